@@ -14,9 +14,10 @@ import sys
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+# The scenarios and their harness; the repository's winedriver and demo packages.
+sys.path[:0] = [HERE, os.path.dirname(HERE)]
 
-from harness import reaper  # noqa: E402
+from winedriver import reaper  # noqa: E402
 
 
 def main(argv=None):

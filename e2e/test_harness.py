@@ -3,11 +3,13 @@
 If these fail, a failing scenario says nothing about the program.
 """
 
+import json
 import os
+import time
 import unittest
 
 from harness import LEFT, RIGHT, WineTestCase
-from harness.xserver import pixel
+from winedriver import pixel
 
 STAND_IN_TITLE = "Stand-in – Été window"  # non-ASCII on purpose: titles go through UTF-8
 
@@ -25,6 +27,24 @@ class IsolationTest(WineTestCase):
         self.assertIn("e-present", output)
         self.assertEqual(self.wine.host_links(), [])
         self.assertFalse(os.path.lexists(os.path.join(self.wine.path, "dosdevices", "z:")))
+
+    def test_host_files_reach_the_prefix_only_with_the_wine_users_rights(self):
+        # \\?\unix\ paths reach the host without a drive letter; only the
+        # file's own rights stop a program there, so Wine must not run as root.
+        if not self.account.switch:
+            self.skipTest("Wine runs as the harness's own user, who may read the harness's files")
+        cases = (("readable.txt", 0o644, {"read": True, "text": "for everyone"}),
+                 ("root-only.txt", 0o600, {"read": False, "error": 5}))  # access denied
+        for name, mode, expected in cases:
+            with self.subTest(name):
+                path = os.path.join(self.test_dir, name)
+                with open(path, "w") as f:
+                    f.write(expected.get("text", "for root only"))
+                os.chown(path, 0, 0)
+                os.chmod(path, mode)
+                unix_path = "\\\\?\\unix" + path.replace("/", "\\")
+                result = self.wine.run([self.config.winhelper, "read", unix_path])
+                self.assertEqual(json.loads(result.stdout), expected)
 
     def test_program_starts_in_the_folder_asked_for(self):
         for cwd, expected in ((self.folder("start", drive="e"), "E:\\"),
@@ -69,9 +89,12 @@ class WindowTest(WineTestCase):
         self.assertEqual(box["text"], text)
         self.assertEqual(box["buttons"], ["Yes", "No"])
 
+        pressed = time.monotonic()
         self.assertEqual(self.desktop.answer_message_box("Question", "No"), text)
         answer = process.wait_line(lambda line: isinstance(line, dict) and line.get("event") == "answer", 10)
         self.assertEqual(answer["code"], 7)
+        # Without a window manager Wine waits 2 s for the hidden box to be confirmed.
+        self.assertLess(time.monotonic() - pressed, 1.5, "the answer took as long as without a window manager")
 
     def test_watcher_sees_windows_come_and_go(self):
         with self.desktop.watch() as watcher:
@@ -86,9 +109,11 @@ class WindowTest(WineTestCase):
         self.start_stand_in()
         left, top, right, bottom = self.desktop.find_dialog(STAND_IN_TITLE)["client"]
         path = self.desktop.screenshot(os.path.join(self.test_dir, "stand-in.png"))
-        # The client area is painted white on Xvfb's black screen.
+        # The client area is painted white on Xvfb's black screen, under the
+        # title bar the window manager draws.
         self.assertEqual(pixel(path, (left + right) // 2, (top + bottom) // 2), (255, 255, 255))
         self.assertEqual(pixel(path, left - 5, top), (0, 0, 0))
+        self.assertNotEqual(pixel(path, (left + right) // 2, top - 8), (0, 0, 0), "no title bar")
 
 
 class RegistryTest(WineTestCase):

@@ -10,8 +10,8 @@ import subprocess
 import time
 import unittest
 
+from demo import make_demo_simulator
 from harness import RECORD_KEY, UNINSTALL_KEY, TolmarinTestCase
-from harness.package import load_demo_module
 
 PRODUCT = "Durirezo Orvanne"
 SIMULATOR_FOLDER = "C:\\FS95"
@@ -33,11 +33,6 @@ SEASON_MESSAGES = {1: 10, 2: 7, 3: 8, 4: 9}
 # Where the install puts each package folder, below the simulator folder.
 TARGETS = {"SCENERY": "Orvanne\\SCENERY", "TEXTURE": "Orvanne\\TEXTURE", "SC_BGL": "Orvanne",
            "MOD": "PILOTS", "VID": "VIDEOS", "ADV": "ADV", "WAV_WPP": "ADV\\WAV"}
-
-
-def load_simulator_generator(source_dir):
-    """demo/make_demo_simulator.py as a module."""
-    return load_demo_module("make_demo_simulator", source_dir)
 
 
 def season_of(day):
@@ -77,7 +72,7 @@ class InstallTest(TolmarinTestCase):
         super().setUp()
         self.make_package("d")
         self.english = self.messages(0)
-        self.simulator = load_simulator_generator(self.config.source_dir)
+        self.simulator = make_demo_simulator
         self.fltsim95 = os.path.join(self.config.build_dir, "demo", "fltsim95.exe")
         if not os.path.isfile(self.fltsim95):
             raise FileNotFoundError(f"fltsim95.exe not found at {self.fltsim95}: build the win32 preset")

@@ -14,8 +14,8 @@ import struct
 import time
 import unittest
 
+from demo import make_demo_simulator
 from harness import RECORD_KEY, UNINSTALL_KEY, TolmarinTestCase
-from harness.package import load_demo_module
 
 PRODUCT = "Durirezo Orvanne"
 OUR_TITLE = "Durirezo Orvanne V1.00"
@@ -38,11 +38,6 @@ SIMULATOR_OWN = ("FLTSIM95.EXE", "PILOTS\\CESSNA.STN", "VIDEOS\\INTRO.VID",
                  "scenery\\munich.bgl")
 OTHER_AREAS = [(10, 1, "C:\\FS95\\SCENERY\\*.bgl", "Default Scenery"),
                (20, 2, "D:\\ADDON\\LAKES\\*.bgl", "Lakes")]
-
-
-def load_simulator_generator(source_dir):
-    """demo/make_demo_simulator.py as a module."""
-    return load_demo_module("make_demo_simulator", source_dir)
 
 
 # The simulator's scenery list, written and read here independently of the program.
@@ -302,7 +297,7 @@ class UninstallTest(TolmarinTestCase):
     def test_real_install_then_system_list(self):
         """Installed through the program itself, removed through the system's list."""
         simulator = self.c_folder(SIMULATOR_FOLDER)
-        load_simulator_generator(self.config.source_dir).make_simulator(simulator)
+        make_demo_simulator.make_simulator(simulator)
         self.set_simulator_folder(SIMULATOR_FOLDER)
         self.own = [self.wine.windows_path(os.path.join(root, name))
                     for root, _, names in os.walk(simulator) for name in names]

@@ -1,11 +1,12 @@
 """The base class of the end-to-end scenarios.
 
-One Xvfb per test class; one fresh Wine prefix per test, copied from the
-pristine one, with only the test's own folders as drives. Everything a test
-makes is below <build>/e2e/work/runs/<module>.<class>/<test>/: the prefix,
-the drives' folders (files/), the logs and a final screenshot. A test's
-folder is emptied when it starts again; its prefix is removed when it
-passes and kept for a look when it fails.
+One private display (Xvfb with openbox) per test class; one fresh Wine
+prefix per test, copied from the build's pristine one, with only the
+test's own folders as drives, run by the Wine user (winedriver.Account).
+Everything a test makes is below <build>/e2e/work/runs/<module>.<class>/<test>/:
+the prefix, the drives' folders (files/), the logs and a final screenshot.
+A test's folder is emptied when it starts again; its prefix is removed
+when it passes and kept for a look when it fails.
 """
 
 import json
@@ -13,17 +14,17 @@ import os
 import shutil
 import unittest
 
-from . import package
-from .config import Config
-from .desktop import Desktop
-from .prefix import RECORD_KEY, SIMULATOR_KEY, WinePrefix, inside, stop_wineserver
-from .xserver import XServer
+from demo import program
+from winedriver import Account, Desktop, Display, WinePrefix, inside, pristine_prefix, stop_wineserver
+from winedriver.prefix import remove_prefix
 
-LANGUAGE_DIALOG_TITLE = "LANGUAGE SELECTION"
+from .config import Config
+
+LANGUAGE_DIALOG_TITLE = program.LANGUAGE_DIALOG_TITLE
 
 
 class WineTestCase(unittest.TestCase):
-    """Xvfb, a private prefix and the window helpers; no program of ours yet."""
+    """A display, a private prefix and the window helpers; no program of ours yet."""
 
     needs = ("winhelper",)
 
@@ -31,18 +32,24 @@ class WineTestCase(unittest.TestCase):
     def setUpClass(cls):
         cls.config = Config.from_environment()
         cls.config.require(*cls.needs)
+        cls.account = Account.for_wine()
         cls.class_dir = os.path.join(cls.config.work_dir, "runs", f"{cls.__module__}.{cls.__name__}")
         os.makedirs(cls.class_dir, exist_ok=True)
-        cls.xserver = XServer(os.path.join(cls.class_dir, "xvfb.log")).start()
-        cls.addClassCleanup(cls.xserver.stop)
+        cls.account.require_access(cls.class_dir, *(getattr(cls.config, name) for name in cls.needs))
+        # Earlier harnesses kept their own pristine prefix here; the build's one replaces it.
+        remove_prefix(os.path.join(cls.config.work_dir, "pristine-prefix"),
+                      os.path.join(cls.config.work_dir, "pristine-home"), cls.config.work_dir)
+        cls.display = Display.start_private(cls.class_dir)
+        cls.addClassCleanup(cls.display.stop)
 
     def setUp(self):
         self.test_dir = os.path.join(self.class_dir, self._testMethodName)
         self._remove_test_dir()
-        self.wine = WinePrefix.create(self.test_dir, self.config.work_dir, self.config.winhelper,
-                                      self.xserver.env())
+        pristine = pristine_prefix(self.config.wine_dir, self.account)
+        self.wine = WinePrefix.copy(pristine, self.test_dir, self.account, self.display.client_env())
         self.addCleanup(self._finish)
-        self.desktop = Desktop(self.wine, self.xserver, self.config.winhelper)
+        self.wine.start_session(self.config.winhelper)
+        self.desktop = Desktop(self.wine, self.display, self.config.winhelper)
 
     def _remove_test_dir(self):
         if not os.path.exists(self.test_dir):
@@ -75,7 +82,9 @@ class WineTestCase(unittest.TestCase):
     def folder(self, name, drive=None):
         """A new folder of the test (below files/), mapped as a drive when given."""
         path = os.path.join(self.test_dir, "files", name)
-        os.makedirs(path)
+        if os.path.lexists(path):
+            raise FileExistsError(f"{path} exists; a test folder is made once")
+        self.account.make_folder(path)
         if drive:
             self.wine.map_drive(drive, path)
         return path
@@ -83,7 +92,7 @@ class WineTestCase(unittest.TestCase):
     def c_folder(self, windows_path):
         """A folder on the prefix's C: drive, made if missing; its host path."""
         path = self.wine.host_path(windows_path)
-        os.makedirs(path, exist_ok=True)
+        self.account.make_folder(path)
         return path
 
 
@@ -92,20 +101,20 @@ class TolmarinTestCase(WineTestCase):
 
     needs = ("winhelper", "exe")
 
-    def make_package(self, drive="d", languages=package.LANGUAGE_CODES):
+    def make_package(self, drive="d", languages=program.LANGUAGE_CODES):
         """The demo package with tolmarin.exe in it, mapped as a drive; its host path."""
         self.package_dir = self.folder("package")
-        package.make_package(self.package_dir, self.config.exe, self.config.source_dir, languages,
-                             work_dir=self.config.work_dir)
+        program.make_package(self.package_dir, self.config.exe, languages, cache_dir=self.config.work_dir,
+                             source_dir=self.config.source_dir)
         self.wine.map_drive(drive, self.package_dir)
         return self.package_dir
 
     def messages(self, language=0):
         """{number: text} of a language (index or code) as the package's file holds it."""
-        return package.language_messages(self.package_dir, language)
+        return program.language_messages(self.package_dir, language)
 
     def language_name(self, language=0):
-        return package.language_name(self.package_dir, language)
+        return program.language_name(self.package_dir, language)
 
     def start_tolmarin(self, *args, cwd=None):
         """Starts the package's tolmarin.exe; cwd (a host folder on a drive) defaults to the package."""
@@ -128,9 +137,9 @@ class TolmarinTestCase(WineTestCase):
 
     def set_simulator_folder(self, windows_path):
         """The simulator's own registry value, so the program finds it without asking."""
-        self.wine.reg_add(SIMULATOR_KEY, "InstalledTo", windows_path)
+        self.wine.reg_add(program.SIMULATOR_KEY, "InstalledTo", windows_path)
 
     def write_record(self, **values):
         """Values of the installation record, as REG_SZ (InstalledTo="C:\\FS95\\Orvanne", ...)."""
         for name, data in values.items():
-            self.wine.reg_add(RECORD_KEY, name, data)
+            self.wine.reg_add(program.RECORD_KEY, name, data)

@@ -22,6 +22,11 @@ class Config:
         """Everything the end-to-end tests make lives below this folder."""
         return os.path.join(self.build_dir, "e2e", "work")
 
+    @property
+    def wine_dir(self):
+        """The build's pristine Wine prefix, shared with the test programs' runner."""
+        return os.path.join(self.build_dir, "wine")
+
     @classmethod
     def from_environment(cls, environ=os.environ):
         source = os.path.abspath(environ.get("TOLMARIN_SOURCE_DIR", SOURCE_DIR_DEFAULT))

@@ -9,6 +9,7 @@
 //   winhelper window <title> [w h]      a plain test window; prints its mouse presses
 //   winhelper msgbox <style> <title> <text>   shows a message box; prints the answer
 //   winhelper cwd                       prints the current folder
+//   winhelper read <path>               opens a file for reading; prints what it read or the error
 //   winhelper idle                      waits until killed
 //
 // <window> is a handle (0x...) or an exact title. Texts go out as UTF-8.
@@ -407,6 +408,28 @@ int CurrentFolder() {
   return 0;
 }
 
+// What a program of the prefix gets when it reads a file: the isolation
+// tests try host paths that no drive reaches.
+int ReadFileCommand(const std::string& path) {
+  HANDLE file = CreateFileW(FromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    Print("{\"read\": false, \"error\": " + std::to_string(GetLastError()) + "}");
+    return 0;
+  }
+  char buffer[4096];
+  DWORD done = 0;
+  const BOOL ok = ReadFile(file, buffer, sizeof buffer, &done, nullptr);
+  const DWORD error = ok ? 0 : GetLastError();
+  CloseHandle(file);
+  if (!ok) {
+    Print("{\"read\": false, \"error\": " + std::to_string(error) + "}");
+    return 0;
+  }
+  Print("{\"read\": true, \"text\": " + JsonString(std::string(buffer, done)) + "}");
+  return 0;
+}
+
 // Keeps a prefix's session alive: while one program runs, Wine's own
 // services stay up, so later programs start fast and do not start them anew.
 int Idle() {
@@ -416,7 +439,8 @@ int Idle() {
 int Usage() {
   std::fprintf(stderr,
                "usage: winhelper list | watch [ms] | click <window> <button> | close <window> |\n"
-               "       window <title> [width height] | msgbox <style> <title> <text> | cwd | idle\n");
+               "       window <title> [width height] | msgbox <style> <title> <text> | cwd |\n"
+               "       read <path> | idle\n");
   return 1;
 }
 
@@ -426,6 +450,7 @@ int Run(const std::vector<std::string>& args) {
   if (command == "list" && args.size() == 2) return List();
   if (command == "cwd" && args.size() == 2) return CurrentFolder();
   if (command == "idle" && args.size() == 2) return Idle();
+  if (command == "read" && args.size() == 3) return ReadFileCommand(args[2]);
   if (command == "watch" && args.size() <= 3) {
     return Watch(args.size() == 3 ? std::atoi(args[2].c_str()) : 10);
   }

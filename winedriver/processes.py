@@ -1,4 +1,4 @@
-"""Processes the harness starts, each stopped by its own id."""
+"""Processes the driver starts, each stopped by its own id."""
 
 import json
 import subprocess
@@ -16,7 +16,7 @@ class Process:
     it is JSON), so a test can wait for a line without the pipe filling up.
     """
 
-    def __init__(self, args, env, cwd, log_path, read_lines=False, name=None):
+    def __init__(self, args, env, cwd, log_path, read_lines=False, name=None, popen_args=None):
         self.name = name or args[0]
         self.args = list(args)
         self.log_path = log_path
@@ -25,7 +25,7 @@ class Process:
         self._log = open(log_path, "ab")
         self._popen = subprocess.Popen(
             args, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
-            stdout=subprocess.PIPE if read_lines else self._log, stderr=self._log)
+            stdout=subprocess.PIPE if read_lines else self._log, stderr=self._log, **(popen_args or {}))
         self.pid = self._popen.pid
         self._reaper_key = reaper.register(self.kill)
         self._reader = None
@@ -103,15 +103,18 @@ class Process:
             return f.read().decode("utf-8", "replace")
 
 
-def run(args, env, cwd, timeout, check=True):
+def run(args, env, cwd, timeout, check=True, popen_args=None):
     """Runs a short command to its end and returns its CompletedProcess.
+
+    popen_args (Account.popen_args()) starts it as another user.
 
     Output goes through temporary files, not pipes: the first Wine program of
     a prefix starts Wine's own services, which inherit its output handles and
     outlive it, so reading a pipe to its end would wait for them.
     """
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        popen = subprocess.Popen(args, env=env, cwd=cwd, stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+        popen = subprocess.Popen(args, env=env, cwd=cwd, stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                 **(popen_args or {}))
         try:
             code = popen.wait(timeout)
         except subprocess.TimeoutExpired:

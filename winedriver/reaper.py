@@ -1,6 +1,6 @@
-"""Stops whatever the harness started if the run ends early.
+"""Stops whatever the driver started if the run ends early.
 
-Every process, Wine prefix and X server the harness starts is registered
+Every process, Wine prefix and X server the driver starts is registered
 here and unregistered when it is stopped normally. When the run is killed
 (ctest's timeout sends SIGTERM) or exits with something still registered,
 reap() stops exactly those, by process id and by private prefix.
@@ -40,7 +40,7 @@ def reap():
         try:
             stopper()
         except Exception as error:  # a stopper of a thing already gone
-            print(f"harness: cleanup step failed: {error}", file=sys.stderr)
+            print(f"driver: cleanup step failed: {error}", file=sys.stderr)
 
 
 def kill_pid(pid):

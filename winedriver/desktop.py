@@ -1,8 +1,9 @@
 """Windows of one Wine session on one X display: find, read, press, answer.
 
-Window titles and mouse presses go through xdotool: without a window
-manager an X window is exactly a Win32 window's client area, so the
-coordinates sent are client coordinates. Message boxes and dialogs are read
+Window titles and mouse presses go through xdotool. A captioned Win32
+window's own X window is its client area (the window manager draws the
+frame around it), so the coordinates sent are client coordinates. Message
+boxes and dialogs are read
 and answered with winhelper.exe, which runs in the same prefix and sees
 every window of the session, with the exact texts of their controls.
 """
@@ -22,9 +23,9 @@ def ere_escape(text):
 
 
 class Desktop:
-    def __init__(self, prefix, xserver, winhelper):
+    def __init__(self, prefix, display, winhelper):
         self.prefix = prefix
-        self.xserver = xserver
+        self.display = display
         self.winhelper = winhelper
 
     # X windows, by title.
@@ -35,7 +36,7 @@ class Desktop:
         if pid is not None:
             args += ["--pid", str(pid)]
         args += ["--name", "^" + ere_escape(title) + "$" if title is not None else ""]
-        result = self.xserver.xdotool(*args, check=False)
+        result = self.display.xdotool(*args, check=False)
         ids = [int(line) for line in result.stdout.split()]
         if title is None:
             return ids
@@ -43,7 +44,7 @@ class Desktop:
         return [i for i in ids if self.window_title(i) == title]
 
     def window_title(self, window):
-        result = self.xserver.xdotool("getwindowname", str(window), check=False)
+        result = self.display.xdotool("getwindowname", str(window), check=False)
         return result.stdout.decode("utf-8", "replace").rstrip("\n") if result.returncode == 0 else None
 
     def visible_titles(self, pid=None):
@@ -86,14 +87,14 @@ class Desktop:
 
     def click(self, window, x, y, button=LEFT):
         """Presses and releases a mouse button at client coordinates of a window."""
-        self.xserver.xdotool("mousemove", "--window", str(window), str(x), str(y),
+        self.display.xdotool("mousemove", "--window", str(window), str(x), str(y),
                              "click", str(button))
 
     def move(self, window, x, y):
-        self.xserver.xdotool("mousemove", "--window", str(window), str(x), str(y))
+        self.display.xdotool("mousemove", "--window", str(window), str(x), str(y))
 
     def screenshot(self, path, window=None):
-        return self.xserver.screenshot(path, window)
+        return self.display.screenshot(path, window)
 
     # Win32 windows, through winhelper.
 

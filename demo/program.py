@@ -1,53 +1,46 @@
-"""The package folder a test runs the program from, and its language texts."""
+"""What the demo run, the benchmark and the tests know of tolmarin.exe: the
+package folder it runs from, its language texts and its registry keys."""
 
-import importlib.util
 import os
 import re
 import shutil
 import subprocess
 import sys
 
-from .config import SOURCE_DIR_DEFAULT
+from . import make_demo_package
 
-LANGUAGE_CODES = ("eng", "ita", "fre", "deu", "dut", "spa", "por")
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+LANGUAGE_CODES = make_demo_package.LANGUAGE_CODES
+LANGUAGE_DIALOG_TITLE = "LANGUAGE SELECTION"
 MESSAGE_LINE = re.compile(r"^([1-9][0-9]*) (.*)$")
 
-
-def load_demo_module(name, source_dir=SOURCE_DIR_DEFAULT):
-    """One of the demo's generators (demo/<name>.py) as a module."""
-    path = os.path.join(source_dir, "demo", f"{name}.py")
-    module_spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(module_spec)
-    module_spec.loader.exec_module(module)
-    return module
-
-
-def load_generator(source_dir=SOURCE_DIR_DEFAULT):
-    """demo/make_demo_package.py as a module."""
-    return load_demo_module("make_demo_package", source_dir)
-
+# Registry keys the program reads and writes.
+RECORD_KEY = r"HKLM\SOFTWARE\Ostrel\Durirezo Orvanne"
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Durirezo Orvanne"
+SIMULATOR_KEY = r"HKLM\SOFTWARE\Microsoft\Games\Flight Simulator\6.0"
 
 BACKGROUNDS = ("inst_off.bmp", "seas_off.bmp")
 
 
-def backgrounds(work_dir, source_dir=SOURCE_DIR_DEFAULT):
-    """The two page backgrounds, drawn once into work_dir (it takes seconds) and reused."""
-    folder = os.path.join(work_dir, "backgrounds")
+def backgrounds(cache_dir, source_dir=SOURCE_DIR):
+    """The two page backgrounds, drawn once into cache_dir (it takes seconds) and reused."""
+    folder = os.path.join(cache_dir, "backgrounds")
     if not all(os.path.isfile(os.path.join(folder, name)) for name in BACKGROUNDS):
         os.makedirs(folder, exist_ok=True)
         generator = os.path.join(source_dir, "tools", "artwork", "make_artwork.py")
-        subprocess.run([sys.executable, generator, "--backgrounds", folder], check=True)
+        subprocess.run([sys.executable, generator, "--backgrounds", folder], check=True,
+                       stdout=subprocess.DEVNULL)
     return folder
 
 
-def make_package(folder, exe, source_dir=SOURCE_DIR_DEFAULT, languages=LANGUAGE_CODES, work_dir=None):
+def make_package(folder, exe, languages=LANGUAGE_CODES, cache_dir=None, source_dir=SOURCE_DIR):
     """Writes the demo package into folder and puts the program beside its files.
 
-    With work_dir, the page backgrounds are added too (drawn once there)."""
-    load_generator(source_dir).make_package(folder, languages)
+    With cache_dir, the page backgrounds are added too (drawn once there)."""
+    make_demo_package.make_package(folder, languages)
     shutil.copy2(exe, os.path.join(folder, "tolmarin.exe"))
-    if work_dir is not None:
-        drawn = backgrounds(work_dir, source_dir)
+    if cache_dir is not None:
+        drawn = backgrounds(cache_dir, source_dir)
         for name in BACKGROUNDS:
             shutil.copy2(os.path.join(drawn, name), os.path.join(folder, name))
     return folder
