@@ -143,7 +143,7 @@ class WindowsTest(TolmarinTestCase):
         # nothing is said.
         process = self.start_tolmarin("/INSTALLDIRD:\\")
         dialog_window = self.desktop.wait_window(FOLDER_DIALOG_TITLE, process=process, answer=answer)
-        self.display.xdotool("key", "--window", str(dialog_window), "Return")
+        self.desktop.key(dialog_window, "Return")
         with self.desktop.watch() as watcher:
             self.desktop.wait_window(english[6], process=process)
         self.assertNotIn(english[4], [e["title"] for e in watcher.shown()])

@@ -93,6 +93,16 @@ class Desktop:
     def move(self, window, x, y):
         self.display.xdotool("mousemove", "--window", str(window), str(x), str(y))
 
+    def key(self, window, *keys):
+        """Types keys ("Return", "y") into a window, activated first as a user's click would.
+
+        The keys go through the server's own input, press and release alike:
+        sent to one window with xdotool's --window, a key that closes that
+        window can stay pressed for the whole display and repeat into the
+        next window that gets the focus.
+        """
+        self.display.xdotool("windowactivate", "--sync", str(window), "key", *keys)
+
     def screenshot(self, path, window=None):
         return self.display.screenshot(path, window)
 

@@ -61,20 +61,6 @@ class FileSystemContract : public ::testing::Test {
     return names;
   }
 
-  // Wine run as root opens read-only files for writing all the same (root
-  // ignores the permission bits Wine keeps the attribute in). Cases that
-  // need the refusal check for it first.
-  bool ReadOnlyRefusesWriting() {
-    Write("probe", "x");
-    files.SetAttributes(At("probe"), attr::kReadOnly);
-    std::unique_ptr<BinaryFile> file;
-    bool refused = files.Open(At("probe"), OpenMode::kReadWrite, file) == status::kAccessDenied;
-    file.reset();
-    files.SetAttributes(At("probe"), attr::kNormal);
-    files.DeleteFile(At("probe"));
-    return refused;
-  }
-
   std::unique_ptr<ContractEnvironment> env;
   platform::FileSystem& files;
   std::string dir;
@@ -103,6 +89,9 @@ TEST_F(FileSystemContract, AttributesOfFilesAndFolders) {
   EXPECT_EQ(Attributes("FILE."), attr::kArchive) << "trailing dots are dropped";
   EXPECT_EQ(Attributes("Sub"), attr::kDirectory);
 
+  // Hidden and system first: Wine run as a normal user keeps them in an
+  // extended attribute that it can no longer write once the file is read-only.
+  EXPECT_EQ(files.SetAttributes(At("file"), attr::kHidden | attr::kSystem), status::kOk);
   EXPECT_EQ(files.SetAttributes(At("file"), attr::kReadOnly | attr::kHidden | attr::kSystem),
             status::kOk);
   EXPECT_EQ(Attributes("file"), attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive);
@@ -127,10 +116,15 @@ TEST_F(FileSystemContract, CopyFile) {
   EXPECT_EQ(Read("target"), "new bytes");
   EXPECT_EQ(Read("source"), "new bytes");
 
-  // A new copy takes the source's attributes.
-  files.SetAttributes(At("source"), attr::kReadOnly | attr::kHidden);
+  // A new copy takes the source's attributes. Read-only and hidden are
+  // copied apart: for the same reason as above, Wine run as a normal user
+  // drops hidden and system from a copy that is also read-only.
+  files.SetAttributes(At("source"), attr::kHidden);
+  EXPECT_EQ(files.CopyFile(At("source"), At("hidden")), status::kOk);
+  EXPECT_EQ(Attributes("hidden"), attr::kHidden | attr::kArchive);
+  files.SetAttributes(At("source"), attr::kReadOnly);
   EXPECT_EQ(files.CopyFile(At("source"), At("copy")), status::kOk);
-  EXPECT_EQ(Attributes("copy"), attr::kReadOnly | attr::kHidden | attr::kArchive);
+  EXPECT_EQ(Attributes("copy"), attr::kReadOnly | attr::kArchive);
   EXPECT_EQ(files.SetAttributes(At("copy"), attr::kNormal), status::kOk);
   EXPECT_EQ(Attributes("copy"), attr::kArchive);
   // Over an existing file Wine keeps that file's attributes (Windows would
@@ -154,9 +148,6 @@ TEST_F(FileSystemContract, ReadOnlyFilesRefuseDeleteAndOverwrite) {
   files.SetAttributes(At("locked"), attr::kReadOnly);
   EXPECT_EQ(files.DeleteFile(At("locked")), status::kAccessDenied);
   EXPECT_EQ(Read("locked"), "keep");
-  if (!ReadOnlyRefusesWriting()) {
-    GTEST_SKIP() << "this Wine runs as root, which writes read-only files regardless";
-  }
   Write("source", "new");
   EXPECT_EQ(files.CopyFile(At("source"), At("locked")), status::kAccessDenied);
   std::unique_ptr<BinaryFile> file;

@@ -1,0 +1,117 @@
+"""Runs one Windows test program under Wine: the body of scripts/wine-run.
+
+    python3 -m winedriver.wine_run <program.exe> [arguments...]
+
+The program runs in a prefix private to its build folder (the nearest
+ancestor of the program that holds CMakeCache.txt), as the Wine user, and
+its exit code is this one's. Drives of <build>/wine/tests/prefix:
+
+  C:  the prefix's own drive_c (Windows folder, the prefix's registry files)
+  T:  <build>/wine/tests/scratch: scratch space, the Wine user's; each test
+      works in a subfolder of its own below T:\\ and removes it
+  X:  <build>: the build folder, so Wine can reach the test programs; the
+      Wine user reads it with the rights it has and writes nothing there
+
+No other drive, and no link into a host folder, is left: the prefix is a
+copy of the build's pristine one, checked before every run. The program
+starts in its own folder (X:\\...). WINEDEBUG defaults to -all; DISPLAY is
+unset unless WINE_RUN_DISPLAY names one.
+"""
+
+import fcntl
+import os
+import subprocess
+import sys
+
+from . import reaper
+from .account import Account, AccountError
+from .prefix import (HostLinkError, base_env, check_host_links, copy_prefix, is_current, pristine_prefix,
+                     remove_prefix)
+
+DRIVES = ("c:", "t:", "x:")
+
+
+class UsageError(Exception):
+    pass
+
+
+def build_folder(program):
+    folder = os.path.dirname(program)
+    while not os.path.isfile(os.path.join(folder, "CMakeCache.txt")):
+        if folder == "/":
+            raise UsageError(f"{program} is not inside a CMake build folder")
+        folder = os.path.dirname(folder)
+    return folder
+
+
+def relink(link, target, account):
+    """Points a drive at target; left alone when right, so a program already running keeps it."""
+    if os.path.islink(link) and os.readlink(link) == target:
+        return
+    if os.path.lexists(link):
+        os.unlink(link)
+    os.symlink(target, link)
+    account.own(link)
+
+
+def prepare(build, account):
+    """The runner's prefix, made once and checked on every run; (prefix, home, scratch)."""
+    wine_dir = os.path.join(build, "wine")
+    root = os.path.join(wine_dir, "tests")
+    prefix, home, scratch = (os.path.join(root, name) for name in ("prefix", "home", "scratch"))
+    os.makedirs(wine_dir, exist_ok=True)
+    # Several programs may start at once (ctest -j): one prepares, the others wait.
+    with open(os.path.join(wine_dir, "tests.lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        # The prefix this runner kept before it ran Wine as its own user.
+        remove_prefix(os.path.join(wine_dir, "test-prefix"), os.path.join(wine_dir, "home"), wine_dir)
+        if not is_current(prefix, account):
+            remove_prefix(prefix, home, root)
+            pristine = pristine_prefix(wine_dir, account)
+            account.make_folder(root)
+            copy_prefix(pristine, prefix, account)
+        account.make_folder(home)
+        account.make_folder(scratch)
+        devices = os.path.join(prefix, "dosdevices")
+        for entry in os.listdir(devices):
+            if entry.endswith(":") and entry not in DRIVES or entry.endswith("::"):
+                os.unlink(os.path.join(devices, entry))
+        relink(os.path.join(devices, "t:"), scratch, account)
+        relink(os.path.join(devices, "x:"), build, account)
+        check_host_links(prefix, allowed=[root, build])
+    return prefix, home, scratch
+
+
+def main(argv):
+    if not argv:
+        raise UsageError("usage: wine-run <program.exe> [arguments...]")
+    program = os.path.realpath(argv[0])
+    if not os.path.isfile(program):
+        raise UsageError(f"no such program: {program}")
+    build = build_folder(program)
+    account = Account.for_wine()
+    account.require_access(program)
+    prefix, home, _ = prepare(build, account)
+
+    env = base_env(prefix, home, account)
+    env["WINEDEBUG"] = os.environ.get("WINEDEBUG", "-all")
+    if os.environ.get("WINE_RUN_DISPLAY"):
+        env["DISPLAY"] = os.environ["WINE_RUN_DISPLAY"]
+    reaper.install_signal_handlers()
+    popen = subprocess.Popen(["wine", program, *argv[1:]], env=env, cwd=os.path.dirname(program),
+                             stdin=subprocess.DEVNULL, **account.popen_args())
+    key = reaper.register(lambda: popen.poll() is None and popen.kill())
+    code = popen.wait()
+    reaper.forget(key)
+    return code
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main(sys.argv[1:]))
+    except UsageError as error:
+        print(f"wine-run: {error}", file=sys.stderr)
+        sys.exit(2)
+    except (AccountError, HostLinkError, RuntimeError, OSError) as error:
+        print(f"wine-run: {error}", file=sys.stderr)
+        sys.exit(1)
