@@ -19,12 +19,14 @@ patch, the list, the registry and the closing of the question). The ratios
 to both baselines are printed, each the median of --repeat runs. This is a measurement to read, not a test:
 it passes or fails nothing.
 
-Everything is made below <build>/bench/run (the Wine prefix has no drive
-that reaches the host's root) and removed at the end unless --keep.
+Everything is made below <build>/bench/run and removed at the end unless
+--keep: a copy of the build's pristine Wine prefix (no drive but C: and the
+packages), run by the Wine user on a private display with a window manager,
+as the tests run. It imports the Wine driver and the demo's generators, no
+test module.
 """
 
 import argparse
-import datetime
 import os
 import re
 import shutil
@@ -35,32 +37,17 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_DIR = os.path.dirname(HERE)
-sys.path.insert(0, os.path.join(SOURCE_DIR, "e2e"))
+sys.path.insert(0, SOURCE_DIR)
 
-from harness import package, reaper  # noqa: E402
-from harness.desktop import Desktop  # noqa: E402
-from harness.prefix import RECORD_KEY, SIMULATOR_KEY, UNINSTALL_KEY, WinePrefix, inside  # noqa: E402
-from harness.xserver import XServer  # noqa: E402
+from demo import make_demo_simulator, program  # noqa: E402
+from demo.program import RECORD_KEY, SIMULATOR_KEY, UNINSTALL_KEY, season_today  # noqa: E402
+from winedriver import Account, Desktop, Display, WinePrefix, inside, pristine_prefix, reaper  # noqa: E402
 
 SIMULATOR = "C:\\FS95"
-LANGUAGE_DIALOG_TITLE = "LANGUAGE SELECTION"
-# Client pixel of a point of the install page's aircraft (background at (4, 3)).
-INSTALL_AIRCRAFT = (4 + 180, 3 + 230)
 # Package folder -> target below the simulator folder, as the install copies them.
 TARGETS = {"SCENERY": "Orvanne\\SCENERY", "TEXTURE": "Orvanne\\TEXTURE", "MOD": "PILOTS",
            "VID": "VIDEOS", "ADV": "ADV", "WAV_WPP": "ADV\\WAV", "SC_BGL": "Orvanne"}
 SEASON_FOLDERS = {1: "WINTER", 2: "SPRING", 3: "SUMMER", 4: "FALL"}
-SEASON_NAMES = {1: 10, 2: 7, 3: 8, 4: 9}  # message numbers
-
-
-def load(name):
-    return package.load_demo_module(name, SOURCE_DIR)
-
-
-def season_today():
-    today = datetime.date.today()
-    key = today.month * 31 + today.day
-    return 2 if 114 <= key < 207 else 3 if 207 <= key < 300 else 4 if 300 <= key < 393 else 1
 
 
 def add_files(folder, count, size, prefix):
@@ -123,23 +110,25 @@ class Bench:
             if not os.path.isfile(path):
                 raise SystemExit(f"install_bench: {path} is missing: build the win32 preset first")
         self.root = os.path.join(self.build, "bench", "run")
-        self.e2e_work = os.path.join(self.build, "e2e", "work")  # the shared pristine prefix
         self.keep = keep
-        self.simulator = load("make_demo_simulator")
+        self.account = Account.for_wine()
 
     def __enter__(self):
         if os.path.exists(self.root):
             self.remove(self.root)
         os.makedirs(self.root)
-        self.xserver = XServer(os.path.join(self.root, "xvfb.log")).start()
-        self.wine = WinePrefix.create(os.path.join(self.root, "wine"), self.e2e_work, self.winhelper,
-                                      self.xserver.env())
-        self.desktop = Desktop(self.wine, self.xserver, self.winhelper)
+        self.account.require_access(self.root, self.exe, self.winhelper, self.loop)
+        self.display = Display.start_private(os.path.join(self.root, "display"))
+        # The build's pristine prefix, shared with the tests.
+        pristine = pristine_prefix(os.path.join(self.build, "wine"), self.account)
+        self.wine = WinePrefix.copy(pristine, self.root, self.account, self.display.client_env())
+        self.wine.start_session(self.winhelper)
+        self.desktop = Desktop(self.wine, self.display, self.winhelper)
         return self
 
     def __exit__(self, *exc):
         self.wine.shutdown()
-        self.xserver.stop()
+        self.display.stop()
         if not self.keep:
             self.remove(self.root)
         return False
@@ -186,26 +175,26 @@ class Bench:
         return change_span([self.host(f"C:\\LOOP\\{to}") for _, to in pairs]), int(match.group(1))
 
     def time_install(self, drive, package_dir, pairs):
-        messages = package.language_messages(package_dir, 0)
+        messages = program.language_messages(package_dir, 0)
         self.wine.reg_delete(RECORD_KEY)
         self.wine.reg_delete(UNINSTALL_KEY)
-        self.simulator.make_simulator(self.fresh(SIMULATOR), self.fltsim95, SIMULATOR)
+        make_demo_simulator.make_simulator(self.fresh(SIMULATOR), self.fltsim95, SIMULATOR)
         self.wine.reg_add(SIMULATOR_KEY, "InstalledTo", SIMULATOR)
 
         exe = self.wine.windows_path(os.path.join(package_dir, "tolmarin.exe"))
         process = self.wine.start([exe, f"/INSTALLDIR{drive}:\\"], cwd=package_dir, name="tolmarin")
-        name = package.language_name(package_dir, 0)
+        name = program.language_name(package_dir, 0)
         window = self.desktop.wait_window(messages[6], process=process, answer={
-            LANGUAGE_DIALOG_TITLE: lambda d: d.press_button(LANGUAGE_DIALOG_TITLE, name)})
-        self.desktop.click(window, *INSTALL_AIRCRAFT)
+            program.LANGUAGE_DIALOG_TITLE: lambda d: d.press_button(program.LANGUAGE_DIALOG_TITLE, name)})
+        self.desktop.click(window, *program.INSTALL_AIRCRAFT)
         self.desktop.wait_title(window, messages[30])
-        self.desktop.click(window, *INSTALL_AIRCRAFT)
+        self.desktop.click(window, *program.INSTALL_AIRCRAFT)
         question = self.desktop.wait_window(messages[14], process=process)
 
         # Both ends are seen from the host (xdotool), not from inside Wine,
         # so that nothing else runs in the prefix while it copies.
         started = time.perf_counter()
-        self.xserver.xdotool("key", "--window", str(question), "y")
+        self.desktop.key(question, "y")
         while not [w for w in self.desktop.find_windows(messages[14]) if w != question]:
             if not process.running():
                 raise RuntimeError("tolmarin ended during the install")
@@ -215,7 +204,7 @@ class Bench:
         if not box["text"].startswith(messages[17]):
             raise RuntimeError(f"the install did not complete: {box['text']!r}")
         self.desktop.press_button(box["hwnd"], "OK")
-        season_page = messages[22] + " " + messages[SEASON_NAMES[season_today()]]
+        season_page = messages[22] + " " + messages[program.SEASON_NAMES[season_today()]]
         self.desktop.wait_title(window, season_page)
         self.desktop.close(season_page)
         process.wait(30)
@@ -226,7 +215,7 @@ class Bench:
 
     def run_case(self, label, drive, fill, repeat):
         package_dir = os.path.join(self.root, f"package-{label}")
-        package.make_package(package_dir, self.exe, SOURCE_DIR, ("eng",), work_dir=self.e2e_work)
+        program.make_package(package_dir, self.exe, ("eng",), cache_dir=os.path.join(self.build, "bench"))
         fill(package_dir)
         self.wine.map_drive(drive, package_dir)
         pairs = copied_folders(package_dir)

@@ -1,6 +1,7 @@
 """What the demo run, the benchmark and the tests know of tolmarin.exe: the
 package folder it runs from, its language texts and its registry keys."""
 
+import datetime
 import os
 import re
 import shutil
@@ -20,6 +21,34 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Durir
 SIMULATOR_KEY = r"HKLM\SOFTWARE\Microsoft\Games\Flight Simulator\6.0"
 
 BACKGROUNDS = ("inst_off.bmp", "seas_off.bmp")
+
+# Messages by number: the season names, winter to fall.
+SEASON_NAMES = {1: 10, 2: 7, 3: 8, 4: 9}
+
+
+def page_point(x, y):
+    """The client pixel of a pixel of the page's picture (it sits at (2, 1) with a 2-pixel border)."""
+    return (2 + 2 + x, 1 + 2 + y)
+
+
+# Points inside the pictures a user clicks: the first press shows a picture
+# (its title shows), the second one clicks it.
+INSTALL_AIRCRAFT = page_point(180, 230)
+LOGO = page_point(180, 25)  # the credits, on either page
+SEASON_AIRCRAFT = page_point(80, 160)
+TRASH_CAN = page_point(342, 402)
+SEASON_POINTS = {1: page_point(220, 110), 2: page_point(265, 110), 3: page_point(296, 110),
+                 4: page_point(330, 110)}
+
+
+def season_of(day):
+    """The season the program picks for a date (key = month * 31 + day)."""
+    key = day.month * 31 + day.day
+    return 2 if 114 <= key < 207 else 3 if 207 <= key < 300 else 4 if 300 <= key < 393 else 1
+
+
+def season_today():
+    return season_of(datetime.date.today())
 
 
 def backgrounds(cache_dir, source_dir=SOURCE_DIR):

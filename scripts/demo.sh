@@ -1,30 +1,39 @@
 #!/usr/bin/env bash
-# Builds tolmarin.exe and shows it running on the demo package.
+# Builds tolmarin.exe and runs it on the demo package (demo/run_demo.py).
 #
-# Installs the Debian packages (scripts/install-deps.sh), builds the win32
-# preset's program and helper, writes build/demo/package (the demo package
-# with the exe in it), the demo simulator build/demo/simulator/FS95 (with the
-# stand-in fltsim95.exe) and a private Wine prefix build/demo/prefix (D: is
-# the package, S: the simulator's drive; no other host folder is reachable),
-# and starts "tolmarin.exe /INSTALLDIRD:\" on your display when DISPLAY is
-# set and answers, otherwise on a private Xvfb. Once the main window shows, it saves
-# build/demo/screenshot.png, prints its path and closes the program.
+# With a display (DISPLAY set and answering) the program opens there and
+# stays until you close it; without one, a short tour plays on a private
+# display and leaves one screenshot a step in build/demo/tour. The build
+# goes to build/win32 and its output to build/demo/build.log; the package,
+# the demo simulator and the one Wine prefix (made on the first run, then
+# reused) go to build/demo. Options are run_demo.py's (--tour plays the tour
+# even with a display); TOLMARIN_DISPLAYS sets the private display range.
 set -euo pipefail
 
 root=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+mkdir -p build/demo
+log=build/demo/build.log
 
-if [ "$(id -u)" -eq 0 ]; then
-  "$root/scripts/install-deps.sh"
-elif command -v sudo >/dev/null 2>&1; then
-  sudo "$root/scripts/install-deps.sh"
-else
-  echo "demo: installing the packages needs root; run as root or install sudo" >&2
+echo "demo: installing what is missing and building tolmarin.exe (output in $log)"
+# Each step's failure is returned by hand: "set -e" does not apply in an "if".
+build() {
+  if [ "$(id -u)" -eq 0 ]; then
+    scripts/install-deps.sh || return 1
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo scripts/install-deps.sh || return 1
+  else
+    echo "demo: installing the packages needs root; run as root or install sudo"
+    return 1
+  fi
+  cmake --preset win32 || return 1
+  # Only what the demo runs: a test that does not build yet must not stop it.
+  cmake --build --preset win32 -j 2 --target tolmarin winhelper fltsim95
+}
+if ! build >"$log" 2>&1 </dev/null; then
+  echo "demo: the build failed; the end of $log:" >&2
+  tail -n 20 "$log" >&2
   exit 1
 fi
 
-cd "$root"
-cmake --preset win32
-# Only what the demo runs: a test that does not build yet must not stop it.
-cmake --build --preset win32 -j 2 --target tolmarin winhelper fltsim95
-
-python3 "$root/demo/run_demo.py" --build-dir "$root/build/win32" --out "$root/build/demo"
+exec python3 demo/run_demo.py --build-dir build/win32 --out build/demo "$@"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the demo need.
+# Installs every Debian package the build, the tests and the demo need, and
+# makes the unprivileged system user that runs Wine for them.
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -19,7 +20,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev googletest python3
   g++-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 wine64
-  xvfb xdotool xauth x11-apps imagemagick
+  xvfb xdotool xauth x11-apps x11-utils imagemagick openbox
 )
 
 missing=()
@@ -30,4 +31,13 @@ done
 if [ "${#missing[@]}" -gt 0 ]; then
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Wine runs as this user whenever the tests, the demo or the benchmark run as
+# root (winedriver/account.py): as root, Wine would write read-only files and
+# reach every host file through \\?\unix\ paths.
+wine_user=${TOLMARIN_WINE_USER:-tolmarin-wine}
+if ! id -u "$wine_user" >/dev/null 2>&1; then
+  useradd --system --user-group --create-home --home-dir "/var/lib/$wine_user" \
+    --shell /usr/sbin/nologin --comment "runs Wine for Tolmarin's tests and demo" "$wine_user"
 fi

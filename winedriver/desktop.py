@@ -153,10 +153,10 @@ class Desktop:
         """Waits for a message box, answers it with a button; returns its text."""
         box = self.wait_message_box(title, timeout, process)
         self.press_button(box["hwnd"], button)
-        self._wait_gone(box["hwnd"], timeout)
+        self.wait_gone(box["hwnd"], timeout)
         return box["text"]
 
-    def _wait_gone(self, hwnd, timeout):
+    def wait_gone(self, hwnd, timeout=30):
         deadline = time.monotonic() + timeout
         while any(w["hwnd"] == hwnd and w["visible"] for w in self.list_windows()):
             if time.monotonic() > deadline:
