@@ -9,7 +9,9 @@ import time
 import unittest
 
 from harness import LEFT, RIGHT, WineTestCase
-from winedriver import pixel
+from harness.config import Config
+from winedriver import Display, DisplayError, pixel
+from winedriver.display import display_in_use, display_range, window_manager_running
 
 STAND_IN_TITLE = "Stand-in – Été window"  # non-ASCII on purpose: titles go through UTF-8
 
@@ -114,6 +116,31 @@ class WindowTest(WineTestCase):
         self.assertEqual(pixel(path, (left + right) // 2, (top + bottom) // 2), (255, 255, 255))
         self.assertEqual(pixel(path, left - 5, top), (0, 0, 0))
         self.assertNotEqual(pixel(path, (left + right) // 2, top - 8), (0, 0, 0), "no title bar")
+
+
+class DisplayTest(unittest.TestCase):
+    """Private displays: the range asked for, a window manager on each, nothing left after."""
+
+    def test_a_display_of_the_range_asked_for_runs_a_window_manager(self):
+        number = next(n for n in range(400, 600) if not display_in_use(n))
+        folder = os.path.join(Config.from_environment().work_dir, "runs", "test_harness.DisplayTest")
+        display = Display.start_private(folder, display_range({"TOLMARIN_DISPLAYS": str(number)}))
+        try:
+            self.assertEqual(display.name, f":{number}")
+            self.assertTrue(window_manager_running(display.name))
+            with self.assertRaisesRegex(DisplayError, "TOLMARIN_DISPLAYS"):
+                Display.start_private(folder, (number, number))
+        finally:
+            display.stop()
+        self.assertFalse(display_in_use(number))
+
+    def test_the_range_is_read_or_refused_with_a_reason(self):
+        cases = {"": (90, 299), "100-149": (100, 149), " 120 ": (120, 120)}
+        for text, expected in cases.items():
+            self.assertEqual(display_range({"TOLMARIN_DISPLAYS": text}), expected, text)
+        for text in ("100-90", ":100", "100-", "a-b"):
+            with self.subTest(text), self.assertRaisesRegex(DisplayError, "TOLMARIN_DISPLAYS"):
+                display_range({"TOLMARIN_DISPLAYS": text})
 
 
 class RegistryTest(WineTestCase):
