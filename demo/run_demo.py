@@ -212,6 +212,10 @@ def main(argv=None):
                 demo.play(wine, display)
         finally:
             wine.shutdown()
+    except (AssertionError, TimeoutError, RuntimeError) as error:
+        print(f"demo: the program did not do what the tour expected: {error}\n"
+              f"demo: its logs are in {shown(os.path.join(demo.out, 'logs'))}", file=sys.stderr)
+        return 1
     finally:
         display.stop()
     print(f"demo: to remove what the demo made: rm -rf {shown(demo.out)}")

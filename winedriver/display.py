@@ -98,6 +98,7 @@ class Display:
     def __init__(self, name, authority=None):
         self.name = name
         self._authority = authority
+        self._cookie_copy = None  # the Wine user's copy of the display's cookie, removed at stop
         self._servers = []  # (popen, reaper key), started last first to stop
 
     @property
@@ -113,12 +114,15 @@ class Display:
         cookie in folder (its own), so it may draw there; None when it cannot.
         """
         authority = os.environ.get("XAUTHORITY")
-        if account is not None and account.switch:
-            authority = cls._copy_cookie(name, authority or os.path.expanduser("~/.Xauthority"),
-                                         account, folder)
-            if not display_reachable(name, popen_args=account.popen_args(), authority=authority):
-                return None
-        return cls(name, authority)
+        if account is None or not account.switch:
+            return cls(name, authority)
+        copy = cls._copy_cookie(name, authority or os.path.expanduser("~/.Xauthority"), account, folder)
+        display = cls(name, copy)
+        display._cookie_copy = copy
+        if not display_reachable(name, popen_args=account.popen_args(), authority=copy):
+            display.stop()
+            return None
+        return display
 
     @staticmethod
     def _copy_cookie(name, authority, account, folder):
@@ -202,6 +206,8 @@ class Display:
             popen, key = self._servers.pop()
             stop_process(popen)
             reaper.forget(key)
+        if self._cookie_copy and os.path.lexists(self._cookie_copy):
+            os.unlink(self._cookie_copy)
 
     def client_env(self):
         """What X clients the driver starts get in their environment."""
