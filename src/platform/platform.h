@@ -5,6 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"
 #include "platform/process.h"
+#include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/windowing.h"
 
@@ -17,6 +18,7 @@ struct Platform {
   MessageBoxes& messageBoxes;
   Windowing& windowing;
   Clock& clock;
+  Random& random;
 };
 
 }  // namespace tolmarin::platform
