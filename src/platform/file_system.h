@@ -3,12 +3,13 @@
 // Paths are Windows paths ("C:\FS95\scenery\world.vis"), compared without
 // regard to letter case. Every call returns a Windows error code (status.h).
 //
-// Links (symbolic links, junctions) are followed as Wine 8 follows them: a
-// path through a link to a folder reaches the target's contents, and opening,
-// copying onto, setting attributes of, deleting, removing or moving away a
-// link acts on what it leads to; only ReplaceFile onto a link replaces the
-// link itself. So a write or delete must not be aimed at a path before
-// FindLink has found no link on it.
+// Links are followed as Wine 8 follows the host's symbolic links it shows as
+// links: a path through a link to a folder reaches the target's contents,
+// and opening, copying onto, setting attributes of, deleting, removing or
+// moving away a link acts on what it leads to (Windows would delete, remove
+// or move the link itself); only ReplaceFile onto a link replaces the link.
+// So no write or delete may be aimed at a path before FindLink has found no
+// link on it.
 #pragma once
 
 #include <cstdint>

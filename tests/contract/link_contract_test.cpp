@@ -247,6 +247,7 @@ TEST_F(LinkContract, FindLinkNamesTheFirstLinkOnThePath) {
       {"ldang", status::kOk, ""},
       {"ldang\\x", status::kOk, ""},
       {"la", kLinkLoop, ""},
+      {"a<b", status::kInvalidName, ""},
   };
   for (const Case& c : cases) {
     std::string link = "untouched";

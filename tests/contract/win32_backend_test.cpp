@@ -59,8 +59,10 @@ TEST(Win32ClockTest, MillisecondsFollowTheSystemTick) {
   EXPECT_GE(clock.Milliseconds() - tick, 50u);
 }
 
-TEST(Win32RandomTest, TheFallbackNeitherRepeatsNorLeavesBitsUnused) {
+TEST(Win32RandomTest, TheSystemGeneratorIsFoundAndTheFallbackStillNeverRepeats) {
+  EXPECT_TRUE(Win32Random().FromSystemGenerator()) << "advapi32's SystemFunction036";
   Win32Random fallback(false);
+  ASSERT_FALSE(fallback.FromSystemGenerator());
   std::set<std::uint64_t> seen;
   std::uint64_t anySet = 0;
   std::uint64_t allSet = ~std::uint64_t{0};

@@ -17,6 +17,8 @@ class Win32Random : public Random {
   explicit Win32Random(bool useSystemGenerator = true);
 
   std::uint64_t Next() override;
+  // Whether the numbers come from the system's generator.
+  bool FromSystemGenerator() const { return generate_ != nullptr; }
 
  private:
   using GenerateRandom = unsigned char(WINAPI*)(void* buffer, unsigned long length);
