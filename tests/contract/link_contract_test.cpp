@@ -79,7 +79,9 @@ TEST_F(LinkContract, ALinkShowsWhatItLeadsTo) {
   std::vector<platform::DirEntry> entries;
   ASSERT_EQ(files.FindEntries(At("*"), entries), status::kOk);
   std::vector<std::string> listed;
-  for (const auto& entry : entries) listed.push_back(entry.name + " " + std::to_string(entry.attributes));
+  for (const auto& entry : entries) {
+    listed.push_back(entry.name + " " + std::to_string(entry.attributes));
+  }
   EXPECT_EQ(listed, (std::vector<std::string>{"lchain 1042", "ldir 1042", "lfile 36", "src 32",
                                               "target 18"}));
   Status result = status::kOk;
@@ -123,7 +125,8 @@ TEST_F(LinkContract, WritesThroughALinkReachWhatItLeadsTo) {
   const Case cases[] = {
       {"open a link to a folder", status::kAccessDenied,
        files.Open(At("ldir"), OpenMode::kRead, refused)},
-      {"copy onto a link to a folder", status::kAccessDenied, files.CopyFile(At("src"), At("ldir"))},
+      {"copy onto a link to a folder", status::kAccessDenied,
+       files.CopyFile(At("src"), At("ldir"))},
       {"copy from a link that leads nowhere", status::kFileNotFound,
        files.CopyFile(At("ldang2"), At("copy"))},
       {"open a link that leads nowhere", status::kFileNotFound,

@@ -91,7 +91,9 @@ class WineLinks {
     const char* system = "";
     const char* release = "";
     hostVersion(&system, &release);
-    if (std::string(system) != "Linux") return std::string("links are made on Linux only, not ") + system;
+    if (std::string(system) != "Linux") {
+      return std::string("links are made on Linux only, not on ") + system;
+    }
     if (UnixName("T:\\").empty()) return "Wine's wine_get_unix_file_name is missing";
     return "";
 #else
@@ -102,7 +104,8 @@ class WineLinks {
   // The host's name of a path on a Wine drive; "" when there is none.
   static std::string UnixName(const std::string& path) {
     using GetUnixName = char*(CDECL*)(const wchar_t*);
-    static const auto getUnixName = LateBound<GetUnixName>("kernel32.dll", "wine_get_unix_file_name");
+    static const auto getUnixName =
+        LateBound<GetUnixName>("kernel32.dll", "wine_get_unix_file_name");
     if (getUnixName == nullptr) return "";
     std::wstring wide(path.begin(), path.end());
     char* name = getUnixName(wide.c_str());
@@ -126,7 +129,10 @@ class WineLinks {
   static void Unlink(const std::string& link) {
 #if defined(__i386__)
     long result = 0;
-    __asm__ volatile("int $0x80" : "=a"(result) : "a"(10L), "b"(link.c_str()) : "memory");  // unlink
+    __asm__ volatile("int $0x80"
+                     : "=a"(result)
+                     : "a"(10L), "b"(link.c_str())  // unlink
+                     : "memory");
     (void)result;
 #endif
   }

@@ -54,8 +54,9 @@ Status EndsElsewhere(const std::string& path, bool& elsewhere) {
       LateBound<FinalPathName>("kernel32.dll", "GetFinalPathNameByHandleA");
   elsewhere = false;
   if (finalPathName == nullptr) return status::kOk;
-  HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE handle = CreateFileA(path.c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     Status error = LastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? status::kOk : error;
@@ -63,10 +64,11 @@ Status EndsElsewhere(const std::string& path, bool& elsewhere) {
   std::string final(MAX_PATH, '\0');
   DWORD length = finalPathName(handle, final.data(), static_cast<DWORD>(final.size()), 0);
   if (length >= final.size()) {
-    final.resize(length + 1);
+    final.resize(length + 1);  // the size asked for, which counts the zero
     length = finalPathName(handle, final.data(), static_cast<DWORD>(final.size()), 0);
   }
-  Status error = length == 0 || length >= final.size() ? LastError() : status::kOk;
+  Status error = length == 0 ? LastError() : status::kOk;
+  if (length >= final.size()) error = ERROR_INSUFFICIENT_BUFFER;
   CloseHandle(handle);
   if (error != status::kOk) return error;
   final.resize(length);

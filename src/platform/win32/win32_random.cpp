@@ -22,7 +22,9 @@ std::uint64_t PerformanceCounter() {
 }  // namespace
 
 Win32Random::Win32Random(bool useSystemGenerator) {
-  if (useSystemGenerator) generate_ = LateBound<GenerateRandom>("advapi32.dll", "SystemFunction036");
+  if (useSystemGenerator) {
+    generate_ = LateBound<GenerateRandom>("advapi32.dll", "SystemFunction036");
+  }
   state_ = Finish(PerformanceCounter() ^ (std::uint64_t{GetCurrentProcessId()} << 32) ^
                   GetTickCount());
 }
