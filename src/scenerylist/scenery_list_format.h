@@ -35,8 +35,6 @@ struct FormatResult {
 struct SectionExtent {
   std::size_t begin = 0;
   std::size_t end = 0;  // one past the last byte
-
-  bool operator==(const SectionExtent&) const = default;
 };
 using SectionExtents = std::array<SectionExtent, kSectionCount + 1>;  // indexes 1..6
 

@@ -91,8 +91,9 @@ void PrintSections(const SceneryList& list) {
 // after a text: the reader passes over them and a write drops them.
 void PrintUnread(const std::vector<std::uint8_t>& bytes, const sl::SectionExtents& extents) {
   std::vector<sl::SectionExtent> taken(extents.begin() + 1, extents.end());
-  std::sort(taken.begin(), taken.end(),
-            [](const sl::SectionExtent& a, const sl::SectionExtent& b) { return a.begin < b.begin; });
+  std::sort(taken.begin(), taken.end(), [](const sl::SectionExtent& a, const sl::SectionExtent& b) {
+    return a.begin < b.begin;
+  });
   taken.push_back({bytes.size(), bytes.size()});
   std::size_t total = 0;
   std::string where;

@@ -142,15 +142,19 @@ TEST(SceneryListFormat, RefusesFilesItCannotHoldAndKeepsTheListItHad) {
        "section 6 runs past"},
       // Offsets that each read without a fault, but into the header or into
       // bytes another section takes.
-      {"section 4 at offset 0", withOffset(4, 0), "offset of section 4 (0) lies inside the 36-byte header"},
+      {"section 4 at offset 0", withOffset(4, 0),
+       "offset of section 4 (0) lies inside the 36-byte header"},
       {"section 3 on the header's zero bytes", withOffset(3, 16), "section 3 (16) lies inside"},
       {"section 1 on the header's last byte", withOffset(1, 35), "section 1 (35) lies inside"},
       {"section 4 at section 5's offset", withOffset(4, offset(5)), "sections 4 and 5 overlap"},
-      {"section 5 inside an area's path", withOffset(5, offset(4) + 5), "sections 4 and 5 overlap"},
-      {"section 2 inside section 1's text", withOffset(2, offset(1) + 3), "sections 1 and 2 overlap"},
+      {"section 5 inside an area's path", withOffset(5, offset(4) + 5),
+       "sections 4 and 5 overlap"},
+      {"section 2 inside section 1's text", withOffset(2, offset(1) + 3),
+       "sections 1 and 2 overlap"},
       {"section 6 on the last byte of section 3", withOffset(6, offset(6) - 1),
        "sections 3 and 6 overlap (section 3 takes bytes " + std::to_string(offset(3)) + " to " +
-           std::to_string(offset(6) - 1) + ", section 6 byte " + std::to_string(offset(6) - 1) + ")"},
+           std::to_string(offset(6) - 1) + ", section 6 byte " + std::to_string(offset(6) - 1) +
+           ")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
