@@ -73,6 +73,28 @@ FormatResult CheckSectionsApart(const SectionExtents& extents) {
   return {};
 }
 
+// Between the header and the end of the last section, a byte that belongs
+// to no section must be zero (padding after a text, say): anything else is
+// the remains of a section whose offset was moved into its own entries, and
+// writing the list back would lose them. Bytes after the last section are
+// left alone, as a length word that differs from the file's is.
+FormatResult CheckGapsEmpty(std::span<const std::uint8_t> bytes, const SectionExtents& extents) {
+  std::size_t last = kHeaderSize;
+  for (int n = 1; n <= kSectionCount; ++n) last = std::max(last, extents[n].end);
+  for (std::size_t at = kHeaderSize; at < last; ++at) {
+    bool inSection = false;
+    for (int n = 1; n <= kSectionCount && !inSection; ++n) {
+      inSection = at >= extents[n].begin && at < extents[n].end;
+    }
+    if (!inSection && bytes[at] != 0) {
+      return Refuse("byte " + std::to_string(at) +
+                    " belongs to no section but is not empty, as if a section's offset had been "
+                    "moved into its own entries");
+    }
+  }
+  return {};
+}
+
 // Finds the first part of a list that the file cannot hold or our reader
 // would not take back.
 class ListChecker {
@@ -259,6 +281,8 @@ FormatResult ParseSceneryList(std::span<const std::uint8_t> bytes, SceneryList& 
   leave(5);
 
   result = CheckSectionsApart(found);
+  if (!result.ok) return result;
+  result = CheckGapsEmpty(bytes, found);
   if (!result.ok) return result;
 
   list = std::move(*read);

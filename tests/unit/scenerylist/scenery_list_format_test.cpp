@@ -151,6 +151,15 @@ TEST(SceneryListFormat, RefusesFilesItCannotHoldAndKeepsTheListItHad) {
        "sections 4 and 5 overlap"},
       {"section 2 inside section 1's text", withOffset(2, offset(1) + 3),
        "sections 1 and 2 overlap"},
+      // A section whose offset moved into its own entries: what it skips
+      // would be lost when the list is written back.
+      {"section 4 moved into its first area's path", withOffset(4, offset(4) + 5),
+       "belongs to no section but is not empty"},
+      {"section 4 moved onto its first area's second number", withOffset(4, offset(4) + 2),
+       "belongs to no section but is not empty"},
+      {"bytes that are not empty between two sections",
+       RawList().Order({5, 1, 3, 2, 6, 4}).Section(5, Cat({{0}, {1, 1, 7}})).Build(),
+       "belongs to no section but is not empty"},
       {"section 6 on the last byte of section 3", withOffset(6, offset(6) - 1),
        "sections 3 and 6 overlap (section 3 takes bytes " + std::to_string(offset(3)) + " to " +
            std::to_string(offset(6) - 1) + ", section 6 byte " + std::to_string(offset(6) - 1) +
@@ -195,12 +204,12 @@ TEST(SceneryListFormat, TakesGapsBetweenSectionsAndALengthWordThatDiffers) {
   const std::vector<Case> cases = {
       {"padding after the texts",
        sample()
-           .Section(1, Cat({Z("C:\\SIM\\SCENERY"), {'x', 0xFF, 1, 0}}))
+           .Section(1, Cat({Z("C:\\SIM\\SCENERY"), {0, 0, 0, 0}}))
            .Section(2, Cat({Z("World"), Bytes(30, 0)}))
            .Build(),
        34},
-      {"an entry's worth of bytes after the end of section 5",
-       sample().Section(5, Cat({{1, 9}, W(40000), {8, 7}, Z("a"), Z("b"), {0}, {1, 1, 7}})).Build(),
+      {"empty bytes after the end of section 5",
+       sample().Section(5, Cat({{1, 9}, W(40000), {8, 7}, Z("a"), Z("b"), {0}, {0, 0, 0}})).Build(),
        3},
       {"bytes after the last section", Cat({sample().Build(), {1, 2, 3, 0}}), 4},
       {"length word above the file's size", withLength(60000), 0},
