@@ -51,6 +51,14 @@ TEST_F(FileSystemContract, AttributesOfFilesAndFolders) {
   EXPECT_EQ(files.SetAttributes(At("missing"), attr::kNormal), status::kFileNotFound);
 }
 
+// Wine keeps a folder's read-only bit nowhere, so it never stops a removal.
+TEST_F(FileSystemContract, FoldersDoNotKeepReadOnly) {
+  files.CreateFolder(At("Sub"));
+  EXPECT_EQ(files.SetAttributes(At("Sub"), attr::kReadOnly | attr::kHidden), status::kOk);
+  EXPECT_EQ(Attributes("Sub"), attr::kDirectory | attr::kHidden);
+  EXPECT_EQ(files.RemoveFolder(At("Sub")), status::kOk);
+}
+
 TEST_F(FileSystemContract, CopyFile) {
   Write("source", "new bytes");
   Write("target", "old");

@@ -49,7 +49,8 @@ struct MemoryFileSystem::Place {
   std::string name;
 };
 
-// The attribute bits a file or folder keeps; a plain file always has kArchive.
+// The attribute bits a file or folder keeps: a plain file always has
+// kArchive, and Wine ignores kReadOnly on folders.
 std::uint32_t StoredAttributes(bool folder, std::uint32_t requested);
 
 }  // namespace tolmarin::platform::memory

@@ -68,7 +68,7 @@ bool UpperLess::operator()(const std::string& a, const std::string& b) const {
 
 std::uint32_t StoredAttributes(bool folder, std::uint32_t requested) {
   std::uint32_t kept = requested & kKeptBits;
-  return folder ? kept : kept | attr::kArchive;
+  return folder ? kept & ~attr::kReadOnly : kept | attr::kArchive;
 }
 
 std::uint32_t MemoryFileSystem::Node::ReportedAttributes() const {
@@ -298,9 +298,7 @@ Status MemoryFileSystem::RemoveFolder(const std::string& path) {
   if (node == nullptr) return status::kFileNotFound;
   if (!node->folder) return kNotAFolder;
   if (!node->children.empty()) return status::kDirNotEmpty;
-  if (place.parent == nullptr || (node->attributes & attr::kReadOnly) != 0) {
-    return status::kAccessDenied;
-  }
+  if (place.parent == nullptr) return status::kAccessDenied;
   place.parent->children.erase(node->name);
   return status::kOk;
 }

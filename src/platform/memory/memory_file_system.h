@@ -5,9 +5,9 @@
 // Names compare without regard to case and keep the case they were created
 // with; listings come back in the order Wine gives (names compared in upper
 // case). As under Wine, a plain file always carries kArchive: setting its
-// attributes to kNormal leaves kArchive. Copying over an existing file keeps
-// that file's attributes (Wine's CopyFileA does; a new copy takes the
-// source's). Open files are shared for reading only: a second open for
+// attributes to kNormal leaves kArchive, and a folder never keeps
+// kReadOnly. Copying over an existing file keeps that file's attributes
+// (Wine's CopyFileA does; a new copy takes the source's). Open files are shared for reading only: a second open for
 // writing, a delete or a copy over them fails with kSharingViolation.
 //
 // Links are followed as Wine 8 follows the links it shows (file_system.h):
