@@ -18,7 +18,7 @@ using platform::Status;
 namespace attr = platform::attr;
 namespace status = platform::status;
 
-constexpr Status kNotAFolder = 267;
+inline constexpr Status kNotAFolder = 267;
 
 class FileSystemContract : public ::testing::Test {
  protected:
