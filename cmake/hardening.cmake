@@ -10,7 +10,8 @@
 # tolmarin_harden_executable(<target>): the program's image flags (address
 # randomisation with its relocations kept, no-execute, terminal-server aware),
 # and a post-build step that keeps an unstripped copy beside the exe
-# (<name>.debug.exe, for a debugger) and strips the exe that ships.
+# (<name>.debug.exe, for a debugger) and strips the exe that ships. Call it
+# where the target is defined: CMake attaches build steps only there.
 # tests/exe/check_pe.py checks the result.
 
 add_library(tolmarin_hardening INTERFACE)

@@ -409,7 +409,7 @@ def check_stack_protection(exe, debug, source_dir, check):
     in_image = {our_source_file(s.source_file, ours) for s in symbols} - {None}
     guarded_files = {our_source_file(source, ours) for _, source in guarded} - {None}
     check.note(f"  our source files in the image: {len(in_image)}, with guarded functions: "
-               f"{len(guarded_files)}; without: {' '.join(sorted(in_image - guarded_files)) or 'none'}")
+               f"{len(guarded_files)}; without: {shortened(sorted(in_image - guarded_files), 8)}")
     check.require(in_image, f"the debug copy's symbols name none of the source files under {source_dir}")
     folders = {ours[name] for name in in_image}
     guarded_folders = {ours[name] for name in guarded_files}
