@@ -5,13 +5,12 @@
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"
 #include "platform/process.h"
+#include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/windowing.h"
 
 namespace tolmarin::platform {
 
-// In platform/random.h; only code that draws numbers needs all of it.
-class Random;
 
 struct Platform {
   Registry& registry;
