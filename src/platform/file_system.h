@@ -37,6 +37,7 @@ inline constexpr std::uint32_t kReparsePoint = 0x400;
 struct DirEntry {
   std::string name;
   std::uint32_t attributes = 0;
+  std::uint64_t size = 0;  // of a file, in bytes
 };
 
 // GetDiskFreeSpaceA's four numbers.
@@ -106,6 +107,10 @@ class FileSystem {
   // MoveFileExA(from, to, REPLACE_EXISTING | WRITE_THROUGH): puts a complete
   // new file in place of an old one in a single step.
   virtual Status ReplaceFile(const std::string& from, const std::string& to) = 0;
+  // MoveFileExA(from, to, 0): moves or renames a file; nothing may be at
+  // `to` (kAlreadyExists), and `to` must be on the same drive
+  // (ERROR_NOT_SAME_DEVICE, 17). Attributes and bytes go with the file.
+  virtual Status MoveFile(const std::string& from, const std::string& to) = 0;
 
   virtual Status Open(const std::string& path, OpenMode mode,
                       std::unique_ptr<BinaryFile>& file) = 0;

@@ -293,6 +293,31 @@ TEST_F(FileSystemContract, OpenFailuresAndSharing) {
   EXPECT_EQ(files.CopyFile(At("source"), At("shared")), status::kSharingViolation);
 }
 
+TEST_F(FileSystemContract, MoveFile) {
+  Write("file", "FILE");
+  ASSERT_EQ(files.SetAttributes(At("file"), attr::kReadOnly | attr::kHidden), status::kOk);
+  EXPECT_EQ(files.MoveFile(At("file"), At("moved")), status::kOk);
+  EXPECT_EQ(Read("moved"), "FILE");
+  EXPECT_EQ(Attributes("moved") & (attr::kReadOnly | attr::kHidden), attr::kReadOnly | attr::kHidden)
+      << "the attributes go with the file";
+  EXPECT_EQ(Attributes("file"), 0xFFFFFFFF);
+
+  Write("other", "OTHER");
+  EXPECT_EQ(files.MoveFile(At("other"), At("moved")), status::kAlreadyExists) << "never over a file";
+  EXPECT_EQ(Read("moved"), "FILE");
+  EXPECT_EQ(Read("other"), "OTHER");
+  EXPECT_EQ(files.MoveFile(At("missing"), At("x")), status::kFileNotFound);
+  EXPECT_EQ(files.MoveFile(At("other"), At("Missing\\x")), status::kPathNotFound);
+}
+
+TEST_F(FileSystemContract, ListingsGiveTheSizeOfFiles) {
+  Write("sized", std::string(1234, 's'));
+  std::vector<platform::DirEntry> entries;
+  ASSERT_EQ(files.FindEntries(At("sized"), entries), status::kOk);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].size, 1234u);
+}
+
 TEST_F(FileSystemContract, ReplaceFile) {
   Write("new", "NEW");
   Write("old", "OLD");

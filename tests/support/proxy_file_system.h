@@ -62,6 +62,10 @@ class ProxyFileSystem : public platform::FileSystem {
     before("CopyFileNew");
     return target_.CopyFileNew(from, to);
   }
+  platform::Status MoveFile(const std::string& from, const std::string& to) override {
+    before("MoveFile");
+    return target_.MoveFile(from, to);
+  }
   platform::Status ReplaceFile(const std::string& from, const std::string& to) override {
     before("ReplaceFile");
     return target_.ReplaceFile(from, to);

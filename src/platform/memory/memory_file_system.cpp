@@ -267,7 +267,8 @@ Status MemoryFileSystem::FindEntries(const std::string& pattern, std::vector<Dir
       skipped = true;  // Wine leaves out what it cannot look at
       continue;
     }
-    entries.push_back(DirEntry{named.name, ShownAttributes(named, *target.node)});
+    entries.push_back(DirEntry{named.name, ShownAttributes(named, *target.node),
+                               target.node->folder ? 0 : target.node->bytes.size()});
   }
   if (!entries.empty()) return status::kOk;
   // Wine's search stops at such a name with "no more files", unless "." or
@@ -407,6 +408,29 @@ Status MemoryFileSystem::ReplaceFile(const std::string& from, const std::string&
   }
   taken->name = replaced.name;
   replaced.parent->children.emplace(taken->name, std::move(taken));
+  return status::kOk;
+}
+
+Status MemoryFileSystem::MoveFile(const std::string& from, const std::string& to) {
+  if (Status fault = Begin(FsOp::kMoveFile, true, {from, to}); fault != status::kOk) return fault;
+  WindowsPath source;
+  WindowsPath target;
+  Place moving;
+  Place arriving;
+  // Wine moves what a link at `from` leads to.
+  if (Status s = Locate(from, true, source, moving); s != status::kOk) return s;
+  Node* node = moving.node;
+  if (node == nullptr) return status::kFileNotFound;
+  if (node->folder || moving.parent == nullptr) return status::kAccessDenied;
+  if (Status s = Locate(to, false, target, arriving); s != status::kOk) return s;
+  if (arriving.parent == nullptr) return status::kAccessDenied;
+  if (arriving.node != nullptr) return status::kAlreadyExists;
+  if (moving.drive != arriving.drive) return kNotSameDevice;
+  if (InUse(*node)) return status::kSharingViolation;
+  auto taken = std::move(moving.parent->children.at(node->name));
+  moving.parent->children.erase(node->name);
+  taken->name = arriving.name;
+  arriving.parent->children.emplace(taken->name, std::move(taken));
   return status::kOk;
 }
 

@@ -47,6 +47,7 @@ enum class FsOp {
   kCopyFile,
   kCopyFileNew,
   kReplaceFile,
+  kMoveFile,
   kFindLink,
   kOpen,
   kRead,
@@ -90,6 +91,7 @@ class MemoryFileSystem : public FileSystem {
   Status CopyFile(const std::string& from, const std::string& to) override;
   Status CopyFileNew(const std::string& from, const std::string& to) override;
   Status ReplaceFile(const std::string& from, const std::string& to) override;
+  Status MoveFile(const std::string& from, const std::string& to) override;
   Status Open(const std::string& path, OpenMode mode, std::unique_ptr<BinaryFile>& file) override;
   Status FindLink(const std::string& path, std::string& link) override;
   std::vector<std::string> Drives() override;

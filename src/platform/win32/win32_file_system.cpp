@@ -120,7 +120,8 @@ Status Win32FileSystem::FindEntries(const std::string& pattern, std::vector<DirE
   Status result = status::kOk;
   do {
     if (std::strcmp(data.cFileName, ".") != 0 && std::strcmp(data.cFileName, "..") != 0) {
-      entries.push_back(DirEntry{data.cFileName, data.dwFileAttributes});
+      entries.push_back(DirEntry{data.cFileName, data.dwFileAttributes,
+                                 (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow});
     }
   } while (FindNextFileA(search, &data));
   if (GetLastError() != ERROR_NO_MORE_FILES) result = LastError();
@@ -153,6 +154,10 @@ Status Win32FileSystem::CopyFileNew(const std::string& from, const std::string& 
 Status Win32FileSystem::ReplaceFile(const std::string& from, const std::string& to) {
   return Result(MoveFileExA(from.c_str(), to.c_str(),
                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+}
+
+Status Win32FileSystem::MoveFile(const std::string& from, const std::string& to) {
+  return Result(MoveFileExA(from.c_str(), to.c_str(), 0));
 }
 
 // Others may read a file we have open, nobody may write it.

@@ -54,6 +54,10 @@ class RecordingFileSystem : public platform::FileSystem {
   Status CopyFile(const std::string& from, const std::string& to) override {
     return inner_.CopyFile(from, to);
   }
+  Status MoveFile(const std::string& from, const std::string& to) override {
+    log_.push_back("move " + from + " to " + to);
+    return inner_.MoveFile(from, to);
+  }
   Status ReplaceFile(const std::string& from, const std::string& to) override {
     log_.push_back("replace " + to);
     return inner_.ReplaceFile(from, to);
