@@ -1,10 +1,12 @@
-// The Win32 process and clock translations, under Wine.
+// The Win32 process, clock and windowing translations, under Wine.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_process.h"
+#include "platform/win32/win32_windowing.h"
 #include "platform/win32/windows_api.h"
 
 namespace tolmarin::platform::win32 {
@@ -42,6 +44,24 @@ TEST(Win32ClockTest, TodayMatchesTheSystemDate) {
   std::string text = clock.ShortDateText();
   EXPECT_NE(text.find(std::to_string(now.wYear)), std::string::npos) << text;
   EXPECT_EQ(text.find('\0'), std::string::npos);
+}
+
+TEST(Win32WindowingTest, AWindowTheSystemRefusesIsAnError) {
+  // wine-run gives no display unless asked, and without one no window can
+  // be made.
+  Win32Windowing windowing(GetModuleHandleA(nullptr));
+  WindowEvents events;
+  WindowLayout layout;
+  layout.caption = "refused";
+  try {
+    windowing.CreateWindow(layout, events);
+    GTEST_SKIP() << "a display is there: the window was made";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_NE(std::string(failure.what()).find("CreateWindowExA failed with error"),
+              std::string::npos)
+        << failure.what();
+  }
+  EXPECT_THROW(windowing.SetCaption(0, "x"), std::logic_error) << "no id stands for it";
 }
 
 }  // namespace
