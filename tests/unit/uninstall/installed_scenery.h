@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/product.h"
+#include "registry/product.h"
 #include "install/file_lists.h"
 #include "lang/language_file.h"
 #include "scenerylist/scenery_list_format.h"
@@ -188,13 +188,13 @@ class InstalledScenery {
     }
     files.WriteFile(kListPath, ListFile());
 
-    fake.registry.SetString(app::kSimulatorKey, "InstalledTo", kSim);
-    fake.registry.SetString(app::kRecordKey, "InstalledTo", kScenery);
-    fake.registry.SetString(app::kRecordKey, "Fs6InstalledTo", kSim);
-    fake.registry.SetString(app::kRecordKey, "Season", "3");
-    fake.registry.SetString(app::kRecordKey, "Language", "0");
-    fake.registry.SetString(app::kUninstallKey, "DisplayName", app::kProductName);
-    fake.registry.SetString(app::kUninstallKey, "UninstallString",
+    fake.registry.SetString(product::kSimulatorKey, "InstalledTo", kSim);
+    fake.registry.SetString(product::kRecordKey, "InstalledTo", kScenery);
+    fake.registry.SetString(product::kRecordKey, "Fs6InstalledTo", kSim);
+    fake.registry.SetString(product::kRecordKey, "Season", "3");
+    fake.registry.SetString(product::kRecordKey, "Language", "0");
+    fake.registry.SetString(product::kUninstallKey, "DisplayName", product::kProductName);
+    fake.registry.SetString(product::kUninstallKey, "UninstallString",
                             "\"D:\\Pkg\\tolmarin.exe\" /UNINSTALL /INSTALLDIRD:\\Pkg\\");
     files.SetCurrentFolder("D:\\Pkg");
   }
