@@ -107,7 +107,7 @@ Status Win32Process::StartProgram(const std::string& path) {
 Status Win32Process::RemoveAfterExit(const std::vector<std::string>& files,
                                      const std::vector<std::string>& folders) {
   const std::string program = ProgramPath();
-  if (program.empty()) return GetLastError();
+  if (program.empty()) return status::kBadPathName;
   return StartRemover(program, RemovalOrder{GetCurrentProcessId(), files, folders});
 }
 
