@@ -10,6 +10,7 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*show*/) {
+  if (tolmarin::platform::win32::RunRemoverIfAsked()) return 0;
   using namespace tolmarin::platform;
   // Before anything else can load a DLL: never from the package's folder.
   win32::RestrictDllSearch();

@@ -1,11 +1,13 @@
 // What only the fakes have: injected faults, Windows 95 registry mode, full
 // and missing drives, the simulated crash and the call sequence shared by
 // the file system and the registry, snapshots, scripted boxes, the ended
-// program, the clock's tick and repeatable random numbers.
+// program, the clock's tick, repeatable random numbers, recorded removals
+// and instance claims, and user actions during a pump.
 #include <gtest/gtest.h>
 
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_process.h"
 #include "platform/memory/memory_registry.h"
+#include "platform/memory/memory_windowing.h"
 #include "platform/memory/scripted_message_boxes.h"
 #include "platform/memory/seeded_random.h"
 
@@ -403,6 +406,75 @@ TEST(MemoryProcessTest, EndingTheProgramPassesEveryStandardHandler) {
       ProgramEnded);
   EXPECT_FALSE(swallowed);
   EXPECT_TRUE(process.Ended());
+}
+
+TEST(MemoryProcessTest, RemovalsAndInstanceClaimsAreRecorded) {
+  MemoryProcess process;
+  EXPECT_EQ(process.ProgramPath(), "D:\\TOLMARIN.EXE");
+  const std::string uninstaller = "C:\\FS95\\Durirezo\\Uninstall\\tolmarin.exe";
+  process.SetProgramPath(uninstaller);
+  EXPECT_EQ(process.ProgramPath(), uninstaller);
+  EXPECT_EQ(process.RemoveAfterExit({uninstaller}, {"C:\\FS95\\Durirezo\\Uninstall"}),
+            status::kOk);
+  process.SetRemoveResult(status::kAccessDenied);
+  EXPECT_EQ(process.RemoveAfterExit({}, {"C:\\FS95\\Durirezo"}), status::kAccessDenied);
+  EXPECT_EQ(process.RemovalRequests(),
+            (std::vector<RemovalRequest>{{{uninstaller}, {"C:\\FS95\\Durirezo\\Uninstall"}},
+                                         {{}, {"C:\\FS95\\Durirezo"}}}));
+
+  EXPECT_TRUE(process.ClaimSingleInstance());
+  MemoryProcess second;
+  second.SetOtherInstanceRunning(true);
+  EXPECT_FALSE(second.ClaimSingleInstance());
+  second.SetOtherInstanceRunning(false);
+  EXPECT_FALSE(second.ClaimSingleInstance()) << "the first answer holds for the run";
+  second.ActivateRunningInstance();
+  EXPECT_EQ(second.ClaimCount(), 2);
+  EXPECT_EQ(second.ActivateCount(), 1);
+}
+
+struct RecordedEvents : WindowEvents {
+  std::vector<std::string> seen;
+  void OnClick(ControlId control) override { seen.push_back("click " + std::to_string(control)); }
+  void OnClose() override { seen.push_back("close"); }
+  void OnEscape() override { seen.push_back("escape"); }
+};
+
+TEST(MemoryWindowingTest, PumpEventsPlaysWhatTheUserDoesAtTheNthCall) {
+  MemoryWindowing windowing;
+  RecordedEvents events;
+  const WindowId window = windowing.CreateWindow(WindowLayout{}, events);
+  ControlLayout button;
+  button.kind = ControlKind::kButton;
+  const ControlId control = windowing.AddControl(window, button);
+  windowing.AtPumpEvents(4, [&] { windowing.CloseWindow(window); });
+  windowing.AtPumpEvents(2, [&] { windowing.PressEscape(window); });
+  windowing.AtPumpEvents(2, [&] { windowing.ClickControl(window, control); });
+  std::vector<std::vector<std::string>> seenAfter;
+  for (int call = 1; call <= 5; ++call) {
+    windowing.PumpEvents();
+    seenAfter.push_back(events.seen);
+  }
+  using Seen = std::vector<std::string>;
+  EXPECT_EQ(seenAfter, (std::vector<Seen>{{},
+                                          {"escape", "click 0"},
+                                          {"escape", "click 0"},
+                                          {"escape", "click 0", "close"},
+                                          {"escape", "click 0", "close"}}));
+  EXPECT_EQ(windowing.PumpCount(), 5);
+  EXPECT_THROW(windowing.AtPumpEvents(5, [] {}), std::logic_error) << "that call is over";
+}
+
+TEST(MemoryWindowingTest, ADestroyedWindowCannotBeUsed) {
+  MemoryWindowing windowing;
+  RecordedEvents events;
+  const WindowId window = windowing.CreateWindow(WindowLayout{}, events);
+  windowing.DestroyWindow(window);
+  EXPECT_TRUE(windowing.Window(window).destroyed);
+  EXPECT_THROW(windowing.SetCaption(window, "again"), std::logic_error);
+  EXPECT_THROW(windowing.PressEscape(window), std::logic_error);
+  windowing.DestroyWindow(window);
+  EXPECT_NE(windowing.CreateWindow(WindowLayout{}, events), window);
 }
 
 TEST(FixedClockTest, ShortTextFollowsTheDateUnlessGiven) {

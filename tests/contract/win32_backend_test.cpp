@@ -1,16 +1,18 @@
 // The Win32 translations the contract does not reach, under Wine: process,
-// clock, the random numbers' fallback, and paths FindLink must not take for
-// links.
+// clock, windowing, the random numbers' fallback, and paths FindLink must
+// not take for links.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_process.h"
 #include "platform/win32/win32_random.h"
+#include "platform/win32/win32_windowing.h"
 #include "platform/win32/windows_api.h"
 
 namespace tolmarin::platform::win32 {
@@ -111,6 +113,24 @@ TEST(Win32FindLinkTest, OtherSpellingsOfAPlainPathAreNoLinks) {
   EXPECT_EQ(files.DeleteFile(file), status::kOk);
   EXPECT_EQ(files.RemoveFolder(inner), status::kOk);
   EXPECT_EQ(files.RemoveFolder(folder), status::kOk);
+}
+
+TEST(Win32WindowingTest, AWindowTheSystemRefusesIsAnError) {
+  // wine-run gives no display unless asked, and without one no window can
+  // be made.
+  Win32Windowing windowing(GetModuleHandleA(nullptr));
+  WindowEvents events;
+  WindowLayout layout;
+  layout.caption = "refused";
+  try {
+    windowing.CreateWindow(layout, events);
+    GTEST_SKIP() << "a display is there: the window was made";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_NE(std::string(failure.what()).find("CreateWindowExA failed with error"),
+              std::string::npos)
+        << failure.what();
+  }
+  EXPECT_THROW(windowing.SetCaption(0, "x"), std::logic_error) << "no id stands for it";
 }
 
 }  // namespace
