@@ -347,7 +347,7 @@ class UninstallTest(TolmarinTestCase):
         process = self.start_tolmarin("/UNINSTALL", "/INSTALLDIRD:\\", cwd=self.c_folder("C:\\"))
         self.answer_question("Yes", process)
         text = self.final_message("read-only-report", process)
-        self.assertIn(f"\rFile {kept} was not deleted: it is read-only or access to it is denied.\r",
+        self.assertIn(f"\rFile {kept} was not deleted: access is denied (it may be read-only).\r",
                       text)
         self.assertNotIn(self.english[32], text)
         self.assertEqual(process.wait(30), 0)

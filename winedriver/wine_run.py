@@ -4,11 +4,12 @@
 
 The program runs in a prefix private to its build folder (the nearest
 ancestor of the program that holds CMakeCache.txt), as the Wine user, and
-its exit code is this one's. Drives of <build>/wine/tests/prefix:
+its exit code is this one's. Drives of <build>/wine/test-prefix:
 
   C:  the prefix's own drive_c (Windows folder, the prefix's registry files)
-  T:  <build>/wine/tests/scratch: scratch space, the Wine user's; each test
-      works in a subfolder of its own below T:\\ and removes it
+  T:  <build>/wine/scratch: scratch space, the Wine user's (with whatever a
+      test's set-up put there); each test works in a subfolder of its own
+      below T:\\ and removes it
   X:  <build>: the build folder, so Wine can reach the test programs; the
       Wine user reads it with the rights it has and writes nothing there
 
@@ -57,28 +58,25 @@ def relink(link, target, account):
 def prepare(build, account):
     """The runner's prefix, made once and checked on every run; (prefix, home, scratch)."""
     wine_dir = os.path.join(build, "wine")
-    root = os.path.join(wine_dir, "tests")
-    prefix, home, scratch = (os.path.join(root, name) for name in ("prefix", "home", "scratch"))
+    prefix, home, scratch = (os.path.join(wine_dir, name) for name in ("test-prefix", "home", "scratch"))
     os.makedirs(wine_dir, exist_ok=True)
     # Several programs may start at once (ctest -j): one prepares, the others wait.
-    with open(os.path.join(wine_dir, "tests.lock"), "w") as lock:
+    with open(os.path.join(wine_dir, "prefix.lock"), "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
-        # The prefix this runner kept before it ran Wine as its own user.
-        remove_prefix(os.path.join(wine_dir, "test-prefix"), os.path.join(wine_dir, "home"), wine_dir)
         if not is_current(prefix, account):
-            remove_prefix(prefix, home, root)
-            pristine = pristine_prefix(wine_dir, account)
-            account.make_folder(root)
-            copy_prefix(pristine, prefix, account)
+            remove_prefix(prefix, home, wine_dir)
+            copy_prefix(pristine_prefix(wine_dir, account), prefix, account)
         account.make_folder(home)
         account.make_folder(scratch)
+        # A test's set-up may have put folders and links there as root.
+        account.own_tree(scratch)
         devices = os.path.join(prefix, "dosdevices")
         for entry in os.listdir(devices):
             if entry.endswith(":") and entry not in DRIVES or entry.endswith("::"):
                 os.unlink(os.path.join(devices, entry))
         relink(os.path.join(devices, "t:"), scratch, account)
         relink(os.path.join(devices, "x:"), build, account)
-        check_host_links(prefix, allowed=[root, build])
+        check_host_links(prefix, allowed=[wine_dir, build])
     return prefix, home, scratch
 
 

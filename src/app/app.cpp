@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/failure_boundary.h"
 #include "app/main_window_behaviour.h"
 #include "app/startup.h"
 #include "lang/message_table.h"
@@ -14,6 +15,8 @@ const std::string& App::Message(int number) const {
   return lang::MessageText(state.Texts, state.CurrentLanguage, number);
 }
 
+lang::Wording App::Words() const { return lang::Wording(state.Texts, state.CurrentLanguage); }
+
 ui::MainWindow& App::frmMain() {
   if (!mainWindow_) {
     CreateMainWindow();
@@ -27,27 +30,33 @@ void App::CreateMainWindow() {
 
 ui::LanguageDialog& App::frmLanguage() {
   if (!languageDialog_) {
-    languageDialog_ = std::make_unique<ui::LanguageDialog>(*this);
+    languageDialog_ = std::make_unique<ui::LanguageDialog>(platform.windowing, state);
   }
   return *languageDialog_;
 }
 
 ui::FolderDialog& App::frmChooseDir() {
   if (!folderDialog_) {
-    folderDialog_ = std::make_unique<ui::FolderDialog>(*this);
+    folderDialog_ = std::make_unique<ui::FolderDialog>(platform.windowing, platform.files);
   }
   return *folderDialog_;
 }
 
+void App::AtBoundary(const std::function<void()>& work) {
+  RunAtBoundary(platform, state.CurrentLanguage, false, work);
+}
+
 void App::OnMouseDown(platform::ControlId control, int button, int shift, double x, double y) {
-  MainWindowMouseDown(*this, control, button, shift, x, y);
+  AtBoundary([&] { MainWindowMouseDown(*this, control, button, shift, x, y); });
 }
 
 void App::OnMouseMove(platform::ControlId control, int button, int shift, double x, double y) {
-  MainWindowMouseMove(*this, control, button, shift, x, y);
+  AtBoundary([&] { MainWindowMouseMove(*this, control, button, shift, x, y); });
 }
 
-void App::OnClick(platform::ControlId control) { MainWindowClick(*this, control); }
+void App::OnClick(platform::ControlId control) {
+  AtBoundary([&] { MainWindowClick(*this, control); });
+}
 
 // Closing frmMain ends the program at once, whatever else is open.
 void App::OnClose() { platform.process.EndProgram(); }
@@ -55,7 +64,7 @@ void App::OnClose() { platform.process.EndProgram(); }
 void RunProgram(platform::Platform& platform) {
   App app(platform);
   StartUp(app);
-  app.frmMain().form.Show();
+  RunAtBoundary(platform, app.state.CurrentLanguage, false, [&] { app.frmMain().form.Show(); });
   platform.windowing.RunEventLoop();
 }
 

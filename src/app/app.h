@@ -1,10 +1,12 @@
 // The running program: the platform, the program state and the windows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/program_state.h"
+#include "lang/wording.h"
 #include "platform/platform.h"
 #include "ui/folder_dialog.h"
 #include "ui/language_dialog.h"
@@ -22,6 +24,8 @@ class App : public platform::WindowEvents {
 
   // Message n in the current language, looked up now.
   const std::string& Message(int number) const;
+  // Everything the user reads, in the current language as it is now.
+  lang::Wording Words() const;
 
   // frmMain, created by start-up once the package folder is known.
   ui::MainWindow& frmMain();
@@ -32,7 +36,8 @@ class App : public platform::WindowEvents {
   // frmChooseDir, created on first use and kept.
   ui::FolderDialog& frmChooseDir();
 
-  // frmMain's events.
+  // frmMain's events. Each runs its work at the failure boundary: a failure
+  // is told to the user and ends the program.
   void OnMouseDown(platform::ControlId control, int button, int shift, double x,
                    double y) override;
   void OnMouseMove(platform::ControlId control, int button, int shift, double x,
@@ -41,6 +46,8 @@ class App : public platform::WindowEvents {
   void OnClose() override;
 
  private:
+  void AtBoundary(const std::function<void()>& work);
+
   std::unique_ptr<ui::MainWindow> mainWindow_;
   std::unique_ptr<ui::LanguageDialog> languageDialog_;
   std::unique_ptr<ui::FolderDialog> folderDialog_;

@@ -1,24 +1,19 @@
 #include "app/command_line.h"
 
-#include <algorithm>
+#include "platform/letter_case.h"
 
 namespace tolmarin::app {
 
 namespace {
 
-std::string UpperCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-    return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  });
-  return text;
-}
+using platform::AsciiUpper;
 
 constexpr std::string_view kInstallDir = "/INSTALLDIR";
 
 }  // namespace
 
 std::optional<std::string> InstallDirArgument(const std::string& arguments) {
-  const std::size_t at = UpperCase(arguments).find(kInstallDir);
+  const std::size_t at = AsciiUpper(arguments).find(kInstallDir);
   if (at == std::string::npos) {
     return std::nullopt;
   }
@@ -26,7 +21,7 @@ std::optional<std::string> InstallDirArgument(const std::string& arguments) {
 }
 
 bool HasUninstallSwitch(const std::string& arguments) {
-  return UpperCase(arguments).find("/UNINSTALL") != std::string::npos;
+  return AsciiUpper(arguments).find("/UNINSTALL") != std::string::npos;
 }
 
 }  // namespace tolmarin::app

@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include "app/startup.h"
 #include "install/install_command.h"
 #include "seasons/season_command.h"
 #include "ui/about_window.h"
@@ -7,10 +8,52 @@
 
 namespace tolmarin::app {
 
-void InstallScenery(App& app) { install::InstallScenery(app); }
-void ChooseInstallFolder(App& app) { install::ChooseInstallFolder(app); }
-void InstallASeason(App& app) { seasons::InstallASeason(app); }
-void UninstallScenery(App& app) { uninstall::UninstallScenery(app); }
-void ShowCredits(App& app) { ui::ShowAboutWindow(app); }
+void InstallScenery(App& app) {
+  const lang::Wording words = app.Words();
+  install::CopyRun run{app.platform, app.frmMain(), words, app.state};
+  switch (install::InstallScenery(run, app.state, app.state)) {
+    case install::InstallEnd::kNotStarted:
+      return;
+    case install::InstallEnd::kDeclined:
+      RefreshMainWindow(app);
+      return;
+    case install::InstallEnd::kStopped:
+      // Back to the install page as a declined installation leaves it, with
+      // the title of a fresh start.
+      app.frmMain().SetTitle(app.Message(6));
+      RefreshMainWindow(app);
+      return;
+    case install::InstallEnd::kInstalled:
+      app.state.Installed = true;
+      RefreshMainWindow(app);
+      return;
+    case install::InstallEnd::kEndProgram:
+      app.platform.process.EndProgram();
+  }
+}
+
+void ChooseInstallFolder(App& app) {
+  install::ChooseInstallFolder(app.frmChooseDir(), app.platform.files, app.frmMain(), app.Words(),
+                               app.state.InstallFolder);
+}
+
+void InstallASeason(App& app) {
+  const lang::Wording words = app.Words();
+  install::CopyRun run{app.platform, app.frmMain(), words, app.state};
+  seasons::InstallASeason(run, app.state.InstallFolder, app.state);
+}
+
+bool UninstallScenery(App& app) {
+  if (uninstall::UninstallScenery(app.platform, app.frmMain(), app.Words(), app.state, app.state) ==
+      uninstall::UninstallEnd::kDeclined) {
+    return false;
+  }
+  app.platform.process.EndProgram();
+  return true;  // not reached on the real platform: the end does not return
+}
+
+void ShowCredits(App& app) {
+  ui::ShowAboutWindow(app.platform.windowing, app.frmMain().form, app.Message(1));
+}
 
 }  // namespace tolmarin::app

@@ -1,14 +1,14 @@
 #include "app/simulator.h"
 
 #include "app/commands.h"
-#include "app/product.h"
 #include "install/failure_reason.h"
+#include "registry/product.h"
 #include "registry/registry_access.h"
 
 namespace tolmarin::app {
 
 std::string LocateSimulator(App& app) {
-  if (registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine, kSimulatorKey,
+  if (registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine, product::kSimulatorKey,
                               "InstalledTo", app.state.SimFolder)) {
     return app.state.SimFolder;
   }
@@ -23,18 +23,10 @@ std::string LocateSimulator(App& app) {
   return {};
 }
 
-void PrepareSceneryEntry(ProgramState& state) {
-  state.SceneryListPath = state.SimFolder + "\\scenery\\world.vis";
-  state.SceneryEntry.value1 = 30;
-  state.SceneryEntry.value2 = 1;
-  state.SceneryEntry.path = state.InstallFolder + "\\*.bgl";
-  state.SceneryEntry.title = std::string(kProductName) + " " + kVersion;
-}
-
 // Asks, then starts the simulator without waiting for it; a program that
 // cannot be started is reported rather than passed over in silence.
 void LaunchSimulator(App& app) {
-  const std::string title = std::string(kProductName) + " FS Launcher";
+  const std::string title = std::string(product::kProductName) + " FS Launcher";
   platform::MessageBoxes& boxes = app.platform.messageBoxes;
   if (boxes.Show(app.Message(28) + " ? ", platform::mb::kYesNo, title) !=
       platform::mb::kAnswerYes) {
@@ -43,8 +35,8 @@ void LaunchSimulator(App& app) {
   const std::string program = app.state.SimFolder + "\\fltsim95";
   if (const platform::Status status = app.platform.process.StartProgram(program);
       status != platform::status::kOk) {
-    boxes.Show("The simulator " + program + " could not be started: " +
-                   install::FailureReason(status) + ".",
+    boxes.Show(app.Words().Say(lang::Text::kSimulatorNotStarted,
+                               {program, install::FailureReason(status, app.state.CurrentLanguage)}),
                platform::mb::kStopOk, title);
   }
 }

@@ -1,4 +1,4 @@
-// Finding the simulator's folder and this scenery's entry for its list.
+// Finding the simulator's folder, and starting it.
 #pragma once
 
 #include <string>
@@ -10,9 +10,5 @@ namespace tolmarin::app {
 // SimFolder from the simulator's registry value "InstalledTo"; without it,
 // from the folder dialog. Returns the folder found, or the empty text.
 std::string LocateSimulator(App& app);
-
-// SceneryListPath and SceneryEntry from the current SimFolder and
-// InstallFolder.
-void PrepareSceneryEntry(ProgramState& state);
 
 }  // namespace tolmarin::app

@@ -1,24 +1,22 @@
 #include "app/startup.h"
 
-#include <exception>
 #include <functional>
 
 #include "app/command_line.h"
+#include "app/commands.h"
+#include "app/failure_boundary.h"
 #include "app/main_window_behaviour.h"
-#include "app/paths.h"
-#include "app/product.h"
 #include "app/simulator.h"
-#include "install/file_errors.h"
-#include "install/file_failure.h"
+#include "install/file_helpers.h"
 #include "install/file_lists.h"
 #include "install/folders.h"
 #include "install/free_space.h"
+#include "install/install_command.h"
 #include "lang/language_file.h"
 #include "lang/leading_number.h"
+#include "registry/product.h"
 #include "registry/registry_access.h"
-#include "ui/language_dialog.h"
 #include "ui/window_placement.h"
-#include "uninstall/uninstall.h"
 
 namespace tolmarin::app {
 
@@ -28,20 +26,10 @@ using platform::kHkeyLocalMachine;
 
 // Runs one start-up step under the start-up error handling: a file failure
 // goes to the file-error dialog, and only "go on" resumes with the next
-// step; any other answer, or a failure that is not a file error, ends the
-// program.
+// step; any other answer ends the program. A failure the dialog has no
+// message for is told in a message of the program's own, and ends it.
 void RunStartupStep(App& app, const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const install::FileFailure& failure) {
-    const int code = install::RuntimeErrorFromStatus(failure.status);
-    if (install::ReportFileError(app.platform.messageBoxes, code) !=
-        install::file_error::kGoOn) {
-      app.platform.process.EndProgram();
-    }
-  } catch (const std::exception&) {
-    app.platform.process.EndProgram();
-  }
+  RunAtBoundary(app.platform, app.state.CurrentLanguage, true, step);
 }
 
 // Without "/INSTALLDIR" the current folder must be the package folder,
@@ -52,13 +40,13 @@ void FindPackageFolder(App& app) {
     install::ChangeToFolder(files, *folder);
     return;
   }
-  if (!EntryExists(files, InCurrentFolder(files, "WINTER"))) {
+  if (!install::EntryExists(files, install::InCurrentFolder(files, "WINTER"))) {
     app.platform.process.EndProgram();
   }
 }
 
 bool ReadRecord(App& app, const char* valueName, std::string& result) {
-  return registry::RegReadString(app.platform.registry, kHkeyLocalMachine, kRecordKey,
+  return registry::RegReadString(app.platform.registry, kHkeyLocalMachine, product::kRecordKey,
                                  valueName, result);
 }
 
@@ -80,7 +68,7 @@ void StartUp(App& app) {
   app.CreateMainWindow();
   RunStartupStep(app, [&] { lang::LoadLanguages(files, app.state.Texts); });
   RunStartupStep(app, [&] { app.frmMain().form.SetCaption(app.Message(6)); });
-  RunStartupStep(app, [&] { app.state.SourceFolder = AddBackslash(files.CurrentFolder()); });
+  RunStartupStep(app, [&] { app.state.SourceFolder = install::AddBackslash(files.CurrentFolder()); });
   RunStartupStep(app, [&] {
     ui::CenterOnScreen(app.frmMain().form, app.platform.windowing.Screen());
   });
@@ -120,15 +108,15 @@ void RefreshMainWindow(App& app) {
     }
 
     ReadRecord(app, "Fs6InstalledTo", state.SimFolder);
-    if (!PlainFileExists(files, state.SimFolder + "\\scenery\\world.vis")) {
+    if (!install::PlainFileExists(files, state.SimFolder + "\\scenery\\world.vis")) {
       LocateSimulator(app);
     }
-    state.SourceFolder = AddBackslash(files.CurrentFolder());
+    state.SourceFolder = install::AddBackslash(files.CurrentFolder());
 
     if (HasUninstallSwitch(app.platform.process.Arguments())) {
       lang::LoadLanguages(files, state.Texts);
-      PrepareSceneryEntry(state);
-      uninstall::UninstallScenery(app);
+      install::PrepareSceneryEntry(state);
+      UninstallScenery(app);
       app.platform.process.EndProgram();
     }
 
@@ -139,7 +127,7 @@ void RefreshMainWindow(App& app) {
     // Install page.
     if (!state.LanguageAsked) {
       state.LanguageAsked = true;
-      ui::ShowLanguageDialog(app);
+      app.frmLanguage().ShowModal();
     }
     SetSeasonNames(app);
     state.Installed = false;
@@ -150,7 +138,7 @@ void RefreshMainWindow(App& app) {
   }
 
   if (!state.SimFolder.empty()) {
-    PrepareSceneryEntry(state);
+    install::PrepareSceneryEntry(state);
     // Exactly the required space counts as enough here.
     if (!state.Installed &&
         install::FreeMegabytes(files, state.InstallFolder.substr(0, 2) + "\\") <
@@ -168,8 +156,8 @@ void SetSeasonNames(App& app) {
 }
 
 void LoadBackground(App& app, ui::Control& pictureBox, const std::string& fileName) {
-  const std::string path = InCurrentFolder(app.platform.files, fileName);
-  if (PlainFileExists(app.platform.files, path)) {
+  const std::string path = install::InCurrentFolder(app.platform.files, fileName);
+  if (install::PlainFileExists(app.platform.files, path)) {
     pictureBox.LoadPicture(path);
   }
 }

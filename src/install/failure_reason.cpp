@@ -1,37 +1,43 @@
 #include "install/failure_reason.h"
 
+#include "lang/program_texts.h"
+
 namespace tolmarin::install {
 
-std::string FailureReason(platform::Status status) {
+std::string FailureReason(platform::Status status, int language) {
   namespace st = platform::status;
+  using lang::Text;
   constexpr platform::Status kBadExeFormat = 193;  // ERROR_BAD_EXE_FORMAT
+  const auto say = [language](Text text) { return lang::ProgramText(text, language); };
   switch (status) {
     case st::kFileNotFound:
-      return "the file does not exist";
+      return say(Text::kReasonFileNotFound);
     case st::kPathNotFound:
-      return "the folder does not exist";
+      return say(Text::kReasonFolderNotFound);
     case st::kAccessDenied:
-      return "access is denied (the file or folder may be read-only)";
+      return say(Text::kReasonAccessDenied);
     case st::kSharingViolation:
     case st::kLockViolation:
-      return "the file is in use by another program";
+      return say(Text::kReasonInUse);
     case st::kNotReady:
-      return "the drive is not ready";
+      return say(Text::kReasonNotReady);
     case st::kHandleEof:
-      return "the file ended sooner than expected";
+      return say(Text::kReasonEndOfFile);
     case st::kHandleDiskFull:
     case st::kDiskFull:
-      return "the disk is full";
+      return say(Text::kReasonDiskFull);
     case st::kInvalidName:
     case st::kBadPathName:
-      return "the name is not valid";
+      return say(Text::kReasonBadName);
     case st::kAlreadyExists:
     case st::kFileExists:
-      return "a file of that name is in the way";
+      return say(Text::kReasonInTheWay);
+    case st::kDirNotEmpty:
+      return say(Text::kReasonFolderNotEmpty);
     case kBadExeFormat:
-      return "it is not a program that can be started";
+      return say(Text::kReasonNotAProgram);
     default:
-      return "system error " + std::to_string(status);
+      return lang::ProgramText(Text::kReasonSystemError, language, {std::to_string(status)});
   }
 }
 

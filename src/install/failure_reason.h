@@ -1,5 +1,5 @@
 // Plain words for why a platform call failed, to finish a sentence such as
-// "... could not be copied: <reason>".
+// "... could not be copied: <reason>", in the user's language.
 #pragma once
 
 #include <string>
@@ -8,6 +8,6 @@
 
 namespace tolmarin::install {
 
-std::string FailureReason(platform::Status status);
+std::string FailureReason(platform::Status status, int language);
 
 }  // namespace tolmarin::install

@@ -3,6 +3,8 @@
 #include <limits>
 #include <vector>
 
+#include "install/install_fields.h"
+
 namespace tolmarin::install {
 
 namespace {
@@ -15,22 +17,22 @@ constexpr int kListOrder[] = {1, 2, 3, 4, 6, 5, 7, 8, 9, 10, 11};
 
 }  // namespace
 
-void RebuildFileLists(platform::FileSystem& files, app::ProgramState& state) {
-  for (auto& list : state.FileLists) {
+void RebuildFileLists(platform::FileSystem& files, PackageFields& package) {
+  for (auto& list : package.FileLists) {
     list.assign(1, std::string());
   }
-  state.TotalFiles = 0;
+  package.TotalFiles = 0;
   for (int list : kListOrder) {
-    CollectFiles(files, state.SourceFolder + app::kFileListFolders[static_cast<std::size_t>(list)],
-                 list, state);
+    CollectFiles(files, package.SourceFolder + kFileListFolders[static_cast<std::size_t>(list)],
+                 list, package);
   }
 }
 
 void CollectFiles(platform::FileSystem& files, const std::string& folder, int list,
-                  app::ProgramState& state) {
+                  PackageFields& package) {
   std::vector<platform::DirEntry> entries;
   files.FindEntries(folder + "\\*.*", entries);
-  auto& names = state.FileLists[static_cast<std::size_t>(list)];
+  auto& names = package.FileLists[static_cast<std::size_t>(list)];
   if (names.empty()) {
     names.emplace_back();
   }
@@ -41,8 +43,8 @@ void CollectFiles(platform::FileSystem& files, const std::string& folder, int li
     names.push_back(entry.name);
     // Saturates rather than wrapping to a negative count.
     if (list != 2 && list != 3 && list != 4 &&
-        state.TotalFiles < std::numeric_limits<std::int16_t>::max()) {
-      ++state.TotalFiles;
+        package.TotalFiles < std::numeric_limits<std::int16_t>::max()) {
+      ++package.TotalFiles;
     }
   }
 }

@@ -1,11 +1,11 @@
 #include "install/folders.h"
 
-#include "app/paths.h"
+#include "install/file_helpers.h"
 
 namespace tolmarin::install {
 
 void ChangeToFolder(platform::FileSystem& files, const std::string& path) {
-  if (!app::FolderExists(files, path)) {
+  if (!FolderExists(files, path)) {
     return;
   }
   files.SetCurrentFolder(path);
@@ -13,7 +13,7 @@ void ChangeToFolder(platform::FileSystem& files, const std::string& path) {
 }
 
 platform::Status MakeFolder(platform::FileSystem& files, const std::string& path) {
-  if (app::EntryExists(files, path)) {
+  if (EntryExists(files, path)) {
     return platform::status::kOk;
   }
   return files.CreateFolder(path);

@@ -3,15 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/paths.h"
-#include "app/product.h"
-#include "app/simulator.h"
-#include "app/startup.h"
-#include "install/copy_step.h"
+#include "install/file_helpers.h"
 #include "install/free_space.h"
 #include "install/install_files.h"
 #include "install/installation_record.h"
 #include "install/scenery_list_check.h"
+#include "registry/product.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
 #include "seasons/season_date.h"
@@ -21,135 +18,130 @@ namespace tolmarin::install {
 namespace {
 
 namespace sl = scenerylist;
+using lang::Text;
 using platform::mb::kStopOk;
 
-// After a stop the window goes back to the install page as a declined
-// installation leaves it, with the title of a fresh start.
-void ReturnToInstallPage(app::App& app) {
-  app.frmMain().form.SetCaption(app.Message(6));
-  app::RefreshMainWindow(app);
-}
-
-void ReportIncomplete(app::App& app, const std::string& what, const std::string& title) {
-  app.platform.messageBoxes.Show(
-      "The installation is incomplete: " + what +
-          ".\rThe files copied so far stay in place. The scenery was not added to the "
-          "simulator's scenery list and the installation was not recorded; run the "
-          "installation again once the cause is mended.",
-      kStopOk, title);
-  ReturnToInstallPage(app);
+void ReportIncomplete(CopyRun& run, const std::string& what, const std::string& title) {
+  run.platform.messageBoxes.Show(run.wording.Say(Text::kInstallIncomplete, {what}), kStopOk, title);
 }
 
 // Adds this scenery's entry to the list read again from the file, and
-// writes it back. False when the list was refused or has gone.
-bool RegisterWithSimulator(app::App& app, std::string& what) {
-  app::ProgramState& state = app.state;
-  switch (sl::RegisterSceneryArea(app.platform, state.SceneryListPath, state.SceneryList,
-                                  state.SceneryEntry)) {
+// writes it back. What went wrong, if anything, is in `what`.
+sl::ListOutcome RegisterWithSimulator(CopyRun& run, TargetFields& target, std::string& what) {
+  const int language = run.wording.Language();
+  sl::ListOutcome outcome = sl::RegisterSceneryArea(run.platform, language, target.SceneryListPath,
+                                                    target.SceneryList, target.SceneryEntry);
+  switch (outcome) {
     case sl::ListOutcome::kDone:
       break;
     case sl::ListOutcome::kNoFile:
-      what = "the scenery list " + state.SceneryListPath + " is no longer there";
-      return false;
+      what = run.wording.Say(Text::kListGone, {target.SceneryListPath});
+      return outcome;
     case sl::ListOutcome::kRefused:
-      what = "the scenery list " + state.SceneryListPath + " could not take the scenery";
-      return false;
+    case sl::ListOutcome::kAbandoned:
+      what = run.wording.Say(Text::kListNotTaken, {target.SceneryListPath});
+      return outcome;
   }
-  if (sl::WriteSceneryList(app.platform, state.SceneryListPath, state.SceneryList) !=
-      sl::ListOutcome::kDone) {
-    what = "the scenery list " + state.SceneryListPath + " could not be written";
-    return false;
+  outcome = sl::WriteSceneryList(run.platform, language, target.SceneryListPath, target.SceneryList);
+  if (outcome != sl::ListOutcome::kDone) {
+    what = run.wording.Say(Text::kListNotWritten, {target.SceneryListPath});
   }
-  return true;
+  return outcome;
 }
 
-std::string ConfirmationText(app::App& app) {
-  return app.Message(14) + "  " + app.Message(15) + "\r" + app.state.InstallFolder + "\r" +
-         "( " + std::to_string(kRequiredMegabytes) + app.Message(16) + " )?";
+std::string ConfirmationText(const lang::Wording& words, const std::string& installFolder) {
+  return words.Message(14) + "  " + words.Message(15) + "\r" + installFolder + "\r" + "( " +
+         std::to_string(kRequiredMegabytes) + words.Message(16) + " )?";
 }
 
 }  // namespace
 
-void InstallScenery(app::App& app) {
-  app::ProgramState& state = app.state;
-  platform::MessageBoxes& boxes = app.platform.messageBoxes;
-  const std::string title = app.Message(14);
+void PrepareSceneryEntry(TargetFields& target) {
+  target.SceneryListPath = target.SimFolder + "\\scenery\\world.vis";
+  target.SceneryEntry.value1 = 30;
+  target.SceneryEntry.value2 = 1;
+  target.SceneryEntry.path = target.InstallFolder + "\\*.bgl";
+  target.SceneryEntry.title = std::string(product::kProductName) + " " + product::kVersion;
+}
 
-  if (state.SimFolder.empty()) {
-    boxes.Show(app.Message(19), kStopOk, title);
-    app.platform.process.EndProgram();
+InstallEnd InstallScenery(CopyRun& run, TargetFields& target, const seasons::SeasonFields& seasons) {
+  platform::MessageBoxes& boxes = run.platform.messageBoxes;
+  const lang::Wording& words = run.wording;
+  const std::string title = words.Message(14);
+
+  if (target.SimFolder.empty()) {
+    boxes.Show(words.Message(19), kStopOk, title);
+    return InstallEnd::kEndProgram;
   }
-  if (!app::PlainFileExists(app.platform.files, state.SceneryListPath)) {
-    boxes.Show(app.Message(5) + " " + state.SimFolder, kStopOk, title);
-    return;
+  if (!PlainFileExists(run.platform.files, target.SceneryListPath)) {
+    boxes.Show(words.Message(5) + " " + target.SimFolder, kStopOk, title);
+    return InstallEnd::kNotStarted;
   }
-  if (app.frmMain().imgNoSpace.Visible()) {
-    boxes.Show(app.Message(12) + " " + state.InstallFolder + "\r" + app.Message(13), kStopOk,
+  if (run.window.NoSpaceShown()) {
+    boxes.Show(words.Message(12) + " " + target.InstallFolder + "\r" + words.Message(13), kStopOk,
                title);
-    return;
+    return InstallEnd::kNotStarted;
   }
-  if (boxes.Show(ConfirmationText(app), platform::mb::kYesNo, title) !=
+  if (boxes.Show(ConfirmationText(words, target.InstallFolder), platform::mb::kYesNo, title) !=
       platform::mb::kAnswerYes) {
-    state.InstallFolder = state.SimFolder;
-    app::RefreshMainWindow(app);
-    return;
+    target.InstallFolder = target.SimFolder;
+    return InstallEnd::kDeclined;
   }
 
   // A list that cannot take the entry stops the installation before
   // anything is copied.
-  app::PrepareSceneryEntry(state);
-  switch (CheckSceneryListTakesEntry(app.platform, state.SceneryListPath, state.SceneryList,
-                                     state.SceneryEntry)) {
+  PrepareSceneryEntry(target);
+  switch (CheckSceneryListTakesEntry(run.platform, words.Language(), target.SceneryListPath,
+                                     target.SceneryList, target.SceneryEntry)) {
     case sl::ListOutcome::kDone:
       break;
     case sl::ListOutcome::kNoFile:
-      boxes.Show(app.Message(5) + " " + state.SimFolder, kStopOk, title);
-      return;
+      boxes.Show(words.Message(5) + " " + target.SimFolder, kStopOk, title);
+      return InstallEnd::kNotStarted;
     case sl::ListOutcome::kRefused:
-      return;
+      return InstallEnd::kNotStarted;
+    case sl::ListOutcome::kAbandoned:
+      return InstallEnd::kEndProgram;
   }
 
-  if (CopyOutcome copied = InstallFiles(app, state.InstallFolder); !copied.completed) {
-    ReportIncomplete(app, DescribeStop(copied), title);
-    return;
+  if (CopyOutcome copied = InstallFiles(run, target.SimFolder, target.InstallFolder);
+      !copied.completed) {
+    ReportIncomplete(run, DescribeStop(copied, words.Language()), title);
+    return InstallEnd::kStopped;
   }
-  app::PrepareSceneryEntry(state);
-  if (std::string what; !RegisterWithSimulator(app, what)) {
-    ReportIncomplete(app, what, title);
-    return;
+  PrepareSceneryEntry(target);
+  if (std::string what; RegisterWithSimulator(run, target, what) != sl::ListOutcome::kDone) {
+    ReportIncomplete(run, what, title);
+    return InstallEnd::kStopped;
   }
 
   std::int16_t season = 0;
-  seasons::GetSystemSeason(app.platform.clock, season);
-  if (RecordOutcome record = WriteInstallationRecord(app, season); !record.written) {
-    RemoveInstallationRecord(app);
-    boxes.Show("The installation could not be recorded: the value \"" + record.value +
-                   "\" of HKEY_LOCAL_MACHINE\\" + record.key +
-                   " could not be written (writing there may need an administrator).\rThe "
-                   "scenery files are copied and the scenery is in the simulator's scenery "
-                   "list, but without the record the program does not know it is installed. "
-                   "Run the installation again with the rights to write there.",
-               kStopOk, title);
-    ReturnToInstallPage(app);
-    return;
+  seasons::GetSystemSeason(run.platform.clock, season);
+  const InstallationRecord record{target.InstallFolder, target.SimFolder,
+                                  run.package.SourceFolder, season,
+                                  static_cast<std::int16_t>(words.Language())};
+  if (RecordOutcome written = WriteInstallationRecord(run.platform.registry, run.platform.clock, record);
+      !written.written) {
+    RemoveInstallationRecord(run.platform.registry);
+    boxes.Show(words.Say(Text::kRecordNotWritten, {written.value, written.key}), kStopOk, title);
+    return InstallEnd::kStopped;
   }
 
-  seasons::GetSystemSeason(app.platform.clock, season);
-  boxes.Show(app.Message(17) + " " + state.InstallFolder + "\r" + app.Message(18) + " : " +
-                 state.SeasonNames[static_cast<std::size_t>(season)],
+  seasons::GetSystemSeason(run.platform.clock, season);
+  boxes.Show(words.Message(17) + " " + target.InstallFolder + "\r" + words.Message(18) + " : " +
+                 seasons.SeasonNames[static_cast<std::size_t>(season)],
              platform::mb::kOk, title);
-  state.Installed = true;
-  app::RefreshMainWindow(app);
+  return InstallEnd::kInstalled;
 }
 
-void ChooseInstallFolder(app::App& app) {
-  ui::FolderDialog& dialog = app.frmChooseDir();
-  dialog.form.SetCaption(app.Message(20));
+void ChooseInstallFolder(ui::FolderDialog& dialog, platform::FileSystem& files,
+                         ui::MainWindowView& window, const lang::Wording& wording,
+                         std::string& installFolder) {
+  dialog.form.SetCaption(wording.Message(20));
   dialog.ShowModal();
-  app.state.InstallFolder = dialog.directory + "\\Orvanne";
-  if (FreeMegabytes(app.platform.files, app.state.InstallFolder.substr(0, 2) + "\\") >
-      kRequiredMegabytes) {
-    app.frmMain().imgNoSpace.Hide();
+  installFolder = dialog.directory + "\\Orvanne";
+  if (FreeMegabytes(files, installFolder.substr(0, 2) + "\\") > kRequiredMegabytes) {
+    window.HideNoSpace();
   }
 }
 

@@ -2,10 +2,8 @@
 
 #include <cstdint>
 
-#include "app/paths.h"
-#include "install/copy_file_list.h"
+#include "install/file_helpers.h"
 #include "install/folders.h"
-#include "install/hourglass.h"
 #include "install/patch_file.h"
 #include "seasons/season_date.h"
 #include "seasons/season_files.h"
@@ -26,13 +24,14 @@ constexpr ListTarget kListTargets[] = {
     {8, true, "\\VIDEOS\\"},   {9, true, "\\ADV\\"},      {10, true, "\\ADV\\WAV\\"},
     {11, false, "\\"}};
 
-CopyOutcome CopyPackageLists(app::App& app, const std::string& destination) {
-  app::ProgramState& state = app.state;
+CopyOutcome CopyPackageLists(CopyRun& run, const std::string& simFolder,
+                             const std::string& destination) {
+  const PackageFields& package = run.package;
   for (const ListTarget& target : kListTargets) {
     const auto index = static_cast<std::size_t>(target.list);
-    const std::string to = (target.inSimulator ? state.SimFolder : destination) + target.folder;
-    CopyOutcome outcome = CopyFileList(app, state.FileLists[index],
-                                       state.SourceFolder + app::kFileListFolders[index] + "\\", to);
+    const std::string to = (target.inSimulator ? simFolder : destination) + target.folder;
+    CopyOutcome outcome = CopyFileList(run, package.FileLists[index],
+                                       package.SourceFolder + kFileListFolders[index] + "\\", to);
     if (!outcome.completed) return outcome;
   }
   return {};
@@ -43,7 +42,7 @@ CopyOutcome CopyPackageLists(app::App& app, const std::string& destination) {
 platform::Status PatchBesideTarget(platform::FileSystem& files, const std::string& patch,
                                    const std::string& target) {
   namespace st = platform::status;
-  if (!app::PlainFileExists(files, target) || !app::PlainFileExists(files, patch)) {
+  if (!PlainFileExists(files, target) || !PlainFileExists(files, patch)) {
     return st::kOk;
   }
   const std::string copy = target + ".tolmarin.new";
@@ -59,41 +58,43 @@ platform::Status PatchBesideTarget(platform::FileSystem& files, const std::strin
 
 // The patch target is named relative to the simulator's folder, which is
 // current only for this step.
-CopyOutcome PatchSimulatorScenery(app::App& app) {
-  app::ProgramState& state = app.state;
-  platform::FileSystem& files = app.platform.files;
-  ChangeToFolder(files, state.SimFolder);
-  const std::string patch = state.SourceFolder + "mun_ptc.bin";
+CopyOutcome PatchSimulatorScenery(CopyRun& run, const std::string& simFolder) {
+  const std::string& sourceFolder = run.package.SourceFolder;
+  platform::FileSystem& files = run.platform.files;
+  ChangeToFolder(files, simFolder);
+  const std::string patch = sourceFolder + "mun_ptc.bin";
   CopyOutcome outcome = RunCopyStep(
-      app.platform, "patching " + state.SimFolder + "\\scenery\\munich.bgl from " + patch,
+      run.platform.messageBoxes,
+      run.wording.Say(lang::Text::kStepPatch, {simFolder + "\\scenery\\munich.bgl", patch}),
       [&] { return PatchBesideTarget(files, patch, "scenery\\munich.bgl"); });
-  ChangeToFolder(files, state.SourceFolder);
+  ChangeToFolder(files, sourceFolder);
   return outcome;
 }
 
 }  // namespace
 
-CopyOutcome InstallFiles(app::App& app, const std::string& destination) {
+CopyOutcome InstallFiles(CopyRun& run, const std::string& simFolder, const std::string& destination) {
   {
-    HourglassPointer hourglass(app.frmMain().form);
+    ui::HourglassPointer hourglass(run.window);
     for (const std::string& folder :
          {destination, destination + "\\SCENERY", destination + "\\TEXTURE"}) {
-      CopyOutcome outcome = RunCopyStep(app.platform, "creating the folder " + folder,
-                                        [&] { return MakeFolder(app.platform.files, folder); });
+      CopyOutcome outcome =
+          RunCopyStep(run.platform.messageBoxes, run.wording.Say(lang::Text::kStepCreateFolder, {folder}),
+                      [&] { return MakeFolder(run.platform.files, folder); });
       if (!outcome.completed) return outcome;
     }
-    app.state.CopiedFiles = 0;
-    if (CopyOutcome outcome = CopyPackageLists(app, destination); !outcome.completed) {
+    run.package.CopiedFiles = 0;
+    if (CopyOutcome outcome = CopyPackageLists(run, simFolder, destination); !outcome.completed) {
       return outcome;
     }
     std::int16_t season = 0;
-    seasons::GetSystemSeason(app.platform.clock, season);
-    if (CopyOutcome outcome = seasons::InstallSeasonFiles(app, destination, season);
+    seasons::GetSystemSeason(run.platform.clock, season);
+    if (CopyOutcome outcome = seasons::InstallSeasonFiles(run, destination, season);
         !outcome.completed) {
       return outcome;
     }
   }
-  return PatchSimulatorScenery(app);
+  return PatchSimulatorScenery(run, simFolder);
 }
 
 }  // namespace tolmarin::install

@@ -5,13 +5,12 @@
 
 #include <string>
 
-#include "app/app.h"
-#include "install/copy_step.h"
+#include "install/copy_file_list.h"
 
 namespace tolmarin::install {
 
 // `destination` has no trailing backslash (InstallFolder). Stops at the first
 // step the user does not get through; what was copied before it stays.
-CopyOutcome InstallFiles(app::App& app, const std::string& destination);
+CopyOutcome InstallFiles(CopyRun& run, const std::string& simFolder, const std::string& destination);
 
 }  // namespace tolmarin::install

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/product.h"
+#include "registry/product.h"
 #include "registry/registry_access.h"
 
 namespace tolmarin::install {
@@ -11,37 +11,36 @@ std::string UninstallCommand(const std::string& sourceFolder) {
   return "\"" + sourceFolder + "tolmarin.exe\" /UNINSTALL /INSTALLDIR" + sourceFolder;
 }
 
-RecordOutcome WriteInstallationRecord(app::App& app, std::int16_t season) {
-  const app::ProgramState& state = app.state;
+RecordOutcome WriteInstallationRecord(platform::Registry& registry, platform::Clock& clock,
+                                      const InstallationRecord& record) {
   struct Value {
     const char* key;
     const char* name;
     std::string text;
   };
   const std::vector<Value> values = {
-      {app::kRecordKey, "InstalledTo", state.InstallFolder},
-      {app::kRecordKey, "Fs6InstalledTo", state.SimFolder},
-      {app::kRecordKey, "Season", std::to_string(season)},
-      {app::kRecordKey, "Date", app.platform.clock.ShortDateText()},
-      {app::kRecordKey, "Version", app::kVersion},
-      {app::kRecordKey, "InstalledFrom", state.SourceFolder},
-      {app::kRecordKey, "Language", std::to_string(state.CurrentLanguage)},
-      {app::kUninstallKey, "DisplayName", app::kProductName},
-      {app::kUninstallKey, "UninstallString", UninstallCommand(state.SourceFolder)},
+      {product::kRecordKey, "InstalledTo", record.installFolder},
+      {product::kRecordKey, "Fs6InstalledTo", record.simFolder},
+      {product::kRecordKey, "Season", std::to_string(record.season)},
+      {product::kRecordKey, "Date", clock.ShortDateText()},
+      {product::kRecordKey, "Version", product::kVersion},
+      {product::kRecordKey, "InstalledFrom", record.sourceFolder},
+      {product::kRecordKey, "Language", std::to_string(record.language)},
+      {product::kUninstallKey, "DisplayName", product::kProductName},
+      {product::kUninstallKey, "UninstallString", UninstallCommand(record.sourceFolder)},
   };
   for (const Value& value : values) {
-    if (!registry::RegWriteString(app.platform.registry, platform::kHkeyLocalMachine, value.key,
-                                  value.name, value.text)) {
+    if (!registry::RegWriteString(registry, platform::kHkeyLocalMachine, value.key, value.name,
+                                  value.text)) {
       return RecordOutcome{false, value.key, value.name};
     }
   }
   return {};
 }
 
-void RemoveInstallationRecord(app::App& app) {
-  registry::RegDeleteTree(app.platform.registry, platform::kHkeyLocalMachine, app::kRecordKey);
-  registry::RegDeleteTree(app.platform.registry, platform::kHkeyLocalMachine,
-                          app::kUninstallKey);
+void RemoveInstallationRecord(platform::Registry& registry) {
+  registry::RegDeleteTree(registry, platform::kHkeyLocalMachine, product::kRecordKey);
+  registry::RegDeleteTree(registry, platform::kHkeyLocalMachine, product::kUninstallKey);
 }
 
 }  // namespace tolmarin::install

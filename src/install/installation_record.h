@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/app.h"
+#include "platform/clock.h"
+#include "platform/registry.h"
 
 namespace tolmarin::install {
 
@@ -15,6 +16,16 @@ namespace tolmarin::install {
 // "/INSTALLDIR" comes last because the folder runs to the end of the line.
 std::string UninstallCommand(const std::string& sourceFolder);
 
+// What the record holds of one installation; the date and the version are
+// added when it is written.
+struct InstallationRecord {
+  std::string installFolder;  // "InstalledTo"
+  std::string simFolder;      // "Fs6InstalledTo"
+  std::string sourceFolder;   // "InstalledFrom", with its trailing backslash
+  std::int16_t season = 0;    // "Season"
+  std::int16_t language = 0;  // "Language"
+};
+
 struct RecordOutcome {
   bool written = true;
   std::string key;    // where the write failed
@@ -22,11 +33,11 @@ struct RecordOutcome {
 };
 
 // Writes the seven values of the record, then the two of the uninstall
-// entry, in that order, stopping at the first that fails. `season` is the
-// season installed.
-RecordOutcome WriteInstallationRecord(app::App& app, std::int16_t season);
+// entry, in that order, stopping at the first that fails.
+RecordOutcome WriteInstallationRecord(platform::Registry& registry, platform::Clock& clock,
+                                      const InstallationRecord& record);
 
 // Deletes both keys again, so that a record cut short claims nothing.
-void RemoveInstallationRecord(app::App& app);
+void RemoveInstallationRecord(platform::Registry& registry);
 
 }  // namespace tolmarin::install

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "app/paths.h"
+#include "install/file_helpers.h"
 
 namespace tolmarin::install {
 
@@ -36,7 +36,7 @@ platform::Status CopyBlocks(platform::BinaryFile& from, platform::BinaryFile& to
 
 platform::Status PatchFile(platform::FileSystem& files, const std::string& patch,
                            const std::string& target, std::uint32_t offset) {
-  if (!app::PlainFileExists(files, target) || !app::PlainFileExists(files, patch)) {
+  if (!PlainFileExists(files, target) || !PlainFileExists(files, patch)) {
     return st::kOk;
   }
   std::unique_ptr<platform::BinaryFile> from;

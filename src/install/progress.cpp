@@ -18,9 +18,9 @@ std::int16_t ProgressPercent(std::int16_t total, std::int16_t copied) {
   return static_cast<std::int16_t>(percent);
 }
 
-std::string Update_files_copied(app::ProgramState& state) {
-  if (state.CopiedFiles < std::numeric_limits<std::int16_t>::max()) ++state.CopiedFiles;
-  const std::int16_t percent = ProgressPercent(state.TotalFiles, state.CopiedFiles);
+std::string Update_files_copied(PackageFields& package) {
+  if (package.CopiedFiles < std::numeric_limits<std::int16_t>::max()) ++package.CopiedFiles;
+  const std::int16_t percent = ProgressPercent(package.TotalFiles, package.CopiedFiles);
   return (percent >= 0 ? " " : "") + std::to_string(percent) + "%";
 }
 

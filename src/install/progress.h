@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/program_state.h"
+#include "install/install_fields.h"
 
 namespace tolmarin::install {
 
@@ -15,6 +15,6 @@ std::int16_t ProgressPercent(std::int16_t total, std::int16_t copied);
 
 // Counts one more file of the run and returns its percentage as the title
 // shows it: one leading space, the number and "%" (" 45%").
-std::string Update_files_copied(app::ProgramState& state);
+std::string Update_files_copied(PackageFields& package);
 
 }  // namespace tolmarin::install

@@ -10,24 +10,23 @@ namespace tolmarin::install {
 
 namespace sl = scenerylist;
 
-sl::ListOutcome CheckSceneryListTakesEntry(platform::Platform& platform, const std::string& path,
-                                           sl::SceneryList& list, const sl::SceneryArea& entry) {
+sl::ListOutcome CheckSceneryListTakesEntry(platform::Platform& platform, int language,
+                                           const std::string& path, sl::SceneryList& list,
+                                           const sl::SceneryArea& entry) {
   if (!sl::SceneryListExists(platform.files, path)) return sl::ListOutcome::kNoFile;
-  if (sl::ListOutcome read = sl::ReadSceneryList(platform, path, list);
+  if (sl::ListOutcome read = sl::ReadSceneryList(platform, language, path, list);
       read != sl::ListOutcome::kDone) {
     return read;
   }
   sl::SceneryList trial = list;
   if (!sl::PutSceneryArea(trial, entry)) {
-    return sl::RefuseSceneryList(platform.messageBoxes, path,
-                                 "it already holds " + std::to_string(sl::kMaxAreas) +
-                                     " scenery areas, so there is no room for \"" + entry.title +
-                                     "\"");
+    return sl::RefuseSceneryList(platform.messageBoxes, language, path,
+                                 sl::NoRoomReason(language, entry));
   }
   std::vector<std::uint8_t> bytes;
   sl::ListLayout layout;
   if (sl::FormatResult result = sl::FormatSceneryList(trial, bytes, layout); !result.ok) {
-    return sl::RefuseSceneryList(platform.messageBoxes, path, result.reason);
+    return sl::RefuseSceneryList(platform.messageBoxes, language, path, result.reason);
   }
   return sl::ListOutcome::kDone;
 }

@@ -12,9 +12,9 @@
 namespace tolmarin::install {
 
 // Reads the list file into `list` and tries the entry on a copy of it.
-// kRefused, after telling the user, when the file cannot be read, has no
+// kRefused, after telling the user in `language`, when the file cannot be read, has no
 // room for the entry or could not be written with it; nothing is written.
-scenerylist::ListOutcome CheckSceneryListTakesEntry(platform::Platform& platform,
+scenerylist::ListOutcome CheckSceneryListTakesEntry(platform::Platform& platform, int language,
                                                     const std::string& path,
                                                     scenerylist::SceneryList& list,
                                                     const scenerylist::SceneryArea& entry);

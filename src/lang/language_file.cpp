@@ -1,11 +1,11 @@
 #include "lang/language_file.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 
-#include "app/paths.h"
 #include "install/file_failure.h"
+#include "install/file_helpers.h"
+#include "platform/letter_case.h"
 #include "lang/leading_number.h"
 
 namespace tolmarin::lang {
@@ -22,31 +22,16 @@ std::string_view TrimSpaces(std::string_view text) {
 }
 
 bool ContainsLanguageName(std::string_view line) {
-  std::string lower(line);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  });
-  return lower.find("languagename") != std::string::npos;
+  return platform::AsciiLower(line).find("languagename") != std::string::npos;
 }
 
 std::string ReadWholeFile(platform::FileSystem& files, const std::string& path) {
-  std::unique_ptr<platform::BinaryFile> file;
-  platform::Status status = files.Open(path, platform::OpenMode::kRead, file);
-  if (status != platform::status::kOk) {
-    throw install::FileFailure{status, path};
-  }
+  std::string contents;
   std::uint32_t length = 0;
-  status = file->Length(length);
-  std::string contents(length, '\0');
-  std::uint32_t done = 0;
-  if (status == platform::status::kOk && length > 0) {
-    status = file->Read(contents.data(), length, done);
+  if (platform::Status status = install::ReadWholeFile(files, path, contents, length);
+      status != platform::status::kOk) {
+    throw install::FileFailure(status, path);
   }
-  if (status != platform::status::kOk) {
-    throw install::FileFailure{status, path};
-  }
-  contents.resize(done);
-  file->Close();
   return contents;
 }
 
@@ -87,8 +72,8 @@ void ReadLanguageFile(platform::FileSystem& files, const std::string& path, int 
 
 void LoadLanguages(platform::FileSystem& files, LanguageTexts& texts) {
   for (int language = 0; language < kLanguageCount; ++language) {
-    const std::string path = app::InCurrentFolder(files, LanguageFileName(language));
-    if (app::PlainFileExists(files, path)) {
+    const std::string path = install::InCurrentFolder(files, LanguageFileName(language));
+    if (install::PlainFileExists(files, path)) {
       texts.languageAvailable[static_cast<std::size_t>(language)] = true;
       ReadLanguageFile(files, path, language, texts);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "lang/language_table.h"
@@ -13,6 +14,13 @@ struct LanguageTexts {
   std::array<std::array<std::string, kMaxMessageNumber + 1>, kLanguageCount> messageTable;
   std::array<std::string, kLanguageCount> languageNames;
   std::array<bool, kLanguageCount> languageAvailable{};
+};
+
+// The program state's language fields.
+struct LanguageFields {
+  std::int16_t CurrentLanguage = 0;
+  LanguageTexts Texts;  // MessageTable, LanguageNames, LanguageAvailable
+  bool LanguageAsked = false;
 };
 
 // Message n of `language`; a number outside 1..100 or not defined by the

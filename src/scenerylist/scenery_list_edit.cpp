@@ -1,5 +1,7 @@
 #include "scenerylist/scenery_list_edit.h"
 
+#include "lang/program_texts.h"
+
 namespace tolmarin::scenerylist {
 
 std::int16_t FindSceneryArea(const SceneryList& list, const SceneryArea& entry) {
@@ -27,25 +29,31 @@ bool PutSceneryArea(SceneryList& list, const SceneryArea& entry) {
   return true;
 }
 
-ListOutcome RegisterSceneryArea(platform::Platform& platform, const std::string& path,
-                                SceneryList& list, const SceneryArea& entry) {
+std::string NoRoomReason(int language, const SceneryArea& entry) {
+  return lang::ProgramText(lang::Text::kListNoRoom, language,
+                           {std::to_string(kMaxAreas), entry.title});
+}
+
+ListOutcome RegisterSceneryArea(platform::Platform& platform, int language,
+                                const std::string& path, SceneryList& list,
+                                const SceneryArea& entry) {
   if (!SceneryListExists(platform.files, path)) return ListOutcome::kNoFile;
-  if (ListOutcome read = ReadSceneryList(platform, path, list); read != ListOutcome::kDone) {
+  if (ListOutcome read = ReadSceneryList(platform, language, path, list);
+      read != ListOutcome::kDone) {
     return read;
   }
   if (!PutSceneryArea(list, entry)) {
-    return RefuseSceneryList(platform.messageBoxes, path,
-                             "it already holds " + std::to_string(kMaxAreas) +
-                                 " scenery areas, so there is no room for \"" + entry.title +
-                                 "\"");
+    return RefuseSceneryList(platform.messageBoxes, language, path, NoRoomReason(language, entry));
   }
   return ListOutcome::kDone;
 }
 
-ListOutcome UnregisterSceneryArea(platform::Platform& platform, const std::string& path,
-                                  SceneryList& list, const SceneryArea& entry) {
+ListOutcome UnregisterSceneryArea(platform::Platform& platform, int language,
+                                  const std::string& path, SceneryList& list,
+                                  const SceneryArea& entry) {
   if (!SceneryListExists(platform.files, path)) return ListOutcome::kNoFile;
-  if (ListOutcome read = ReadSceneryList(platform, path, list); read != ListOutcome::kDone) {
+  if (ListOutcome read = ReadSceneryList(platform, language, path, list);
+      read != ListOutcome::kDone) {
     return read;
   }
   RemoveSceneryAreaAt(list, FindSceneryArea(list, entry));

@@ -24,13 +24,18 @@ void RemoveSceneryAreaAt(SceneryList& list, std::int16_t index);
 bool PutSceneryArea(SceneryList& list, const SceneryArea& entry);
 
 // Reads the list file and puts `entry` into it (PutSceneryArea). kNoFile when
-// there is no file; kRefused, after telling the user, when the file cannot be
-// read or has no room left for a new entry.
-ListOutcome RegisterSceneryArea(platform::Platform& platform, const std::string& path,
-                                SceneryList& list, const SceneryArea& entry);
+// there is no file; kRefused, after telling the user in `language`, when the
+// file cannot be read or has no room left for a new entry.
+ListOutcome RegisterSceneryArea(platform::Platform& platform, int language,
+                                const std::string& path, SceneryList& list,
+                                const SceneryArea& entry);
 
 // Reads the list file and removes the last area titled as `entry`, if any.
-ListOutcome UnregisterSceneryArea(platform::Platform& platform, const std::string& path,
-                                  SceneryList& list, const SceneryArea& entry);
+ListOutcome UnregisterSceneryArea(platform::Platform& platform, int language,
+                                  const std::string& path, SceneryList& list,
+                                  const SceneryArea& entry);
+
+// Why a new entry does not fit, in `language`.
+std::string NoRoomReason(int language, const SceneryArea& entry);
 
 }  // namespace tolmarin::scenerylist

@@ -1,45 +1,41 @@
 #include "seasons/season_command.h"
 
-#include "app/product.h"
-#include "install/copy_step.h"
+#include "registry/product.h"
 #include "registry/registry_access.h"
 #include "seasons/season_files.h"
 
 namespace tolmarin::seasons {
 
-void InstallASeason(app::App& app) {
-  app::ProgramState& state = app.state;
-  platform::MessageBoxes& boxes = app.platform.messageBoxes;
-  const std::string& title = app.Message(24);
-  if (boxes.Show(app.Message(25) + " " + state.SelectedSeasonName + " ?", platform::mb::kYesNo,
+void InstallASeason(install::CopyRun& run, const std::string& installFolder,
+                    const SeasonFields& seasons) {
+  platform::MessageBoxes& boxes = run.platform.messageBoxes;
+  const lang::Wording& words = run.wording;
+  const std::string& title = words.Message(24);
+  if (boxes.Show(words.Message(25) + " " + seasons.SelectedSeasonName + " ?", platform::mb::kYesNo,
                  title) != platform::mb::kAnswerYes) {
     return;
   }
 
-  state.CopiedFiles = 0;
+  run.package.CopiedFiles = 0;
   const install::CopyOutcome outcome =
-      InstallSeasonFiles(app, state.InstallFolder, state.SelectedSeason);
+      InstallSeasonFiles(run, installFolder, seasons.SelectedSeason);
   if (!outcome.completed) {
-    boxes.Show("The change to " + state.SelectedSeasonName + " is incomplete: " +
-                   install::DescribeStop(outcome) +
-                   ".\rSome textures may already be those of the new season; the season "
-                   "stored for the next start was not changed. Choose the season again to "
-                   "complete the change.",
+    boxes.Show(words.Say(lang::Text::kSeasonIncomplete,
+                         {seasons.SelectedSeasonName,
+                          install::DescribeStop(outcome, words.Language())}),
                platform::mb::kStopOk, title);
     return;
   }
 
-  if (!registry::RegWriteString(app.platform.registry, platform::kHkeyLocalMachine,
-                                app::kRecordKey, "Season",
-                                std::to_string(state.SelectedSeason))) {
-    boxes.Show("The textures of " + state.SelectedSeasonName +
-                   " are installed, but the season could not be stored in the registry "
-                   "(value \"Season\" of HKEY_LOCAL_MACHINE\\" + std::string(app::kRecordKey) +
-                   ").\rThe next start will show the season stored before.",
+  if (!registry::RegWriteString(run.platform.registry, platform::kHkeyLocalMachine,
+                                product::kRecordKey, "Season",
+                                std::to_string(seasons.SelectedSeason))) {
+    boxes.Show(words.Say(lang::Text::kSeasonNotStored,
+                         {seasons.SelectedSeasonName, product::kRecordKey}),
                platform::mb::kStopOk, title);
     return;
   }
-  boxes.Show(app.Message(26), platform::mb::kOk, title);
+  boxes.Show(words.Message(26), platform::mb::kOk, title);
 }
 
 }  // namespace tolmarin::seasons

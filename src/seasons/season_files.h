@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/app.h"
-#include "install/copy_step.h"
+#include "install/copy_file_list.h"
 
 namespace tolmarin::seasons {
 
@@ -13,7 +12,7 @@ namespace tolmarin::seasons {
 // the hourglass pointer, then titles the main window message 31, the last
 // name of the list and " 100%". A number that is no season copies nothing.
 // A copy that stops leaves the title at the file it stopped on.
-install::CopyOutcome InstallSeasonFiles(app::App& app, const std::string& folder,
+install::CopyOutcome InstallSeasonFiles(install::CopyRun& run, const std::string& folder,
                                         std::int16_t season);
 
 }  // namespace tolmarin::seasons

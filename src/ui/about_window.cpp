@@ -1,6 +1,5 @@
 #include "ui/about_window.h"
 
-#include "app/app.h"
 #include "resources/resource_ids.h"
 #include "ui/window_placement.h"
 
@@ -31,21 +30,21 @@ platform::ControlLayout CreditsPicture() {
 
 }  // namespace
 
-AboutWindow::AboutWindow(app::App& app)
-    : form(app.platform.windowing, AboutWindowLayout(), *this),
+AboutWindow::AboutWindow(platform::Windowing& windowing, Form& mainWindow)
+    : form(windowing, AboutWindowLayout(), *this),
       Picture1(form.AddControl(CreditsPicture())),
-      app_(app) {}
+      mainWindow_(mainWindow) {}
 
 void AboutWindow::OnClose() {
   form.Hide();
-  app_.frmMain().form.Show();
+  mainWindow_.Show();
 }
 
-void ShowAboutWindow(app::App& app) {
-  AboutWindow about(app);
+void ShowAboutWindow(platform::Windowing& windowing, Form& mainWindow, const std::string& caption) {
+  AboutWindow about(windowing, mainWindow);
   FitWindowToPicture(about.form, about.Picture1);
-  CenterOnScreen(about.form, app.platform.windowing.Screen());
-  about.form.SetCaption(app.Message(1));
+  CenterOnScreen(about.form, windowing.Screen());
+  about.form.SetCaption(caption);
   about.form.ShowModal();
 }
 

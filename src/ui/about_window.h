@@ -2,29 +2,28 @@
 // each showing and destroyed when the user closes it.
 #pragma once
 
+#include <string>
+
 #include "platform/windowing.h"
 #include "ui/form.h"
-
-namespace tolmarin::app {
-class App;
-}
 
 namespace tolmarin::ui {
 
 class AboutWindow : public platform::WindowEvents {
  public:
-  explicit AboutWindow(app::App& app);
+  AboutWindow(platform::Windowing& windowing, Form& mainWindow);
   void OnClose() override;
 
   Form form;
   Control& Picture1;
 
  private:
-  app::App& app_;
+  Form& mainWindow_;
 };
 
 // Loads frmAbout (fitted around its picture, centred, captioned with
-// message 1), shows it modally and brings frmMain back when it is closed.
-void ShowAboutWindow(app::App& app);
+// `caption`: message 1), shows it modally and brings the main window back
+// when it is closed.
+void ShowAboutWindow(platform::Windowing& windowing, Form& mainWindow, const std::string& caption);
 
 }  // namespace tolmarin::ui

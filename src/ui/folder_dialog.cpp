@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/app.h"
+#include "platform/letter_case.h"
 #include "ui/window_placement.h"
 
 namespace tolmarin::ui {
@@ -35,24 +35,19 @@ ControlLayout Make(ControlKind kind, const char* name, double left, double top, 
   return layout;
 }
 
-std::string UpperDrive(const std::string& path) {
-  std::string drive = path.substr(0, 2);
-  if (!drive.empty() && drive[0] >= 'a' && drive[0] <= 'z') drive[0] = static_cast<char>(drive[0] - 32);
-  return drive;
-}
+std::string UpperDrive(const std::string& path) { return platform::AsciiUpper(path.substr(0, 2)); }
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return lower(x) < lower(y);
+    return platform::AsciiLower(x) < platform::AsciiLower(y);
   });
 }
 
 }  // namespace
 
 // Controls are added in tab order: dir1, btnOK, btnCancel, drive1.
-FolderDialog::FolderDialog(app::App& app)
-    : form(app.platform.windowing, FolderDialogLayout(), *this),
+FolderDialog::FolderDialog(platform::Windowing& windowing, platform::FileSystem& files)
+    : form(windowing, FolderDialogLayout(), *this),
       dir1(form.AddControl(
           Make(ControlKind::kFolderList, "dir1", 135, 585, 4635, 2505, "", 0))),
       btnOK(form.AddControl(
@@ -61,29 +56,30 @@ FolderDialog::FolderDialog(app::App& app)
           Make(ControlKind::kButton, "btnCancel", 120, 3495, 1365, 495, "&Cancel", 2))),
       drive1(form.AddControl(
           Make(ControlKind::kDriveList, "drive1", 135, 135, 4650, 315, "", 3))),
-      app_(app) {
+      windowing_(windowing),
+      files_(files) {
   FillDrives();
-  if (!OpenFolder(app.platform.files.CurrentFolder()) && !drives_.empty()) {
+  if (!OpenFolder(files.CurrentFolder()) && !drives_.empty()) {
     OpenFolder(drives_.front());
   }
 }
 
 void FolderDialog::FillDrives() {
-  drives_ = app_.platform.files.Drives();
+  drives_ = files_.Drives();
   std::vector<std::string> items;
   for (const std::string& drive : drives_) items.push_back(drive.substr(0, 2));
   int selected = -1;
   for (std::size_t i = 0; i < drives_.size(); ++i) {
     if (UpperDrive(drives_[i]) == UpperDrive(path_)) selected = static_cast<int>(i);
   }
-  app_.platform.windowing.SetListItems(form.Id(), drive1.Id(), items, selected);
+  windowing_.SetListItems(form.Id(), drive1.Id(), items, selected);
 }
 
 bool FolderDialog::OpenFolder(const std::string& path) {
   if (path.size() < 2) return false;
   std::vector<platform::DirEntry> entries;
   const std::string base = path.back() == '\\' ? path : path + "\\";
-  const platform::Status listed = app_.platform.files.FindEntries(base + "*", entries);
+  const platform::Status listed = files_.FindEntries(base + "*", entries);
   if (listed != platform::status::kOk && listed != platform::status::kFileNotFound) {
     return false;
   }
@@ -118,14 +114,14 @@ bool FolderDialog::OpenFolder(const std::string& path) {
 
   std::vector<std::string> items;
   for (const FolderLine& line : lines_) items.push_back(line.text);
-  app_.platform.windowing.SetListItems(form.Id(), dir1.Id(), items, open);
+  windowing_.SetListItems(form.Id(), dir1.Id(), items, open);
   if (driveChanged) FillDrives();
   return true;
 }
 
 void FolderDialog::ShowModal() {
   if (!sized_) {
-    const platform::ScreenMetrics screen = app_.platform.windowing.Screen();
+    const platform::ScreenMetrics screen = windowing_.Screen();
     for (Control* control : {&btnCancel, &btnOK, &dir1, &drive1}) {
       ScaleControlPosition(*control, screen);
     }
@@ -149,7 +145,7 @@ void FolderDialog::OnClick(platform::ControlId control) {
 
 void FolderDialog::OnDoubleClick(platform::ControlId control) {
   if (control != dir1.Id()) return;
-  const int line = app_.platform.windowing.ListSelection(form.Id(), dir1.Id());
+  const int line = windowing_.ListSelection(form.Id(), dir1.Id());
   if (line >= 0 && static_cast<std::size_t>(line) < lines_.size()) {
     OpenFolder(lines_[static_cast<std::size_t>(line)].path);
   }
@@ -157,11 +153,11 @@ void FolderDialog::OnDoubleClick(platform::ControlId control) {
 
 void FolderDialog::OnChange(platform::ControlId control) {
   if (control != drive1.Id()) return;
-  const int index = app_.platform.windowing.ListSelection(form.Id(), drive1.Id());
+  const int index = windowing_.ListSelection(form.Id(), drive1.Id());
   if (index < 0 || static_cast<std::size_t>(index) >= drives_.size()) return;
   const std::string& drive = drives_[static_cast<std::size_t>(index)];
   // The drive's own current folder when it is the current drive, else its root.
-  const std::string current = app_.platform.files.CurrentFolder();
+  const std::string current = files_.CurrentFolder();
   const bool opened = UpperDrive(current) == UpperDrive(drive) ? OpenFolder(current) || OpenFolder(drive)
                                                                 : OpenFolder(drive);
   if (!opened) {

@@ -6,18 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/windowing.h"
 #include "ui/form.h"
-
-namespace tolmarin::app {
-class App;
-}
 
 namespace tolmarin::ui {
 
 class FolderDialog : public platform::WindowEvents {
  public:
-  explicit FolderDialog(app::App& app);
+  FolderDialog(platform::Windowing& windowing, platform::FileSystem& files);
 
   // Shows the dialog modally and returns once OK or Cancel hid it. Read
   // `directory` afterwards: empty when cancelled, otherwise the open folder
@@ -51,7 +48,8 @@ class FolderDialog : public platform::WindowEvents {
   bool OpenFolder(const std::string& path);
   void FillDrives();
 
-  app::App& app_;
+  platform::Windowing& windowing_;
+  platform::FileSystem& files_;
   bool sized_ = false;
   std::string path_;
   std::vector<std::string> drives_;  // "C:\", "D:\"...

@@ -1,6 +1,5 @@
 #include "ui/language_dialog.h"
 
-#include "app/app.h"
 #include "ui/window_placement.h"
 
 namespace tolmarin::ui {
@@ -18,8 +17,8 @@ platform::WindowLayout LanguageDialogLayout() {
 
 }  // namespace
 
-LanguageDialog::LanguageDialog(app::App& app)
-    : form(app.platform.windowing, LanguageDialogLayout(), *this), app_(app) {
+LanguageDialog::LanguageDialog(platform::Windowing& windowing, lang::LanguageFields& language)
+    : form(windowing, LanguageDialogLayout(), *this), windowing_(windowing), language_(language) {
   for (int i = 0; i < lang::kLanguageCount; ++i) {
     platform::ControlLayout layout;
     layout.kind = platform::ControlKind::kButton;
@@ -36,13 +35,13 @@ LanguageDialog::LanguageDialog(app::App& app)
 }
 
 void LanguageDialog::Load() {
-  CenterOnScreen(form, app_.platform.windowing.Screen());
+  CenterOnScreen(form, windowing_.Screen());
   for (int i = 0; i < lang::kLanguageCount; ++i) {
     Control& button = *btnLanguage[static_cast<std::size_t>(i)];
-    if (app_.state.Texts.languageAvailable[static_cast<std::size_t>(i)]) {
-      button.SetCaption(app_.state.Texts.languageNames[static_cast<std::size_t>(i)]);
+    if (language_.Texts.languageAvailable[static_cast<std::size_t>(i)]) {
+      button.SetCaption(language_.Texts.languageNames[static_cast<std::size_t>(i)]);
       button.Show();
-      ScaleControlPosition(button, app_.platform.windowing.Screen());
+      ScaleControlPosition(button, windowing_.Screen());
     } else {
       button.Hide();
     }
@@ -52,7 +51,7 @@ void LanguageDialog::Load() {
 
 void LanguageDialog::ShowModal() {
   bool anyLanguage = false;
-  for (bool available : app_.state.Texts.languageAvailable) anyLanguage = anyLanguage || available;
+  for (bool available : language_.Texts.languageAvailable) anyLanguage = anyLanguage || available;
   if (!anyLanguage) {
     return;
   }
@@ -65,7 +64,7 @@ void LanguageDialog::ShowModal() {
 void LanguageDialog::OnClick(platform::ControlId control) {
   for (int i = 0; i < lang::kLanguageCount; ++i) {
     if (btnLanguage[static_cast<std::size_t>(i)]->Id() == control) {
-      app_.state.CurrentLanguage = static_cast<std::int16_t>(i);
+      language_.CurrentLanguage = static_cast<std::int16_t>(i);
       form.Hide();
       return;
     }
@@ -73,7 +72,5 @@ void LanguageDialog::OnClick(platform::ControlId control) {
 }
 
 void LanguageDialog::OnClose() { form.Hide(); }
-
-void ShowLanguageDialog(app::App& app) { app.frmLanguage().ShowModal(); }
 
 }  // namespace tolmarin::ui

@@ -5,18 +5,15 @@
 #include <array>
 
 #include "lang/language_table.h"
+#include "lang/message_table.h"
 #include "platform/windowing.h"
 #include "ui/form.h"
-
-namespace tolmarin::app {
-class App;
-}
 
 namespace tolmarin::ui {
 
 class LanguageDialog : public platform::WindowEvents {
  public:
-  explicit LanguageDialog(app::App& app);
+  LanguageDialog(platform::Windowing& windowing, lang::LanguageFields& language);
 
   // Shows the dialog modally; a language button sets CurrentLanguage. When
   // no language file was found there is nothing to choose and the dialog is
@@ -32,11 +29,9 @@ class LanguageDialog : public platform::WindowEvents {
  private:
   void Load();
 
-  app::App& app_;
+  platform::Windowing& windowing_;
+  lang::LanguageFields& language_;
   bool loaded_ = false;
 };
-
-// Shows frmLanguage, creating it on first use.
-void ShowLanguageDialog(app::App& app);
 
 }  // namespace tolmarin::ui

@@ -4,11 +4,19 @@
 
 #include "platform/windowing.h"
 #include "ui/form.h"
+#include "ui/main_window_view.h"
 
 namespace tolmarin::ui {
 
-struct MainWindow {
+struct MainWindow : MainWindowView {
   MainWindow(platform::Windowing& windowing, platform::WindowEvents& events);
+
+  void SetTitle(const std::string& title) override { form.SetCaption(title); }
+  void ShowHourglass(bool busy) override {
+    form.SetPointer(busy ? platform::kHourglassPointer : platform::kDefaultPointer);
+  }
+  bool NoSpaceShown() const override { return imgNoSpace.Visible(); }
+  void HideNoSpace() override { imgNoSpace.Hide(); }
 
   Form form;
   Control& picSfondo;

@@ -1,8 +1,9 @@
 #include "uninstall/folder_safety.h"
 
-#include <cctype>
 #include <cstring>
 #include <vector>
+
+#include "platform/letter_case.h"
 
 namespace tolmarin::uninstall {
 
@@ -26,7 +27,7 @@ bool IsPlainName(const std::string& name) {
 std::string Canonical(const std::string& path) {
   std::string result = WithoutTrailingSeparators(path);
   for (char& c : result) {
-    c = IsSeparator(c) ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    c = IsSeparator(c) ? '\\' : platform::AsciiUpper(c);
   }
   return result;
 }

@@ -11,6 +11,9 @@ namespace tolmarin::uninstall {
 
 class RemovalReport {
  public:
+  // Lines are worded in `language`.
+  explicit RemovalReport(int language) : language_(language) {}
+
   void FileNotDeleted(const std::string& path, platform::Status status);
   void FolderNotSearched(const std::string& pattern, platform::Status status);
   void FolderNotRemoved(const std::string& path, platform::Status status);
@@ -21,15 +24,14 @@ class RemovalReport {
 
   bool Empty() const { return lines_.empty(); }
   const std::vector<std::string>& Lines() const { return lines_; }
+  int Language() const { return language_; }
   // The message for the user: every line, or the first ones and a count of
   // the rest, so that the box stays on the screen.
   std::string Text() const;
 
  private:
+  int language_;
   std::vector<std::string> lines_;
 };
-
-// Why a delete or a removal failed, in words, for a Windows error code.
-std::string FailureReason(platform::Status status);
 
 }  // namespace tolmarin::uninstall

@@ -1,8 +1,8 @@
 #include "uninstall/uninstall.h"
 
-#include "app/app.h"
-#include "app/paths.h"
-#include "app/product.h"
+#include "install/file_helpers.h"
+#include "lang/program_texts.h"
+#include "registry/product.h"
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
@@ -21,21 +21,23 @@ constexpr int kModList = 7;  // into PILOTS
 constexpr int kVidList = 8;  // into VIDEOS
 constexpr int kAdvList = 9;  // into ADV
 
+using lang::ProgramText;
+using lang::Text;
+
 // The scenery folder itself and its SCENERY and TEXTURE folders: their
 // files first, then the folders, the inner ones before the outer. Only a
 // folder below a drive root that is not the simulator's own (nor one above
 // it) is touched; anything else would take files the program never put there.
-void RemoveSceneryFolder(platform::FileSystem& files, const app::ProgramState& state,
+void RemoveSceneryFolder(platform::FileSystem& files, const install::TargetFields& target,
                          RemovalReport& report) {
-  const std::string folder = WithoutTrailingSeparators(state.InstallFolder);
+  const int language = report.Language();
+  const std::string folder = WithoutTrailingSeparators(target.InstallFolder);
   if (!IsDriveFolder(folder, false)) {
-    report.LeftInPlace("The scenery folder \"" + state.InstallFolder +
-                       "\" is not a folder below a drive root, so nothing in it was deleted.");
+    report.LeftInPlace(ProgramText(Text::kSceneryFolderNotBelowRoot, language, {target.InstallFolder}));
     return;
   }
-  if (IsDriveFolder(state.SimFolder, true) && IsSameOrAbove(folder, state.SimFolder)) {
-    report.LeftInPlace("The scenery folder \"" + state.InstallFolder +
-                       "\" is the simulator's folder or holds it, so nothing in it was deleted.");
+  if (IsDriveFolder(target.SimFolder, true) && IsSameOrAbove(folder, target.SimFolder)) {
+    report.LeftInPlace(ProgramText(Text::kSceneryFolderIsSimulators, language, {target.InstallFolder}));
     return;
   }
   DeleteMatchingFiles(files, folder + "\\SCENERY\\*.*", report);
@@ -50,15 +52,13 @@ void RemoveSceneryFolder(platform::FileSystem& files, const app::ProgramState& s
 // An empty or relative simulator folder would make "\PILOTS\" and the list
 // path point at the current drive's root or folder, so the simulator's files
 // and its list are left alone then.
-bool SimulatorFolderUsable(const app::ProgramState& state, RemovalReport& report) {
-  if (IsDriveFolder(state.SimFolder, true)) return true;
-  const std::string which = state.SimFolder.empty()
-                                ? std::string("The simulator's folder is not known")
-                                : "The simulator's folder \"" + state.SimFolder +
-                                      "\" is not a full path";
-  report.LeftInPlace(which +
-                     ", so nothing was deleted from its PILOTS, VIDEOS and ADV folders and its "
-                     "scenery list was not changed.");
+bool SimulatorFolderUsable(const install::TargetFields& target, RemovalReport& report) {
+  if (IsDriveFolder(target.SimFolder, true)) return true;
+  const int language = report.Language();
+  const std::string which = target.SimFolder.empty()
+                                ? ProgramText(Text::kSimulatorFolderUnknown, language)
+                                : ProgramText(Text::kSimulatorFolderNotFull, language, {target.SimFolder});
+  report.LeftInPlace(ProgramText(Text::kSimulatorFilesKept, language, {which}));
   return false;
 }
 
@@ -66,18 +66,16 @@ bool SimulatorFolderUsable(const app::ProgramState& state, RemovalReport& report
 // package's folders. Without the package (its "WINTER" entry marks it, as at
 // start-up) the lists are empty or come from some other folder, so nothing
 // is deleted and the user is told that these files are still there.
-void RemoveSimulatorFiles(platform::FileSystem& files, const app::ProgramState& state,
-                          RemovalReport& report) {
-  if (!app::EntryExists(files, state.SourceFolder + "WINTER")) {
-    report.LeftInPlace("The package folder " + state.SourceFolder +
-                       " was not found, so the files it put into the simulator's PILOTS, VIDEOS "
-                       "and ADV folders are not known and were left in place.");
+void RemoveSimulatorFiles(platform::FileSystem& files, const install::PackageFields& package,
+                          const install::TargetFields& target, RemovalReport& report) {
+  if (!install::EntryExists(files, package.SourceFolder + "WINTER")) {
+    report.LeftInPlace(ProgramText(Text::kPackageFolderMissing, report.Language(), {package.SourceFolder}));
     return;
   }
-  const std::string sim = WithoutTrailingSeparators(state.SimFolder);
-  DeleteListedFiles(files, sim + "\\PILOTS\\", state.FileLists[kModList], report);
-  DeleteListedFiles(files, sim + "\\VIDEOS\\", state.FileLists[kVidList], report);
-  DeleteListedFiles(files, sim + "\\ADV\\", state.FileLists[kAdvList], report);
+  const std::string sim = WithoutTrailingSeparators(target.SimFolder);
+  DeleteListedFiles(files, sim + "\\PILOTS\\", package.FileLists[kModList], report);
+  DeleteListedFiles(files, sim + "\\VIDEOS\\", package.FileLists[kVidList], report);
+  DeleteListedFiles(files, sim + "\\ADV\\", package.FileLists[kAdvList], report);
 }
 
 bool KeyExists(platform::Registry& registry, const char* keyPath) {
@@ -92,8 +90,7 @@ bool KeyExists(platform::Registry& registry, const char* keyPath) {
 void RemoveRegistryKey(platform::Registry& registry, const char* keyPath, RemovalReport& report) {
   if (!registry::RegDeleteTree(registry, kHkeyLocalMachine, keyPath) &&
       KeyExists(registry, keyPath)) {
-    report.LeftInPlace(std::string("The registry key HKEY_LOCAL_MACHINE\\") + keyPath +
-                       " could not be deleted.");
+    report.LeftInPlace(ProgramText(Text::kRegistryKeyNotDeleted, report.Language(), {keyPath}));
   }
 }
 
@@ -102,50 +99,53 @@ void RemoveRegistryKey(platform::Registry& registry, const char* keyPath, Remova
 // is no entry to drop, and no file is made: a list written from memory
 // would be one never read from that place, or an empty one the simulator
 // never had.
-void DropSceneryListEntry(platform::Platform& platform, app::ProgramState& state,
-                          RemovalReport& report) {
+scenerylist::ListOutcome DropSceneryListEntry(platform::Platform& platform,
+                                              install::TargetFields& target, RemovalReport& report) {
+  const int language = report.Language();
   scenerylist::ListOutcome outcome = scenerylist::UnregisterSceneryArea(
-      platform, state.SceneryListPath, state.SceneryList, state.SceneryEntry);
-  if (outcome == scenerylist::ListOutcome::kNoFile) return;
+      platform, language, target.SceneryListPath, target.SceneryList, target.SceneryEntry);
+  if (outcome == scenerylist::ListOutcome::kNoFile) return outcome;
   if (outcome == scenerylist::ListOutcome::kDone) {
-    outcome = scenerylist::WriteSceneryList(platform, state.SceneryListPath, state.SceneryList);
+    outcome = scenerylist::WriteSceneryList(platform, language, target.SceneryListPath,
+                                            target.SceneryList);
   }
   if (outcome != scenerylist::ListOutcome::kDone) {
-    report.LeftInPlace("The scenery list " + state.SceneryListPath + " still names \"" +
-                       state.SceneryEntry.title + "\".");
+    report.LeftInPlace(ProgramText(Text::kListStillNames, language,
+                                   {target.SceneryListPath, target.SceneryEntry.title}));
   }
+  return outcome;
 }
 
 }  // namespace
 
-bool UninstallScenery(app::App& app) {
-  app::ProgramState& state = app.state;
-  platform::MessageBoxes& boxes = app.platform.messageBoxes;
-  const std::string title = app.Message(27);
-  if (boxes.Show(app.Message(27) + " ?", platform::mb::kYesNo, title) !=
+UninstallEnd UninstallScenery(platform::Platform& platform, ui::MainWindowView& window,
+                              const lang::Wording& wording, const install::PackageFields& package,
+                              install::TargetFields& target) {
+  platform::MessageBoxes& boxes = platform.messageBoxes;
+  const std::string title = wording.Message(27);
+  if (boxes.Show(wording.Message(27) + " ?", platform::mb::kYesNo, title) !=
       platform::mb::kAnswerYes) {
-    return false;
+    return UninstallEnd::kDeclined;
   }
 
-  ui::Form& window = app.frmMain().form;
-  window.SetPointer(platform::kHourglassPointer);
-
-  RemovalReport report;
-  RemoveSceneryFolder(app.platform.files, state, report);
-  const bool simulatorUsable = SimulatorFolderUsable(state, report);
-  if (simulatorUsable) RemoveSimulatorFiles(app.platform.files, state, report);
-  RemoveRegistryKey(app.platform.registry, app::kRecordKey, report);
-  RemoveRegistryKey(app.platform.registry, app::kUninstallKey, report);
-  if (simulatorUsable) DropSceneryListEntry(app.platform, state, report);
+  ui::HourglassPointer hourglass(window);
+  RemovalReport report(wording.Language());
+  RemoveSceneryFolder(platform.files, target, report);
+  const bool simulatorUsable = SimulatorFolderUsable(target, report);
+  if (simulatorUsable) RemoveSimulatorFiles(platform.files, package, target, report);
+  RemoveRegistryKey(platform.registry, product::kRecordKey, report);
+  RemoveRegistryKey(platform.registry, product::kUninstallKey, report);
+  if (simulatorUsable &&
+      DropSceneryListEntry(platform, target, report) == scenerylist::ListOutcome::kAbandoned) {
+    return UninstallEnd::kEndNow;
+  }
 
   if (report.Empty()) {
-    boxes.Show(app.Message(32), platform::mb::kOk, title);
+    boxes.Show(wording.Message(32), platform::mb::kOk, title);
   } else {
     boxes.Show(report.Text(), platform::mb::kExclamationOk, title);
   }
-  window.SetPointer(platform::kDefaultPointer);
-  app.platform.process.EndProgram();
-  return true;  // not reached: the compiler does not see EndProgram's [[noreturn]] through the call
+  return UninstallEnd::kRemoved;
 }
 
 }  // namespace tolmarin::uninstall

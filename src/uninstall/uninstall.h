@@ -1,16 +1,24 @@
 // Removing the installed scenery.
 #pragma once
 
-namespace tolmarin::app {
-class App;
-}
+#include "install/install_fields.h"
+#include "lang/wording.h"
+#include "platform/platform.h"
+#include "ui/main_window_view.h"
 
 namespace tolmarin::uninstall {
 
-// Asks, then removes everything the installation put in place and ends the
-// program; whatever could not be removed is named in one message instead of
-// the completion message. Returns false, touching nothing, when the user
-// declines.
-bool UninstallScenery(app::App& app);
+enum class UninstallEnd {
+  kDeclined,  // the user said No: nothing was touched
+  kRemoved,   // done; whatever stays was named. The program ends now.
+  kEndNow,    // the user gave up on the scenery list: the program ends at once
+};
+
+// Asks, then removes everything the installation put in place; whatever
+// could not be removed is named in one message instead of the completion
+// message.
+UninstallEnd UninstallScenery(platform::Platform& platform, ui::MainWindowView& window,
+                              const lang::Wording& wording, const install::PackageFields& package,
+                              install::TargetFields& target);
 
 }  // namespace tolmarin::uninstall

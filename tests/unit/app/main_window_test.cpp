@@ -4,7 +4,7 @@
 
 #include "app/app.h"
 #include "app/main_window_behaviour.h"
-#include "app/product.h"
+#include "registry/product.h"
 #include "app/startup.h"
 #include "support/fake_platform.h"
 
@@ -25,9 +25,9 @@ class MainWindowTest : public ::testing::Test {
   void Start(bool installed) {
     fake.files.AddDrive('D');
     fake.files.WriteFile("D:\\Pkg\\tolmarin.eng", NumberedMessages());
-    fake.registry.SetString(kSimulatorKey, "InstalledTo", "C:\\FS95");
+    fake.registry.SetString(product::kSimulatorKey, "InstalledTo", "C:\\FS95");
     if (installed) {
-      fake.registry.SetString(kRecordKey, "InstalledTo", "C:\\FS95\\Orvanne");
+      fake.registry.SetString(product::kRecordKey, "InstalledTo", "C:\\FS95\\Orvanne");
     } else {
       testing::AnswerLanguageDialog(fake);
     }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/product.h"
+#include "registry/product.h"
 #include "app/startup.h"
 #include "support/fake_platform.h"
 
@@ -31,15 +31,15 @@ class StartUpTest : public ::testing::Test {
     fake.files.WriteFile("D:\\Pkg\\inst_off.bmp", BitmapOfSize(361, 446));
     fake.files.WriteFile("D:\\Pkg\\seas_off.bmp", BitmapOfSize(300, 400));
     fake.files.WriteFile("C:\\FS95\\scenery\\world.vis", "list");
-    fake.registry.SetString(kSimulatorKey, "InstalledTo", "C:\\FS95");
+    fake.registry.SetString(product::kSimulatorKey, "InstalledTo", "C:\\FS95");
     testing::AnswerLanguageDialog(fake);
   }
 
   void Record(const std::string& season, const std::string& language) {
-    fake.registry.SetString(kRecordKey, "InstalledTo", "C:\\FS95\\Orvanne");
-    fake.registry.SetString(kRecordKey, "Fs6InstalledTo", "C:\\FS95");
-    if (!season.empty()) fake.registry.SetString(kRecordKey, "Season", season);
-    if (!language.empty()) fake.registry.SetString(kRecordKey, "Language", language);
+    fake.registry.SetString(product::kRecordKey, "InstalledTo", "C:\\FS95\\Orvanne");
+    fake.registry.SetString(product::kRecordKey, "Fs6InstalledTo", "C:\\FS95");
+    if (!season.empty()) fake.registry.SetString(product::kRecordKey, "Season", season);
+    if (!language.empty()) fake.registry.SetString(product::kRecordKey, "Language", language);
   }
 
   const platform::memory::MemoryWindow& MainWindow() {
@@ -74,7 +74,7 @@ TEST_F(StartUpWithoutSwitch, GoesOnInAFolderWithAWinterEntry) {
 TEST_F(StartUpTest, InstallPageWithTheSwitchInAnyCase) {
   FakePlatform other("/installdirD:\\Pkg");
   other.files.AddDrive('D');
-  other.registry.SetString(kSimulatorKey, "InstalledTo", "C:\\FS95");
+  other.registry.SetString(product::kSimulatorKey, "InstalledTo", "C:\\FS95");
   other.files.WriteFile("D:\\Pkg\\tolmarin.eng", "6 Welcome\r\n");
   testing::AnswerLanguageDialog(other);
   App otherApp(other.platform);
@@ -123,11 +123,11 @@ TEST_F(StartUpTest, SeasonPageWithoutAStoredSeasonOrLanguage) {
     for (const char* season : {"", "0", "5", " 3"}) {
       FakePlatform f(std::string("/INSTALLDIR") + kPackage);
       f.files.AddDrive('D');
-      f.registry.SetString(kSimulatorKey, "InstalledTo", "C:\\FS95");
+      f.registry.SetString(product::kSimulatorKey, "InstalledTo", "C:\\FS95");
       f.files.WriteFile("D:\\Pkg\\tolmarin.eng", "6 Welcome\r\n");
-      f.registry.SetString(kRecordKey, "InstalledTo", "C:\\Orvanne");
-      if (*season) f.registry.SetString(kRecordKey, "Season", season);
-      if (*language) f.registry.SetString(kRecordKey, "Language", language);
+      f.registry.SetString(product::kRecordKey, "InstalledTo", "C:\\Orvanne");
+      if (*season) f.registry.SetString(product::kRecordKey, "Season", season);
+      if (*language) f.registry.SetString(product::kRecordKey, "Language", language);
       App a(f.platform);
       StartUp(a);
       EXPECT_TRUE(a.state.Installed);
@@ -148,7 +148,7 @@ TEST_F(StartUpTest, NoSpaceIndicatorOnlyBelowTheRequiredSpace) {
                         Case{1ull << 40, false}}) {
     FakePlatform f(std::string("/INSTALLDIR") + kPackage);
     f.files.AddDrive('D');
-    f.registry.SetString(kSimulatorKey, "InstalledTo", "C:\\FS95");
+    f.registry.SetString(product::kSimulatorKey, "InstalledTo", "C:\\FS95");
     f.files.SetDiskGeometry('C', 1, 500);
     f.files.SetFreeBytes('C', c.freeBytes);
     App a(f.platform);
@@ -161,7 +161,7 @@ TEST_F(StartUpTest, NoSpaceIndicatorOnlyBelowTheRequiredSpace) {
 TEST_F(StartUpTest, AMissingInstallDirFolderKeepsTheCurrentFolder) {
   FakePlatform f("/INSTALLDIRD:\\Nowhere");
   f.files.AddDrive('D');
-  f.registry.SetString(kSimulatorKey, "InstalledTo", "C:\\FS95");
+  f.registry.SetString(product::kSimulatorKey, "InstalledTo", "C:\\FS95");
   f.files.WriteFile("C:\\tolmarin.eng", "6 Here\r\n");
   testing::AnswerLanguageDialog(f);
   App a(f.platform);
@@ -173,7 +173,7 @@ TEST_F(StartUpTest, AMissingInstallDirFolderKeepsTheCurrentFolder) {
 TEST_F(StartUpTest, UninstallSwitchWithoutARecordIsIgnored) {
   FakePlatform f(std::string("/UNINSTALL /INSTALLDIR") + kPackage);
   f.files.AddDrive('D');
-  f.registry.SetString(kSimulatorKey, "InstalledTo", "C:\\FS95");
+  f.registry.SetString(product::kSimulatorKey, "InstalledTo", "C:\\FS95");
   App a(f.platform);
   StartUp(a);
   EXPECT_FALSE(a.state.Installed);

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/product.h"
+#include "registry/product.h"
+#include "app/commands.h"
 #include "install/install_command.h"
 #include "install/installation_record.h"
 #include "install_fixture.h"
@@ -43,13 +44,13 @@ class InstallSceneryTest : public testing::InstallFixture {
 
   void Install(int answer = mb::kAnswerYes) {
     fake.messageBoxes.QueueAnswer(answer);
-    InstallScenery(app);
+    app::InstallScenery(app);
   }
 
   // Nothing of an installation was recorded or registered.
   void ExpectNothingRecorded() {
-    EXPECT_FALSE(fake.registry.KeyExists(app::kRecordKey));
-    EXPECT_FALSE(fake.registry.KeyExists(app::kUninstallKey));
+    EXPECT_FALSE(fake.registry.KeyExists(product::kRecordKey));
+    EXPECT_FALSE(fake.registry.KeyExists(product::kUninstallKey));
     EXPECT_EQ(fake.files.ReadFile("C:\\FS95\\scenery\\world.vis"), ListBytes());
     EXPECT_FALSE(app.state.Installed);
     for (const std::string& text : BoxTexts()) EXPECT_NE(text, kCompletion);
@@ -105,8 +106,8 @@ TEST_F(InstallSceneryTest, InstallsEverythingAndShowsTheSeasonPage) {
   EXPECT_EQ(Record("Version"), "V1.00");
   EXPECT_EQ(Record("InstalledFrom"), "D:\\Pkg\\");
   EXPECT_EQ(Record("Language"), "0");
-  EXPECT_EQ(fake.registry.GetString(app::kUninstallKey, "DisplayName"), "Durirezo Orvanne");
-  EXPECT_EQ(fake.registry.GetString(app::kUninstallKey, "UninstallString"),
+  EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "DisplayName"), "Durirezo Orvanne");
+  EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "UninstallString"),
             "\"D:\\Pkg\\tolmarin.exe\" /UNINSTALL /INSTALLDIRD:\\Pkg\\");
 
   EXPECT_TRUE(app.state.Installed);
@@ -128,7 +129,7 @@ TEST_F(InstallSceneryTest, NoDiscardsAChosenFolderAndCopiesNothing) {
   fake.files.AddDrive('E');
   Start();
   ChooseDrive(fake, 'E');
-  ChooseInstallFolder(app);
+  app::ChooseInstallFolder(app);
   EXPECT_EQ(fake.windowing.Window(app.frmChooseDir().form.Id()).caption, "m20");
   EXPECT_EQ(app.state.InstallFolder, "E:\\Orvanne");
   const auto before = fake.files.AllPaths();
@@ -174,12 +175,12 @@ TEST_F(InstallSceneryTest, ChoosingAFolderHidesTheIndicatorOnlyAboveTheRequiredS
     w.Start();
     ASSERT_TRUE(w.app.frmMain().imgNoSpace.Visible());
     ChooseDrive(w.fake, 'E', c.cancel);
-    ChooseInstallFolder(w.app);
+    app::ChooseInstallFolder(w.app);
     EXPECT_EQ(w.app.state.InstallFolder, c.folder);
     EXPECT_EQ(w.app.frmMain().imgNoSpace.Visible(), c.shown) << c.freeBytes;
     if (c.shown) {
       w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);  // not used: nothing is asked
-      InstallScenery(w.app);
+      app::InstallScenery(w.app);
       EXPECT_EQ(w.BoxTexts().back(), std::string("m12 ") + c.folder + "\rm13");
       EXPECT_EQ(w.Boxes().back().style, mb::kStopOk);
       EXPECT_FALSE(w.fake.files.FolderExists(c.folder));
@@ -192,7 +193,7 @@ TEST_F(InstallSceneryTest, TheChecksBeforeTheQuestionStopWithTheirMessage) {
     testing::PackageWorld w;
     w.fake.files.DeleteFile("C:\\FS95\\scenery\\world.vis");
     w.Start();
-    InstallScenery(w.app);
+    app::InstallScenery(w.app);
     EXPECT_EQ(w.BoxTexts(), (std::vector<std::string>{"m5 C:\\FS95"}));
     EXPECT_EQ(w.Boxes()[0].title, "m14");
     EXPECT_FALSE(w.fake.files.FolderExists(testing::kDestination));
@@ -200,15 +201,15 @@ TEST_F(InstallSceneryTest, TheChecksBeforeTheQuestionStopWithTheirMessage) {
   {
     // No simulator: the folder dialog is cancelled, and the install ends the program.
     testing::PackageWorld w;
-    w.fake.registry.DeleteKey(platform::kHkeyLocalMachine, app::kSimulatorKey);
+    w.fake.registry.DeleteKey(platform::kHkeyLocalMachine, product::kSimulatorKey);
     w.fake.windowing.OnNextModal([&w](platform::WindowId dialog) {
       w.fake.windowing.ClickControl(dialog, w.fake.windowing.FindControl(dialog, "btnCancel"));
     });
     w.Start();
-    EXPECT_THROW(InstallScenery(w.app), ProgramEnded);
+    EXPECT_THROW(app::InstallScenery(w.app), ProgramEnded);
     EXPECT_EQ(w.BoxTexts(), (std::vector<std::string>{"m5 ", "m19"}));
     EXPECT_EQ(w.Boxes()[1].style, mb::kStopOk);
-    EXPECT_FALSE(w.fake.registry.KeyExists(app::kRecordKey));
+    EXPECT_FALSE(w.fake.registry.KeyExists(product::kRecordKey));
   }
 }
 
@@ -226,13 +227,13 @@ TEST_F(InstallSceneryTest, AListThatCannotTakeTheEntryStopsBeforeAnythingIsCopie
     w.Start();
     const auto before = w.fake.files.AllPaths();
     w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-    InstallScenery(w.app);
+    app::InstallScenery(w.app);
     ASSERT_EQ(w.Boxes().size(), 2u);
     EXPECT_EQ(w.Boxes()[1].title, "Scenery List");
     EXPECT_NE(w.Boxes()[1].text.find("cannot be handled"), std::string::npos);
     EXPECT_EQ(w.fake.files.AllPaths(), before);
     EXPECT_EQ(w.fake.files.ReadFile("C:\\FS95\\scenery\\world.vis"), bytes);
-    EXPECT_FALSE(w.fake.registry.KeyExists(app::kRecordKey));
+    EXPECT_FALSE(w.fake.registry.KeyExists(product::kRecordKey));
   }
 }
 
@@ -327,7 +328,7 @@ TEST_F(InstallSceneryTest, AFailedCopyIsReportedAsIncompleteAndNothingIsRecorded
     c.arrange(w.fake);
     w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
     for (int answer : c.answers) w.fake.messageBoxes.QueueAnswer(answer);
-    InstallScenery(w.app);
+    app::InstallScenery(w.app);
 
     const auto& boxes = w.Boxes();
     ASSERT_EQ(boxes.size(), 1 + c.errors.size() + 1);
@@ -340,8 +341,8 @@ TEST_F(InstallSceneryTest, AFailedCopyIsReportedAsIncompleteAndNothingIsRecorded
     EXPECT_NE(last.text.find(c.stop), std::string::npos) << last.text;
     EXPECT_EQ(last.style, mb::kStopOk);
     EXPECT_EQ(last.title, "m14");
-    EXPECT_FALSE(w.fake.registry.KeyExists(app::kRecordKey));
-    EXPECT_FALSE(w.fake.registry.KeyExists(app::kUninstallKey));
+    EXPECT_FALSE(w.fake.registry.KeyExists(product::kRecordKey));
+    EXPECT_FALSE(w.fake.registry.KeyExists(product::kUninstallKey));
     EXPECT_EQ(w.fake.files.ReadFile("C:\\FS95\\scenery\\world.vis"), ListBytes());
     EXPECT_FALSE(w.app.state.Installed);
     EXPECT_EQ(w.Caption(), "m6") << "back on the install page";
@@ -359,7 +360,7 @@ TEST_F(InstallSceneryTest, ARetryRepeatsTheFileAndTheInstallationCompletes) {
   fake.files.FailOn(FsOp::kCopyFile, "*PILOTS\\ORV2.STN", st::kAccessDenied, 1);
   fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
   fake.messageBoxes.QueueAnswer(mb::kAnswerOk);
-  InstallScenery(app);
+  app::InstallScenery(app);
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kConfirmation, "Path/File access error", kCompletion}));
   EXPECT_EQ(fake.files.ReadFile("C:\\FS95\\PILOTS\\ORV2.STN"), testing::ContentOf("MOD", "ORV2.STN"));
   EXPECT_TRUE(app.state.Installed);
@@ -382,14 +383,14 @@ class PointerNotingBoxes : public platform::memory::ScriptedMessageBoxes {
 
 TEST_F(InstallSceneryTest, TheHourglassShowsWhileFilesAreCopied) {
   PointerNotingBoxes boxes(fake.windowing);
-  platform::Platform noted{fake.registry, fake.files, fake.process, boxes, fake.windowing, fake.clock};
+  platform::Platform noted{fake.registry, fake.files, fake.process, boxes, fake.windowing, fake.clock, fake.random};
   app::App run(noted);
   app::StartUp(run);
   boxes.app = &run;
   fake.files.FailOn(FsOp::kCopyFile, "*PILOTS\\ORV1.STN", st::kAccessDenied, 1);
   boxes.QueueAnswer(mb::kAnswerYes);
   boxes.QueueAnswer(mb::kAnswerOk);
-  InstallScenery(run);
+  app::InstallScenery(run);
   ASSERT_EQ(boxes.Shown().size(), 3u);
   EXPECT_EQ(boxes.Shown()[1].text, "Path/File access error");
   EXPECT_EQ(boxes.pointers, (std::vector<int>{platform::kDefaultPointer, platform::kHourglassPointer,
@@ -408,13 +409,13 @@ TEST_F(InstallSceneryTest, ARegistryWriteThatFailsIsToldAndLeavesNoRecord) {
     w.Start();
     w.fake.registry.FailOn(RegOp::kCreateKey, c.key, st::kAccessDenied, 1, true);
     w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-    InstallScenery(w.app);
+    app::InstallScenery(w.app);
     ASSERT_EQ(w.Boxes().size(), 2u);
     EXPECT_NE(w.Boxes()[1].text.find(std::string("the value \"") + c.value + "\""), std::string::npos)
         << w.Boxes()[1].text;
     EXPECT_EQ(w.Boxes()[1].style, mb::kStopOk);
-    EXPECT_FALSE(w.fake.registry.KeyExists(app::kRecordKey)) << "a record cut short is removed";
-    EXPECT_FALSE(w.fake.registry.KeyExists(app::kUninstallKey));
+    EXPECT_FALSE(w.fake.registry.KeyExists(product::kRecordKey)) << "a record cut short is removed";
+    EXPECT_FALSE(w.fake.registry.KeyExists(product::kUninstallKey));
     EXPECT_FALSE(w.app.state.Installed);
     EXPECT_EQ(w.Caption(), "m6");
   }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/product.h"
+#include "registry/product.h"
 #include "app/startup.h"
 #include "support/fake_platform.h"
 #include "unit/scenerylist/sample_lists.h"
@@ -92,7 +92,7 @@ struct PackageWorld {
     for (const char* folder : {"C:\\FS95\\PILOTS", "C:\\FS95\\VIDEOS", "C:\\FS95\\ADV\\WAV"}) {
       fake.files.MakeFolders(folder);
     }
-    fake.registry.SetString(app::kSimulatorKey, "InstalledTo", kSimulator);
+    fake.registry.SetString(product::kSimulatorKey, "InstalledTo", kSimulator);
     AnswerLanguageDialog(fake);
   }
 
@@ -113,7 +113,7 @@ struct PackageWorld {
     return texts;
   }
   std::optional<std::string> Record(const std::string& name) {
-    return fake.registry.GetString(app::kRecordKey, name);
+    return fake.registry.GetString(product::kRecordKey, name);
   }
 
   FakePlatform fake;

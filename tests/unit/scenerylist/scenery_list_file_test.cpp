@@ -1,5 +1,7 @@
 #include "scenerylist/scenery_list_file.h"
 
+#include "install/file_step.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -49,8 +51,8 @@ TEST_F(SceneryListFileTest, RegisterThenWritePutsTheEntryFirstAndLeavesNothingBe
   PutFile(FileOf(old));
   const auto pathsBefore = fake.files.AllPaths();
 
-  ASSERT_EQ(RegisterSceneryArea(platform, kPath, list, kOurs), ListOutcome::kDone);
-  ASSERT_EQ(WriteSceneryList(platform, kPath, list), ListOutcome::kDone);
+  ASSERT_EQ(RegisterSceneryArea(platform, 0, kPath, list, kOurs), ListOutcome::kDone);
+  ASSERT_EQ(WriteSceneryList(platform, 0, kPath, list), ListOutcome::kDone);
 
   SceneryList expected = old;
   ASSERT_TRUE(PutSceneryArea(expected, kOurs));
@@ -82,8 +84,8 @@ TEST_F(SceneryListFileTest, UnregisterWithoutTheEntryWritesTheSameSectionsInTheF
   SceneryList asRead;
   ASSERT_TRUE(ParseSceneryList(original, asRead).ok);
 
-  ASSERT_EQ(UnregisterSceneryArea(platform, kPath, list, kOurs), ListOutcome::kDone);
-  ASSERT_EQ(WriteSceneryList(platform, kPath, list), ListOutcome::kDone);
+  ASSERT_EQ(UnregisterSceneryArea(platform, 0, kPath, list, kOurs), ListOutcome::kDone);
+  ASSERT_EQ(WriteSceneryList(platform, 0, kPath, list), ListOutcome::kDone);
 
   const Bytes written = AsBytes(*File());
   SceneryList reread;
@@ -99,8 +101,8 @@ TEST_F(SceneryListFileTest, UnregisterRemovesTheLastOfTwoEntriesInTheFile) {
   old.areas[++old.areaCount] = Area(7, 7, "again", kOurs.title);
   PutFile(FileOf(old));
 
-  ASSERT_EQ(UnregisterSceneryArea(platform, kPath, list, kOurs), ListOutcome::kDone);
-  ASSERT_EQ(WriteSceneryList(platform, kPath, list), ListOutcome::kDone);
+  ASSERT_EQ(UnregisterSceneryArea(platform, 0, kPath, list, kOurs), ListOutcome::kDone);
+  ASSERT_EQ(WriteSceneryList(platform, 0, kPath, list), ListOutcome::kDone);
 
   SceneryList expected = old;
   --expected.areaCount;
@@ -110,12 +112,12 @@ TEST_F(SceneryListFileTest, UnregisterRemovesTheLastOfTwoEntriesInTheFile) {
 TEST_F(SceneryListFileTest, WithoutAFileNothingIsReadAndTheWriteMakesThe43ByteList) {
   fake.files.MakeFolders(kFolder);
   const auto pathsBefore = fake.files.AllPaths();
-  EXPECT_EQ(RegisterSceneryArea(platform, kPath, list, kOurs), ListOutcome::kNoFile);
-  EXPECT_EQ(UnregisterSceneryArea(platform, kPath, list, kOurs), ListOutcome::kNoFile);
+  EXPECT_EQ(RegisterSceneryArea(platform, 0, kPath, list, kOurs), ListOutcome::kNoFile);
+  EXPECT_EQ(UnregisterSceneryArea(platform, 0, kPath, list, kOurs), ListOutcome::kNoFile);
   EXPECT_EQ(fake.files.AllPaths(), pathsBefore);
   EXPECT_EQ(list.areaCount, 0);
 
-  ASSERT_EQ(WriteSceneryList(platform, kPath, list), ListOutcome::kDone);
+  ASSERT_EQ(WriteSceneryList(platform, 0, kPath, list), ListOutcome::kDone);
   const Bytes written = AsBytes(*File());
   EXPECT_EQ(written, FileOf(SceneryList{}));
   EXPECT_EQ(written.size(), 43u);
@@ -158,7 +160,7 @@ void ExpectOneRefusalNaming(const std::vector<platform::memory::ShownBox>& boxes
 }
 
 TEST(SceneryListFileRefusal, BadFilesAreRefusedAndLeftByteForByte) {
-  using Edit = std::function<ListOutcome(platform::Platform&, const std::string&, SceneryList&,
+  using Edit = std::function<ListOutcome(platform::Platform&, int, const std::string&, SceneryList&,
                                          const SceneryArea&)>;
   const std::vector<std::pair<const char*, Edit>> edits = {
       {"register", RegisterSceneryArea}, {"unregister", UnregisterSceneryArea}};
@@ -170,7 +172,7 @@ TEST(SceneryListFileRefusal, BadFilesAreRefusedAndLeftByteForByte) {
       const auto pathsBefore = fake.files.AllPaths();
       SceneryList list = RealisticList();
 
-      EXPECT_EQ(edit(fake.platform, kPath, list, kOurs), ListOutcome::kRefused);
+      EXPECT_EQ(edit(fake.platform, 0, kPath, list, kOurs), ListOutcome::kRefused);
       ExpectOneRefusalNaming(fake.messageBoxes.Shown(), bad.reasonHolds);
       EXPECT_EQ(SectionsOf(list), SectionsOf(RealisticList()));
       EXPECT_EQ(fake.files.ReadFile(kPath), AsString(bad.bytes));
@@ -186,7 +188,7 @@ TEST_F(SceneryListFileTest, AFullListTakesNoNewEntry) {
   const Bytes bytes = FileOf(full);
   PutFile(bytes);
 
-  EXPECT_EQ(RegisterSceneryArea(platform, kPath, list, kOurs), ListOutcome::kRefused);
+  EXPECT_EQ(RegisterSceneryArea(platform, 0, kPath, list, kOurs), ListOutcome::kRefused);
   ExpectOneRefusalNaming(Boxes(), "128 scenery areas");
   EXPECT_EQ(list.areaCount, kMaxAreas);
   EXPECT_EQ(FindSceneryArea(list, kOurs), 0);
@@ -200,7 +202,7 @@ TEST_F(SceneryListFileTest, AListThatCannotBeWrittenLeavesTheFileAlone) {
   list.areas[1].value1 = 400;
   const auto pathsBefore = fake.files.AllPaths();
 
-  EXPECT_EQ(WriteSceneryList(platform, kPath, list), ListOutcome::kRefused);
+  EXPECT_EQ(WriteSceneryList(platform, 0, kPath, list), ListOutcome::kRefused);
   ExpectOneRefusalNaming(Boxes(), "scenery area 1");
   EXPECT_EQ(File(), AsString(old));
   EXPECT_EQ(fake.files.AllPaths(), pathsBefore);
@@ -239,10 +241,11 @@ WriteRun RunWrite(const std::function<void(tolmarin::testing::FakePlatform&)>& p
   prepare(fake);
   const int callsBefore = fake.files.CallCount(FsOp::kAny);
   WriteRun run;
-  try {
-    EXPECT_EQ(WriteSceneryList(fake.platform, kPath, list), ListOutcome::kDone);
-  } catch (const ProgramEnded&) {
-    run.ended = true;
+  // Giving up on the list ends the program; the caller of the write does that.
+  const ListOutcome outcome = WriteSceneryList(fake.platform, 0, kPath, list);
+  run.ended = outcome == ListOutcome::kAbandoned;
+  if (!run.ended) {
+    EXPECT_EQ(outcome, ListOutcome::kDone);
   }
   run.calls = fake.files.CallCount(FsOp::kAny) - callsBefore;
   run.file = fake.files.ReadFile(kPath);
@@ -280,7 +283,7 @@ TEST(SceneryListSafeWrite, AFailureAtAnyStepLeavesTheOldListWhole) {
       } else {
         EXPECT_EQ(run.file, AsString(NewBytes()));
       }
-      EXPECT_LE(run.boxes.size(), static_cast<std::size_t>(kMaxFileStepAttempts));
+      EXPECT_LE(run.boxes.size(), static_cast<std::size_t>(install::kMaxFileStepAttempts));
       if (!fault.persistent) {
         EXPECT_FALSE(run.ended) << "a failure that goes away is retried";
         EXPECT_FALSE(run.newFile.has_value());
@@ -300,7 +303,7 @@ TEST(SceneryListSafeWrite, ACrashAnywhereLeavesTheOldOrTheCompleteNewList) {
     fake.files.CrashAfter(after);
     bool crashed = false;
     try {
-      WriteSceneryList(fake.platform, kPath, list);
+      WriteSceneryList(fake.platform, 0, kPath, list);
     } catch (const SimulatedCrash&) {
       crashed = true;
     }
@@ -324,7 +327,7 @@ TEST(SceneryListSafeWrite, AFailingReplaceIsTriedAFewTimesThenTheProgramStops) {
     fake.files.FailOn(FsOp::kReplaceFile, "", st::kAccessDenied, 1, true);
   });
   EXPECT_TRUE(run.ended);
-  ASSERT_EQ(run.boxes.size(), static_cast<std::size_t>(kMaxFileStepAttempts));
+  ASSERT_EQ(run.boxes.size(), static_cast<std::size_t>(install::kMaxFileStepAttempts));
   for (const auto& box : run.boxes) {
     EXPECT_EQ(box.text, "Path/File access error");
     EXPECT_EQ(box.style, mb::kExclamationOk);
@@ -351,8 +354,8 @@ TEST(SceneryListSafeWrite, AFullDiskStopsAtOnceOnCancelWithNothingLeftBehind) {
 TEST_F(SceneryListFileTest, AReadThatKeepsFailingIsAskedAboutAFewTimesThenStops) {
   PutFile(OldBytes());
   fake.files.FailOn(FsOp::kOpen, kPath, st::kSharingViolation, 1, true);
-  EXPECT_THROW(ReadSceneryList(platform, kPath, list), ProgramEnded);
-  EXPECT_EQ(Boxes().size(), static_cast<std::size_t>(kMaxFileStepAttempts));
+  EXPECT_EQ(ReadSceneryList(platform, 0, kPath, list), ListOutcome::kAbandoned);
+  EXPECT_EQ(Boxes().size(), static_cast<std::size_t>(install::kMaxFileStepAttempts));
   EXPECT_EQ(list.areaCount, 0);
 
   // A failure that clears up is simply retried.
@@ -360,7 +363,7 @@ TEST_F(SceneryListFileTest, AReadThatKeepsFailingIsAskedAboutAFewTimesThenStops)
   again.files.WriteFile(kPath, AsString(OldBytes()));
   again.files.FailOn(FsOp::kRead, kPath, st::kAccessDenied, 1, false);
   SceneryList read;
-  EXPECT_EQ(ReadSceneryList(again.platform, kPath, read), ListOutcome::kDone);
+  EXPECT_EQ(ReadSceneryList(again.platform, 0, kPath, read), ListOutcome::kDone);
   EXPECT_EQ(again.messageBoxes.Shown().size(), 1u);
   EXPECT_EQ(SectionsOf(read), SectionsOf(RealisticList()));
 }

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/main_window_behaviour.h"
-#include "app/product.h"
+#include "registry/product.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_registry.h"
 #include "seasons/season_command.h"
@@ -41,9 +42,9 @@ TEST(SeasonOfDate, ChangesOnTheTwentyFirst) {
 class SeasonChangeTest : public testing::InstallFixture {
  protected:
   SeasonChangeTest() {
-    fake.registry.SetString(app::kRecordKey, "InstalledTo", testing::kDestination);
-    fake.registry.SetString(app::kRecordKey, "Fs6InstalledTo", testing::kSimulator);
-    fake.registry.SetString(app::kRecordKey, "Season", "1");
+    fake.registry.SetString(product::kRecordKey, "InstalledTo", testing::kDestination);
+    fake.registry.SetString(product::kRecordKey, "Fs6InstalledTo", testing::kSimulator);
+    fake.registry.SetString(product::kRecordKey, "Season", "1");
     fake.files.MakeFolders("C:\\FS95\\Orvanne\\TEXTURE");
     Start();
   }
@@ -62,7 +63,7 @@ TEST_F(SeasonChangeTest, CopiesTheChosenSeasonAndStoresIt) {
     Choose(season);
     const std::size_t shown = Boxes().size();
     fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-    InstallASeason(app);
+    app::InstallASeason(app);
 
     ASSERT_EQ(Boxes().size(), shown + 2);
     EXPECT_EQ(Boxes()[shown].text, std::string("m25 ") + names[season] + " ?");
@@ -84,7 +85,7 @@ TEST_F(SeasonChangeTest, NoChangesNothing) {
   Choose(kFall);
   const auto before = fake.files.AllPaths();
   fake.messageBoxes.QueueAnswer(mb::kAnswerNo);
-  InstallASeason(app);
+  app::InstallASeason(app);
   EXPECT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(fake.files.AllPaths(), before);
   EXPECT_EQ(fake.files.CallCount(FsOp::kCopyFile), 0);
@@ -98,7 +99,7 @@ TEST_F(SeasonChangeTest, AnEmptySeasonFolderStillStoresTheSeason) {
   app::RefreshMainWindow(app);
   Choose(kFall);
   fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-  InstallASeason(app);
+  app::InstallASeason(app);
   EXPECT_EQ(Caption(), "m31  100%");
   EXPECT_EQ(Record("Season"), "4");
   EXPECT_EQ(BoxTexts().back(), "m26");
@@ -111,7 +112,7 @@ TEST_F(SeasonChangeTest, ATextureThatCannotBeCopiedKeepsTheStoredSeason) {
   fake.messageBoxes.QueueAnswer(mb::kAnswerOk);
   fake.messageBoxes.QueueAnswer(mb::kAnswerOk);
   fake.messageBoxes.QueueAnswer(mb::kAnswerOk);
-  InstallASeason(app);
+  app::InstallASeason(app);
 
   EXPECT_EQ(Record("Season"), "1");
   const std::vector<std::string> texts = BoxTexts();
@@ -129,7 +130,7 @@ TEST_F(SeasonChangeTest, ASeasonThatCannotBeStoredIsToldInsteadOfDone) {
   fake.registry.FailOn(RegOp::kSetValue, "SOFTWARE\\Ostrel\\*", st::kAccessDenied, 1, true);
   Choose(kSpring);
   fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-  InstallASeason(app);
+  app::InstallASeason(app);
   EXPECT_EQ(Texture("FLD4.R8"), testing::ContentOf("SPRING", "FLD4.R8"));
   EXPECT_NE(BoxTexts().back(), "m26");
   EXPECT_NE(BoxTexts().back().find("could not be stored"), std::string::npos);

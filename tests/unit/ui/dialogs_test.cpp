@@ -129,19 +129,19 @@ TEST(LanguageDialog, OffersTheLanguagesFoundInTheirPlaces) {
     EXPECT_EQ(fake.windowing.Window(window).caption, "LANGUAGE SELECTION");
     fake.windowing.ClickControl(window, fake.windowing.FindControl(window, "btnLanguage(5)"));
   });
-  ShowLanguageDialog(app);
+  app.frmLanguage().ShowModal();
   EXPECT_EQ(app.state.CurrentLanguage, 5);
 
   // Closing it keeps the language as it was.
   fake.windowing.OnNextModal([&](platform::WindowId window) { fake.windowing.CloseWindow(window); });
-  ShowLanguageDialog(app);
+  app.frmLanguage().ShowModal();
   EXPECT_EQ(app.state.CurrentLanguage, 5);
 }
 
 TEST(LanguageDialog, IsNotShownWhenThereIsNoLanguageToChoose) {
   FakePlatform fake;
   app::App app(fake.platform);
-  ShowLanguageDialog(app);  // an unanswered modal window would throw
+  app.frmLanguage().ShowModal();  // an unanswered modal window would throw
   EXPECT_EQ(fake.windowing.ModalCount(), 0);
   EXPECT_EQ(app.state.CurrentLanguage, 0);
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/product.h"
+#include "registry/product.h"
 #include "install/file_lists.h"
 #include "lang/language_file.h"
 #include "scenerylist/scenery_list_format.h"
@@ -54,6 +54,10 @@ class RecordingFileSystem : public platform::FileSystem {
   Status CopyFile(const std::string& from, const std::string& to) override {
     return inner_.CopyFile(from, to);
   }
+  Status MoveFile(const std::string& from, const std::string& to) override {
+    log_.push_back("move " + from + " to " + to);
+    return inner_.MoveFile(from, to);
+  }
   Status ReplaceFile(const std::string& from, const std::string& to) override {
     log_.push_back("replace " + to);
     return inner_.ReplaceFile(from, to);
@@ -62,6 +66,13 @@ class RecordingFileSystem : public platform::FileSystem {
               std::unique_ptr<platform::BinaryFile>& file) override {
     if (mode != platform::OpenMode::kRead) log_.push_back("write " + p);
     return inner_.Open(p, mode, file);
+  }
+  Status CopyFileNew(const std::string& from, const std::string& to) override {
+    log_.push_back("write " + to);
+    return inner_.CopyFileNew(from, to);
+  }
+  Status FindLink(const std::string& p, std::string& link) override {
+    return inner_.FindLink(p, link);
   }
   std::vector<std::string> Drives() override { return inner_.Drives(); }
   Status GetDiskFreeSpace(const std::string& r, platform::DiskFreeSpace& s) override {
@@ -101,6 +112,13 @@ class RecordingRegistry : public platform::Registry {
   Status DeleteKey(platform::RegKey r, const std::string& p) override {
     log_.push_back("regdelete " + p);
     return inner_.DeleteKey(r, p);
+  }
+  Status DeleteValue(platform::RegKey k, const std::string& n) override {
+    log_.push_back("regdeletevalue " + n);
+    return inner_.DeleteValue(k, n);
+  }
+  Status QueryInfoKey(platform::RegKey k, std::uint32_t& s, std::uint32_t& v) override {
+    return inner_.QueryInfoKey(k, s, v);
   }
   Status CloseKey(platform::RegKey k) override { return inner_.CloseKey(k); }
 
@@ -188,13 +206,13 @@ class InstalledScenery {
     }
     files.WriteFile(kListPath, ListFile());
 
-    fake.registry.SetString(app::kSimulatorKey, "InstalledTo", kSim);
-    fake.registry.SetString(app::kRecordKey, "InstalledTo", kScenery);
-    fake.registry.SetString(app::kRecordKey, "Fs6InstalledTo", kSim);
-    fake.registry.SetString(app::kRecordKey, "Season", "3");
-    fake.registry.SetString(app::kRecordKey, "Language", "0");
-    fake.registry.SetString(app::kUninstallKey, "DisplayName", app::kProductName);
-    fake.registry.SetString(app::kUninstallKey, "UninstallString",
+    fake.registry.SetString(product::kSimulatorKey, "InstalledTo", kSim);
+    fake.registry.SetString(product::kRecordKey, "InstalledTo", kScenery);
+    fake.registry.SetString(product::kRecordKey, "Fs6InstalledTo", kSim);
+    fake.registry.SetString(product::kRecordKey, "Season", "3");
+    fake.registry.SetString(product::kRecordKey, "Language", "0");
+    fake.registry.SetString(product::kUninstallKey, "DisplayName", product::kProductName);
+    fake.registry.SetString(product::kUninstallKey, "UninstallString",
                             "\"D:\\Pkg\\tolmarin.exe\" /UNINSTALL /INSTALLDIRD:\\Pkg\\");
     files.SetCurrentFolder("D:\\Pkg");
   }
@@ -224,7 +242,7 @@ class InstalledScenery {
   RecordingRegistry recordingRegistry{fake.registry, log};
   PointerWatchingBoxes boxes{fake.messageBoxes, [this] { return MainPointer(); }};
   platform::Platform platform{recordingRegistry, recordingFiles, fake.process, boxes,
-                             fake.windowing, fake.clock};
+                             fake.windowing, fake.clock, fake.random};
   app::App app{platform};
 
  private:

@@ -22,8 +22,8 @@ std::vector<std::string> Texts(const InstalledScenery& s) {
 bool NothingOfOursLeft(InstalledScenery& s) {
   return !s.fake.files.FolderExists(testing::kScenery) &&
          !s.fake.files.FileExists("C:\\FS95\\PILOTS\\ORVANNE1.STN") &&
-         !s.fake.registry.KeyExists(app::kRecordKey) &&
-         !s.fake.registry.KeyExists(app::kUninstallKey) &&
+         !s.fake.registry.KeyExists(product::kRecordKey) &&
+         !s.fake.registry.KeyExists(product::kUninstallKey) &&
          s.fake.files.ReadFile(testing::kListPath) != testing::ListFile() &&
          s.fake.files.FileExists("C:\\FS95\\ADV\\WAV\\ORVTWR01.WAV");
 }
@@ -57,7 +57,7 @@ TEST(UninstallRun, WithoutThePackageTheSimulatorFilesAreReportedAsLeft) {
   s.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
   EXPECT_THROW(app::StartUp(s.app), ProgramEnded);
   EXPECT_FALSE(s.fake.files.FolderExists(testing::kScenery));
-  EXPECT_FALSE(s.fake.registry.KeyExists(app::kRecordKey));
+  EXPECT_FALSE(s.fake.registry.KeyExists(product::kRecordKey));
   EXPECT_TRUE(s.fake.files.FileExists("C:\\FS95\\PILOTS\\ORVANNE1.STN"));
   const std::vector<std::string> texts = Texts(s);
   ASSERT_EQ(texts.size(), 2u);
@@ -96,7 +96,7 @@ TEST(UninstallRun, FromTheTrashCan) {
   s.fake.messageBoxes.QueueAnswer(mb::kAnswerNo);
   trashCan();
   EXPECT_EQ(s.Paths(), paths);
-  EXPECT_TRUE(s.fake.registry.KeyExists(app::kRecordKey));
+  EXPECT_TRUE(s.fake.registry.KeyExists(product::kRecordKey));
   EXPECT_FALSE(s.fake.process.Ended());
 
   s.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);

@@ -7,6 +7,7 @@
 
 #include "scenerylist/scenery_list_file.h"
 #include "installed_scenery.h"
+#include "app/commands.h"
 #include "uninstall/uninstall.h"
 
 namespace tolmarin::uninstall {
@@ -31,7 +32,7 @@ class UninstallTest : public ::testing::Test, public InstalledScenery {
   bool Run(int answer = mb::kAnswerYes) {
     fake.messageBoxes.QueueAnswer(answer);
     try {
-      EXPECT_FALSE(UninstallScenery(app));
+      EXPECT_FALSE(app::UninstallScenery(app));
       return false;
     } catch (const ProgramEnded&) {
       return true;
@@ -62,9 +63,9 @@ class UninstallTest : public ::testing::Test, public InstalledScenery {
   }
 
   void ExpectKeysGone() {
-    EXPECT_FALSE(fake.registry.KeyExists(app::kRecordKey));
-    EXPECT_FALSE(fake.registry.KeyExists(app::kUninstallKey));
-    EXPECT_TRUE(fake.registry.KeyExists(app::kSimulatorKey));
+    EXPECT_FALSE(fake.registry.KeyExists(product::kRecordKey));
+    EXPECT_FALSE(fake.registry.KeyExists(product::kUninstallKey));
+    EXPECT_TRUE(fake.registry.KeyExists(product::kSimulatorKey));
   }
 
   std::vector<std::string> before;
@@ -77,8 +78,8 @@ const std::vector<std::string> kSimulatorFilesOfOurs = {
 TEST_F(UninstallTest, AnswerNoTouchesNothing) {
   EXPECT_FALSE(Run(mb::kAnswerNo));
   EXPECT_EQ(Paths(), before);
-  EXPECT_TRUE(fake.registry.KeyExists(app::kRecordKey));
-  EXPECT_TRUE(fake.registry.KeyExists(app::kUninstallKey));
+  EXPECT_TRUE(fake.registry.KeyExists(product::kRecordKey));
+  EXPECT_TRUE(fake.registry.KeyExists(product::kUninstallKey));
   EXPECT_TRUE(log.empty());
   ASSERT_EQ(fake.messageBoxes.Shown().size(), 1u);
   EXPECT_EQ(LastBox().text, "m27 ?");
@@ -110,8 +111,8 @@ TEST_F(UninstallTest, RemovesWhatItInstalledInOrderAndEnds) {
       "delete C:\\FS95\\PILOTS\\ORVANNE2.STN",
       "delete C:\\FS95\\VIDEOS\\ORVAPPR.VID",
       "delete C:\\FS95\\ADV\\ORVTOUR.APL",
-      std::string("regdelete ") + app::kRecordKey,
-      std::string("regdelete ") + app::kUninstallKey,
+      std::string("regdelete ") + product::kRecordKey,
+      std::string("regdelete ") + product::kUninstallKey,
       "replace C:\\FS95\\scenery\\world.vis"};
   EXPECT_EQ(steps, expected);
 
@@ -157,8 +158,8 @@ TEST_F(UninstallTest, FoldersGoOnlyWhenNoOrdinaryFileIsLeft) {
         f + " was not removed: it still holds hidden files or other folders."},
        {"", "\\TEXTURE", "\\TEXTURE\\OLD"}},
       {"read-only file", "\\ORVAREA.BGL", platform::attr::kReadOnly,
-       {"File C:\\FS95\\Orvanne\\ORVAREA.BGL was not deleted: it is read-only or access to it "
-        "is denied.",
+       {"File C:\\FS95\\Orvanne\\ORVAREA.BGL was not deleted: access is denied (it may be "
+        "read-only).",
         f + " was not removed: it still holds files."},
        {""}},
   };
@@ -168,7 +169,7 @@ TEST_F(UninstallTest, FoldersGoOnlyWhenNoOrdinaryFileIsLeft) {
     s.PrepareState();
     s.fake.files.WriteFile(std::string(testing::kScenery) + c.leftover, "user's", c.attributes);
     s.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-    EXPECT_THROW(UninstallScenery(s.app), ProgramEnded);
+    EXPECT_THROW(app::UninstallScenery(s.app), ProgramEnded);
 
     const platform::memory::ShownBox& box = s.fake.messageBoxes.Shown().back();
     EXPECT_EQ(box.style, mb::kExclamationOk);
@@ -209,10 +210,10 @@ TEST_F(UninstallTest, FilesThatCannotBeDeletedAreNamedAndTheRestStillGoes) {
   EXPECT_EQ(LastBox().title, "m27");
   EXPECT_EQ(LastBox().text,
             "Durirezo Orvanne could not be removed completely.\r"
-            "\rFile C:\\FS95\\PILOTS\\ORVANNE1.STN was not deleted: it is read-only or access to "
-            "it is denied."
-            "\rFile C:\\FS95\\VIDEOS\\ORVAPPR.VID was not deleted: it is in use by another "
-            "program."
+            "\rFile C:\\FS95\\PILOTS\\ORVANNE1.STN was not deleted: access is denied (it may be "
+            "read-only)."
+            "\rFile C:\\FS95\\VIDEOS\\ORVAPPR.VID was not deleted: the file is in use by "
+            "another program."
             "\r\rEverything else was removed. Please remove what is left by hand.");
   EXPECT_EQ(boxes.pointers.back(), platform::kHourglassPointer);
 }
@@ -282,15 +283,15 @@ TEST_F(UninstallTest, UnsafeSceneryFoldersAreLeftAlone) {
     s.app.state.InstallFolder = folder;
     const std::vector<std::string> paths = s.Paths();
     s.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-    EXPECT_THROW(UninstallScenery(s.app), ProgramEnded);
+    EXPECT_THROW(app::UninstallScenery(s.app), ProgramEnded);
 
     std::vector<std::string> now = s.Paths();
     std::vector<std::string> gone;
     std::set_difference(paths.begin(), paths.end(), now.begin(), now.end(),
                         std::back_inserter(gone));
     EXPECT_EQ(gone, kSimulatorFilesOfOurs);
-    EXPECT_FALSE(s.fake.registry.KeyExists(app::kRecordKey));
-    EXPECT_FALSE(s.fake.registry.KeyExists(app::kUninstallKey));
+    EXPECT_FALSE(s.fake.registry.KeyExists(product::kRecordKey));
+    EXPECT_FALSE(s.fake.registry.KeyExists(product::kUninstallKey));
     const platform::memory::ShownBox& box = s.fake.messageBoxes.Shown().back();
     EXPECT_EQ(box.style, mb::kExclamationOk);
     EXPECT_NE(box.text.find(std::string("\rThe scenery folder \"") + folder + "\" is "),
@@ -306,7 +307,7 @@ TEST_F(UninstallTest, SceneryFoldersWrittenOtherwiseStillGo) {
     s.PrepareState();
     s.app.state.InstallFolder = folder;
     s.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-    EXPECT_THROW(UninstallScenery(s.app), ProgramEnded);
+    EXPECT_THROW(app::UninstallScenery(s.app), ProgramEnded);
     EXPECT_FALSE(s.fake.files.FolderExists(testing::kScenery));
     EXPECT_EQ(s.fake.messageBoxes.Shown().back().text, "m32");
   }
@@ -338,7 +339,7 @@ TEST_F(UninstallTest, AnUnusableSimulatorFolderLeavesTheSimulatorAlone) {
     s.app.state.SceneryListPath = std::string(c.simFolder) + "\\scenery\\world.vis";
     const std::vector<std::string> paths = s.Paths();
     s.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-    EXPECT_THROW(UninstallScenery(s.app), ProgramEnded);
+    EXPECT_THROW(app::UninstallScenery(s.app), ProgramEnded);
 
     EXPECT_FALSE(s.fake.files.FolderExists(testing::kScenery));
     for (const std::string& path : paths) {
@@ -351,7 +352,7 @@ TEST_F(UninstallTest, AnUnusableSimulatorFolderLeavesTheSimulatorAlone) {
                 testing::ListFile())
           << place;
     }
-    EXPECT_FALSE(s.fake.registry.KeyExists(app::kRecordKey));
+    EXPECT_FALSE(s.fake.registry.KeyExists(product::kRecordKey));
     EXPECT_NE(s.fake.messageBoxes.Shown().back().text.find(c.sentence), std::string::npos);
   }
 }
@@ -397,8 +398,8 @@ TEST_F(UninstallTest, AListWithoutOurEntryIsWrittenBackAsItWas) {
 TEST_F(UninstallTest, ARegistryKeyLeftBehindIsReportedAndAMissingOneIsNot) {
   fake.registry.FailOn(RegOp::kDeleteKey, "SOFTWARE\\Ostrel\\*", st::kAccessDenied, 1, true);
   ASSERT_TRUE(Run());
-  EXPECT_TRUE(fake.registry.KeyExists(app::kRecordKey));
-  EXPECT_FALSE(fake.registry.KeyExists(app::kUninstallKey));
+  EXPECT_TRUE(fake.registry.KeyExists(product::kRecordKey));
+  EXPECT_FALSE(fake.registry.KeyExists(product::kUninstallKey));
   EXPECT_NE(LastBox().text.find("\rThe registry key HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrel\\"
                                 "Durirezo Orvanne could not be deleted.\r"),
             std::string::npos)
@@ -407,9 +408,9 @@ TEST_F(UninstallTest, ARegistryKeyLeftBehindIsReportedAndAMissingOneIsNot) {
 
   InstalledScenery s;
   s.PrepareState();
-  s.fake.registry.DeleteKey(platform::kHkeyLocalMachine, app::kUninstallKey);
+  s.fake.registry.DeleteKey(platform::kHkeyLocalMachine, product::kUninstallKey);
   s.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-  EXPECT_THROW(UninstallScenery(s.app), ProgramEnded);
+  EXPECT_THROW(app::UninstallScenery(s.app), ProgramEnded);
   EXPECT_EQ(s.fake.messageBoxes.Shown().back().text, "m32");
 }
 

@@ -1,7 +1,7 @@
 // Fixed names of the product, its registry keys and the simulator.
 #pragma once
 
-namespace tolmarin::app {
+namespace tolmarin::product {
 
 inline constexpr const char* kProductName = "Durirezo Orvanne";
 inline constexpr const char* kVersion = "V1.00";
@@ -14,4 +14,4 @@ inline constexpr const char* kUninstallKey =
 // The simulator's own key, only read.
 inline constexpr const char* kSimulatorKey = "SOFTWARE\\Microsoft\\Games\\Flight Simulator\\6.0";
 
-}  // namespace tolmarin::app
+}  // namespace tolmarin::product

@@ -1,0 +1,29 @@
+// Path texts, existence tests and the whole-file reader: the file helpers
+// every part of the program uses. Paths are built by plain concatenation:
+// every appended part carries its own separators.
+#pragma once
+
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace tolmarin::install {
+
+// The path with "\" appended unless it already ends with one.
+std::string AddBackslash(const std::string& path);
+
+// `name` in the current folder, as a full path.
+std::string InCurrentFolder(platform::FileSystem& files, const std::string& name);
+
+bool EntryExists(platform::FileSystem& files, const std::string& path);
+bool PlainFileExists(platform::FileSystem& files, const std::string& path);
+bool FolderExists(platform::FileSystem& files, const std::string& path);
+
+// Reads the whole file into `contents`. On a failure `contents` holds what
+// was read before it; `contents` is never longer than `limit` (a longer file
+// is read up to `limit` bytes and reported by `length`, its true size).
+platform::Status ReadWholeFile(platform::FileSystem& files, const std::string& path,
+                               std::string& contents, std::uint32_t& length,
+                               std::uint32_t limit = 0xFFFFFFFFu);
+
+}  // namespace tolmarin::install

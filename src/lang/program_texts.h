@@ -1,0 +1,99 @@
+// The program's own texts: everything it says that does not come from the
+// language files and is not one of the fixed English texts of the design
+// (the "Disk Error" messages, "LANGUAGE SELECTION", "Choose Flight
+// Simulator directory", " FS Launcher"). One table holds every text in the
+// seven languages of the language files, in the same order.
+//
+// A text may hold the places %1 to %9, filled in order by the arguments.
+// Texts come out in code page 1252, the code page of the language files.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace tolmarin::lang {
+
+enum class Text {
+  // Why a file operation failed, to end a sentence such as "... could not
+  // be copied: <reason>".
+  kReasonFileNotFound,
+  kReasonFolderNotFound,
+  kReasonAccessDenied,
+  kReasonInUse,
+  kReasonNotReady,
+  kReasonEndOfFile,
+  kReasonDiskFull,
+  kReasonBadName,
+  kReasonInTheWay,
+  kReasonFolderNotEmpty,
+  kReasonNotAProgram,
+  kReasonSystemError,  // %1: the error number
+
+  // A failure the program cannot go on after, at start-up or in a command.
+  kCannotGoOn,         // %1: what happened
+  kFileNotUsable,      // %1: file, %2: reason
+  kOutOfMemory,
+  kUnexpectedFailure,  // %1: the system's own words
+
+  // The steps of a copy run, as a stop names them.
+  kStepCopy,            // %1: source, %2: target
+  kStepClearAttributes, // %1: file
+  kStepCreateFolder,    // %1: folder
+  kStepPatch,           // %1: target, %2: patch
+  kStepStopped,         // %1: step, %2: reason
+
+  // The install command.
+  kInstallIncomplete,   // %1: what stopped it
+  kListGone,            // %1: list file
+  kListNotTaken,        // %1: list file
+  kListNotWritten,      // %1: list file
+  kRecordNotWritten,    // %1: value, %2: key
+
+  // The season change.
+  kSeasonIncomplete,    // %1: season, %2: what stopped it
+  kSeasonNotStored,     // %1: season, %2: key
+
+  // Starting the simulator.
+  kSimulatorNotStarted, // %1: program, %2: reason
+
+  // The simulator's scenery list.
+  kListTitle,
+  kListCannotBeHandled, // %1: list file, %2: why
+  kListNoRoom,          // %1: the most areas, %2: title of the entry
+
+  // The uninstall's report of what stays.
+  kRemovalIncomplete,       // %1: product
+  kRemovalEverythingElse,
+  kRemovalMore,             // %1: how many more lines
+  kFileNotDeleted,          // %1: file, %2: reason
+  kFilesNotLookedUp,        // %1: pattern, %2: reason
+  kFolderNotRemoved,        // %1: folder, %2: reason
+  kFolderStillHoldsFiles,   // %1: folder
+  kSceneryFolderNotBelowRoot,   // %1: folder
+  kSceneryFolderIsSimulators,   // %1: folder
+  kSimulatorFolderUnknown,
+  kSimulatorFolderNotFull,      // %1: folder
+  kSimulatorFilesKept,          // %1: the sentence before it
+  kPackageFolderMissing,        // %1: package folder
+  kRegistryKeyNotDeleted,       // %1: key
+  kListStillNames,              // %1: list file, %2: title
+
+  kCount
+};
+
+inline constexpr int kProgramTextLanguages = 7;
+
+// The text in `language` (an index of the language table); English for an
+// index outside it.
+std::string ProgramText(Text text, int language);
+std::string ProgramText(Text text, int language, std::initializer_list<std::string_view> args);
+
+// The table's own form of a text (UTF-8, places unfilled), for checks of the
+// table itself; null where a translation is missing.
+const char* ProgramTextSource(Text text, int language);
+
+// UTF-8 to code page 1252. Characters the code page lacks become "?".
+std::string ToCodePage1252(std::string_view utf8);
+
+}  // namespace tolmarin::lang
