@@ -102,7 +102,7 @@ constexpr Row kRows[] = {
       "non è un programma avviabile",
       "ce n'est pas un programme exécutable",
       "kein startbares Programm",
-      "het is geen programma dat kan worden gestart",
+      "dit is geen uitvoerbaar programma",
       "no es un programa ejecutable",
       "não é um programa executável"}},
     {Text::kReasonSystemError,
@@ -411,8 +411,8 @@ constexpr Row kRows[] = {
       "daher wurde darin nichts gelöscht.",
       "De scenerymap \"%1\" is geen map onder de hoofdmap van een station, dus er is niets in "
       "verwijderd.",
-      "La carpeta del escenario \"%1\" no está dentro de la raíz de una unidad, así que no se ha "
-      "eliminado nada de ella.",
+      "La carpeta del escenario \"%1\" no es una carpeta bajo la raíz de una unidad, así que no se "
+      "ha eliminado nada de ella.",
       "A pasta do cenário \"%1\" não é uma pasta abaixo da raiz de uma unidade, por isso nada "
       "nela foi excluído."}},
     {Text::kSceneryFolderIsSimulators,
@@ -450,7 +450,7 @@ constexpr Row kRows[] = {
      {"%1, so nothing was deleted from its PILOTS, VIDEOS and ADV folders and its scenery list "
       "was not changed.",
       "%1, quindi non è stato eliminato nulla dalle cartelle PILOTS, VIDEOS e ADV del simulatore "
-      "e il suo elenco degli scenari non è stato modificato.",
+      "e l'elenco degli scenari non è stato modificato.",
       "%1 ; rien n'a donc été supprimé des dossiers PILOTS, VIDEOS et ADV du simulateur et sa "
       "liste des scènes n'a pas été modifiée.",
       "%1, daher wurde nichts aus den Ordnern PILOTS, VIDEOS und ADV des Simulators gelöscht und "
@@ -458,9 +458,9 @@ constexpr Row kRows[] = {
       "%1, dus er is niets verwijderd uit de mappen PILOTS, VIDEOS en ADV van de simulator en de "
       "scenerylijst is niet gewijzigd.",
       "%1, así que no se ha eliminado nada de las carpetas PILOTS, VIDEOS y ADV del simulador ni "
-      "se ha modificado su lista de escenarios.",
+      "se ha modificado la lista de escenarios.",
       "%1, por isso nada foi excluído das pastas PILOTS, VIDEOS e ADV do simulador e a lista de "
-      "cenários dele não foi alterada."}},
+      "cenários não foi alterada."}},
     {Text::kPackageFolderMissing,
      {"The package folder %1 was not found, so the files it put into the simulator's PILOTS, "
       "VIDEOS and ADV folders are not known and were left in place.",
