@@ -1,0 +1,81 @@
+// A file system that passes every call on to another one, after a hook that
+// a test can use to make any call fail in ways the fakes do not offer (an
+// exception, for one).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace tolmarin::testing {
+
+class ProxyFileSystem : public platform::FileSystem {
+ public:
+  explicit ProxyFileSystem(platform::FileSystem& target) : target_(target) {}
+
+  // Called with the operation's name ("CopyFile") before each call.
+  std::function<void(const std::string& operation)> before = [](const std::string&) {};
+
+  std::string CurrentFolder() override { before("CurrentFolder");
+    return target_.CurrentFolder(); }
+  platform::Status SetCurrentFolder(const std::string& path) override {
+    before("SetCurrentFolder");
+    return target_.SetCurrentFolder(path);
+  }
+  platform::Status SetCurrentDrive(const std::string& drive) override {
+    before("SetCurrentDrive");
+    return target_.SetCurrentDrive(drive);
+  }
+  platform::Status GetAttributes(const std::string& path, std::uint32_t& attributes) override {
+    before("GetAttributes");
+    return target_.GetAttributes(path, attributes);
+  }
+  platform::Status SetAttributes(const std::string& path, std::uint32_t attributes) override {
+    before("SetAttributes");
+    return target_.SetAttributes(path, attributes);
+  }
+  platform::Status FindEntries(const std::string& pattern,
+                               std::vector<platform::DirEntry>& entries) override {
+    before("FindEntries");
+    return target_.FindEntries(pattern, entries);
+  }
+  platform::Status CreateFolder(const std::string& path) override {
+    before("CreateFolder");
+    return target_.CreateFolder(path);
+  }
+  platform::Status RemoveFolder(const std::string& path) override {
+    before("RemoveFolder");
+    return target_.RemoveFolder(path);
+  }
+  platform::Status DeleteFile(const std::string& path) override {
+    before("DeleteFile");
+    return target_.DeleteFile(path);
+  }
+  platform::Status CopyFile(const std::string& from, const std::string& to) override {
+    before("CopyFile");
+    return target_.CopyFile(from, to);
+  }
+  platform::Status ReplaceFile(const std::string& from, const std::string& to) override {
+    before("ReplaceFile");
+    return target_.ReplaceFile(from, to);
+  }
+  platform::Status Open(const std::string& path, platform::OpenMode mode,
+                        std::unique_ptr<platform::BinaryFile>& file) override {
+    before("Open");
+    return target_.Open(path, mode, file);
+  }
+  std::vector<std::string> Drives() override { before("Drives");
+    return target_.Drives(); }
+  platform::Status GetDiskFreeSpace(const std::string& root, platform::DiskFreeSpace& space) override {
+    before("GetDiskFreeSpace");
+    return target_.GetDiskFreeSpace(root, space);
+  }
+
+ private:
+  platform::FileSystem& target_;
+};
+
+}  // namespace tolmarin::testing
