@@ -1,7 +1,9 @@
 // Writes the seed corpus of the scenery list fuzzer into FOLDER/seeds and
 // makes FOLDER/found for what the fuzzer adds. The seeds are lists our
 // writer produces, one at every limit, and hand-made files with the sections
-// in another order, stray tag bytes and a cut-off end.
+// in another order, stray tag bytes, padding between sections, two sections
+// on the same bytes and a cut-off end.
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +86,36 @@ Bytes Reordered(const Bytes& canonical) {
   return out;
 }
 
+std::uint16_t WordAt(const Bytes& bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+void PutWord(Bytes& bytes, std::size_t at, std::size_t value) {
+  bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
+  bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+// The canonical file with `count` zero bytes after section 1's text, as a
+// fixed-size text field would leave them; the later offsets move along.
+Bytes PaddedAfterText(const Bytes& canonical, std::size_t count) {
+  const std::size_t at = WordAt(canonical, 2 * (2 + 1));  // where section 2 starts
+  Bytes out = canonical;
+  out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), count, 0);
+  for (int n = 1; n <= sl::kSectionCount; ++n) {
+    const std::size_t offset = WordAt(out, 2 * (n + 1));
+    if (offset >= at) PutWord(out, 2 * (n + 1), offset + count);
+  }
+  PutWord(out, 0, out.size());
+  return out;
+}
+
+// The canonical file with section 4 read from section 5's offset.
+Bytes Section4OnSection5(const Bytes& canonical) {
+  Bytes out = canonical;
+  PutWord(out, 2 * (4 + 1), WordAt(out, 2 * (5 + 1)));
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +134,8 @@ int main(int argc, char** argv) {
       {"realistic.vis", realistic},
       {"limits.vis", limits},
       {"reordered.vis", Reordered(realistic)},
+      {"padded.vis", PaddedAfterText(realistic, 16)},
+      {"overlapping.vis", Section4OnSection5(realistic)},
       {"cut_off.vis", Bytes(realistic.begin(), realistic.end() - 5)},
       {"header_only.vis", Bytes(realistic.begin(), realistic.begin() + sl::kHeaderSize)},
   };

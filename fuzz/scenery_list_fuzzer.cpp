@@ -1,6 +1,8 @@
 // libFuzzer target for the scenery list reader. Any input must be either
-// refused or read; a list that was read must write back to bytes that read
-// again to the same sections and write again to the same bytes.
+// refused, with a reason and the list left as it was, or read; a list that
+// was read must have sections apart from each other and from the header, and
+// must write back, no longer than it was, to bytes that read again to the
+// same sections and write again to the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,17 +36,48 @@ bool SameSections(const sl::SceneryList& a, const sl::SceneryList& b) {
   return true;
 }
 
+// Every byte after the header is taken by at most one section, and none of
+// the header is; checked here byte by byte, apart from how the reader does it.
+bool SectionsApart(const sl::SectionExtents& extents, std::size_t size) {
+  std::vector<bool> taken(size, false);
+  for (int n = 1; n <= sl::kSectionCount; ++n) {
+    const sl::SectionExtent& section = extents[n];
+    if (section.begin < sl::kHeaderSize || section.begin >= section.end || section.end > size) {
+      return false;
+    }
+    for (std::size_t i = section.begin; i < section.end; ++i) {
+      if (taken[i]) return false;
+      taken[i] = true;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   sl::SceneryList list;
-  if (!sl::ParseSceneryList(std::span<const std::uint8_t>(data, size), list).ok) return 0;
+  list.fileLength = -1;
+  list.text1 = "as it was";
+  list.areaCount = 1;
+  list.areas[1].title = "as it was";
+  sl::SectionExtents extents;
+  const sl::FormatResult result =
+      sl::ParseSceneryList(std::span<const std::uint8_t>(data, size), list, extents);
+  if (!result.ok) {
+    if (result.reason.empty() || list.fileLength != -1 || list.text1 != "as it was" ||
+        list.areaCount != 1 || list.areas[1].title != "as it was") {
+      std::abort();
+    }
+    return 0;
+  }
+  if (!SectionsApart(extents, size)) std::abort();
 
-  // Overlapping sections can make the written list longer than the input,
-  // even too long to write; that is a refusal, not a fault.
+  // The sections are written without the gaps and stray tags between them,
+  // so a list that was read always fits back into no more bytes.
   std::vector<std::uint8_t> written;
   sl::ListLayout layout;
-  if (!sl::FormatSceneryList(list, written, layout).ok) return 0;
+  if (!sl::FormatSceneryList(list, written, layout).ok || written.size() > size) std::abort();
 
   sl::SceneryList again;
   if (!sl::ParseSceneryList(written, again).ok || !SameSections(list, again)) std::abort();

@@ -46,6 +46,55 @@ bool ReadSmall(ByteCursor& cursor, std::int16_t& value) {
   return true;
 }
 
+std::string ByteRange(const SectionExtent& extent) {
+  if (extent.end - extent.begin == 1) return "byte " + std::to_string(extent.begin);
+  return "bytes " + std::to_string(extent.begin) + " to " + std::to_string(extent.end - 1);
+}
+
+// A byte read for two sections means a damaged header: written back, the
+// same bytes would become two different things, or areas would be lost.
+FormatResult CheckSectionsApart(const SectionExtents& extents) {
+  std::array<int, kSectionCount> sections{};
+  for (int n = 1; n <= kSectionCount; ++n) sections[n - 1] = n;
+  std::sort(sections.begin(), sections.end(), [&](int a, int b) {
+    return extents[a].begin != extents[b].begin ? extents[a].begin < extents[b].begin : a < b;
+  });
+  // In offset order, any overlap shows between neighbours.
+  for (std::size_t i = 0; i + 1 < sections.size(); ++i) {
+    const int first = sections[i];
+    const int second = sections[i + 1];
+    if (extents[second].begin < extents[first].end) {
+      return Refuse("sections " + std::to_string(std::min(first, second)) + " and " +
+                    std::to_string(std::max(first, second)) + " overlap (" + Section(first) +
+                    " takes " + ByteRange(extents[first]) + ", " + Section(second) + " " +
+                    ByteRange(extents[second]) + ")");
+    }
+  }
+  return {};
+}
+
+// Between the header and the end of the last section, a byte that belongs
+// to no section must be zero (padding after a text, say): anything else is
+// the remains of a section whose offset was moved into its own entries, and
+// writing the list back would lose them. Bytes after the last section are
+// left alone, as a length word that differs from the file's is.
+FormatResult CheckGapsEmpty(std::span<const std::uint8_t> bytes, const SectionExtents& extents) {
+  std::size_t last = kHeaderSize;
+  for (int n = 1; n <= kSectionCount; ++n) last = std::max(last, extents[n].end);
+  for (std::size_t at = kHeaderSize; at < last; ++at) {
+    bool inSection = false;
+    for (int n = 1; n <= kSectionCount && !inSection; ++n) {
+      inSection = at >= extents[n].begin && at < extents[n].end;
+    }
+    if (!inSection && bytes[at] != 0) {
+      return Refuse("byte " + std::to_string(at) +
+                    " belongs to no section but is not empty, as if a section's offset had been "
+                    "moved into its own entries");
+    }
+  }
+  return {};
+}
+
 // Finds the first part of a list that the file cannot hold or our reader
 // would not take back.
 class ListChecker {
@@ -138,14 +187,21 @@ FormatResult CheckListFileLength(std::uint64_t length) {
 }
 
 FormatResult ParseSceneryList(std::span<const std::uint8_t> bytes, SceneryList& list) {
+  SectionExtents extents;
+  return ParseSceneryList(bytes, list, extents);
+}
+
+FormatResult ParseSceneryList(std::span<const std::uint8_t> bytes, SceneryList& list,
+                              SectionExtents& extents) {
   if (FormatResult result = CheckListFileLength(bytes.size()); !result.ok) return result;
-  if (bytes.size() < kHeaderWordsSize) {
+  if (bytes.size() < kHeaderSize) {
     return Refuse("it is " + std::to_string(bytes.size()) +
                   " bytes long, too short for the header of a scenery list");
   }
 
   // Built aside and taken only when the whole file was read.
   auto read = std::make_unique<SceneryList>();
+  SectionExtents found;
   ByteCursor cursor(bytes);
   std::uint16_t word = 0;
   ReadWord(cursor, word);
@@ -159,16 +215,29 @@ FormatResult ParseSceneryList(std::span<const std::uint8_t> bytes, SceneryList& 
                     ") lies outside the file, which is " + std::to_string(bytes.size()) +
                     " bytes long");
     }
+    // Only the header's first 16 bytes are read, but a section in the rest
+    // of it would be lost too: the writer puts the header there.
+    if (word < kHeaderSize) {
+      return Refuse("the offset of " + Section(section) + " (" + std::to_string(word) +
+                    ") lies inside the " + std::to_string(kHeaderSize) + "-byte header");
+    }
     read->sectionOffsets[section] = word;
   }
   const auto& offsets = read->sectionOffsets;
+  const auto enter = [&](int section) {
+    cursor.Seek(static_cast<std::size_t>(offsets[section]));
+    found[section].begin = cursor.Position();
+  };
+  const auto leave = [&](int section) { found[section].end = cursor.Position(); };
 
-  cursor.Seek(offsets[1]);
+  enter(1);
   if (!ReadZText(cursor, read->text1)) return PastEnd(1);
-  cursor.Seek(offsets[2]);
+  leave(1);
+  enter(2);
   if (!ReadZText(cursor, read->text2)) return PastEnd(2);
+  leave(2);
 
-  cursor.Seek(offsets[3]);
+  enter(3);
   for (;;) {
     if (!ReadWord(cursor, word)) return PastEnd(3);
     if (word == 0) break;
@@ -181,21 +250,24 @@ FormatResult ParseSceneryList(std::span<const std::uint8_t> bytes, SceneryList& 
     }
     read->values[++read->valueCount] = word;
   }
+  leave(3);
 
-  cursor.Seek(offsets[6]);
+  enter(6);
   FormatResult result = ReadTaggedEntries(cursor, 6, kMaxTexts, "texts", read->textCount,
                                           [&](int n) { return ReadZText(cursor, read->texts[n]); });
   if (!result.ok) return result;
+  leave(6);
 
-  cursor.Seek(offsets[4]);
+  enter(4);
   result = ReadTaggedEntries(cursor, 4, kMaxAreas, "scenery areas", read->areaCount, [&](int n) {
     SceneryArea& area = read->areas[n];
     return ReadSmall(cursor, area.value1) && ReadSmall(cursor, area.value2) &&
            ReadZText(cursor, area.path) && ReadZText(cursor, area.title);
   });
   if (!result.ok) return result;
+  leave(4);
 
-  cursor.Seek(offsets[5]);
+  enter(5);
   result = ReadTaggedEntries(cursor, 5, kMaxRecords, "records", read->recordCount, [&](int n) {
     ListRecord5& record = read->records[n];
     std::uint16_t value2 = 0;
@@ -206,8 +278,15 @@ FormatResult ParseSceneryList(std::span<const std::uint8_t> bytes, SceneryList& 
     return ok;
   });
   if (!result.ok) return result;
+  leave(5);
+
+  result = CheckSectionsApart(found);
+  if (!result.ok) return result;
+  result = CheckGapsEmpty(bytes, found);
+  if (!result.ok) return result;
 
   list = std::move(*read);
+  extents = found;
   return {};
 }
 

@@ -20,7 +20,6 @@
 namespace tolmarin::scenerylist {
 
 inline constexpr std::size_t kHeaderSize = 36;
-inline constexpr std::size_t kHeaderWordsSize = 16;  // the part of the header that is read
 inline constexpr std::size_t kMaxFileLength = 65535;
 inline constexpr std::uint16_t kHeaderWord32 = 118;
 
@@ -30,6 +29,14 @@ struct FormatResult {
   bool ok = true;
   std::string reason;
 };
+
+// The bytes the reader took for one section: from its offset to the end of
+// its terminator.
+struct SectionExtent {
+  std::size_t begin = 0;
+  std::size_t end = 0;  // one past the last byte
+};
+using SectionExtents = std::array<SectionExtent, kSectionCount + 1>;  // indexes 1..6
 
 // Where the sections of a list went when it was turned into bytes.
 struct ListLayout {
@@ -70,9 +77,14 @@ void WriteZText(std::vector<std::uint8_t>& out, const std::string& text);
 // Refuses a file longer than a list can be (its length is a word).
 FormatResult CheckListFileLength(std::uint64_t length);
 
-// Reads a whole list. On success `list` is replaced; otherwise it is left
-// exactly as it was.
+// Reads a whole list. It is taken only when it reads cleanly: every section
+// starts after the header and inside the file, and no byte is read for two
+// sections. Sections may come in any order with gaps between them, and the
+// header's length word need not match the file. On success `list` (and
+// `extents`) are replaced; otherwise they are left exactly as they were.
 FormatResult ParseSceneryList(std::span<const std::uint8_t> bytes, SceneryList& list);
+FormatResult ParseSceneryList(std::span<const std::uint8_t> bytes, SceneryList& list,
+                              SectionExtents& extents);
 
 // Checks every count, number and text of `list` against what the file can
 // hold and our reader takes back.

@@ -5,6 +5,7 @@
 //
 // Exit status: 0 the list can be handled, 1 it is refused (the reason is
 // printed), 2 the file cannot be read or the arguments are wrong.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -86,12 +87,39 @@ void PrintSections(const SceneryList& list) {
   }
 }
 
+// The stretches after the header that no section takes, such as padding
+// after a text: the reader passes over them and a write drops them.
+void PrintUnread(const std::vector<std::uint8_t>& bytes, const sl::SectionExtents& extents) {
+  std::vector<sl::SectionExtent> taken(extents.begin() + 1, extents.end());
+  std::sort(taken.begin(), taken.end(), [](const sl::SectionExtent& a, const sl::SectionExtent& b) {
+    return a.begin < b.begin;
+  });
+  taken.push_back({bytes.size(), bytes.size()});
+  std::size_t total = 0;
+  std::string where;
+  std::size_t at = sl::kHeaderSize;
+  for (const sl::SectionExtent& section : taken) {
+    if (section.begin > at) {
+      total += section.begin - at;
+      where += (where.empty() ? "" : ", ") + std::to_string(at) + "-" +
+               std::to_string(section.begin - 1);
+    }
+    at = std::max(at, section.end);
+  }
+  if (total > 0) {
+    std::cout << "note: " << total << " bytes belong to no section (" << where
+              << ") and are not written back\n";
+  }
+}
+
 // What a read and a write of the list would change, besides the fresh header.
-void PrintNotes(const std::vector<std::uint8_t>& bytes, const SceneryList& list) {
+void PrintNotes(const std::vector<std::uint8_t>& bytes, const SceneryList& list,
+                const sl::SectionExtents& extents) {
   if (static_cast<std::size_t>(list.fileLength) != bytes.size()) {
     std::cout << "note: the header gives the length " << list.fileLength << ", the file has "
               << bytes.size() << " bytes\n";
   }
+  PrintUnread(bytes, extents);
   std::vector<std::uint8_t> written;
   sl::ListLayout layout;
   const FormatResult rewrite = sl::FormatSceneryList(list, written, layout);
@@ -123,13 +151,14 @@ int main(int argc, char** argv) {
   FormatResult result = sl::CheckListFileLength(size);
   std::vector<std::uint8_t> bytes;
   SceneryList list;
+  sl::SectionExtents extents;
   if (result.ok) {
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) {
       std::cerr << "vislist: cannot read " << path << "\n";
       return 2;
     }
-    result = sl::ParseSceneryList(bytes, list);
+    result = sl::ParseSceneryList(bytes, list, extents);
   }
   if (!result.ok) {
     std::cout << "refused: " << result.reason << "\n";
@@ -137,7 +166,7 @@ int main(int argc, char** argv) {
   }
   PrintHeader(bytes, list);
   PrintSections(list);
-  PrintNotes(bytes, list);
+  PrintNotes(bytes, list, extents);
   std::cout << "ok\n";
   return 0;
 }

@@ -106,12 +106,13 @@ TEST(SceneryListFormat, RefusesFilesItCannotHoldAndKeepsTheListItHad) {
     bytes[2 * (section + 1) + 1] = static_cast<std::uint8_t>(offset >> 8);
     return bytes;
   };
+  const auto offset = [&](int section) { return WordAt(good, 2 * (section + 1)); };
   const Bytes area = Cat({{1, 1, 2}, Z("p"), Z("t")});
   const Bytes record = Cat({{1, 1}, W(2), {3, 4}, Z("a"), Z("b")});
   struct Case {
     const char* what;
     Bytes file;
-    const char* reasonHolds;
+    std::string reasonHolds;
   };
   const std::vector<Case> cases = {
       {"empty file", {}, "too short"},
@@ -139,6 +140,30 @@ TEST(SceneryListFormat, RefusesFilesItCannotHoldAndKeepsTheListItHad) {
        RawList().Order({1, 2, 3, 6, 4, 5}).Section(5, {1, 1, 2}).Build(), "section 5 runs past"},
       {"tags without an end", RawList().Order({1, 2, 3, 4, 5, 6}).Section(6, {2, 3, 4}).Build(),
        "section 6 runs past"},
+      // Offsets that each read without a fault, but into the header or into
+      // bytes another section takes.
+      {"section 4 at offset 0", withOffset(4, 0),
+       "offset of section 4 (0) lies inside the 36-byte header"},
+      {"section 3 on the header's zero bytes", withOffset(3, 16), "section 3 (16) lies inside"},
+      {"section 1 on the header's last byte", withOffset(1, 35), "section 1 (35) lies inside"},
+      {"section 4 at section 5's offset", withOffset(4, offset(5)), "sections 4 and 5 overlap"},
+      {"section 5 inside an area's path", withOffset(5, offset(4) + 5),
+       "sections 4 and 5 overlap"},
+      {"section 2 inside section 1's text", withOffset(2, offset(1) + 3),
+       "sections 1 and 2 overlap"},
+      // A section whose offset moved into its own entries: what it skips
+      // would be lost when the list is written back.
+      {"section 4 moved into its first area's path", withOffset(4, offset(4) + 5),
+       "belongs to no section but is not empty"},
+      {"section 4 moved onto its first area's second number", withOffset(4, offset(4) + 2),
+       "belongs to no section but is not empty"},
+      {"bytes that are not empty between two sections",
+       RawList().Order({5, 1, 3, 2, 6, 4}).Section(5, Cat({{0}, {1, 1, 7}})).Build(),
+       "belongs to no section but is not empty"},
+      {"section 6 on the last byte of section 3", withOffset(6, offset(6) - 1),
+       "sections 3 and 6 overlap (section 3 takes bytes " + std::to_string(offset(3)) + " to " +
+           std::to_string(offset(6) - 1) + ", section 6 byte " + std::to_string(offset(6) - 1) +
+           ")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,6 +173,58 @@ TEST(SceneryListFormat, RefusesFilesItCannotHoldAndKeepsTheListItHad) {
     EXPECT_NE(result.reason.find(c.reasonHolds), std::string::npos) << result.reason;
     EXPECT_EQ(SectionsOf(list), SectionsOf(Untouched()));
     EXPECT_EQ(list.fileLength, 4242);
+  }
+}
+
+TEST(SceneryListFormat, TakesGapsBetweenSectionsAndALengthWordThatDiffers) {
+  const auto sample = [] {
+    return RawList()
+        .Order({5, 1, 3, 2, 6, 4})
+        .Section(1, Z("C:\\SIM\\SCENERY"))
+        .Section(2, Z("World"))
+        .Section(3, Cat({W(12), W(0)}))
+        .Section(4, Cat({{1, 30, 1}, Z("C:\\SIM\\ADD\\*.bgl"), Z("Add"), {0}}))
+        .Section(5, Cat({{1, 9}, W(40000), {8, 7}, Z("a"), Z("b"), {0}}))
+        .Section(6, Cat({{1}, Z("t"), {0}}));
+  };
+  const auto withLength = [&](std::uint16_t length) {
+    Bytes bytes = sample().Build();
+    bytes[0] = static_cast<std::uint8_t>(length & 0xFF);
+    bytes[1] = static_cast<std::uint8_t>(length >> 8);
+    return bytes;
+  };
+  SceneryList expected;
+  ASSERT_TRUE(ParseSceneryList(sample().Build(), expected).ok);
+
+  struct Case {
+    const char* what;
+    Bytes file;
+    std::size_t unreadBytes;  // padding that belongs to no section
+  };
+  const std::vector<Case> cases = {
+      {"padding after the texts",
+       sample()
+           .Section(1, Cat({Z("C:\\SIM\\SCENERY"), {0, 0, 0, 0}}))
+           .Section(2, Cat({Z("World"), Bytes(30, 0)}))
+           .Build(),
+       34},
+      {"empty bytes after the end of section 5",
+       sample().Section(5, Cat({{1, 9}, W(40000), {8, 7}, Z("a"), Z("b"), {0}, {0, 0, 0}})).Build(),
+       3},
+      {"bytes after the last section", Cat({sample().Build(), {1, 2, 3, 0}}), 4},
+      {"length word above the file's size", withLength(60000), 0},
+      {"length word below the file's size", withLength(40), 0},
+      {"length word 0", withLength(0), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneryList list;
+    SectionExtents extents;
+    ASSERT_TRUE(ParseSceneryList(c.file, list, extents).ok);
+    EXPECT_EQ(SectionsOf(list), SectionsOf(expected));
+    std::size_t read = 0;
+    for (int n = 1; n <= kSectionCount; ++n) read += extents[n].end - extents[n].begin;
+    EXPECT_EQ(read, c.file.size() - kHeaderSize - c.unreadBytes);
   }
 }
 
