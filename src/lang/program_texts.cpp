@@ -17,82 +17,482 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
-    {Text::kReasonFileNotFound, {"the file does not exist"}},
-    {Text::kReasonFolderNotFound, {"the folder does not exist"}},
-    {Text::kReasonAccessDenied, {"access is denied (it may be read-only)"}},
-    {Text::kReasonInUse, {"the file is in use by another program"}},
-    {Text::kReasonNotReady, {"the drive is not ready"}},
-    {Text::kReasonEndOfFile, {"the file ended sooner than expected"}},
-    {Text::kReasonDiskFull, {"the disk is full"}},
-    {Text::kReasonBadName, {"the name is not valid"}},
-    {Text::kReasonInTheWay, {"a file of that name is in the way"}},
-    {Text::kReasonFolderNotEmpty, {"it still holds hidden files or other folders"}},
-    {Text::kReasonNotAProgram, {"it is not a program that can be started"}},
-    {Text::kReasonSystemError, {"Windows error %1"}},
+    {Text::kReasonFileNotFound,
+     {"the file does not exist",
+      "il file non esiste",
+      "le fichier n'existe pas",
+      "Datei nicht vorhanden",
+      "het bestand bestaat niet",
+      "el archivo no existe",
+      "o arquivo não existe"}},
+    {Text::kReasonFolderNotFound,
+     {"the folder does not exist",
+      "la cartella non esiste",
+      "le dossier n'existe pas",
+      "Ordner nicht vorhanden",
+      "de map bestaat niet",
+      "la carpeta no existe",
+      "a pasta não existe"}},
+    {Text::kReasonAccessDenied,
+     {"access is denied (it may be read-only)",
+      "accesso negato (potrebbe essere di sola lettura)",
+      "accès refusé (il est peut-être en lecture seule)",
+      "Zugriff verweigert (eventuell schreibgeschützt)",
+      "toegang geweigerd (mogelijk is het alleen-lezen)",
+      "acceso denegado (puede que sea de solo lectura)",
+      "acesso negado (pode ser somente leitura)"}},
+    {Text::kReasonInUse,
+     {"the file is in use by another program",
+      "il file è usato da un altro programma",
+      "le fichier est utilisé par un autre programme",
+      "Datei wird von einem anderen Programm verwendet",
+      "het bestand wordt door een ander programma gebruikt",
+      "otro programa está usando el archivo",
+      "o arquivo está sendo usado por outro programa"}},
+    {Text::kReasonNotReady,
+     {"the drive is not ready",
+      "l'unità non è pronta",
+      "le lecteur n'est pas prêt",
+      "Laufwerk nicht bereit",
+      "het station is niet gereed",
+      "la unidad no está lista",
+      "a unidade não está pronta"}},
+    {Text::kReasonEndOfFile,
+     {"the file ended sooner than expected",
+      "il file termina prima del previsto",
+      "le fichier se termine plus tôt que prévu",
+      "unerwartetes Dateiende",
+      "het bestand eindigt eerder dan verwacht",
+      "el archivo termina antes de lo esperado",
+      "o arquivo termina antes do esperado"}},
+    {Text::kReasonDiskFull,
+     {"the disk is full",
+      "il disco è pieno",
+      "le disque est plein",
+      "Datenträger voll",
+      "de schijf is vol",
+      "el disco está lleno",
+      "o disco está cheio"}},
+    {Text::kReasonBadName,
+     {"the name is not valid",
+      "il nome non è valido",
+      "le nom n'est pas valide",
+      "ungültiger Name",
+      "de naam is ongeldig",
+      "el nombre no es válido",
+      "o nome não é válido"}},
+    {Text::kReasonInTheWay,
+     {"a file of that name is in the way",
+      "esiste già un file con questo nome",
+      "un fichier de ce nom existe déjà",
+      "Name bereits von einer Datei belegt",
+      "er bestaat al een bestand met die naam",
+      "ya existe un archivo con ese nombre",
+      "já existe um arquivo com esse nome"}},
+    {Text::kReasonFolderNotEmpty,
+     {"it still holds hidden files or other folders",
+      "contiene ancora file nascosti o altre cartelle",
+      "il contient encore des fichiers cachés ou d'autres dossiers",
+      "noch versteckte Dateien oder weitere Ordner vorhanden",
+      "er staan nog verborgen bestanden of andere mappen in",
+      "todavía contiene archivos ocultos u otras carpetas",
+      "ainda contém arquivos ocultos ou outras pastas"}},
+    {Text::kReasonNotAProgram,
+     {"it is not a program that can be started",
+      "non è un programma avviabile",
+      "ce n'est pas un programme exécutable",
+      "kein startbares Programm",
+      "dit is geen uitvoerbaar programma",
+      "no es un programa ejecutable",
+      "não é um programa executável"}},
+    {Text::kReasonSystemError,
+     {"Windows error %1",
+      "errore di Windows %1",
+      "erreur Windows %1",
+      "Windows-Fehler %1",
+      "Windows-fout %1",
+      "error de Windows %1",
+      "erro do Windows %1"}},
 
-    {Text::kCannotGoOn, {"%1\r\rThe program cannot go on and ends now."}},
-    {Text::kFileNotUsable, {"The file %1 could not be read: %2."}},
-    {Text::kOutOfMemory, {"There is not enough memory."}},
-    {Text::kUnexpectedFailure, {"Something went wrong that the program did not expect (%1)."}},
+    {Text::kCannotGoOn,
+     {"%1\r\rThe program cannot go on and ends now.",
+      "%1\r\rIl programma non può continuare e verrà chiuso.",
+      "%1\r\rLe programme ne peut pas continuer et va se fermer.",
+      "%1\r\rDas Programm kann nicht fortfahren und wird jetzt beendet.",
+      "%1\r\rHet programma kan niet verder en wordt nu afgesloten.",
+      "%1\r\rEl programa no puede continuar y se cerrará ahora.",
+      "%1\r\rO programa não pode continuar e será encerrado agora."}},
+    {Text::kFileNotUsable,
+     {"The file %1 could not be read: %2.",
+      "Impossibile leggere il file %1: %2.",
+      "Impossible de lire le fichier %1 : %2.",
+      "Die Datei %1 konnte nicht gelesen werden: %2.",
+      "Het bestand %1 kon niet worden gelezen: %2.",
+      "No se pudo leer el archivo %1: %2.",
+      "Não foi possível ler o arquivo %1: %2."}},
+    {Text::kOutOfMemory,
+     {"There is not enough memory.",
+      "Memoria insufficiente.",
+      "Mémoire insuffisante.",
+      "Nicht genügend Arbeitsspeicher.",
+      "Onvoldoende geheugen.",
+      "No hay memoria suficiente.",
+      "Memória insuficiente."}},
+    {Text::kUnexpectedFailure,
+     {"Something went wrong that the program did not expect (%1).",
+      "Si è verificato un errore imprevisto (%1).",
+      "Une erreur inattendue s'est produite (%1).",
+      "Ein unerwarteter Fehler ist aufgetreten (%1).",
+      "Er is een onverwachte fout opgetreden (%1).",
+      "Se ha producido un error inesperado (%1).",
+      "Ocorreu um erro inesperado (%1)."}},
 
-    {Text::kStepCopy, {"copying %1 to %2"}},
-    {Text::kStepClearAttributes, {"clearing the attributes of %1"}},
-    {Text::kStepCreateFolder, {"creating the folder %1"}},
-    {Text::kStepPatch, {"patching %1 from %2"}},
-    {Text::kStepStopped, {"%1: %2"}},
+    {Text::kStepCopy,
+     {"copying %1 to %2",
+      "copia di %1 in %2",
+      "copie de %1 vers %2",
+      "Kopieren von %1 nach %2",
+      "kopiëren van %1 naar %2",
+      "copia de %1 en %2",
+      "cópia de %1 para %2"}},
+    {Text::kStepClearAttributes,
+     {"clearing the attributes of %1",
+      "rimozione degli attributi di %1",
+      "suppression des attributs de %1",
+      "Zurücksetzen der Attribute von %1",
+      "wissen van de kenmerken van %1",
+      "eliminación de los atributos de %1",
+      "remoção dos atributos de %1"}},
+    {Text::kStepCreateFolder,
+     {"creating the folder %1",
+      "creazione della cartella %1",
+      "création du dossier %1",
+      "Erstellen des Ordners %1",
+      "maken van de map %1",
+      "creación de la carpeta %1",
+      "criação da pasta %1"}},
+    {Text::kStepPatch,
+     {"patching %1 from %2",
+      "aggiornamento di %1 da %2",
+      "mise à jour de %1 à partir de %2",
+      "Aktualisieren von %1 aus %2",
+      "bijwerken van %1 vanuit %2",
+      "actualización de %1 a partir de %2",
+      "atualização de %1 a partir de %2"}},
+    {Text::kStepStopped, {"%1: %2", "%1: %2", "%1 : %2", "%1: %2", "%1: %2", "%1: %2", "%1: %2"}},
 
     {Text::kInstallIncomplete,
      {"The installation is incomplete: %1.\rThe files copied so far stay in place. The scenery "
       "was not added to the simulator's scenery list and the installation was not recorded; "
-      "run the installation again once the cause is mended."}},
-    {Text::kListGone, {"the scenery list %1 is no longer there"}},
-    {Text::kListNotTaken, {"the scenery list %1 could not take the scenery"}},
-    {Text::kListNotWritten, {"the scenery list %1 could not be written"}},
+      "run the installation again once the cause is mended.",
+      "L'installazione è incompleta: %1.\rI file copiati finora restano al loro posto. Lo "
+      "scenario non è stato aggiunto all'elenco degli scenari del simulatore e l'installazione "
+      "non è stata registrata; una volta risolto il problema, eseguire di nuovo l'installazione.",
+      "L'installation est incomplète : %1.\rLes fichiers déjà copiés restent en place. La scène "
+      "n'a pas été ajoutée à la liste des scènes du simulateur et l'installation n'a pas été "
+      "enregistrée ; relancez l'installation une fois la cause corrigée.",
+      "Die Installation ist unvollständig: %1.\rDie bisher kopierten Dateien bleiben erhalten. "
+      "Die Szenerie wurde nicht in die Szenerieliste des Simulators eingetragen und die "
+      "Installation wurde nicht vermerkt; führen Sie die Installation erneut aus, sobald die "
+      "Ursache behoben ist.",
+      "De installatie is onvolledig: %1.\rDe tot nu toe gekopieerde bestanden blijven staan. De "
+      "scenery is niet aan de scenerylijst van de simulator toegevoegd en de installatie is niet "
+      "vastgelegd; voer de installatie opnieuw uit zodra de oorzaak is verholpen.",
+      "La instalación está incompleta: %1.\rLos archivos copiados hasta ahora se mantienen. El "
+      "escenario no se ha añadido a la lista de escenarios del simulador y la instalación no se "
+      "ha registrado; vuelva a ejecutar la instalación cuando haya resuelto la causa.",
+      "A instalação está incompleta: %1.\rOs arquivos já copiados permanecem no lugar. O "
+      "cenário não foi adicionado à lista de cenários do simulador e a instalação não foi "
+      "registrada; execute a instalação novamente depois de resolver a causa."}},
+    {Text::kListGone,
+     {"the scenery list %1 is no longer there",
+      "l'elenco degli scenari %1 non esiste più",
+      "la liste des scènes %1 n'existe plus",
+      "Die Szenerieliste %1 ist nicht mehr vorhanden",
+      "de scenerylijst %1 bestaat niet meer",
+      "la lista de escenarios %1 ya no existe",
+      "a lista de cenários %1 não existe mais"}},
+    {Text::kListNotTaken,
+     {"the scenery list %1 could not take the scenery",
+      "non è stato possibile aggiungere lo scenario all'elenco degli scenari %1",
+      "la scène n'a pas pu être ajoutée à la liste des scènes %1",
+      "Die Szenerie konnte nicht in die Szenerieliste %1 eingetragen werden",
+      "de scenery kon niet aan de scenerylijst %1 worden toegevoegd",
+      "no se pudo añadir el escenario a la lista de escenarios %1",
+      "não foi possível adicionar o cenário à lista de cenários %1"}},
+    {Text::kListNotWritten,
+     {"the scenery list %1 could not be written",
+      "non è stato possibile scrivere l'elenco degli scenari %1",
+      "la liste des scènes %1 n'a pas pu être écrite",
+      "Die Szenerieliste %1 konnte nicht geschrieben werden",
+      "de scenerylijst %1 kon niet worden geschreven",
+      "no se pudo escribir la lista de escenarios %1",
+      "não foi possível gravar a lista de cenários %1"}},
     {Text::kRecordNotWritten,
      {"The installation could not be recorded: the value \"%1\" of HKEY_LOCAL_MACHINE\\%2 could "
       "not be written (writing there may need an administrator).\rThe scenery files are copied "
       "and the scenery is in the simulator's scenery list, but without the record the program "
       "does not know it is installed. Run the installation again with the rights to write "
-      "there."}},
+      "there.",
+      "Impossibile registrare l'installazione: non è stato possibile scrivere il valore \"%1\" di "
+      "HKEY_LOCAL_MACHINE\\%2 (potrebbero servire i diritti di amministratore).\rI file dello "
+      "scenario sono stati copiati e lo scenario è nell'elenco degli scenari del simulatore, ma "
+      "senza la registrazione il programma non sa che è installato. Eseguire di nuovo "
+      "l'installazione con i diritti di scrittura su quella chiave.",
+      "L'installation n'a pas pu être enregistrée : la valeur \"%1\" de HKEY_LOCAL_MACHINE\\%2 "
+      "n'a pas pu être écrite (il faut peut-être être administrateur).\rLes fichiers de la scène "
+      "sont copiés et la scène figure dans la liste des scènes du simulateur, mais sans cet "
+      "enregistrement le programme ne sait pas qu'elle est installée. Relancez l'installation "
+      "avec les droits d'écriture sur cette clé.",
+      "Die Installation konnte nicht vermerkt werden: Der Wert \"%1\" in HKEY_LOCAL_MACHINE\\%2 "
+      "konnte nicht geschrieben werden (dazu sind eventuell Administratorrechte nötig).\rDie "
+      "Szeneriedateien sind kopiert und die Szenerie steht in der Szenerieliste des Simulators, "
+      "aber ohne diesen Eintrag weiß das Programm nicht, dass sie installiert ist. Führen Sie die "
+      "Installation erneut mit Schreibrechten für diesen Schlüssel aus.",
+      "De installatie kon niet worden vastgelegd: de waarde \"%1\" van HKEY_LOCAL_MACHINE\\%2 kon "
+      "niet worden geschreven (daarvoor zijn mogelijk beheerdersrechten nodig).\rDe "
+      "scenerybestanden zijn gekopieerd en de scenery staat in de scenerylijst van de simulator, "
+      "maar zonder deze vastlegging weet het programma niet dat de scenery is geïnstalleerd. "
+      "Voer de installatie opnieuw uit met schrijfrechten voor deze sleutel.",
+      "No se pudo registrar la instalación: no se pudo escribir el valor \"%1\" de "
+      "HKEY_LOCAL_MACHINE\\%2 (puede que se necesiten permisos de administrador).\rLos archivos "
+      "del escenario están copiados y el escenario figura en la lista de escenarios del "
+      "simulador, pero sin este registro el programa no sabe que está instalado. Vuelva a "
+      "ejecutar la instalación con permisos de escritura en esa clave.",
+      "Não foi possível registrar a instalação: não foi possível gravar o valor \"%1\" de "
+      "HKEY_LOCAL_MACHINE\\%2 (talvez sejam necessários direitos de administrador).\rOs arquivos "
+      "do cenário foram copiados e o cenário está na lista de cenários do simulador, mas sem "
+      "esse registro o programa não sabe que ele está instalado. Execute a instalação novamente "
+      "com permissão de gravação nessa chave."}},
 
     {Text::kSeasonIncomplete,
      {"The change to %1 is incomplete: %2.\rSome textures may already be those of the new "
       "season; the season stored for the next start was not changed. Choose the season again "
-      "to complete the change."}},
+      "to complete the change.",
+      "Il passaggio alla stagione %1 è incompleto: %2.\rAlcune texture potrebbero essere già "
+      "quelle della nuova stagione; la stagione memorizzata per il prossimo avvio non è stata "
+      "modificata. Scegliere di nuovo la stagione per completare il passaggio.",
+      "Le passage à la saison %1 est incomplet : %2.\rCertaines textures sont peut-être déjà "
+      "celles de la nouvelle saison ; la saison enregistrée pour le prochain démarrage n'a pas "
+      "été modifiée. Choisissez à nouveau la saison pour terminer le passage.",
+      "Der Wechsel zur Jahreszeit %1 ist unvollständig: %2.\rEinige Texturen gehören eventuell "
+      "schon zur neuen Jahreszeit; die für den nächsten Start gespeicherte Jahreszeit wurde "
+      "nicht geändert. Wählen Sie die Jahreszeit erneut, um den Wechsel abzuschließen.",
+      "De overstap naar seizoen %1 is onvolledig: %2.\rSommige texturen horen mogelijk al bij "
+      "het nieuwe seizoen; het seizoen dat voor de volgende start is opgeslagen, is niet "
+      "gewijzigd. Kies het seizoen opnieuw om de overstap te voltooien.",
+      "El cambio a la estación %1 está incompleto: %2.\rPuede que algunas texturas ya sean de la "
+      "nueva estación; la estación guardada para el próximo inicio no se ha cambiado. Vuelva a "
+      "elegir la estación para completar el cambio.",
+      "A mudança para a estação %1 está incompleta: %2.\rAlgumas texturas talvez já sejam da "
+      "nova estação; a estação salva para a próxima inicialização não foi alterada. Escolha a "
+      "estação novamente para concluir a mudança."}},
     {Text::kSeasonNotStored,
      {"The textures of %1 are installed, but the season could not be stored in the registry "
       "(value \"Season\" of HKEY_LOCAL_MACHINE\\%2).\rThe next start will show the season "
-      "stored before."}},
+      "stored before.",
+      "Le texture della stagione %1 sono installate, ma non è stato possibile memorizzare la "
+      "stagione nel registro di sistema (valore \"Season\" di HKEY_LOCAL_MACHINE\\%2).\rAl "
+      "prossimo avvio verrà mostrata la stagione memorizzata in precedenza.",
+      "Les textures de la saison %1 sont installées, mais la saison n'a pas pu être enregistrée "
+      "dans le Registre (valeur \"Season\" de HKEY_LOCAL_MACHINE\\%2).\rAu prochain démarrage, "
+      "la saison enregistrée auparavant sera affichée.",
+      "Die Texturen der Jahreszeit %1 sind installiert, aber die Jahreszeit konnte nicht in der "
+      "Registrierung gespeichert werden (Wert \"Season\" in HKEY_LOCAL_MACHINE\\%2).\rBeim "
+      "nächsten Start wird die zuvor gespeicherte Jahreszeit angezeigt.",
+      "De texturen van seizoen %1 zijn geïnstalleerd, maar het seizoen kon niet in het register "
+      "worden opgeslagen (waarde \"Season\" van HKEY_LOCAL_MACHINE\\%2).\rBij de volgende start "
+      "wordt het eerder opgeslagen seizoen getoond.",
+      "Las texturas de la estación %1 están instaladas, pero no se pudo guardar la estación en el "
+      "Registro (valor \"Season\" de HKEY_LOCAL_MACHINE\\%2).\rEn el próximo inicio se mostrará "
+      "la estación guardada anteriormente.",
+      "As texturas da estação %1 foram instaladas, mas não foi possível salvar a estação no "
+      "Registro (valor \"Season\" de HKEY_LOCAL_MACHINE\\%2).\rNa próxima inicialização será "
+      "mostrada a estação salva anteriormente."}},
 
-    {Text::kSimulatorNotStarted, {"The simulator %1 could not be started: %2."}},
+    {Text::kSimulatorNotStarted,
+     {"The simulator %1 could not be started: %2.",
+      "Impossibile avviare il simulatore %1: %2.",
+      "Impossible de lancer le simulateur %1 : %2.",
+      "Der Simulator %1 konnte nicht gestartet werden: %2.",
+      "De simulator %1 kon niet worden gestart: %2.",
+      "No se pudo iniciar el simulador %1: %2.",
+      "Não foi possível iniciar o simulador %1: %2."}},
 
-    {Text::kListTitle, {"Scenery List"}},
-    {Text::kListCannotBeHandled, {"The scenery list %1 cannot be handled: %2.\rThe file was not changed."}},
-    {Text::kListNoRoom, {"it already holds %1 scenery areas, so there is no room for \"%2\""}},
+    {Text::kListTitle,
+     {"Scenery List",
+      "Elenco scenari",
+      "Liste des scènes",
+      "Szenerieliste",
+      "Scenerylijst",
+      "Lista de escenarios",
+      "Lista de cenários"}},
+    {Text::kListCannotBeHandled,
+     {"The scenery list %1 cannot be handled: %2.\rThe file was not changed.",
+      "Impossibile elaborare l'elenco degli scenari %1: %2.\rIl file non è stato modificato.",
+      "La liste des scènes %1 ne peut pas être traitée : %2.\rLe fichier n'a pas été modifié.",
+      "Die Szenerieliste %1 kann nicht verarbeitet werden: %2.\rDie Datei wurde nicht geändert.",
+      "De scenerylijst %1 kan niet worden verwerkt: %2.\rHet bestand is niet gewijzigd.",
+      "No se puede procesar la lista de escenarios %1: %2.\rEl archivo no se ha modificado.",
+      "Não é possível processar a lista de cenários %1: %2.\rO arquivo não foi alterado."}},
+    {Text::kListNoRoom,
+     {"it already holds %1 scenery areas, so there is no room for \"%2\"",
+      "contiene già %1 aree di scenario, quindi non c'è posto per \"%2\"",
+      "elle contient déjà %1 zones de scène, il n'y a donc plus de place pour \"%2\"",
+      "Die Liste enthält bereits %1 Szeneriegebiete, daher ist kein Platz für \"%2\"",
+      "de lijst bevat al %1 scenerygebieden, dus er is geen plaats voor \"%2\"",
+      "ya contiene %1 áreas de escenario, así que no hay sitio para \"%2\"",
+      "já contém %1 áreas de cenário, portanto não há espaço para \"%2\""}},
 
-    {Text::kRemovalIncomplete, {"%1 could not be removed completely."}},
-    {Text::kRemovalEverythingElse, {"Everything else was removed. Please remove what is left by hand."}},
-    {Text::kRemovalMore, {"... and %1 more."}},
-    {Text::kFileNotDeleted, {"File %1 was not deleted: %2."}},
-    {Text::kFilesNotLookedUp, {"Files %1 could not be looked up: %2."}},
-    {Text::kFolderNotRemoved, {"Folder %1 was not removed: %2."}},
-    {Text::kFolderStillHoldsFiles, {"Folder %1 was not removed: it still holds files."}},
+    {Text::kRemovalIncomplete,
+     {"%1 could not be removed completely.",
+      "Impossibile rimuovere completamente %1.",
+      "%1 n'a pas pu être entièrement supprimé.",
+      "%1 konnte nicht vollständig entfernt werden.",
+      "%1 kon niet volledig worden verwijderd.",
+      "No se pudo eliminar %1 por completo.",
+      "Não foi possível remover %1 completamente."}},
+    {Text::kRemovalEverythingElse,
+     {"Everything else was removed. Please remove what is left by hand.",
+      "Tutto il resto è stato rimosso. Rimuovere manualmente ciò che rimane.",
+      "Tout le reste a été supprimé. Veuillez supprimer manuellement ce qui reste.",
+      "Alles andere wurde entfernt. Bitte entfernen Sie den Rest von Hand.",
+      "Al het andere is verwijderd. Verwijder de rest handmatig.",
+      "Todo lo demás se ha eliminado. Elimine manualmente lo que queda.",
+      "Todo o resto foi removido. Remova manualmente o que ficou."}},
+    {Text::kRemovalMore,
+     {"... and %1 more.",
+      "... e altri %1.",
+      "... et %1 autres.",
+      "... und %1 weitere.",
+      "... en nog %1.",
+      "... y %1 más.",
+      "... e mais %1."}},
+    {Text::kFileNotDeleted,
+     {"File %1 was not deleted: %2.",
+      "Il file %1 non è stato eliminato: %2.",
+      "Le fichier %1 n'a pas été supprimé : %2.",
+      "Die Datei %1 wurde nicht gelöscht: %2.",
+      "Het bestand %1 is niet verwijderd: %2.",
+      "El archivo %1 no se ha eliminado: %2.",
+      "O arquivo %1 não foi excluído: %2."}},
+    {Text::kFilesNotLookedUp,
+     {"Files %1 could not be looked up: %2.",
+      "Impossibile cercare i file %1: %2.",
+      "Impossible de rechercher les fichiers %1 : %2.",
+      "Nach den Dateien %1 konnte nicht gesucht werden: %2.",
+      "De bestanden %1 konden niet worden opgezocht: %2.",
+      "No se pudieron buscar los archivos %1: %2.",
+      "Não foi possível procurar os arquivos %1: %2."}},
+    {Text::kFolderNotRemoved,
+     {"Folder %1 was not removed: %2.",
+      "La cartella %1 non è stata rimossa: %2.",
+      "Le dossier %1 n'a pas été supprimé : %2.",
+      "Der Ordner %1 wurde nicht entfernt: %2.",
+      "De map %1 is niet verwijderd: %2.",
+      "La carpeta %1 no se ha eliminado: %2.",
+      "A pasta %1 não foi removida: %2."}},
+    {Text::kFolderStillHoldsFiles,
+     {"Folder %1 was not removed: it still holds files.",
+      "La cartella %1 non è stata rimossa: contiene ancora dei file.",
+      "Le dossier %1 n'a pas été supprimé : il contient encore des fichiers.",
+      "Der Ordner %1 wurde nicht entfernt: Er enthält noch Dateien.",
+      "De map %1 is niet verwijderd: er staan nog bestanden in.",
+      "La carpeta %1 no se ha eliminado: todavía contiene archivos.",
+      "A pasta %1 não foi removida: ainda contém arquivos."}},
     {Text::kSceneryFolderNotBelowRoot,
      {"The scenery folder \"%1\" is not a folder below a drive root, so nothing in it was "
-      "deleted."}},
+      "deleted.",
+      "La cartella dello scenario \"%1\" non si trova sotto la radice di un'unità, quindi non è "
+      "stato eliminato nulla al suo interno.",
+      "Le dossier de la scène \"%1\" n'est pas un dossier situé sous la racine d'un lecteur ; "
+      "rien n'y a donc été supprimé.",
+      "Der Szenerieordner \"%1\" liegt nicht unterhalb des Stammverzeichnisses eines Laufwerks, "
+      "daher wurde darin nichts gelöscht.",
+      "De scenerymap \"%1\" is geen map onder de hoofdmap van een station, dus er is niets in "
+      "verwijderd.",
+      "La carpeta del escenario \"%1\" no es una carpeta bajo la raíz de una unidad, así que no se "
+      "ha eliminado nada de ella.",
+      "A pasta do cenário \"%1\" não é uma pasta abaixo da raiz de uma unidade, por isso nada "
+      "nela foi excluído."}},
     {Text::kSceneryFolderIsSimulators,
      {"The scenery folder \"%1\" is the simulator's folder or holds it, so nothing in it was "
-      "deleted."}},
-    {Text::kSimulatorFolderUnknown, {"The simulator's folder is not known"}},
-    {Text::kSimulatorFolderNotFull, {"The simulator's folder \"%1\" is not a full path"}},
+      "deleted.",
+      "La cartella dello scenario \"%1\" è la cartella del simulatore o la contiene, quindi non è "
+      "stato eliminato nulla al suo interno.",
+      "Le dossier de la scène \"%1\" est le dossier du simulateur ou le contient ; rien n'y a "
+      "donc été supprimé.",
+      "Der Szenerieordner \"%1\" ist der Ordner des Simulators oder enthält ihn, daher wurde "
+      "darin nichts gelöscht.",
+      "De scenerymap \"%1\" is de map van de simulator of bevat die, dus er is niets in "
+      "verwijderd.",
+      "La carpeta del escenario \"%1\" es la carpeta del simulador o la contiene, así que no se "
+      "ha eliminado nada de ella.",
+      "A pasta do cenário \"%1\" é a pasta do simulador ou a contém, por isso nada nela foi "
+      "excluído."}},
+    {Text::kSimulatorFolderUnknown,
+     {"The simulator's folder is not known",
+      "La cartella del simulatore è sconosciuta",
+      "Le dossier du simulateur est inconnu",
+      "Der Ordner des Simulators ist unbekannt",
+      "De map van de simulator is onbekend",
+      "No se conoce la carpeta del simulador",
+      "A pasta do simulador é desconhecida"}},
+    {Text::kSimulatorFolderNotFull,
+     {"The simulator's folder \"%1\" is not a full path",
+      "La cartella del simulatore \"%1\" non è un percorso completo",
+      "Le dossier du simulateur \"%1\" n'est pas un chemin complet",
+      "Der Ordner des Simulators \"%1\" ist kein vollständiger Pfad",
+      "De map van de simulator \"%1\" is geen volledig pad",
+      "La carpeta del simulador \"%1\" no es una ruta completa",
+      "A pasta do simulador \"%1\" não é um caminho completo"}},
     {Text::kSimulatorFilesKept,
      {"%1, so nothing was deleted from its PILOTS, VIDEOS and ADV folders and its scenery list "
-      "was not changed."}},
+      "was not changed.",
+      "%1, quindi non è stato eliminato nulla dalle cartelle PILOTS, VIDEOS e ADV del simulatore "
+      "e l'elenco degli scenari non è stato modificato.",
+      "%1 ; rien n'a donc été supprimé des dossiers PILOTS, VIDEOS et ADV du simulateur et sa "
+      "liste des scènes n'a pas été modifiée.",
+      "%1, daher wurde nichts aus den Ordnern PILOTS, VIDEOS und ADV des Simulators gelöscht und "
+      "seine Szenerieliste nicht geändert.",
+      "%1, dus er is niets verwijderd uit de mappen PILOTS, VIDEOS en ADV van de simulator en de "
+      "scenerylijst is niet gewijzigd.",
+      "%1, así que no se ha eliminado nada de las carpetas PILOTS, VIDEOS y ADV del simulador ni "
+      "se ha modificado la lista de escenarios.",
+      "%1, por isso nada foi excluído das pastas PILOTS, VIDEOS e ADV do simulador e a lista de "
+      "cenários não foi alterada."}},
     {Text::kPackageFolderMissing,
      {"The package folder %1 was not found, so the files it put into the simulator's PILOTS, "
-      "VIDEOS and ADV folders are not known and were left in place."}},
-    {Text::kRegistryKeyNotDeleted, {"The registry key HKEY_LOCAL_MACHINE\\%1 could not be deleted."}},
-    {Text::kListStillNames, {"The scenery list %1 still names \"%2\"."}},
+      "VIDEOS and ADV folders are not known and were left in place.",
+      "La cartella del pacchetto %1 non è stata trovata, quindi i file che ha copiato nelle "
+      "cartelle PILOTS, VIDEOS e ADV del simulatore non sono noti e sono stati lasciati al loro "
+      "posto.",
+      "Le dossier du paquet %1 est introuvable ; les fichiers qu'il a placés dans les dossiers "
+      "PILOTS, VIDEOS et ADV du simulateur ne sont donc pas connus et ont été laissés en place.",
+      "Der Paketordner %1 wurde nicht gefunden, daher sind die Dateien, die daraus in die Ordner "
+      "PILOTS, VIDEOS und ADV des Simulators kopiert wurden, nicht bekannt und bleiben erhalten.",
+      "De pakketmap %1 is niet gevonden, dus de bestanden die daaruit in de mappen PILOTS, VIDEOS "
+      "en ADV van de simulator zijn gezet, zijn onbekend en zijn blijven staan.",
+      "No se encontró la carpeta del paquete %1, así que no se sabe qué archivos puso en las "
+      "carpetas PILOTS, VIDEOS y ADV del simulador y se han dejado donde estaban.",
+      "A pasta do pacote %1 não foi encontrada, por isso os arquivos que ela colocou nas pastas "
+      "PILOTS, VIDEOS e ADV do simulador não são conhecidos e foram mantidos."}},
+    {Text::kRegistryKeyNotDeleted,
+     {"The registry key HKEY_LOCAL_MACHINE\\%1 could not be deleted.",
+      "Impossibile eliminare la chiave di registro HKEY_LOCAL_MACHINE\\%1.",
+      "La clé de Registre HKEY_LOCAL_MACHINE\\%1 n'a pas pu être supprimée.",
+      "Der Registrierungsschlüssel HKEY_LOCAL_MACHINE\\%1 konnte nicht gelöscht werden.",
+      "De registersleutel HKEY_LOCAL_MACHINE\\%1 kon niet worden verwijderd.",
+      "No se pudo eliminar la clave del Registro HKEY_LOCAL_MACHINE\\%1.",
+      "Não foi possível excluir a chave do Registro HKEY_LOCAL_MACHINE\\%1."}},
+    {Text::kListStillNames,
+     {"The scenery list %1 still names \"%2\".",
+      "L'elenco degli scenari %1 contiene ancora \"%2\".",
+      "La liste des scènes %1 contient toujours \"%2\".",
+      "Die Szenerieliste %1 enthält noch \"%2\".",
+      "De scenerylijst %1 bevat nog \"%2\".",
+      "La lista de escenarios %1 todavía contiene \"%2\".",
+      "A lista de cenários %1 ainda contém \"%2\"."}},
 };
 
 constexpr std::size_t kTextCount = static_cast<std::size_t>(Text::kCount);
