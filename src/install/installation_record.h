@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
-#include "platform/registry.h"
 
 namespace tolmarin::install {
 
@@ -24,20 +24,18 @@ struct InstallationRecord {
   std::string sourceFolder;   // "InstalledFrom", with its trailing backslash
   std::int16_t season = 0;    // "Season"
   std::int16_t language = 0;  // "Language"
+  std::string log;            // "InstallLog": the installation log's path
 };
 
-struct RecordOutcome {
-  bool written = true;
-  std::string key;    // where the write failed
-  std::string value;
+struct RecordValue {
+  std::string key;
+  std::string name;
+  std::string text;
 };
 
-// Writes the seven values of the record, then the two of the uninstall
-// entry, in that order, stopping at the first that fails.
-RecordOutcome WriteInstallationRecord(platform::Registry& registry, platform::Clock& clock,
-                                      const InstallationRecord& record);
-
-// Deletes both keys again, so that a record cut short claims nothing.
-void RemoveInstallationRecord(platform::Registry& registry);
+// The values of the record, then those of the uninstall entry, in the order
+// they are written: the seven the program has always written, then the
+// log's path.
+std::vector<RecordValue> RecordValues(platform::Clock& clock, const InstallationRecord& record);
 
 }  // namespace tolmarin::install

@@ -1,0 +1,228 @@
+#include "install/logged_work.h"
+
+#include <cstdio>
+
+#include "install/file_helpers.h"
+#include "install/patch_file.h"
+#include "platform/letter_case.h"
+#include "registry/registry_access.h"
+
+namespace tolmarin::install {
+
+namespace {
+
+namespace st = platform::status;
+using platform::Status;
+
+// ERROR_NOT_SAME_DEVICE: a move to another drive.
+constexpr Status kNotSameDevice = 17;
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('\\');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+Status WriteNewFile(platform::FileSystem& files, const std::string& path, const std::string& bytes) {
+  std::unique_ptr<platform::BinaryFile> file;
+  if (Status status = files.Open(path, platform::OpenMode::kCreateNew, file); status != st::kOk) {
+    return status;
+  }
+  const auto size = static_cast<std::uint32_t>(bytes.size());
+  std::uint32_t done = 0;
+  if (Status status = file->Write(bytes.data(), size, done); status != st::kOk) return status;
+  if (done != size) return st::kHandleDiskFull;
+  if (Status status = file->Flush(); status != st::kOk) return status;
+  return file->Close();
+}
+
+}  // namespace
+
+std::string UnguessableName(platform::Random& random, const std::string& prefix,
+                            const std::string& suffix) {
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random.Next()));
+  return prefix + digits + suffix;
+}
+
+LoggedWork::LoggedWork(platform::Platform& platform, std::unique_ptr<LogWriter> log,
+                       std::string backupParent)
+    : platform_(platform), log_(std::move(log)), backupParent_(std::move(backupParent)) {}
+
+Status LoggedWork::Log(LogKind kind, std::vector<std::string> fields) {
+  return log_->Append(LogEntry{kind, std::move(fields)});
+}
+
+Status LoggedWork::MakeFolder(const std::string& path) {
+  if (EntryExists(platform_.files, path)) return st::kOk;
+  if (Status status = Log(LogKind::kFolder, {path}); status != st::kOk) return status;
+  return platform_.files.CreateFolder(path);
+}
+
+Status LoggedWork::BackupFolder(std::string& folder) {
+  while (backupFolder_.empty()) {
+    const std::string name = backupParent_ + "\\" + UnguessableName(platform_.random, "tolmarin-", ".bak");
+    if (Status status = Log(LogKind::kFolder, {name}); status != st::kOk) return status;
+    const Status made = platform_.files.CreateFolder(name);
+    if (made == st::kOk) {
+      backupFolder_ = name;
+    } else if (made != st::kAlreadyExists && made != st::kFileExists) {
+      return made;
+    }
+  }
+  folder = backupFolder_;
+  return st::kOk;
+}
+
+Status LoggedWork::NextBackup(std::string& backup) {
+  std::string folder;
+  if (Status status = BackupFolder(folder); status != st::kOk) return status;
+  backup = folder + "\\" + std::to_string(++backups_);
+  return st::kOk;
+}
+
+// A copy of the file is kept in the backup folder; the file itself stays.
+Status LoggedWork::CopyAside(const std::string& path, std::uint32_t attributes) {
+  std::string backup;
+  if (Status status = NextBackup(backup); status != st::kOk) return status;
+  if (Status status = Log(LogKind::kCopy, {path, backup, AttributesText(attributes)}); status != st::kOk) {
+    return status;
+  }
+  if (Status status = platform_.files.CopyFileNew(path, backup); status != st::kOk) return status;
+  return Log(LogKind::kCopied, {path, backup});
+}
+
+// The file goes into the backup folder, by a move where it can (nothing is
+// copied), by a copy from another drive.
+Status LoggedWork::PutAside(const std::string& path, std::uint32_t attributes) {
+  std::string backup;
+  if (Status status = NextBackup(backup); status != st::kOk) return status;
+  if (Status status = Log(LogKind::kMove, {path, backup, AttributesText(attributes)}); status != st::kOk) {
+    return status;
+  }
+  const Status moved = platform_.files.MoveFile(path, backup);
+  if (moved != kNotSameDevice) return moved;
+  if (Status status = CopyAside(path, attributes); status != st::kOk) return status;
+  if ((attributes & platform::attr::kReadOnly) != 0) {
+    if (Status status = platform_.files.SetAttributes(path, platform::attr::kNormal); status != st::kOk) {
+      return status;
+    }
+  }
+  return platform_.files.DeleteFile(path);
+}
+
+Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool existing) {
+  platform::FileSystem& files = platform_.files;
+  const std::string key = platform::AsciiUpper(to);
+  if (made_.count(key) != 0) {
+    if (Status status = files.CopyFile(from, to); status != st::kOk) return status;
+    return files.SetAttributes(to, platform::attr::kNormal);
+  }
+  if (!existing) {
+    if (Status status = Log(LogKind::kFile, {to}); status != st::kOk) return status;
+    const Status copied = files.CopyFileNew(from, to);
+    if (copied == st::kOk) {
+      made_.insert(key);
+      return files.SetAttributes(to, platform::attr::kNormal);
+    }
+    if (copied != st::kFileExists && copied != st::kAlreadyExists) return copied;
+    // Something came there since the folder was looked at: not ours.
+    if (Status status = Log(LogKind::kUnmade, {to}); status != st::kOk) return status;
+  }
+  std::uint32_t attributes = 0;
+  if (Status status = files.GetAttributes(to, attributes); status != st::kOk) return status;
+  if ((attributes & platform::attr::kDirectory) != 0) return st::kAccessDenied;
+  std::string link;
+  if (Status status = files.FindLink(to, link); status != st::kOk) return status;
+  if (!link.empty()) return kThroughLink;
+  if (Status status = PutAside(to, attributes); status != st::kOk) return status;
+  if (Status status = Log(LogKind::kFile, {to}); status != st::kOk) return status;
+  if (Status status = files.CopyFileNew(from, to); status != st::kOk) return status;
+  made_.insert(key);
+  return files.SetAttributes(to, platform::attr::kNormal);
+}
+
+Status LoggedWork::ReplaceContents(const std::string& target, const std::string& bytes) {
+  platform::FileSystem& files = platform_.files;
+  std::uint32_t attributes = 0;
+  if (Status status = files.GetAttributes(target, attributes); status != st::kOk) return status;
+  std::string link;
+  if (Status status = files.FindLink(target, link); status != st::kOk) return status;
+  if (!link.empty()) return kThroughLink;
+  if (Status status = CopyAside(target, attributes); status != st::kOk) return status;
+
+  const std::string fresh = FolderOf(target) + "\\" + UnguessableName(platform_.random, "tolmarin-", ".new");
+  if (Status status = Log(LogKind::kFile, {fresh}); status != st::kOk) return status;
+  if (Status status = WriteNewFile(files, fresh, bytes); status != st::kOk) return status;
+  // A read-only file cannot be replaced; the attributes come back below.
+  if ((attributes & platform::attr::kReadOnly) != 0) {
+    if (Status status = files.SetAttributes(target, platform::attr::kNormal); status != st::kOk) {
+      return status;
+    }
+  }
+  if (Status status = files.ReplaceFile(fresh, target); status != st::kOk) return status;
+  return files.SetAttributes(target, attributes);
+}
+
+Status LoggedWork::PatchInPlace(const std::string& target, const std::string& patch,
+                                std::uint32_t offset) {
+  platform::FileSystem& files = platform_.files;
+  if (!PlainFileExists(files, target) || !PlainFileExists(files, patch)) return st::kOk;
+  std::uint32_t attributes = 0;
+  if (Status status = files.GetAttributes(target, attributes); status != st::kOk) return status;
+  std::string link;
+  if (Status status = files.FindLink(target, link); status != st::kOk) return status;
+  if (!link.empty()) return kThroughLink;
+  if (Status status = CopyAside(target, attributes); status != st::kOk) return status;
+
+  const std::string fresh = FolderOf(target) + "\\" + UnguessableName(platform_.random, "tolmarin-", ".new");
+  if (Status status = Log(LogKind::kFile, {fresh}); status != st::kOk) return status;
+  if (Status status = files.CopyFileNew(target, fresh); status != st::kOk) return status;
+  // A copy of a read-only file is read-only too, and could not be patched.
+  if (Status status = files.SetAttributes(fresh, platform::attr::kNormal); status != st::kOk) return status;
+  if (Status status = PatchFile(files, patch, fresh, offset); status != st::kOk) return status;
+  if ((attributes & platform::attr::kReadOnly) != 0) {
+    if (Status status = files.SetAttributes(target, platform::attr::kNormal); status != st::kOk) {
+      return status;
+    }
+  }
+  if (Status status = files.ReplaceFile(fresh, target); status != st::kOk) return status;
+  return files.SetAttributes(target, attributes);
+}
+
+Status LoggedWork::SetValue(const std::string& key, const std::string& name, std::uint32_t type,
+                            const std::string& bytes) {
+  platform::Registry& registry = platform_.registry;
+  // Every level that is missing is logged, from the top down, so that
+  // undoing goes from the deepest up.
+  for (std::size_t at = key.find('\\'); ; at = key.find('\\', at + 1)) {
+    const std::string level = at == std::string::npos ? key : key.substr(0, at);
+    if (!registry::RegKeyExists(registry, platform::kHkeyLocalMachine, level)) {
+      if (Status status = Log(LogKind::kKey, {level}); status != st::kOk) return status;
+    }
+    if (at == std::string::npos) break;
+  }
+  OldValue old;
+  old.present = registry::RegReadValue(registry, platform::kHkeyLocalMachine, key, name, old.type,
+                                       old.bytes);
+  if (Status status = Log(LogKind::kValue, {key, name, EncodeOldValue(old)}); status != st::kOk) {
+    return status;
+  }
+  return registry::RegWriteValue(registry, platform::kHkeyLocalMachine, key, name, type, bytes)
+             ? st::kOk
+             : st::kAccessDenied;
+}
+
+Status LoggedWork::SetString(const std::string& key, const std::string& name,
+                             const std::string& text) {
+  return SetValue(key, name, platform::kRegSz, text);
+}
+
+Status LoggedWork::Flush() { return log_->Flush(); }
+
+Status LoggedWork::Commit() {
+  if (Status status = Log(LogKind::kCommit, {}); status != st::kOk) return status;
+  if (Status status = log_->Flush(); status != st::kOk) return status;
+  return log_->Close();
+}
+
+}  // namespace tolmarin::install

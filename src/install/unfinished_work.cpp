@@ -1,0 +1,183 @@
+#include "install/unfinished_work.h"
+
+#include "install/failure_reason.h"
+#include "install/file_helpers.h"
+#include "lang/program_texts.h"
+#include "registry/product.h"
+#include "registry/registry_access.h"
+
+namespace tolmarin::install {
+
+namespace {
+
+namespace st = platform::status;
+using platform::Status;
+using platform::kHkeyLocalMachine;
+
+constexpr int kLogNameAttempts = 8;
+
+bool Write(platform::Registry& registry, const char* name, const std::string& text) {
+  return registry::RegWriteString(registry, kHkeyLocalMachine, product::kUnfinishedKey, name, text);
+}
+
+bool Read(platform::Registry& registry, const char* name, std::string& text) {
+  return registry::RegReadString(registry, kHkeyLocalMachine, product::kUnfinishedKey, name, text);
+}
+
+// The folder goes when the work made it and nothing is left in it.
+void RemoveFolderIfEmpty(platform::FileSystem& files, const std::string& folder) {
+  if (folder.empty() || !FolderExists(files, folder)) return;
+  std::string link;
+  if (files.FindLink(folder, link) != st::kOk || !link.empty()) return;
+  files.RemoveFolder(folder);
+}
+
+Status ReadLog(platform::FileSystem& files, const std::string& path, std::vector<LogEntry>& entries) {
+  std::string contents;
+  std::uint32_t length = 0;
+  if (Status status = ReadWholeFile(files, path, contents, length); status != st::kOk) return status;
+  return ParseLog(contents, entries) ? st::kOk : st::kInvalidParameter;
+}
+
+Status DeleteLog(platform::FileSystem& files, const std::string& path) {
+  const Status deleted = files.DeleteFile(path);
+  return deleted == st::kFileNotFound || deleted == st::kPathNotFound ? st::kOk : deleted;
+}
+
+}  // namespace
+
+bool MarkUnfinished(platform::Registry& registry, const UnfinishedWork& work) {
+  return Write(registry, "Language", std::to_string(work.language)) &&
+         Write(registry, "Work", WorkName(work.work)) && Write(registry, "Folder", work.folder) &&
+         (work.log.empty() || NameUnfinishedLog(registry, work.log));
+}
+
+bool NameUnfinishedLog(platform::Registry& registry, const std::string& log) {
+  return Write(registry, "Log", log);
+}
+
+bool ReadUnfinished(platform::Registry& registry, UnfinishedWork& work) {
+  if (!registry::RegKeyExists(registry, kHkeyLocalMachine, product::kUnfinishedKey)) return false;
+  UnfinishedWork read;
+  std::string language;
+  std::string kind;
+  Read(registry, "Language", language);
+  read.language = language.size() == 1 && language[0] >= '0' && language[0] <= '6' ? language[0] - '0' : 0;
+  if (!Read(registry, "Work", kind) || !WorkFromName(kind, read.work)) read.work = WorkKind::kInstall;
+  Read(registry, "Folder", read.folder);
+  Read(registry, "Log", read.log);
+  work = read;
+  return true;
+}
+
+void ClearUnfinished(platform::Registry& registry) {
+  registry::RegDeleteTree(registry, kHkeyLocalMachine, product::kUnfinishedKey);
+  registry::RegDeleteEmptyKey(registry, kHkeyLocalMachine, product::kVendorKey);
+}
+
+Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
+                    std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished) {
+  platform::FileSystem& files = platform.files;
+  const bool folderThere = EntryExists(files, begin.installFolder);
+  unfinished = UnfinishedWork{WorkKind::kInstall, begin.language,
+                              folderThere ? std::string() : begin.installFolder, {}};
+  if (!MarkUnfinished(platform.registry, unfinished)) return st::kAccessDenied;
+  if (!folderThere) {
+    if (Status status = files.CreateFolder(begin.installFolder); status != st::kOk) return status;
+  }
+  std::unique_ptr<LogWriter> log;
+  Status made = st::kFileExists;
+  for (int attempt = 0; attempt < kLogNameAttempts && made == st::kFileExists; ++attempt) {
+    made = LogWriter::Create(
+        files, begin.installFolder + "\\" + UnguessableName(platform.random, "tolmarin-", ".log"), log);
+  }
+  if (made != st::kOk) return made;
+  unfinished.log = log->Path();
+  if (!NameUnfinishedLog(platform.registry, log->Path())) return st::kAccessDenied;
+  if (Status status = log->Append(LogEntry{LogKind::kBegin,
+                                           {WorkName(WorkKind::kInstall), std::to_string(begin.language),
+                                            begin.installFolder, begin.simFolder, begin.sourceFolder}});
+      status != st::kOk) {
+    return status;
+  }
+  work = std::make_unique<LoggedWork>(platform, std::move(log), begin.installFolder);
+  return st::kOk;
+}
+
+Status BeginSeasonChange(platform::Platform& platform, int language, const std::string& logPath,
+                         int season, std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished) {
+  unfinished = UnfinishedWork{WorkKind::kSeason, language, {}, logPath};
+  if (!MarkUnfinished(platform.registry, unfinished)) return st::kAccessDenied;
+  std::unique_ptr<LogWriter> log;
+  if (Status status = LogWriter::Reopen(platform.files, logPath, log); status != st::kOk) return status;
+  if (Status status = log->Append(LogEntry{LogKind::kBegin,
+                                           {WorkName(WorkKind::kSeason), std::to_string(language),
+                                            std::to_string(season)}});
+      status != st::kOk) {
+    return status;
+  }
+  const std::size_t slash = logPath.find_last_of('\\');
+  work = std::make_unique<LoggedWork>(platform, std::move(log), logPath.substr(0, slash));
+  return st::kOk;
+}
+
+Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedWork& work) {
+  if (Status status = work.Commit(); status != st::kOk) return status;
+  std::vector<LogEntry> entries;
+  if (ReadLog(platform.files, work.LogPath(), entries) == st::kOk) {
+    DropBackups(platform, entries, LastWorkBegins(entries), kind == WorkKind::kInstall);
+  }
+  ClearUnfinished(platform.registry);
+  return st::kOk;
+}
+
+void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished, UndoReport& report) {
+  platform::FileSystem& files = platform.files;
+  std::vector<LogEntry> entries;
+  const Status read = unfinished.log.empty() ? st::kFileNotFound
+                                             : ReadLog(files, unfinished.log, entries);
+  if (read == st::kOk) {
+    const std::size_t begin = LastWorkBegins(entries);
+    const bool ours = begin < entries.size() && !entries[begin].fields.empty() &&
+                      entries[begin].fields[0] == WorkName(unfinished.work);
+    if (ours && !WorkUndone(entries, begin)) UndoWork(platform, unfinished.language, entries, begin, report);
+    if (!report.Complete()) return;
+    if (unfinished.work == WorkKind::kInstall) {
+      if (DeleteLog(files, unfinished.log) != st::kOk) return;
+    } else if (ours) {
+      std::unique_ptr<LogWriter> log;
+      if (LogWriter::Reopen(files, unfinished.log, log) != st::kOk ||
+          log->Append(LogEntry{LogKind::kUndone, {}}) != st::kOk || log->Flush() != st::kOk) {
+        return;
+      }
+      log->Close();
+    }
+  } else if (read != st::kFileNotFound && read != st::kPathNotFound) {
+    // The log is there but cannot be read now: the next start tries again.
+    report.lines.push_back(lang::ProgramText(lang::Text::kUndoLogUnreadable, unfinished.language,
+                                             {unfinished.log, FailureReason(read, unfinished.language)}));
+    return;
+  }
+  RemoveFolderIfEmpty(files, unfinished.folder);
+  ClearUnfinished(platform.registry);
+}
+
+Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& found,
+                               UndoReport& report) {
+  if (!ReadUnfinished(platform.registry, found)) return Recovery::kNothing;
+  std::vector<LogEntry> entries;
+  if (!found.log.empty() && ReadLog(platform.files, found.log, entries) == st::kOk) {
+    const std::size_t begin = LastWorkBegins(entries);
+    const bool ours = begin < entries.size() && !entries[begin].fields.empty() &&
+                      entries[begin].fields[0] == WorkName(found.work);
+    if (ours && WorkCommitted(entries, begin)) {
+      DropBackups(platform, entries, begin, found.work == WorkKind::kInstall);
+      ClearUnfinished(platform.registry);
+      return Recovery::kFinished;
+    }
+  }
+  AbandonWork(platform, found, report);
+  return report.Complete() ? Recovery::kUndone : Recovery::kPartly;
+}
+
+}  // namespace tolmarin::install
