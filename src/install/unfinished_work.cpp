@@ -104,20 +104,33 @@ Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
   return st::kOk;
 }
 
-Status BeginSeasonChange(platform::Platform& platform, int language, const std::string& logPath,
-                         int season, std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished) {
-  unfinished = UnfinishedWork{WorkKind::kSeason, language, {}, logPath};
+Status BeginSeasonChange(platform::Platform& platform, int language, const std::string& installFolder,
+                         const std::string& logPath, int season, std::unique_ptr<LoggedWork>& work,
+                         UnfinishedWork& unfinished) {
+  platform::FileSystem& files = platform.files;
+  unfinished = UnfinishedWork{WorkKind::kSeason, language, {}, {}};
   if (!MarkUnfinished(platform.registry, unfinished)) return st::kAccessDenied;
   std::unique_ptr<LogWriter> log;
-  if (Status status = LogWriter::Reopen(platform.files, logPath, log); status != st::kOk) return status;
+  if (!logPath.empty() && PlainFileExists(files, logPath)) {
+    if (Status status = LogWriter::Reopen(files, logPath, log); status != st::kOk) return status;
+  } else {
+    // An installation without a log of its own gets one now.
+    Status made = st::kFileExists;
+    for (int attempt = 0; attempt < kLogNameAttempts && made == st::kFileExists; ++attempt) {
+      made = LogWriter::Create(
+          files, installFolder + "\\" + UnguessableName(platform.random, "tolmarin-", ".log"), log);
+    }
+    if (made != st::kOk) return made;
+  }
+  unfinished.log = log->Path();
+  if (!NameUnfinishedLog(platform.registry, log->Path())) return st::kAccessDenied;
   if (Status status = log->Append(LogEntry{LogKind::kBegin,
                                            {WorkName(WorkKind::kSeason), std::to_string(language),
                                             std::to_string(season)}});
       status != st::kOk) {
     return status;
   }
-  const std::size_t slash = logPath.find_last_of('\\');
-  work = std::make_unique<LoggedWork>(platform, std::move(log), logPath.substr(0, slash));
+  work = std::make_unique<LoggedWork>(platform, std::move(log), installFolder);
   return st::kOk;
 }
 

@@ -49,10 +49,13 @@ struct InstallBegin {
 platform::Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
                               std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished);
 
-// Starts a season change, added to the installation's log at `logPath`.
+// Starts a season change, added to the installation's log at `logPath`; an
+// installation without one (made before there was a log) gets a new log in
+// its folder, which the caller records.
 platform::Status BeginSeasonChange(platform::Platform& platform, int language,
-                                   const std::string& logPath, int season,
-                                   std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished);
+                                   const std::string& installFolder, const std::string& logPath,
+                                   int season, std::unique_ptr<LoggedWork>& work,
+                                   UnfinishedWork& unfinished);
 
 // The work is complete: its commit line, the backups it no longer needs
 // dropped, and the pointer removed.
