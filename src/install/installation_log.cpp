@@ -19,7 +19,7 @@ struct KindName {
   const char* name;
 };
 
-constexpr std::array<KindName, 11> kKindNames = {{
+constexpr std::array<KindName, 12> kKindNames = {{
     {LogKind::kBegin, "begin"},
     {LogKind::kFolder, "folder"},
     {LogKind::kFile, "file"},
@@ -27,6 +27,7 @@ constexpr std::array<KindName, 11> kKindNames = {{
     {LogKind::kMove, "move"},
     {LogKind::kCopy, "copy"},
     {LogKind::kCopied, "copied"},
+    {LogKind::kPatched, "patched"},
     {LogKind::kKey, "key"},
     {LogKind::kValue, "value"},
     {LogKind::kCommit, "commit"},
@@ -48,6 +49,8 @@ int FieldCount(LogKind kind) {
       return 3;
     case LogKind::kCopied:
       return 2;
+    case LogKind::kPatched:
+      return 4;
     case LogKind::kValue:
       return 3;
     case LogKind::kCommit:

@@ -8,7 +8,11 @@
 // neither tabs nor line breaks), each line ended by CR LF:
 //
 //   tolmarin-log 1                          the first line
-//   begin  install|season  <fields>         a piece of work starts
+//   begin  install <language> <scenery folder> <simulator folder>
+//          <package folder> made|there      an install starts (it makes the
+//                                           scenery folder, or finds it there)
+//   begin  season <language> <season>       a season change starts
+//   begin  uninstall <language>             an uninstall starts
 //   folder <path>                           a folder is about to be made
 //   file   <path>                           a file is about to be made new
 //   unmade <path>                           ...but something else came there
@@ -17,6 +21,7 @@
 //   copy   <path> <backup> <attributes>     a copy of a file is about to be made
 //   copied <path> <backup>                  that copy is complete; the file
 //                                           is about to be changed
+//   patched <path> <offset> <length> <sha-256>  the patch now holds those bytes
 //   key    <key>                            a registry key is about to be made
 //   value  <key> <name> <old value>         a registry value is about to be set
 //   commit                                  the work is complete
@@ -44,6 +49,7 @@ enum class LogKind {
   kMove,
   kCopy,
   kCopied,
+  kPatched,
   kKey,
   kValue,
   kCommit,

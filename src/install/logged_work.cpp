@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "install/digest.h"
 #include "install/file_helpers.h"
 #include "install/patch_file.h"
 #include "platform/letter_case.h"
@@ -186,7 +187,14 @@ Status LoggedWork::PatchInPlace(const std::string& target, const std::string& pa
     }
   }
   if (Status status = files.ReplaceFile(fresh, target); status != st::kOk) return status;
-  return files.SetAttributes(target, attributes);
+  if (Status status = files.SetAttributes(target, attributes); status != st::kOk) return status;
+  // What the patched bytes are, so that an uninstall can tell whether they
+  // are still the patch before it puts the file's own bytes back.
+  std::string bytes;
+  std::uint32_t length = 0;
+  if (Status status = ReadWholeFile(files, patch, bytes, length); status != st::kOk) return status;
+  return Log(LogKind::kPatched, {target, std::to_string(offset), std::to_string(bytes.size()),
+                                 Sha256Hex(bytes)});
 }
 
 Status LoggedWork::SetValue(const std::string& key, const std::string& name, std::uint32_t type,

@@ -96,7 +96,8 @@ Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
   if (!NameUnfinishedLog(platform.registry, log->Path())) return st::kAccessDenied;
   if (Status status = log->Append(LogEntry{LogKind::kBegin,
                                            {WorkName(WorkKind::kInstall), std::to_string(begin.language),
-                                            begin.installFolder, begin.simFolder, begin.sourceFolder}});
+                                            begin.installFolder, begin.simFolder, begin.sourceFolder,
+                                            folderThere ? "there" : "made"}});
       status != st::kOk) {
     return status;
   }
