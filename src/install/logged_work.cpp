@@ -118,6 +118,15 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
     if (Status status = files.CopyFile(from, to); status != st::kOk) return status;
     return files.SetAttributes(to, platform::attr::kNormal);
   }
+  std::uint32_t attributes = 0;
+  if (existing) {
+    const Status looked = files.GetAttributes(to, attributes);
+    if (looked == st::kFileNotFound) {
+      existing = false;  // gone since the folder was looked at (or put aside by a try before)
+    } else if (looked != st::kOk) {
+      return looked;
+    }
+  }
   if (!existing) {
     if (Status status = Log(LogKind::kFile, {to}); status != st::kOk) return status;
     const Status copied = files.CopyFileNew(from, to);
@@ -128,9 +137,8 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
     if (copied != st::kFileExists && copied != st::kAlreadyExists) return copied;
     // Something came there since the folder was looked at: not ours.
     if (Status status = Log(LogKind::kUnmade, {to}); status != st::kOk) return status;
+    if (Status status = files.GetAttributes(to, attributes); status != st::kOk) return status;
   }
-  std::uint32_t attributes = 0;
-  if (Status status = files.GetAttributes(to, attributes); status != st::kOk) return status;
   if ((attributes & platform::attr::kDirectory) != 0) return st::kAccessDenied;
   std::string link;
   if (Status status = files.FindLink(to, link); status != st::kOk) return status;
