@@ -137,7 +137,10 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
     if (copied != st::kFileExists && copied != st::kAlreadyExists) return copied;
     // Something came there since the folder was looked at: not ours.
     if (Status status = Log(LogKind::kUnmade, {to}); status != st::kOk) return status;
-    if (Status status = files.GetAttributes(to, attributes); status != st::kOk) return status;
+    const Status looked = files.GetAttributes(to, attributes);
+    // A name that is taken but leads nowhere is a link to nothing.
+    if (looked == st::kFileNotFound || looked == st::kPathNotFound) return kThroughLink;
+    if (looked != st::kOk) return looked;
   }
   if ((attributes & platform::attr::kDirectory) != 0) return st::kAccessDenied;
   std::string link;
