@@ -132,14 +132,6 @@ void Undo(CommandRun& run, const UnfinishedWork& unfinished, const Stop& stop,
 
 }  // namespace
 
-void PrepareSceneryEntry(TargetFields& target) {
-  target.SceneryListPath = target.SimFolder + "\\scenery\\world.vis";
-  target.SceneryEntry.value1 = 30;
-  target.SceneryEntry.value2 = 1;
-  target.SceneryEntry.path = target.InstallFolder + "\\*.bgl";
-  target.SceneryEntry.title = std::string(product::kProductName) + " " + product::kVersion;
-}
-
 InstallEnd InstallScenery(CommandRun& run, PackageFields& package, TargetFields& target,
                           const seasons::SeasonFields& seasons) {
   platform::MessageBoxes& boxes = run.platform.messageBoxes;

@@ -18,10 +18,6 @@ enum class InstallEnd {
   kEndProgram,   // there is no simulator folder, or the user gave up on the scenery list
 };
 
-// SceneryListPath and SceneryEntry (this scenery's entry for the simulator's
-// list) from the current SimFolder and InstallFolder.
-void PrepareSceneryEntry(TargetFields& target);
-
 // Checks the simulator folder, its scenery list, the free space and the
 // folders it will write into, asks, then copies the package, adds the
 // scenery to the list and records the installation, every change through

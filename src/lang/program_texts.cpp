@@ -136,6 +136,23 @@ constexpr Row kRows[] = {
      {"Work of the program on %1 was interrupted at its very end. It is complete now."}},
     {Text::kRecoveredPartly,
      {"Work of the program on %1 was interrupted, and not everything it had changed could be put back yet:%2\rThe program will try again when it is next started."}},
+
+    {Text::kLinkLeft,
+     {"%1 is a link to another place; nothing was deleted through it."}},
+    {Text::kNotMadeByInstall,
+     {"%1 was not made by the installation and was left in place."}},
+    {Text::kPatchChanged,
+     {"%1 was changed since the installation, so its own bytes were not put back; they are kept in %2."}},
+    {Text::kRecordKept,
+     {"The installation record and the entry in the system's list of removable programs stay, so that the uninstall can be run again to finish once this is mended."}},
+    {Text::kUninstallNoLog,
+     {"The folder %1, named as the scenery's folder, holds no installation log of this program, so nothing in it was deleted."}},
+    {Text::kUninstallLogChanged,
+     {"The installation log %1 was changed since the installation, so nothing it names was deleted."}},
+    {Text::kRemoveRecordAnyway,
+     {"Remove the installation record, the entry in the system's list of removable programs and the scenery's entry in the simulator's scenery list all the same?"}},
+    {Text::kRecoveredUninstall,
+     {"An uninstall of %1 was interrupted. It has been finished now."}},
 };
 
 constexpr std::size_t kTextCount = static_cast<std::size_t>(Text::kCount);

@@ -102,6 +102,16 @@ enum class Text {
   kRecoveredFinished,  // %1: product
   kRecoveredPartly,  // %1: product, %2: the lines
 
+  // The uninstall from the installation log.
+  kLinkLeft,  // %1: the link
+  kNotMadeByInstall,  // %1: file or folder
+  kPatchChanged,  // %1: the file, %2: its backup
+  kRecordKept,
+  kUninstallNoLog,  // %1: the folder
+  kUninstallLogChanged,  // %1: the log
+  kRemoveRecordAnyway,
+  kRecoveredUninstall,  // %1: product
+
   kCount
 };
 

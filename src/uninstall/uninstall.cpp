@@ -1,151 +1,407 @@
 #include "uninstall/uninstall.h"
 
+#include <map>
+#include <memory>
+
+#include "install/digest.h"
+#include "install/failure_reason.h"
 #include "install/file_helpers.h"
+#include "install/file_step.h"
+#include "install/unfinished_work.h"
 #include "lang/program_texts.h"
+#include "platform/letter_case.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
-#include "uninstall/file_removal.h"
-#include "uninstall/folder_safety.h"
+#include "scenerylist/scenery_list_format.h"
+#include "uninstall/installed_parts.h"
 #include "uninstall/removal_report.h"
 
 namespace tolmarin::uninstall {
 
 namespace {
 
-using platform::kHkeyLocalMachine;
-
-// The package lists whose files went into the simulator's own folders.
-constexpr int kModList = 7;  // into PILOTS
-constexpr int kVidList = 8;  // into VIDEOS
-constexpr int kAdvList = 9;  // into ADV
-
-using lang::ProgramText;
+namespace st = platform::status;
+using install::kThroughLink;
 using lang::Text;
+using platform::kHkeyLocalMachine;
+using platform::Status;
 
-// The scenery folder itself and its SCENERY and TEXTURE folders: their
-// files first, then the folders, the inner ones before the outer. Only a
-// folder below a drive root that is not the simulator's own (nor one above
-// it) is touched; anything else would take files the program never put there.
-void RemoveSceneryFolder(platform::FileSystem& files, const install::TargetFields& target,
-                         RemovalReport& report) {
-  const int language = report.Language();
-  const std::string folder = WithoutTrailingSeparators(target.InstallFolder);
-  if (!IsDriveFolder(folder, false)) {
-    report.LeftInPlace(ProgramText(Text::kSceneryFolderNotBelowRoot, language, {target.InstallFolder}));
-    return;
-  }
-  if (IsDriveFolder(target.SimFolder, true) && IsSameOrAbove(folder, target.SimFolder)) {
-    report.LeftInPlace(ProgramText(Text::kSceneryFolderIsSimulators, language, {target.InstallFolder}));
-    return;
-  }
-  DeleteMatchingFiles(files, folder + "\\SCENERY\\*.*", report);
-  DeleteMatchingFiles(files, folder + "\\TEXTURE\\*.*", report);
-  // What the package's SC_BGL folder put into the scenery folder itself.
-  DeleteMatchingFiles(files, folder + "\\*.*", report);
-  RemoveFolderIfEmpty(files, folder + "\\SCENERY", report);
-  RemoveFolderIfEmpty(files, folder + "\\TEXTURE", report);
-  RemoveFolderIfEmpty(files, folder, report);
+std::string Upper(const std::string& text) { return platform::AsciiUpper(text); }
+
+bool IsMissing(Status status) { return status == st::kFileNotFound || status == st::kPathNotFound; }
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+
+// Whether `path` lies inside `folder` (letter case aside).
+bool Within(const std::string& path, const std::string& folder) {
+  const std::string p = Upper(path);
+  const std::string f = Upper(folder) + "\\";
+  return p.size() > f.size() && p.compare(0, f.size(), f) == 0;
 }
 
-// An empty or relative simulator folder would make "\PILOTS\" and the list
-// path point at the current drive's root or folder, so the simulator's files
-// and its list are left alone then.
-bool SimulatorFolderUsable(const install::TargetFields& target, RemovalReport& report) {
-  if (IsDriveFolder(target.SimFolder, true)) return true;
-  const int language = report.Language();
-  const std::string which = target.SimFolder.empty()
-                                ? ProgramText(Text::kSimulatorFolderUnknown, language)
-                                : ProgramText(Text::kSimulatorFolderNotFull, language, {target.SimFolder});
-  report.LeftInPlace(ProgramText(Text::kSimulatorFilesKept, language, {which}));
-  return false;
-}
+// Removes and puts back, one step at a time; every step first looks at
+// what is there, so it can run again after being cut short. A step that
+// fails is asked about with the "Disk Error" dialog, then named.
+class Remover {
+ public:
+  Remover(platform::Platform& platform, RemovalReport& report)
+      : platform_(platform), files_(platform.files), report_(report) {}
 
-// The files in PILOTS, VIDEOS and ADV are known only by the names in the
-// package's folders. Without the package (its "WINTER" entry marks it, as at
-// start-up) the lists are empty or come from some other folder, so nothing
-// is deleted and the user is told that these files are still there.
-void RemoveSimulatorFiles(platform::FileSystem& files, const install::PackageFields& package,
-                          const install::TargetFields& target, RemovalReport& report) {
-  if (!install::EntryExists(files, package.SourceFolder + "WINTER")) {
-    report.LeftInPlace(ProgramText(Text::kPackageFolderMissing, report.Language(), {package.SourceFolder}));
-    return;
+  // No file is deleted through a folder that is a link, or lies below one.
+  bool ThroughLink(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    auto found = folders_.find(Upper(folder));
+    if (found == folders_.end()) {
+      std::string link;
+      const Status status = files_.FindLink(folder, link);
+      found = folders_.emplace(Upper(folder), status != st::kOk || !link.empty()).first;
+      if (!link.empty()) {
+        report_.LeftInPlace(ProgramText(Text::kLinkLeft, report_.Language(), {link}));
+      }
+    }
+    return found->second;
   }
-  const std::string sim = WithoutTrailingSeparators(target.SimFolder);
-  DeleteListedFiles(files, sim + "\\PILOTS\\", package.FileLists[kModList], report);
-  DeleteListedFiles(files, sim + "\\VIDEOS\\", package.FileLists[kVidList], report);
-  DeleteListedFiles(files, sim + "\\ADV\\", package.FileLists[kAdvList], report);
-}
 
-bool KeyExists(platform::Registry& registry, const char* keyPath) {
-  platform::RegKey key = 0;
-  if (registry.OpenKey(kHkeyLocalMachine, keyPath, key) != platform::status::kOk) return false;
-  registry.CloseKey(key);
-  return true;
-}
-
-// A failed tree delete also means "it was not there", so only a key that is
-// still there afterwards counts as left.
-void RemoveRegistryKey(platform::Registry& registry, const char* keyPath, RemovalReport& report) {
-  if (!registry::RegDeleteTree(registry, kHkeyLocalMachine, keyPath) &&
-      KeyExists(registry, keyPath)) {
-    report.LeftInPlace(ProgramText(Text::kRegistryKeyNotDeleted, report.Language(), {keyPath}));
+  void DeleteMade(const std::string& path) {
+    std::uint32_t attributes = 0;
+    const Status looked = files_.GetAttributes(path, attributes);
+    if (IsMissing(looked) || (looked == st::kOk && (attributes & platform::attr::kDirectory) != 0)) {
+      return;
+    }
+    if (ThroughLink(path)) return;
+    Step([&] {
+      Status status = st::kOk;
+      if ((attributes & platform::attr::kReadOnly) != 0) {
+        status = files_.SetAttributes(path, platform::attr::kNormal);
+      }
+      if (status == st::kOk) status = files_.DeleteFile(path);
+      return IsMissing(status) ? st::kOk : status;
+    }, [&](Status status) { report_.FileNotDeleted(path, status); });
   }
-}
 
-// Drops this scenery's entry and writes the list back. A list that cannot be
-// handled stays as it is (the user was told why). Without a list file there
-// is no entry to drop, and no file is made: a list written from memory
-// would be one never read from that place, or an empty one the simulator
-// never had.
-scenerylist::ListOutcome DropSceneryListEntry(platform::Platform& platform,
-                                              install::TargetFields& target, RemovalReport& report) {
-  const int language = report.Language();
-  scenerylist::ListOutcome outcome = scenerylist::UnregisterSceneryArea(
-      platform, language, target.SceneryListPath, target.SceneryList, target.SceneryEntry);
-  if (outcome == scenerylist::ListOutcome::kNoFile) return outcome;
-  if (outcome == scenerylist::ListOutcome::kDone) {
-    outcome = scenerylist::WriteSceneryList(platform, language, target.SceneryListPath,
-                                            target.SceneryList);
+  // A file of the user's comes back from the backup folder, attributes and all.
+  void PutBack(const InstalledParts::Replaced& file) {
+    if (!install::PlainFileExists(files_, file.backup)) return;  // back already
+    if (ThroughLink(file.path)) return;
+    Step([&] {
+      if (file.moved && !install::EntryExists(files_, file.path)) {
+        if (Status status = files_.MoveFile(file.backup, file.path); status != st::kOk) return status;
+      } else {
+        if (install::PlainFileExists(files_, file.path)) {
+          if (Status status = files_.SetAttributes(file.path, platform::attr::kNormal); status != st::kOk) {
+            return status;
+          }
+        }
+        if (Status status = files_.CopyFile(file.backup, file.path); status != st::kOk) return status;
+        files_.SetAttributes(file.backup, platform::attr::kNormal);
+        files_.DeleteFile(file.backup);
+      }
+      return files_.SetAttributes(file.path, file.attributes);
+    }, [&](Status status) {
+      report_.LeftInPlace(ProgramText(Text::kUndoNotPutBack, report_.Language(),
+                                      {file.path, install::FailureReason(status, report_.Language()),
+                                       file.backup}));
+    });
   }
-  if (outcome != scenerylist::ListOutcome::kDone) {
-    report.LeftInPlace(ProgramText(Text::kListStillNames, language,
-                                   {target.SceneryListPath, target.SceneryEntry.title}));
+
+  // The simulator's file gets its own bytes back while the patch is still
+  // what the install wrote; changed since, it is left and the user told.
+  void RestorePatched(const InstalledParts::Patched& patched) {
+    if (!install::PlainFileExists(files_, patched.backup)) return;  // put back already
+    std::string bytes;
+    std::uint32_t length = 0;
+    if (ThroughLink(patched.path)) return;
+    const Status read = install::ReadWholeFile(files_, patched.path, bytes, length);
+    const bool holdsPatch = read == st::kOk && bytes.size() >= std::size_t{patched.offset} + patched.length &&
+                            install::Sha256Hex(std::string_view(bytes).substr(patched.offset, patched.length)) ==
+                                patched.digest;
+    if (!holdsPatch) {
+      report_.Note(ProgramText(Text::kPatchChanged, report_.Language(), {patched.path, patched.backup}));
+      return;
+    }
+    PutBack(InstalledParts::Replaced{patched.path, patched.backup, patched.attributes, false});
+  }
+
+  // A folder the installation made goes once nothing is left in it; what
+  // is left was not made by it and is named.
+  void RemoveMadeFolder(const std::string& folder, const std::vector<std::string>& stillToGo) {
+    std::uint32_t attributes = 0;
+    if (files_.GetAttributes(folder, attributes) != st::kOk ||
+        (attributes & platform::attr::kDirectory) == 0) {
+      return;
+    }
+    std::string link;
+    if (files_.FindLink(folder, link) != st::kOk || !link.empty()) {
+      report_.LeftInPlace(ProgramText(Text::kLinkLeft, report_.Language(), {link.empty() ? folder : link}));
+      return;
+    }
+    std::vector<platform::DirEntry> entries;
+    files_.FindEntries(folder + "\\*", entries);
+    bool others = false;
+    for (const platform::DirEntry& entry : entries) {
+      const std::string path = folder + "\\" + entry.name;
+      bool ours = false;
+      for (const std::string& going : stillToGo) ours = ours || Upper(going) == Upper(path);
+      if (!ours) {
+        others = true;
+        report_.LeftInPlace(ProgramText(Text::kNotMadeByInstall, report_.Language(), {path}));
+      }
+    }
+    if (others || !entries.empty()) return;
+    Step([&] {
+      const Status removed = files_.RemoveFolder(folder);
+      return IsMissing(removed) ? st::kOk : removed;
+    }, [&](Status status) { report_.FolderNotRemoved(folder, status); });
+  }
+
+ private:
+  void Step(const std::function<Status()>& step, const std::function<void(Status)>& failed) {
+    const install::StepResult result = install::RunFileStep(platform_.messageBoxes, step);
+    if (result.end != install::StepEnd::kDone) failed(result.status);
+  }
+
+  static std::string ProgramText(Text text, int language, std::initializer_list<std::string_view> args) {
+    return lang::ProgramText(text, language, args);
+  }
+
+  platform::Platform& platform_;
+  platform::FileSystem& files_;
+  RemovalReport& report_;
+  std::map<std::string, bool> folders_;  // folder, upper case: whether it is or lies below a link
+};
+
+// The scenery's entry leaves the simulator's list, written through the log
+// so that the list is whole whenever the program stops.
+scenerylist::ListOutcome DropListEntry(install::CommandRun& run, install::TargetFields& target,
+                                       install::LoggedWork& work, RemovalReport& report) {
+  namespace sl = scenerylist;
+  const int language = run.wording.Language();
+  sl::ListOutcome outcome = sl::UnregisterSceneryArea(run.platform, language, target.SceneryListPath,
+                                                      target.SceneryList, target.SceneryEntry);
+  if (outcome == sl::ListOutcome::kNoFile || outcome == sl::ListOutcome::kAbandoned) return outcome;
+  std::vector<std::uint8_t> bytes;
+  sl::ListLayout layout;
+  if (outcome == sl::ListOutcome::kDone) {
+    if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout); !result.ok) {
+      sl::RefuseSceneryList(run.platform.messageBoxes, language, target.SceneryListPath, result.reason);
+      outcome = sl::ListOutcome::kRefused;
+    }
+  }
+  if (outcome == sl::ListOutcome::kDone) {
+    const std::string contents(bytes.begin(), bytes.end());
+    const install::StepResult written = install::RunFileStep(run.platform.messageBoxes, [&] {
+      return work.ReplaceContents(target.SceneryListPath, contents);
+    });
+    if (written.end != install::StepEnd::kDone) return sl::ListOutcome::kAbandoned;
+  }
+  if (outcome != sl::ListOutcome::kDone) {
+    report.LeftInPlace(lang::ProgramText(Text::kListStillNames, language,
+                                         {target.SceneryListPath, target.SceneryEntry.title}));
   }
   return outcome;
 }
 
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += "\r" + line;
+  return text;
+}
+
+// The digest of the log as its last completed work left it: up to the end
+// of its last "commit" line.
+std::string CommittedDigest(const std::string& contents) {
+  const std::size_t commit = contents.rfind("\ncommit\r\n");
+  if (commit == std::string::npos) return {};
+  return install::Sha256Hex(std::string_view(contents).substr(0, commit + 9));
+}
+
+void DeleteKeys(platform::Registry& registry, RemovalReport& report) {
+  for (const char* key : {product::kRecordKey, product::kUninstallKey}) {
+    if (!registry::RegDeleteTree(registry, kHkeyLocalMachine, key) &&
+        registry::RegKeyExists(registry, kHkeyLocalMachine, key)) {
+      report.LeftInPlace(lang::ProgramText(Text::kRegistryKeyNotDeleted, report.Language(), {key}));
+    }
+  }
+  registry::RegDeleteEmptyKey(registry, kHkeyLocalMachine, product::kVendorKey);
+}
+
+// The log names the parts; the steps remove them in order.
+UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target,
+                         const std::string& logPath, const InstalledParts& parts,
+                         const std::string& program, bool quietWhenComplete = false) {
+  platform::Platform& platform = run.platform;
+  platform::FileSystem& files = platform.files;
+  const int language = run.wording.Language();
+  const std::string title = run.wording.Message(27);
+  RemovalReport report(language);
+
+  const install::UnfinishedWork unfinished{install::WorkKind::kUninstall, language,
+                                           parts.folderMade ? parts.installFolder : std::string(),
+                                           logPath};
+  install::MarkUnfinished(platform.registry, unfinished);
+  std::unique_ptr<install::LogWriter> log;
+  if (install::LogWriter::Reopen(files, logPath, log) == st::kOk) {
+    log->Append(install::LogEntry{install::LogKind::kBegin,
+                                  {install::WorkName(install::WorkKind::kUninstall), std::to_string(language)}});
+  }
+  Remover remove(platform, report);
+  const bool running = !program.empty() && Within(program, parts.installFolder);
+  const std::string wav = parts.simFolder + "\\ADV\\WAV";
+
+  // The scenery folder's files, then the simulator's, the user's own put back.
+  for (const std::string& file : parts.files) {
+    if (running && Upper(file) == Upper(program)) continue;  // goes once the program has ended
+    if (Within(file, parts.installFolder)) remove.DeleteMade(file);
+  }
+  for (const std::string& file : parts.files) {
+    // The sound files stay, as they always did.
+    if (Within(file, parts.simFolder) && !Within(file, parts.installFolder) && !Within(file, wav)) {
+      remove.DeleteMade(file);
+    }
+  }
+  for (const InstalledParts::Replaced& replaced : parts.replaced) remove.PutBack(replaced);
+  if (parts.patched) remove.RestorePatched(*parts.patched);
+
+  // The list's entry before the record: the list never names a scenery
+  // whose record is gone.
+  if (log) {
+    install::LoggedWork work(platform, std::move(log), parts.installFolder);
+    if (DropListEntry(run, target, work, report) == scenerylist::ListOutcome::kAbandoned) {
+      install::ClearUnfinished(platform.registry);
+      return UninstallEnd::kEndNow;
+    }
+    work.Flush();
+  }
+
+  // The folders, the inner ones first; the backups of what came back went
+  // with it.
+  std::vector<std::string> stillToGo = {logPath};
+  if (running) stillToGo.push_back(program);
+  for (auto it = parts.folders.rbegin(); it != parts.folders.rend(); ++it) {
+    stillToGo.push_back(*it);
+  }
+  for (auto it = parts.folders.rbegin(); it != parts.folders.rend(); ++it) {
+    if (running && Upper(*it) == Upper(FolderOf(program))) continue;
+    remove.RemoveMadeFolder(*it, stillToGo);
+  }
+
+  if (!report.Empty()) {
+    install::ClearUnfinished(platform.registry);
+    platform.messageBoxes.Show(report.Text() + "\r\r" + lang::ProgramText(Text::kRecordKept, language),
+                               platform::mb::kExclamationOk, title);
+    return UninstallEnd::kPartly;
+  }
+
+  DeleteKeys(platform.registry, report);
+  files.DeleteFile(logPath);
+  if (parts.folderMade) {
+    std::vector<std::string> last = stillToGo;
+    remove.RemoveMadeFolder(parts.installFolder, last);
+  }
+  install::ClearUnfinished(platform.registry);
+  if (running) {
+    std::vector<std::string> folders = {FolderOf(program)};
+    if (parts.folderMade) folders.push_back(parts.installFolder);
+    platform.process.RemoveAfterExit({program}, folders);
+  }
+  if (report.Empty() && report.Notes().empty()) {
+    if (!quietWhenComplete) platform.messageBoxes.Show(run.wording.Message(32), platform::mb::kOk, title);
+  } else {
+    platform.messageBoxes.Show(report.Text(), platform::mb::kExclamationOk, title);
+  }
+  return UninstallEnd::kRemoved;
+}
+
+// Nothing is deleted in a folder the program has no trustworthy log of; the
+// record and the entries go only when the user agrees.
+UninstallEnd UninstallWithoutLog(install::CommandRun& run, install::TargetFields& target, Text why,
+                                 const std::string& named) {
+  platform::Platform& platform = run.platform;
+  const int language = run.wording.Language();
+  const std::string title = run.wording.Message(27);
+  if (platform.messageBoxes.Show(lang::ProgramText(why, language, {named}) + "\r\r" +
+                                     lang::ProgramText(Text::kRemoveRecordAnyway, language),
+                                 platform::mb::kExclamationYesNo, title) != platform::mb::kAnswerYes) {
+    return UninstallEnd::kDeclined;
+  }
+  RemovalReport report(language);
+  const scenerylist::ListOutcome dropped = scenerylist::UnregisterSceneryArea(
+      platform, language, target.SceneryListPath, target.SceneryList, target.SceneryEntry);
+  if (dropped == scenerylist::ListOutcome::kAbandoned) return UninstallEnd::kEndNow;
+  if (dropped == scenerylist::ListOutcome::kDone) {
+    const scenerylist::ListOutcome written =
+        scenerylist::WriteSceneryList(platform, language, target.SceneryListPath, target.SceneryList);
+    if (written == scenerylist::ListOutcome::kAbandoned) return UninstallEnd::kEndNow;
+    if (written != scenerylist::ListOutcome::kDone) {
+      report.LeftInPlace(lang::ProgramText(Text::kListStillNames, language,
+                                           {target.SceneryListPath, target.SceneryEntry.title}));
+    }
+  }
+  DeleteKeys(platform.registry, report);
+  if (report.Empty()) {
+    platform.messageBoxes.Show(run.wording.Message(32), platform::mb::kOk, title);
+  } else {
+    platform.messageBoxes.Show(report.Text(), platform::mb::kExclamationOk, title);
+  }
+  return UninstallEnd::kRemoved;
+}
+
+// The log as the record names it, if it is one this program wrote and
+// nobody changed since.
+bool TrustedParts(platform::FileSystem& files, const RecordedLog& recorded,
+                  const install::TargetFields& target, InstalledParts& parts, Text& why) {
+  why = Text::kUninstallNoLog;
+  if (recorded.path.empty() || !Within(recorded.path, target.InstallFolder)) return false;
+  std::string contents;
+  std::uint32_t length = 0;
+  if (install::ReadWholeFile(files, recorded.path, contents, length) != st::kOk) return false;
+  std::vector<install::LogEntry> entries;
+  if (!install::ParseLog(contents, entries) || !ReadInstalledParts(entries, parts)) return false;
+  why = Text::kUninstallLogChanged;
+  return !recorded.digest.empty() && CommittedDigest(contents) == recorded.digest &&
+         Upper(parts.installFolder) == Upper(target.InstallFolder);
+}
+
 }  // namespace
 
-UninstallEnd UninstallScenery(platform::Platform& platform, ui::MainWindowView& window,
-                              const lang::Wording& wording, const install::PackageFields& package,
-                              install::TargetFields& target) {
-  platform::MessageBoxes& boxes = platform.messageBoxes;
-  const std::string title = wording.Message(27);
-  if (boxes.Show(wording.Message(27) + " ?", platform::mb::kYesNo, title) !=
+UninstallEnd UninstallScenery(install::CommandRun& run, install::TargetFields& target,
+                              const RecordedLog& recorded) {
+  platform::MessageBoxes& boxes = run.platform.messageBoxes;
+  const std::string title = run.wording.Message(27);
+  if (boxes.Show(run.wording.Message(27) + " ?", platform::mb::kYesNo, title) !=
       platform::mb::kAnswerYes) {
     return UninstallEnd::kDeclined;
   }
-
-  ui::HourglassPointer hourglass(window);
-  RemovalReport report(wording.Language());
-  RemoveSceneryFolder(platform.files, target, report);
-  const bool simulatorUsable = SimulatorFolderUsable(target, report);
-  if (simulatorUsable) RemoveSimulatorFiles(platform.files, package, target, report);
-  RemoveRegistryKey(platform.registry, product::kRecordKey, report);
-  RemoveRegistryKey(platform.registry, product::kUninstallKey, report);
-  if (simulatorUsable &&
-      DropSceneryListEntry(platform, target, report) == scenerylist::ListOutcome::kAbandoned) {
-    return UninstallEnd::kEndNow;
+  ui::HourglassPointer hourglass(run.window);
+  InstalledParts parts;
+  Text why = Text::kUninstallNoLog;
+  if (!TrustedParts(run.platform.files, recorded, target, parts, why)) {
+    return UninstallWithoutLog(run, target, why,
+                               why == Text::kUninstallNoLog ? target.InstallFolder : recorded.path);
   }
+  return RemoveParts(run, target, recorded.path, parts, recorded.program);
+}
 
-  if (report.Empty()) {
-    boxes.Show(wording.Message(32), platform::mb::kOk, title);
-  } else {
-    boxes.Show(report.Text(), platform::mb::kExclamationOk, title);
+UninstallEnd FinishUninstall(install::CommandRun& run, const std::string& logPath,
+                             const std::string& program) {
+  platform::Platform& platform = run.platform;
+  std::string contents;
+  std::uint32_t length = 0;
+  std::vector<install::LogEntry> entries;
+  InstalledParts parts;
+  if (install::ReadWholeFile(platform.files, logPath, contents, length) != st::kOk ||
+      !install::ParseLog(contents, entries) || !ReadInstalledParts(entries, parts)) {
+    // The log went last but one: only the pointer is left.
+    install::ClearUnfinished(platform.registry);
+    return UninstallEnd::kRemoved;
   }
-  return UninstallEnd::kRemoved;
+  install::TargetFields target;
+  target.SimFolder = parts.simFolder;
+  target.InstallFolder = parts.installFolder;
+  install::PrepareSceneryEntry(target);
+  return RemoveParts(run, target, logPath, parts, program, true);
 }
 
 }  // namespace tolmarin::uninstall
