@@ -13,6 +13,7 @@
 #include "install/free_space.h"
 #include "install/install_command.h"
 #include "install/unfinished_work.h"
+#include "uninstall/uninstall.h"
 #include "lang/language_file.h"
 #include "lang/leading_number.h"
 #include "lang/program_texts.h"
@@ -68,10 +69,22 @@ void HideAllPictures(ui::MainWindow& window) {
 void RecoverUnfinishedWork(App& app) {
   install::UnfinishedWork found;
   install::UndoReport report;
-  const install::Recovery recovery = install::RecoverUnfinishedWork(app.platform, found, report);
+  install::Recovery recovery = install::RecoverUnfinishedWork(app.platform, found, report);
   if (recovery == install::Recovery::kNothing) return;
   using lang::Text;
   const int language = found.language;
+  if (recovery == install::Recovery::kUninstall) {
+    ui::NoMainWindow noWindow;
+    const lang::Wording words(app.state.Texts, language);
+    install::CommandRun run{app.platform, noWindow, words};
+    if (uninstall::FinishUninstall(run, found.log, app.platform.process.ProgramPath()) ==
+        uninstall::UninstallEnd::kRemoved) {
+      app.platform.messageBoxes.Show(
+          lang::ProgramText(Text::kRecoveredUninstall, language, {product::kProductName}),
+          platform::mb::kExclamationOk, product::kProductName);
+    }
+    return;
+  }
   const auto say = [language](Text text, std::initializer_list<std::string_view> args = {}) {
     return lang::ProgramText(text, language, args);
   };

@@ -12,6 +12,7 @@
 #include "install/link_check.h"
 #include "install/scenery_list_check.h"
 #include "install/unfinished_work.h"
+#include "lang/language_table.h"
 #include "registry/product.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
@@ -74,15 +75,41 @@ Stop RegisterWithSimulator(CopyRun& run, TargetFields& target) {
 // The record's values, then the uninstall entry's, each through the log.
 Stop WriteRecord(CopyRun& run, const InstallationRecord& record) {
   for (const RecordValue& value : RecordValues(run.platform.clock, record)) {
-    if (run.work.SetString(value.key, value.name, value.text) != st::kOk) {
+    if (run.work.SetValue(value.key, value.name, value.type, value.bytes) != st::kOk) {
       return Stop{run.wording.Say(Text::kValueNotWritten, {value.name, value.key})};
     }
   }
   return {};
 }
 
-// The copy, the scenery list entry, the record and the commit, in that
-// order: the record is the last thing written.
+// The program and its language files go into a folder of the installed
+// scenery, so that the system's list can uninstall it with the package's
+// medium gone.
+CopyOutcome CopyUninstaller(CopyRun& run, const std::string& installFolder) {
+  platform::FileSystem& files = run.platform.files;
+  const std::string folder = UninstallerFolder(installFolder);
+  CopyOutcome outcome = RunCopyStep(run.platform.messageBoxes,
+                                    run.wording.Say(Text::kStepCreateFolder, {folder}),
+                                    [&] { return run.work.MakeFolder(folder); });
+  if (!outcome.completed) return outcome;
+  std::vector<std::pair<std::string, std::string>> copies = {
+      {run.platform.process.ProgramPath(), folder + "\\tolmarin.exe"}};
+  for (int language = 0; language < lang::kLanguageCount; ++language) {
+    const std::string name = lang::LanguageFileName(language);
+    if (PlainFileExists(files, run.package.SourceFolder + name)) {
+      copies.emplace_back(run.package.SourceFolder + name, folder + "\\" + name);
+    }
+  }
+  for (const auto& [from, to] : copies) {
+    outcome = RunCopyStep(run.platform.messageBoxes, run.wording.Say(Text::kStepCopy, {from, to}),
+                          [&, &from = from, &to = to] { return run.work.CopyIn(from, to, EntryExists(files, to)); });
+    if (!outcome.completed) return outcome;
+  }
+  return {};
+}
+
+// The copy, the uninstaller, the scenery list entry, the record and the
+// commit, in that order: the record is the last thing written.
 Stop InstallThroughLog(CommandRun& command, PackageFields& package, TargetFields& target,
                        LoggedWork& work) {
   const lang::Wording& words = command.wording;
@@ -90,6 +117,9 @@ Stop InstallThroughLog(CommandRun& command, PackageFields& package, TargetFields
   CopyRun run(command, package, work);
   if (CopyOutcome copied = InstallFiles(run, target.SimFolder, target.InstallFolder); !copied.completed) {
     return copied.stoppedByUser ? Stop{{}, true} : Stop{DescribeStop(copied, language)};
+  }
+  if (CopyOutcome copied = CopyUninstaller(run, target.InstallFolder); !copied.completed) {
+    return Stop{DescribeStop(copied, language)};
   }
   PrepareSceneryEntry(target);
   if (Stop stop = RegisterWithSimulator(run, target); stop.Stopped()) return stop;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "install/digest.h"
 #include "install/file_helpers.h"
 
 namespace tolmarin::install {
@@ -197,6 +198,13 @@ bool ParseLog(const std::string& contents, std::vector<LogEntry>& entries) {
     if (ParseLine(line, entry)) entries.push_back(std::move(entry));
   }
   return !first;
+}
+
+std::string CommittedDigest(const std::string& contents) {
+  const std::string last = "\ncommit\r\n";
+  const std::size_t commit = contents.rfind(last);
+  if (commit == std::string::npos) return {};
+  return Sha256Hex(std::string_view(contents).substr(0, commit + last.size()));
 }
 
 platform::Status LogWriter::Create(platform::FileSystem& files, const std::string& path,

@@ -90,6 +90,11 @@ std::string FormatLogLine(const LogEntry& entry);
 // Every complete line after the first; false when the file is not a log.
 bool ParseLog(const std::string& contents, std::vector<LogEntry>& entries);
 
+// The SHA-256 of the log as its last completed work left it: up to the end
+// of its last "commit" line; empty when no work in it completed. The record
+// keeps it, so that an uninstall acts only on a log nobody changed since.
+std::string CommittedDigest(const std::string& contents);
+
 // A log open for appending. Every Append reaches the system before it
 // returns (the system's file cache keeps it if the program is killed);
 // Flush pushes it to the disk, at the end of each phase of the work.

@@ -10,11 +10,18 @@
 
 namespace tolmarin::install {
 
-// The command the system's list of removable programs runs. The program's
-// path is quoted, so that a folder with spaces cannot start another program,
-// and the package folder is named, since the system starts it elsewhere;
-// "/INSTALLDIR" comes last because the folder runs to the end of the line.
-std::string UninstallCommand(const std::string& sourceFolder);
+// The command the system's list of removable programs runs: the copy of the
+// program in the installed scenery's uninstaller folder, with "/UNINSTALL"
+// and "/INSTALLDIR" naming that folder (it holds the language files). Both
+// paths are quoted, so that spaces and "&" neither break the command nor add
+// to it when it is run through a command interpreter; after each "%" of the
+// folder comes an empty pair of quotes, so that no "%NAME%" in it is taken
+// for a variable. Start-up drops the quotes from the folder, which a
+// Windows path never holds.
+std::string UninstallCommand(const std::string& uninstallerFolder);
+
+// Where the uninstaller goes: a folder of the installed scenery's.
+std::string UninstallerFolder(const std::string& installFolder);
 
 // What the record holds of one installation; the date and the version are
 // added when it is written.
@@ -25,17 +32,20 @@ struct InstallationRecord {
   std::int16_t season = 0;    // "Season"
   std::int16_t language = 0;  // "Language"
   std::string log;            // "InstallLog": the installation log's path
+  std::uint32_t kilobytes = 0;  // the entry's "EstimatedSize"
 };
 
 struct RecordValue {
   std::string key;
   std::string name;
-  std::string text;
+  std::uint32_t type = 1;  // REG_SZ
+  std::string bytes;
 };
 
 // The values of the record, then those of the uninstall entry, in the order
-// they are written: the seven the program has always written, then the
-// log's path.
+// they are written: the seven the program has always written and the log's
+// path; then "DisplayName", "UninstallString" and what the system's list
+// shows of a program.
 std::vector<RecordValue> RecordValues(platform::Clock& clock, const InstallationRecord& record);
 
 }  // namespace tolmarin::install

@@ -135,12 +135,23 @@ Status BeginSeasonChange(platform::Platform& platform, int language, const std::
   return st::kOk;
 }
 
+// After a commit: the record learns the log's new digest, and the backups the
+// work no longer needs go.
+void CompleteCommittedWork(platform::Platform& platform, WorkKind kind, const std::string& logPath) {
+  std::string contents;
+  std::uint32_t length = 0;
+  std::vector<LogEntry> entries;
+  if (ReadWholeFile(platform.files, logPath, contents, length) != st::kOk || !ParseLog(contents, entries)) {
+    return;
+  }
+  registry::RegWriteString(platform.registry, kHkeyLocalMachine, product::kRecordKey, "InstallLogDigest",
+                           CommittedDigest(contents));
+  DropBackups(platform, entries, LastWorkBegins(entries), kind == WorkKind::kInstall);
+}
+
 Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedWork& work) {
   if (Status status = work.Commit(); status != st::kOk) return status;
-  std::vector<LogEntry> entries;
-  if (ReadLog(platform.files, work.LogPath(), entries) == st::kOk) {
-    DropBackups(platform, entries, LastWorkBegins(entries), kind == WorkKind::kInstall);
-  }
+  CompleteCommittedWork(platform, kind, work.LogPath());
   ClearUnfinished(platform.registry);
   return st::kOk;
 }
@@ -179,13 +190,14 @@ void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
 Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& found,
                                UndoReport& report) {
   if (!ReadUnfinished(platform.registry, found)) return Recovery::kNothing;
+  if (found.work == WorkKind::kUninstall) return Recovery::kUninstall;
   std::vector<LogEntry> entries;
   if (!found.log.empty() && ReadLog(platform.files, found.log, entries) == st::kOk) {
     const std::size_t begin = LastWorkBegins(entries);
     const bool ours = begin < entries.size() && !entries[begin].fields.empty() &&
                       entries[begin].fields[0] == WorkName(found.work);
     if (ours && WorkCommitted(entries, begin)) {
-      DropBackups(platform, entries, begin, found.work == WorkKind::kInstall);
+      CompleteCommittedWork(platform, found.work, found.log);
       ClearUnfinished(platform.registry);
       return Recovery::kFinished;
     }

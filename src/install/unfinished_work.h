@@ -74,6 +74,7 @@ enum class Recovery {
   kUndone,    // an install or season change was undone
   kFinished,  // the work had committed; what was left of its end was done
   kPartly,    // not everything could be put back: the report names what stays
+  kUninstall, // an uninstall was cut short: the caller finishes it
 };
 
 Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& found,

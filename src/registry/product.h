@@ -5,6 +5,9 @@ namespace tolmarin::product {
 
 inline constexpr const char* kProductName = "Durirezo Orvanne";
 inline constexpr const char* kVersion = "V1.00";
+// What the system's list of removable programs shows.
+inline constexpr const char* kDisplayVersion = "1.00";
+inline constexpr const char* kPublisher = "Ostrel";
 
 // The installation record and the entry in the system's list of removable
 // programs (note "Software" in mixed case there), both under HKLM.

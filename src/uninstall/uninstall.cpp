@@ -209,14 +209,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-// The digest of the log as its last completed work left it: up to the end
-// of its last "commit" line.
-std::string CommittedDigest(const std::string& contents) {
-  const std::size_t commit = contents.rfind("\ncommit\r\n");
-  if (commit == std::string::npos) return {};
-  return install::Sha256Hex(std::string_view(contents).substr(0, commit + 9));
-}
-
 void DeleteKeys(platform::Registry& registry, RemovalReport& report) {
   for (const char* key : {product::kRecordKey, product::kUninstallKey}) {
     if (!registry::RegDeleteTree(registry, kHkeyLocalMachine, key) &&
@@ -360,7 +352,7 @@ bool TrustedParts(platform::FileSystem& files, const RecordedLog& recorded,
   std::vector<install::LogEntry> entries;
   if (!install::ParseLog(contents, entries) || !ReadInstalledParts(entries, parts)) return false;
   why = Text::kUninstallLogChanged;
-  return !recorded.digest.empty() && CommittedDigest(contents) == recorded.digest &&
+  return !recorded.digest.empty() && install::CommittedDigest(contents) == recorded.digest &&
          Upper(parts.installFolder) == Upper(target.InstallFolder);
 }
 
