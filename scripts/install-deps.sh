@@ -19,7 +19,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev googletest python3
   g++-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 wine64
-  xvfb xdotool xauth x11-apps imagemagick
+  xvfb openbox xdotool xauth x11-apps imagemagick
 )
 
 missing=()

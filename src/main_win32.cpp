@@ -4,11 +4,13 @@
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_message_boxes.h"
 #include "platform/win32/win32_process.h"
+#include "platform/win32/win32_random.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_windowing.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*show*/) {
+  if (tolmarin::platform::win32::RunRemoverIfAsked()) return 0;
   using namespace tolmarin::platform;
   // Before anything else can load a DLL: never from the package's folder.
   win32::RestrictDllSearch();
@@ -19,7 +21,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
   win32::Win32MessageBoxes messageBoxes;
   win32::Win32Windowing windowing(instance);
   win32::Win32Clock clock;
-  Platform platform{registry, files, process, messageBoxes, windowing, clock};
+  win32::Win32Random random;
+  Platform platform{registry, files, process, messageBoxes, windowing, clock, random};
 
   tolmarin::app::RunProgram(platform);
   process.EndProgram();

@@ -1,6 +1,7 @@
-// Today's date.
+// Today's date, and a millisecond tick for measuring time spans.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tolmarin::platform {
@@ -17,6 +18,9 @@ class Clock {
   virtual Date Today() = 0;
   // Today in the user's short date format, as the system formats it.
   virtual std::string ShortDateText() = 0;
+  // Milliseconds since some fixed moment (GetTickCount). It wraps around
+  // after 49.7 days, so only the unsigned difference of two ticks counts.
+  virtual std::uint32_t Milliseconds() = 0;
 };
 
 }  // namespace tolmarin::platform

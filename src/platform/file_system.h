@@ -2,6 +2,14 @@
 //
 // Paths are Windows paths ("C:\FS95\scenery\world.vis"), compared without
 // regard to letter case. Every call returns a Windows error code (status.h).
+//
+// Links are followed as Wine 8 follows the host's symbolic links it shows as
+// links: a path through a link to a folder reaches the target's contents,
+// and opening, copying onto, setting attributes of, deleting, removing or
+// moving away a link acts on what it leads to (Windows would delete, remove
+// or move the link itself); only ReplaceFile onto a link replaces the link.
+// So no write or delete may be aimed at a path before FindLink has found no
+// link on it.
 #pragma once
 
 #include <cstdint>
@@ -20,12 +28,16 @@ inline constexpr std::uint32_t kSystem = 0x04;
 inline constexpr std::uint32_t kDirectory = 0x10;
 inline constexpr std::uint32_t kArchive = 0x20;
 inline constexpr std::uint32_t kNormal = 0x80;
+// A link, junction or mount point. Wine marks links to folders with it, not
+// links to files (they show the target's attributes).
+inline constexpr std::uint32_t kReparsePoint = 0x400;
 }  // namespace attr
 
 // One entry of a folder listing: the bare name and its attributes.
 struct DirEntry {
   std::string name;
   std::uint32_t attributes = 0;
+  std::uint64_t size = 0;  // of a file, in bytes
 };
 
 // GetDiskFreeSpaceA's four numbers.
@@ -39,7 +51,9 @@ struct DiskFreeSpace {
 enum class OpenMode {
   kRead,         // existing file, read only
   kReadWrite,    // existing file, read and write, never truncated
-  kCreateAlways  // new empty file (an existing one is truncated), read and write
+  kCreateAlways,  // new empty file (an existing one is truncated), read and write
+  kCreateNew      // new empty file, read and write; kFileExists when anything is
+                  // at the path, a link that leads nowhere included
 };
 
 // An open binary file with a byte position. Closing happens on destruction
@@ -84,14 +98,30 @@ class FileSystem {
   virtual Status CreateFolder(const std::string& path) = 0;  // CreateDirectoryA
   virtual Status RemoveFolder(const std::string& path) = 0;  // RemoveDirectoryA
   virtual Status DeleteFile(const std::string& path) = 0;    // DeleteFileA
-  // CopyFileA with overwriting allowed.
+  // CopyFileA with overwriting allowed. A link at `to` is written through.
   virtual Status CopyFile(const std::string& from, const std::string& to) = 0;
+  // CopyFileA failing if `to` exists: kFileExists when anything is there (a
+  // file, a folder, a link, a link that leads nowhere). The copy takes the
+  // source's attributes.
+  virtual Status CopyFileNew(const std::string& from, const std::string& to) = 0;
   // MoveFileExA(from, to, REPLACE_EXISTING | WRITE_THROUGH): puts a complete
   // new file in place of an old one in a single step.
   virtual Status ReplaceFile(const std::string& from, const std::string& to) = 0;
+  // MoveFileExA(from, to, 0): moves or renames a file; nothing may be at
+  // `to` (kAlreadyExists), and `to` must be on the same drive
+  // (ERROR_NOT_SAME_DEVICE, 17). Attributes and bytes go with the file.
+  virtual Status MoveFile(const std::string& from, const std::string& to) = 0;
 
   virtual Status Open(const std::string& path, OpenMode mode,
                       std::unique_ptr<BinaryFile>& file) = 0;
+
+  // Walks `path` from its drive root down to itself and sets `link` to the
+  // first existing part that is a link, junction or mount point (the path
+  // itself included), or to "" when there is none. A part that does not
+  // exist ends the walk without error. A link that leads nowhere cannot be
+  // told from a missing part under Wine; creating anything new on it fails
+  // with kFileExists all the same.
+  virtual Status FindLink(const std::string& path, std::string& link) = 0;
 
   // GetLogicalDriveStringsA: the roots of the drives there are ("C:\", ...).
   virtual std::vector<std::string> Drives() = 0;

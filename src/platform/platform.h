@@ -5,10 +5,12 @@
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"
 #include "platform/process.h"
+#include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/windowing.h"
 
 namespace tolmarin::platform {
+
 
 struct Platform {
   Registry& registry;
@@ -17,6 +19,7 @@ struct Platform {
   MessageBoxes& messageBoxes;
   Windowing& windowing;
   Clock& clock;
+  Random& random;
 };
 
 }  // namespace tolmarin::platform

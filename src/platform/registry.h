@@ -1,4 +1,4 @@
-// The registry, as the eight ADVAPI32 calls (ANSI forms) the program uses.
+// The registry, as the ADVAPI32 calls (ANSI forms) the program uses.
 //
 // Each method mirrors one Win32 function with the same arguments and the
 // same LONG result, so the registry access layer reads like the Win32 code
@@ -47,6 +47,10 @@ class Registry {
                          std::uint32_t length) = 0;
   // RegDeleteKeyA.
   virtual Status DeleteKey(RegKey root, const std::string& path) = 0;
+  // RegDeleteValueA.
+  virtual Status DeleteValue(RegKey key, const std::string& name) = 0;
+  // RegQueryInfoKeyA: how many subkeys and values the key has.
+  virtual Status QueryInfoKey(RegKey key, std::uint32_t& subkeys, std::uint32_t& values) = 0;
   // RegCloseKey.
   virtual Status CloseKey(RegKey key) = 0;
 };

@@ -99,14 +99,19 @@ class WindowEvents {
   virtual void OnChange(ControlId /*control*/) {}
   // The title bar's close box (or Alt+F4).
   virtual void OnClose() {}
+  // The Esc key in the window.
+  virtual void OnEscape() {}
 };
 
 class Windowing {
  public:
   virtual ~Windowing() = default;
 
+  // A window or control the system refuses to make throws std::runtime_error.
   virtual WindowId CreateWindow(const WindowLayout& layout, WindowEvents& events) = 0;
   virtual ControlId AddControl(WindowId window, const ControlLayout& layout) = 0;
+  // Frees the window and everything it holds. Its id is never handed out
+  // again; any later use of it but DestroyWindow throws std::logic_error.
   virtual void DestroyWindow(WindowId window) = 0;
 
   virtual void SetCaption(WindowId window, const std::string& caption) = 0;
@@ -140,6 +145,9 @@ class Windowing {
 
   // Handles window events until the program ends.
   virtual void RunEventLoop() = 0;
+  // Handles every event already waiting, then returns without waiting for
+  // more: lets a long task see a click on the close box or the Esc key.
+  virtual void PumpEvents() = 0;
 };
 
 }  // namespace tolmarin::platform

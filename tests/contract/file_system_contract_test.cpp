@@ -6,79 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "contract_environment.h"
+#include "file_system_fixture.h"
 
 namespace tolmarin::contract {
 namespace {
-
-using platform::BinaryFile;
-using platform::OpenMode;
-using platform::Status;
-namespace attr = platform::attr;
-namespace status = platform::status;
-
-constexpr Status kNotAFolder = 267;
-
-class FileSystemContract : public ::testing::Test {
- protected:
-  FileSystemContract()
-      : env(MakeContractEnvironment()), files(env->Files()), dir(env->Scratch()) {}
-
-  std::string At(const std::string& name) const { return dir + "\\" + name; }
-
-  void Write(const std::string& name, const std::string& bytes) {
-    std::unique_ptr<BinaryFile> file;
-    ASSERT_EQ(files.Open(At(name), OpenMode::kCreateAlways, file), status::kOk) << name;
-    std::uint32_t done = 0;
-    ASSERT_EQ(file->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), done),
-              status::kOk);
-    ASSERT_EQ(file->Close(), status::kOk);
-  }
-
-  std::string Read(const std::string& name) {
-    std::unique_ptr<BinaryFile> file;
-    if (files.Open(At(name), OpenMode::kRead, file) != status::kOk) return "<cannot open>";
-    std::uint32_t length = 0;
-    file->Length(length);
-    std::string bytes(length, '\0');
-    std::uint32_t done = 0;
-    file->Read(bytes.data(), length, done);
-    bytes.resize(done);
-    return bytes;
-  }
-
-  std::uint32_t Attributes(const std::string& name) {
-    std::uint32_t attributes = 0;
-    Status s = files.GetAttributes(At(name), attributes);
-    return s == status::kOk ? attributes : 0xFFFFFFFF;
-  }
-
-  std::vector<std::string> Names(const std::string& pattern, Status& result) {
-    std::vector<platform::DirEntry> entries;
-    result = files.FindEntries(At(pattern), entries);
-    std::vector<std::string> names;
-    for (const auto& entry : entries) names.push_back(entry.name);
-    return names;
-  }
-
-  // Wine run as root opens read-only files for writing all the same (root
-  // ignores the permission bits Wine keeps the attribute in). Cases that
-  // need the refusal check for it first.
-  bool ReadOnlyRefusesWriting() {
-    Write("probe", "x");
-    files.SetAttributes(At("probe"), attr::kReadOnly);
-    std::unique_ptr<BinaryFile> file;
-    bool refused = files.Open(At("probe"), OpenMode::kReadWrite, file) == status::kAccessDenied;
-    file.reset();
-    files.SetAttributes(At("probe"), attr::kNormal);
-    files.DeleteFile(At("probe"));
-    return refused;
-  }
-
-  std::unique_ptr<ContractEnvironment> env;
-  platform::FileSystem& files;
-  std::string dir;
-};
 
 TEST_F(FileSystemContract, FolderCreationAndRemoval) {
   EXPECT_EQ(files.CreateFolder(At("Sub")), status::kOk);
@@ -120,6 +51,14 @@ TEST_F(FileSystemContract, AttributesOfFilesAndFolders) {
   EXPECT_EQ(files.SetAttributes(At("missing"), attr::kNormal), status::kFileNotFound);
 }
 
+// Wine keeps a folder's read-only bit nowhere, so it never stops a removal.
+TEST_F(FileSystemContract, FoldersDoNotKeepReadOnly) {
+  files.CreateFolder(At("Sub"));
+  EXPECT_EQ(files.SetAttributes(At("Sub"), attr::kReadOnly | attr::kHidden), status::kOk);
+  EXPECT_EQ(Attributes("Sub"), attr::kDirectory | attr::kHidden);
+  EXPECT_EQ(files.RemoveFolder(At("Sub")), status::kOk);
+}
+
 TEST_F(FileSystemContract, CopyFile) {
   Write("source", "new bytes");
   Write("target", "old");
@@ -147,6 +86,76 @@ TEST_F(FileSystemContract, CopyFile) {
   EXPECT_EQ(files.CopyFile(At("source"), At("Sub")), status::kAccessDenied);
   EXPECT_EQ(files.CopyFile(At("source"), At("SOURCE")), status::kSharingViolation);
   EXPECT_EQ(files.CopyFile(At("source"), At("a<b")), status::kInvalidName);
+}
+
+TEST_F(FileSystemContract, CopyFileNewMakesACopyOnlyWhereNothingIs) {
+  Write("source", "new bytes");
+  files.SetAttributes(At("source"), attr::kReadOnly | attr::kHidden);
+  EXPECT_EQ(files.CopyFileNew(At("source"), At("copy")), status::kOk);
+  EXPECT_EQ(Read("copy"), "new bytes");
+  EXPECT_EQ(Attributes("copy"), attr::kReadOnly | attr::kHidden | attr::kArchive);
+
+  Write("old", "old");
+  files.CreateFolder(At("Sub"));
+  struct Case {
+    const char* from;
+    const char* to;
+    Status result;
+  };
+  const Case cases[] = {
+      {"source", "old", status::kFileExists},
+      {"source", "OLD.", status::kFileExists},
+      {"source", "Sub", status::kFileExists},
+      {"source", "copy", status::kFileExists},
+      {"missing", "old", status::kFileNotFound},  // the source is looked at first
+      {"source", "Missing\\x", status::kPathNotFound},
+      {"Sub", "x", status::kAccessDenied},
+      {"source", "a<b", status::kInvalidName},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(files.CopyFileNew(At(c.from), At(c.to)), c.result) << c.from << " -> " << c.to;
+  }
+  EXPECT_EQ(Read("old"), "old");
+  EXPECT_EQ(Attributes("x"), 0xFFFFFFFF);
+}
+
+TEST_F(FileSystemContract, CreateNewOpensOnlyWhereNothingIs) {
+  std::unique_ptr<BinaryFile> file;
+  ASSERT_EQ(files.Open(At("new"), OpenMode::kCreateNew, file), status::kOk);
+  std::uint32_t length = 99;
+  EXPECT_EQ(file->Length(length), status::kOk);
+  EXPECT_EQ(length, 0u);
+  std::uint32_t done = 0;
+  EXPECT_EQ(file->Write("abc", 3, done), status::kOk);
+  EXPECT_EQ(file->Seek(0), status::kOk);
+  char buffer[4] = {};
+  EXPECT_EQ(file->Read(buffer, 3, done), status::kOk) << "opened for reading too";
+  EXPECT_EQ(std::string(buffer, done), "abc");
+  EXPECT_EQ(file->Close(), status::kOk);
+  EXPECT_EQ(Attributes("new"), attr::kArchive);
+
+  files.CreateFolder(At("Sub"));
+  struct Case {
+    const char* name;
+    Status result;
+  };
+  const Case cases[] = {
+      {"new", status::kFileExists},
+      {"NEW", status::kFileExists},
+      {"Sub", status::kFileExists},
+      {"Missing\\x", status::kPathNotFound},
+      {"a|b", status::kInvalidName},
+      {"fresh\\", status::kInvalidName},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<BinaryFile> refused;
+    EXPECT_EQ(files.Open(At(c.name), OpenMode::kCreateNew, refused), c.result) << c.name;
+    EXPECT_EQ(refused, nullptr) << c.name;
+  }
+  EXPECT_EQ(Read("new"), "abc") << "an existing file is never truncated";
+  std::string root = dir.substr(0, 3);
+  EXPECT_EQ(files.Open(root, OpenMode::kCreateNew, file), status::kFileExists) << root;
+  EXPECT_EQ(files.CopyFileNew(At("new"), root), status::kFileExists) << root;
 }
 
 TEST_F(FileSystemContract, ReadOnlyFilesRefuseDeleteAndOverwrite) {
@@ -282,6 +291,31 @@ TEST_F(FileSystemContract, OpenFailuresAndSharing) {
   EXPECT_EQ(files.CopyFile(At("shared"), At("copy")), status::kOk) << "a copy may read it";
   Write("source", "s");
   EXPECT_EQ(files.CopyFile(At("source"), At("shared")), status::kSharingViolation);
+}
+
+TEST_F(FileSystemContract, MoveFile) {
+  Write("file", "FILE");
+  ASSERT_EQ(files.SetAttributes(At("file"), attr::kReadOnly | attr::kHidden), status::kOk);
+  EXPECT_EQ(files.MoveFile(At("file"), At("moved")), status::kOk);
+  EXPECT_EQ(Read("moved"), "FILE");
+  EXPECT_EQ(Attributes("moved") & (attr::kReadOnly | attr::kHidden), attr::kReadOnly | attr::kHidden)
+      << "the attributes go with the file";
+  EXPECT_EQ(Attributes("file"), 0xFFFFFFFF);
+
+  Write("other", "OTHER");
+  EXPECT_EQ(files.MoveFile(At("other"), At("moved")), status::kAlreadyExists) << "never over a file";
+  EXPECT_EQ(Read("moved"), "FILE");
+  EXPECT_EQ(Read("other"), "OTHER");
+  EXPECT_EQ(files.MoveFile(At("missing"), At("x")), status::kFileNotFound);
+  EXPECT_EQ(files.MoveFile(At("other"), At("Missing\\x")), status::kPathNotFound);
+}
+
+TEST_F(FileSystemContract, ListingsGiveTheSizeOfFiles) {
+  Write("sized", std::string(1234, 's'));
+  std::vector<platform::DirEntry> entries;
+  ASSERT_EQ(files.FindEntries(At("sized"), entries), status::kOk);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].size, 1234u);
 }
 
 TEST_F(FileSystemContract, ReplaceFile) {

@@ -1,16 +1,23 @@
 // What only the fakes have: injected faults, Windows 95 registry mode, full
-// and missing drives, the simulated crash, scripted boxes, the ended program.
+// and missing drives, the simulated crash and the call sequence shared by
+// the file system and the registry, snapshots, scripted boxes, the ended
+// program, the clock's tick, repeatable random numbers, recorded removals
+// and instance claims, and user actions during a pump.
 #include <gtest/gtest.h>
 
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/memory/fixed_clock.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_process.h"
 #include "platform/memory/memory_registry.h"
+#include "platform/memory/memory_windowing.h"
 #include "platform/memory/scripted_message_boxes.h"
+#include "platform/memory/seeded_random.h"
 
 namespace tolmarin::platform::memory {
 namespace {
@@ -65,6 +72,57 @@ TEST(MemoryRegistryModes, Windows95DeletesWholeSubtreesAndBareLengths) {
   EXPECT_TRUE(registry.KeyExists("SOFTWARE\\Ostrel"));
   EXPECT_EQ(registry.QueryValueEx(below, "v", nullptr, nullptr, &size), kKeyDeleted);
   registry.CloseKey(below);
+}
+
+TEST(MemoryRegistryFaults, DeleteValueAndQueryInfoKeyFailAndChangeNothing) {
+  MemoryRegistry registry;
+  registry.SetString(kKey, "Value", "x");
+  registry.FailOn(RegOp::kDeleteValue, "*\\ostrel\\*", status::kAccessDenied);
+  registry.FailOn(RegOp::kQueryInfoKey, "", status::kNotReady);
+  RegKey key = 0;
+  ASSERT_EQ(registry.OpenKey(kHkeyLocalMachine, kKey, key), status::kOk);
+  std::uint32_t subkeys = 7;
+  std::uint32_t values = 7;
+  EXPECT_EQ(registry.QueryInfoKey(key, subkeys, values), status::kNotReady);
+  EXPECT_EQ(subkeys + values, 14u);
+  EXPECT_EQ(registry.DeleteValue(key, "Value"), status::kAccessDenied);
+  EXPECT_EQ(registry.GetString(kKey, "Value"), "x");
+  EXPECT_EQ(registry.DeleteValue(key, "Value"), status::kOk);
+  EXPECT_EQ(registry.QueryInfoKey(key, subkeys, values), status::kOk);
+  EXPECT_EQ(values, 0u);
+  registry.CloseKey(key);
+}
+
+TEST(MemoryRegistrySnapshot, HoldsEveryKeyAndEveryValueWithItsType) {
+  MemoryRegistry registry;
+  registry.SetString(kKey, "InstalledTo", "C:\\FS95");
+  registry.SetRaw("SOFTWARE\\Other", "Number", kRegDword, std::string("\x07\0\0\0", 4));
+  RegKey empty = 0;
+  ASSERT_EQ(registry.CreateKey(kHkeyLocalMachine, "SOFTWARE\\Other\\Empty", empty), status::kOk);
+  registry.CloseKey(empty);
+  const RegistrySnapshot expected = {
+      {"SOFTWARE", {}},
+      {"SOFTWARE\\Ostrel", {}},
+      {kKey, {{"InstalledTo", "1 C:\\FS95"}}},
+      {"SOFTWARE\\Other", {{"Number", std::string("4 \x07\0\0\0", 6)}}},
+      {"SOFTWARE\\Other\\Empty", {}},
+  };
+  EXPECT_EQ(registry.Snapshot(), expected);
+
+  // The same bytes under another type, a value gone, a name in other
+  // letters: each is a difference.
+  const RegistrySnapshot before = registry.Snapshot();
+  registry.SetRaw("SOFTWARE\\Other", "Number", kRegBinary, std::string("\x07\0\0\0", 4));
+  EXPECT_NE(registry.Snapshot(), before);
+  registry.SetRaw("SOFTWARE\\Other", "Number", kRegDword, std::string("\x07\0\0\0", 4));
+  EXPECT_EQ(registry.Snapshot(), before);
+  RegKey key = 0;
+  ASSERT_EQ(registry.OpenKey(kHkeyLocalMachine, kKey, key), status::kOk);
+  ASSERT_EQ(registry.DeleteValue(key, "InstalledTo"), status::kOk);
+  EXPECT_NE(registry.Snapshot(), before);
+  registry.SetString(kKey, "installedto", "C:\\FS95");
+  EXPECT_NE(registry.Snapshot(), before);
+  registry.CloseKey(key);
 }
 
 class MemoryFilesTest : public ::testing::Test {
@@ -164,6 +222,131 @@ TEST_F(MemoryFilesTest, ACrashStopsEveryCallAndLeavesWhatWasDone) {
   EXPECT_EQ(files.ReadFile("C:\\dst\\2"), "") << "created, never written";
 }
 
+TEST_F(MemoryFilesTest, SnapshotsHoldEveryFolderFileAndLink) {
+  files.WriteFile("C:\\FS95\\world.vis", std::string("ab\0", 3), attr::kReadOnly);
+  files.MakeFolders("C:\\FS95\\Empty");
+  ASSERT_EQ(files.SetAttributes("C:\\FS95\\Empty", attr::kHidden), status::kOk);
+  files.AddDrive('D');
+  files.MakeLink("D:\\Sim", "C:\\FS95");
+  files.MakeLink("D:\\Nowhere", "D:\\missing");
+  const FileSnapshot expected = {
+      {"C:\\FS95", "folder 0x10"},
+      {"C:\\FS95\\Empty", "folder 0x12"},
+      {"C:\\FS95\\world.vis", std::string("file 0x21 ab\0", 13)},
+      {"D:\\Nowhere", "link D:\\missing"},
+      {"D:\\Sim", "link C:\\FS95"},
+  };
+  EXPECT_EQ(files.Snapshot(), expected);
+  EXPECT_EQ(files.AllPaths(), (std::vector<std::string>{"C:\\FS95", "C:\\FS95\\Empty",
+                                                        "C:\\FS95\\world.vis", "D:\\Nowhere",
+                                                        "D:\\Sim"}))
+      << "links are listed, not followed";
+
+  const FileSnapshot before = files.Snapshot();
+  ASSERT_EQ(files.SetAttributes("D:\\Sim\\world.vis", attr::kNormal), status::kOk);
+  EXPECT_NE(files.Snapshot(), before) << "through the link, on C:";
+  ASSERT_EQ(files.SetAttributes("C:\\FS95\\world.vis", attr::kReadOnly), status::kOk);
+  EXPECT_EQ(files.Snapshot(), before);
+  ASSERT_EQ(files.RemoveFolder("C:\\FS95\\Empty"), status::kOk);
+  ASSERT_EQ(files.CreateFolder("C:\\FS95\\EMPTY"), status::kOk);
+  ASSERT_EQ(files.SetAttributes("C:\\FS95\\EMPTY", attr::kHidden), status::kOk);
+  EXPECT_NE(files.Snapshot(), before) << "the same folder in other letters";
+}
+
+TEST_F(MemoryFilesTest, LinkHelpersAndLinksToAnotherDrive) {
+  files.AddDrive('D', 100);
+  files.WriteFile("D:\\Real\\file", "1234");
+  files.MakeLink("C:\\Sim\\link", "D:\\Real");
+  files.MakeLink("C:\\Sim\\file", "D:\\Real\\file");
+  EXPECT_EQ(files.ReadFile("C:\\Sim\\link\\file"), "1234");
+  EXPECT_TRUE(files.FolderExists("C:\\Sim\\link"));
+  EXPECT_TRUE(files.FileExists("C:\\Sim\\file"));
+  EXPECT_EQ(files.Attributes("C:\\Sim\\link"), attr::kDirectory | attr::kReparsePoint);
+  files.WriteFile("C:\\Sim\\link\\made\\new", "x");
+  EXPECT_EQ(files.ReadFile("D:\\Real\\made\\new"), "x") << "helpers go through links to folders";
+
+  // Space is taken and given back on the drive a link leads to.
+  files.WriteFile("C:\\big", std::string(10, 'b'));
+  ASSERT_EQ(files.CopyFile("C:\\big", "C:\\Sim\\file"), status::kOk);
+  EXPECT_EQ(files.FreeBytes('D'), 94u);
+  ASSERT_EQ(files.DeleteFile("C:\\Sim\\file"), status::kOk);
+  EXPECT_EQ(files.FreeBytes('D'), 104u);
+
+  EXPECT_THROW(files.MakeLink("C:\\Sim\\link", "D:\\x"), std::invalid_argument);
+  EXPECT_THROW(files.MakeLink("C:\\Sim\\rel", "Real"), std::invalid_argument);
+  EXPECT_THROW(files.WriteFile("C:\\Sim\\link", "x"), std::invalid_argument);
+  files.MakeLink("C:\\Sim\\nowhere", "D:\\Gone");
+  EXPECT_THROW(files.MakeFolders("C:\\Sim\\nowhere\\x"), std::invalid_argument);
+}
+
+// A fixed run of calls, alternating between the two fakes and independent
+// of each other's outcome; the result of each.
+std::vector<Status> RunMixedCalls(MemoryRegistry& registry, MemoryFileSystem& files) {
+  std::uint32_t subkeys = 0;
+  std::uint32_t values = 0;
+  std::uint32_t attributes = 0;
+  return {registry.SetValueEx(kHkeyLocalMachine, "A", kRegSz, "a", 1),
+          files.CreateFolder("C:\\A"),
+          registry.DeleteValue(kHkeyLocalMachine, "Missing"),
+          files.GetAttributes("C:\\Missing", attributes),
+          registry.QueryInfoKey(kHkeyLocalMachine, subkeys, values),
+          files.CopyFileNew("C:\\src", "C:\\copy")};
+}
+
+struct SharedFakes {
+  SharedFakes() {
+    registry.UseCallSequence(calls);
+    files.UseCallSequence(calls);
+    files.WriteFile("C:\\src", "s");
+  }
+  std::shared_ptr<CallSequence> calls = std::make_shared<CallSequence>();
+  MemoryRegistry registry;
+  MemoryFileSystem files;
+};
+
+TEST(SharedCallSequence, TheNthCallOfEitherFakeFailsOnceOrFromThenOn) {
+  SharedFakes clean;
+  const std::vector<Status> normal = RunMixedCalls(clean.registry, clean.files);
+  ASSERT_EQ(clean.calls->Calls(), static_cast<int>(normal.size()));
+  for (bool persistent : {false, true}) {
+    for (std::size_t nth = 1; nth <= normal.size(); ++nth) {
+      SCOPED_TRACE((persistent ? "from call " : "call ") + std::to_string(nth));
+      SharedFakes fakes;
+      fakes.calls->FailNth(static_cast<int>(nth), status::kAccessDenied, persistent);
+      std::vector<Status> expected = normal;
+      for (std::size_t i = nth - 1; i < expected.size() && (i == nth - 1 || persistent); ++i) {
+        expected[i] = status::kAccessDenied;
+      }
+      EXPECT_EQ(RunMixedCalls(fakes.registry, fakes.files), expected);
+      EXPECT_EQ(fakes.files.FolderExists("C:\\A"), expected[1] == status::kOk);
+    }
+  }
+}
+
+TEST(SharedCallSequence, ACrashCountsTheChangesOfBothFakes) {
+  SharedFakes fakes;
+  fakes.registry.SetString(kKey, "Value", "x");
+  fakes.files.CrashAfter(3);
+  RegKey key = 0;
+  ASSERT_EQ(fakes.registry.CreateKey(kHkeyLocalMachine, kKey, key), status::kOk)
+      << "opening an existing key changes nothing";
+  EXPECT_EQ(fakes.registry.SetValueEx(key, "New", kRegSz, "n", 1), status::kOk);
+  EXPECT_EQ(fakes.files.CopyFileNew("C:\\src", "C:\\copy"), status::kOk);
+  EXPECT_EQ(fakes.registry.DeleteValue(key, "Value"), status::kOk) << "the third change is made";
+  std::uint32_t attributes = 0;
+  EXPECT_THROW(fakes.files.GetAttributes("C:\\src", attributes), SimulatedCrash);
+  EXPECT_THROW(fakes.registry.CloseKey(key), SimulatedCrash);
+  EXPECT_EQ(fakes.registry.GetString(kKey, "Value"), std::nullopt);
+  EXPECT_EQ(fakes.registry.GetString(kKey, "New"), "n");
+  EXPECT_TRUE(fakes.files.FileExists("C:\\copy"));
+
+  SharedFakes creating;
+  creating.calls->CrashAfter(1);
+  ASSERT_EQ(creating.registry.CreateKey(kHkeyLocalMachine, kKey, key), status::kOk);
+  EXPECT_THROW(creating.files.CurrentFolder(), SimulatedCrash) << "a key made is a change";
+  EXPECT_TRUE(creating.registry.KeyExists(kKey));
+}
+
 TEST(MemoryFiles, AFileOutlivingItsFileSystemOnlyFails) {
   std::unique_ptr<BinaryFile> file;
   {
@@ -188,6 +371,23 @@ TEST(ScriptedBoxes, AnswersInOrderAndRefusesUnscriptedQuestions) {
   EXPECT_EQ(boxes.Shown()[0].title, "Title");
 }
 
+TEST(ScriptedBoxes, ADefaultAnswerTakesEveryBoxNoQueuedAnswerIsLeftFor) {
+  ScriptedMessageBoxes boxes;
+  boxes.QueueAnswer(mb::kAnswerNo);
+  std::vector<std::string> asked;
+  boxes.SetDefaultAnswer([&asked](const ShownBox& box) {
+    asked.push_back(box.text);
+    return box.style == mb::kExclamationYesNoCancel ? mb::kAnswerCancel : mb::kAnswerYes;
+  });
+  EXPECT_EQ(boxes.Show("First?", mb::kYesNo, "T"), mb::kAnswerNo);
+  EXPECT_EQ(boxes.Show("Disk full, continue?", mb::kExclamationYesNoCancel, "T"),
+            mb::kAnswerCancel);
+  EXPECT_EQ(boxes.Show("Done", mb::kOk, "T"), mb::kAnswerYes) << "even an OK box";
+  EXPECT_EQ(asked, (std::vector<std::string>{"Disk full, continue?", "Done"}));
+  boxes.SetDefaultAnswer(nullptr);
+  EXPECT_THROW(boxes.Show("Again?", mb::kYesNo, "T"), UnscriptedMessageBox);
+}
+
 TEST(MemoryProcessTest, EndingTheProgramPassesEveryStandardHandler) {
   MemoryProcess process("/UNINSTALL");
   EXPECT_EQ(process.Arguments(), "/UNINSTALL");
@@ -208,6 +408,75 @@ TEST(MemoryProcessTest, EndingTheProgramPassesEveryStandardHandler) {
   EXPECT_TRUE(process.Ended());
 }
 
+TEST(MemoryProcessTest, RemovalsAndInstanceClaimsAreRecorded) {
+  MemoryProcess process;
+  EXPECT_EQ(process.ProgramPath(), "D:\\TOLMARIN.EXE");
+  const std::string uninstaller = "C:\\FS95\\Durirezo\\Uninstall\\tolmarin.exe";
+  process.SetProgramPath(uninstaller);
+  EXPECT_EQ(process.ProgramPath(), uninstaller);
+  EXPECT_EQ(process.RemoveAfterExit({uninstaller}, {"C:\\FS95\\Durirezo\\Uninstall"}),
+            status::kOk);
+  process.SetRemoveResult(status::kAccessDenied);
+  EXPECT_EQ(process.RemoveAfterExit({}, {"C:\\FS95\\Durirezo"}), status::kAccessDenied);
+  EXPECT_EQ(process.RemovalRequests(),
+            (std::vector<RemovalRequest>{{{uninstaller}, {"C:\\FS95\\Durirezo\\Uninstall"}},
+                                         {{}, {"C:\\FS95\\Durirezo"}}}));
+
+  EXPECT_TRUE(process.ClaimSingleInstance());
+  MemoryProcess second;
+  second.SetOtherInstanceRunning(true);
+  EXPECT_FALSE(second.ClaimSingleInstance());
+  second.SetOtherInstanceRunning(false);
+  EXPECT_FALSE(second.ClaimSingleInstance()) << "the first answer holds for the run";
+  second.ActivateRunningInstance();
+  EXPECT_EQ(second.ClaimCount(), 2);
+  EXPECT_EQ(second.ActivateCount(), 1);
+}
+
+struct RecordedEvents : WindowEvents {
+  std::vector<std::string> seen;
+  void OnClick(ControlId control) override { seen.push_back("click " + std::to_string(control)); }
+  void OnClose() override { seen.push_back("close"); }
+  void OnEscape() override { seen.push_back("escape"); }
+};
+
+TEST(MemoryWindowingTest, PumpEventsPlaysWhatTheUserDoesAtTheNthCall) {
+  MemoryWindowing windowing;
+  RecordedEvents events;
+  const WindowId window = windowing.CreateWindow(WindowLayout{}, events);
+  ControlLayout button;
+  button.kind = ControlKind::kButton;
+  const ControlId control = windowing.AddControl(window, button);
+  windowing.AtPumpEvents(4, [&] { windowing.CloseWindow(window); });
+  windowing.AtPumpEvents(2, [&] { windowing.PressEscape(window); });
+  windowing.AtPumpEvents(2, [&] { windowing.ClickControl(window, control); });
+  std::vector<std::vector<std::string>> seenAfter;
+  for (int call = 1; call <= 5; ++call) {
+    windowing.PumpEvents();
+    seenAfter.push_back(events.seen);
+  }
+  using Seen = std::vector<std::string>;
+  EXPECT_EQ(seenAfter, (std::vector<Seen>{{},
+                                          {"escape", "click 0"},
+                                          {"escape", "click 0"},
+                                          {"escape", "click 0", "close"},
+                                          {"escape", "click 0", "close"}}));
+  EXPECT_EQ(windowing.PumpCount(), 5);
+  EXPECT_THROW(windowing.AtPumpEvents(5, [] {}), std::logic_error) << "that call is over";
+}
+
+TEST(MemoryWindowingTest, ADestroyedWindowCannotBeUsed) {
+  MemoryWindowing windowing;
+  RecordedEvents events;
+  const WindowId window = windowing.CreateWindow(WindowLayout{}, events);
+  windowing.DestroyWindow(window);
+  EXPECT_TRUE(windowing.Window(window).destroyed);
+  EXPECT_THROW(windowing.SetCaption(window, "again"), std::logic_error);
+  EXPECT_THROW(windowing.PressEscape(window), std::logic_error);
+  windowing.DestroyWindow(window);
+  EXPECT_NE(windowing.CreateWindow(WindowLayout{}, events), window);
+}
+
 TEST(FixedClockTest, ShortTextFollowsTheDateUnlessGiven) {
   FixedClock clock(Date{15, 7, 2026});
   EXPECT_EQ(clock.ShortDateText(), "7/15/2026");
@@ -217,6 +486,36 @@ TEST(FixedClockTest, ShortTextFollowsTheDateUnlessGiven) {
   given.Set(Date{16, 7, 2026});
   EXPECT_EQ(given.ShortDateText(), "15.07.2026");
   EXPECT_EQ(given.Today().day, 16);
+}
+
+TEST(FixedClockTest, TheTickMovesOnlyWhenTold) {
+  FixedClock clock;
+  EXPECT_EQ(clock.Milliseconds(), 0u);
+  EXPECT_EQ(clock.Milliseconds(), 0u);
+  clock.Advance(250);
+  EXPECT_EQ(clock.Milliseconds(), 250u);
+  clock.AdvanceEachCall(100);
+  EXPECT_EQ(clock.Milliseconds(), 250u);
+  EXPECT_EQ(clock.Milliseconds(), 350u);
+  clock.Advance(0xFFFFFFFFu - 450u);
+  EXPECT_EQ(clock.Milliseconds(), 0xFFFFFFFFu) << "wrapping as GetTickCount does";
+  EXPECT_EQ(clock.Milliseconds(), 99u);
+}
+
+TEST(SeededRandomTest, TheSameSeedGivesTheSameNumbers) {
+  auto draw = [](SeededRandom& random) {
+    std::vector<std::uint64_t> numbers;
+    for (int i = 0; i < 4; ++i) numbers.push_back(random.Next());
+    return numbers;
+  };
+  SeededRandom first(42);
+  SeededRandom second(42);
+  SeededRandom other(43);
+  const std::vector<std::uint64_t> numbers = draw(first);
+  EXPECT_EQ(draw(second), numbers);
+  EXPECT_NE(draw(other), numbers);
+  first.SetSeed(42);
+  EXPECT_EQ(draw(first), numbers);
 }
 
 }  // namespace

@@ -165,6 +165,44 @@ TEST_F(RegistryContract, DeleteKeyRefusesAKeyWithSubkeys) {
   EXPECT_EQ(reg.DeleteKey(kHkeyLocalMachine, key + "\\Never\\There"), status::kFileNotFound);
 }
 
+TEST_F(RegistryContract, DeleteValueAndCounts) {
+  RegKey handle = Create(key);
+  reg.CloseKey(Create(key + "\\A"));
+  reg.CloseKey(Create(key + "\\B\\Deeper"));
+  std::uint32_t number = 7;
+  ASSERT_EQ(reg.SetValueEx(handle, "One", kRegSz, "1", 1), status::kOk);
+  ASSERT_EQ(reg.SetValueEx(handle, "Two", kRegDword, &number, 4), status::kOk);
+  ASSERT_EQ(reg.SetValueEx(handle, "", kRegSz, "d", 1), status::kOk);
+
+  // Subkeys are counted one level deep.
+  auto counts = [&] {
+    std::uint32_t subkeys = 99;
+    std::uint32_t values = 99;
+    platform::Status s = reg.QueryInfoKey(handle, subkeys, values);
+    return std::to_string(s) + ": " + std::to_string(subkeys) + " " + std::to_string(values);
+  };
+  EXPECT_EQ(counts(), "0: 2 3");
+  EXPECT_EQ(reg.DeleteValue(handle, "ONE"), status::kOk);
+  EXPECT_EQ(reg.QueryValueEx(handle, "One", nullptr, nullptr, nullptr), status::kFileNotFound);
+  EXPECT_EQ(reg.DeleteValue(handle, "One"), status::kFileNotFound);
+  EXPECT_EQ(reg.DeleteValue(handle, "Missing"), status::kFileNotFound);
+  EXPECT_EQ(reg.DeleteValue(handle, ""), status::kOk) << "the key's default value";
+  EXPECT_EQ(counts(), "0: 2 1");
+  std::uint32_t size = 0;
+  EXPECT_EQ(reg.QueryValueEx(handle, "Two", nullptr, nullptr, &size), status::kOk);
+  reg.CloseKey(handle);
+
+  RegKey gone = Create(key + "\\Gone");
+  ASSERT_EQ(reg.DeleteKey(kHkeyLocalMachine, key + "\\Gone"), status::kOk);
+  std::uint32_t subkeys = 0;
+  std::uint32_t values = 0;
+  EXPECT_EQ(reg.DeleteValue(gone, "v"), kKeyDeleted);
+  EXPECT_EQ(reg.QueryInfoKey(gone, subkeys, values), kKeyDeleted);
+  reg.CloseKey(gone);
+  EXPECT_EQ(reg.DeleteValue(gone, "v"), status::kInvalidHandle);
+  EXPECT_EQ(reg.QueryInfoKey(gone, subkeys, values), status::kInvalidHandle);
+}
+
 TEST_F(RegistryContract, ClosedAndDeletedHandles) {
   RegKey handle = Create(key + "\\Gone");
   ASSERT_EQ(reg.DeleteKey(kHkeyLocalMachine, key + "\\Gone"), status::kOk);

@@ -1,29 +1,40 @@
-// The in-memory platform in one piece, for tests of whole commands.
+// The in-memory platform in one piece, for tests of whole commands. The file
+// system and the registry count their calls in one sequence (`calls`), so a
+// sweep can fail the nth call of either, or crash after the nth change.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "platform/memory/call_sequence.h"
 #include "platform/memory/fixed_clock.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_process.h"
 #include "platform/memory/memory_registry.h"
 #include "platform/memory/memory_windowing.h"
 #include "platform/memory/scripted_message_boxes.h"
+#include "platform/memory/seeded_random.h"
 #include "platform/platform.h"
 
 namespace tolmarin::testing {
 
 struct FakePlatform {
   explicit FakePlatform(const std::string& arguments = "")
-      : process(arguments), windowing(&files), clock(platform::Date{15, 7, 2026}, "15/07/2026") {}
+      : process(arguments), windowing(&files), clock(platform::Date{15, 7, 2026}, "15/07/2026") {
+    registry.UseCallSequence(calls);
+    files.UseCallSequence(calls);
+  }
 
+  std::shared_ptr<platform::memory::CallSequence> calls =
+      std::make_shared<platform::memory::CallSequence>();
   platform::memory::MemoryRegistry registry;
   platform::memory::MemoryFileSystem files;
   platform::memory::MemoryProcess process;
   platform::memory::ScriptedMessageBoxes messageBoxes;
   platform::memory::MemoryWindowing windowing;
   platform::memory::FixedClock clock;
-  platform::Platform platform{registry, files, process, messageBoxes, windowing, clock};
+  platform::memory::SeededRandom random;
+  platform::Platform platform{registry, files, process, messageBoxes, windowing, clock, random};
 };
 
 // Plays the user in the next language dialog: presses the button of

@@ -58,6 +58,14 @@ class ProxyFileSystem : public platform::FileSystem {
     before("CopyFile");
     return target_.CopyFile(from, to);
   }
+  platform::Status CopyFileNew(const std::string& from, const std::string& to) override {
+    before("CopyFileNew");
+    return target_.CopyFileNew(from, to);
+  }
+  platform::Status MoveFile(const std::string& from, const std::string& to) override {
+    before("MoveFile");
+    return target_.MoveFile(from, to);
+  }
   platform::Status ReplaceFile(const std::string& from, const std::string& to) override {
     before("ReplaceFile");
     return target_.ReplaceFile(from, to);
@@ -66,6 +74,10 @@ class ProxyFileSystem : public platform::FileSystem {
                         std::unique_ptr<platform::BinaryFile>& file) override {
     before("Open");
     return target_.Open(path, mode, file);
+  }
+  platform::Status FindLink(const std::string& path, std::string& link) override {
+    before("FindLink");
+    return target_.FindLink(path, link);
   }
   std::vector<std::string> Drives() override { before("Drives");
     return target_.Drives(); }

@@ -15,6 +15,16 @@ std::string FixedClock::ShortDateText() {
          std::to_string(today_.year);
 }
 
+std::uint32_t FixedClock::Milliseconds() {
+  std::uint32_t now = tick_;
+  tick_ += step_;
+  return now;
+}
+
+void FixedClock::Advance(std::uint32_t milliseconds) { tick_ += milliseconds; }
+
+void FixedClock::AdvanceEachCall(std::uint32_t milliseconds) { step_ = milliseconds; }
+
 void FixedClock::Set(Date today) { today_ = today; }
 
 void FixedClock::SetShortText(std::string shortText) { shortText_ = std::move(shortText); }

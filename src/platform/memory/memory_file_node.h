@@ -1,4 +1,4 @@
-// The tree behind MemoryFileSystem: drives, folders and files.
+// The tree behind MemoryFileSystem: drives, folders, files and links.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +20,12 @@ struct MemoryFileSystem::Node {
   bool folder = false;
   std::uint32_t attributes = 0;  // without kDirectory, which `folder` gives
   std::string bytes;
+  std::string linkTarget;  // a link's full target path; empty for files and folders
   std::map<std::string, std::unique_ptr<Node>, UpperLess> children;
   int readers = 0;
   int writers = 0;
 
+  bool IsLink() const { return !linkTarget.empty(); }
   std::uint32_t ReportedAttributes() const;
   std::uint64_t TotalBytes() const;  // of this file, or of everything below this folder
 };
@@ -38,7 +40,17 @@ struct MemoryFileSystem::Drive {
   Node root;
 };
 
-// The attribute bits a file or folder keeps; a plain file always has kArchive.
+// Where a path leads: the entry its last part names (null when nothing has
+// that name) and the folder holding it (null for a drive root).
+struct MemoryFileSystem::Place {
+  Drive* drive = nullptr;
+  Node* parent = nullptr;
+  Node* node = nullptr;
+  std::string name;
+};
+
+// The attribute bits a file or folder keeps: a plain file always has
+// kArchive, and Wine ignores kReadOnly on folders.
 std::uint32_t StoredAttributes(bool folder, std::uint32_t requested);
 
 }  // namespace tolmarin::platform::memory

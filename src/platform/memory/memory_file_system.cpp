@@ -1,6 +1,7 @@
 #include "platform/memory/memory_file_system.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -12,16 +13,48 @@ namespace tolmarin::platform::memory {
 
 namespace {
 
+using Node = MemoryFileSystem::Node;
+
 constexpr std::uint32_t kKeptBits = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
 
-bool IsMutating(OpenMode mode) { return mode == OpenMode::kCreateAlways; }
+// Linux gives up after this many links in one lookup; Wine then answers kLinkLoop.
+constexpr int kMaxLinks = 40;
 
-void CollectPaths(const MemoryFileSystem::Node& folder, const std::string& prefix,
-                  std::vector<std::string>& paths) {
+bool IsMutating(OpenMode mode) {
+  return mode == OpenMode::kCreateAlways || mode == OpenMode::kCreateNew;
+}
+
+bool InUse(const Node& node) { return node.readers + node.writers > 0; }
+
+// What Wine shows for an entry found at `named` that leads to `target`.
+std::uint32_t ShownAttributes(const Node& named, const Node& target) {
+  std::uint32_t shown = target.ReportedAttributes();
+  if (named.IsLink() && target.folder) shown |= attr::kReparsePoint;
+  return shown;
+}
+
+std::string Hex(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
+  return text;
+}
+
+void Collect(const Node& folder, const std::string& prefix, FileSnapshot* snapshot,
+             std::vector<std::string>* paths) {
   for (const auto& entry : folder.children) {
-    std::string path = prefix + "\\" + entry.second->name;
-    paths.push_back(path);
-    CollectPaths(*entry.second, path, paths);
+    const Node& node = *entry.second;
+    std::string path = prefix + "\\" + node.name;
+    if (paths != nullptr) paths->push_back(path);
+    if (snapshot != nullptr) {
+      if (node.IsLink()) {
+        (*snapshot)[path] = "link " + node.linkTarget;
+      } else if (node.folder) {
+        (*snapshot)[path] = "folder " + Hex(node.ReportedAttributes());
+      } else {
+        (*snapshot)[path] = "file " + Hex(node.ReportedAttributes()) + " " + node.bytes;
+      }
+    }
+    Collect(node, path, snapshot, paths);
   }
 }
 
@@ -35,7 +68,7 @@ bool UpperLess::operator()(const std::string& a, const std::string& b) const {
 
 std::uint32_t StoredAttributes(bool folder, std::uint32_t requested) {
   std::uint32_t kept = requested & kKeptBits;
-  return folder ? kept : kept | attr::kArchive;
+  return folder ? kept & ~attr::kReadOnly : kept | attr::kArchive;
 }
 
 std::uint32_t MemoryFileSystem::Node::ReportedAttributes() const {
@@ -54,12 +87,12 @@ MemoryFileSystem::~MemoryFileSystem() {
   for (File* file : openFiles_) file->Detach();
 }
 
-// Every call starts here: the simulated crash, the call count, the faults.
+// Every call starts here: the simulated crash, the call counts, the faults.
 Status MemoryFileSystem::Begin(FsOp op, bool mutating, std::initializer_list<std::string> paths) {
-  if (crashed_) throw SimulatedCrash{};
-  if (mutating && crashCountdown_ > 0 && --crashCountdown_ == 0) crashed_ = true;
+  Status planned = calls_->Begin(mutating);
   ++callCounts_[op];
-  return faults_.Check(op, paths);
+  Status own = faults_.Check(op, paths);
+  return own != status::kOk ? own : planned;
 }
 
 MemoryFileSystem::Drive* MemoryFileSystem::FindDrive(char letter) const {
@@ -83,41 +116,79 @@ Status MemoryFileSystem::Resolve(const std::string& path, bool wildcards,
   return ResolveWindowsPath(path, currentFolder_, driveFolder, wildcards, resolved);
 }
 
-// Finds the folder holding the path's last part and the entry itself (null
-// when missing). The root has no parent.
-Status MemoryFileSystem::Locate(const std::string& path, WindowsPath& resolved, Node*& parent,
-                                Node*& node) const {
-  if (Status s = Resolve(path, false, resolved); s != status::kOk) return s;
-  return Walk(resolved, parent, node);
-}
-
-Status MemoryFileSystem::Walk(const WindowsPath& path, Node*& parent, Node*& node) const {
+Status MemoryFileSystem::Walk(const WindowsPath& path, Place& place, WalkState& state) const {
   Drive* drive = FindDrive(path.drive);
   if (drive == nullptr) return status::kPathNotFound;
-  if (!drive->ready) return status::kNotReady;
-  parent = nullptr;
-  node = &drive->root;
+  if (!drive->ready && !state.helper) return status::kNotReady;
+  place = Place{drive, nullptr, &drive->root, ""};
   for (const std::string& part : path.parts) {
-    if (node == nullptr || !node->folder) return status::kPathNotFound;
-    parent = node;
-    auto child = node->children.find(part);
-    node = child == node->children.end() ? nullptr : child->second.get();
+    if (place.node == nullptr) return status::kPathNotFound;
+    if (place.node->IsLink()) {
+      if (Status s = Follow(place, state); s != status::kOk) return s;
+      // Wine names a link that leads nowhere as missing, even on the way.
+      if (place.node == nullptr) return status::kFileNotFound;
+    }
+    if (!place.node->folder) {
+      state.fileOnTheWay = true;
+      return status::kPathNotFound;
+    }
+    Node* folder = place.node;
+    auto child = folder->children.find(part);
+    place.parent = folder;
+    place.node = child == folder->children.end() ? nullptr : child->second.get();
+    place.name = part;
   }
   return status::kOk;
 }
 
+Status MemoryFileSystem::Follow(Place& place, WalkState& state) const {
+  while (place.node != nullptr && place.node->IsLink()) {
+    if (++state.linksFollowed > kMaxLinks) return kLinkLoop;
+    WindowsPath target;
+    if (Resolve(place.node->linkTarget, false, target) != status::kOk) return status::kFileNotFound;
+    state.fileOnTheWay = false;
+    Status s = Walk(target, place, state);
+    // A target whose folder is missing: the link leads nowhere. The system
+    // resolves the link itself, and says so differently for a file on the way.
+    if (s == status::kPathNotFound) return state.fileOnTheWay ? kNotAFolder : status::kFileNotFound;
+    if (s != status::kOk) return s;
+  }
+  return status::kOk;
+}
+
+Status MemoryFileSystem::Locate(const std::string& path, bool follow, WindowsPath& resolved,
+                                Place& place, bool helper) const {
+  if (Status s = Resolve(path, false, resolved); s != status::kOk) return s;
+  WalkState state;
+  state.helper = helper;
+  if (Status s = Walk(resolved, place, state); s != status::kOk) return s;
+  return follow ? Follow(place, state) : status::kOk;
+}
+
+MemoryFileSystem::Node& MemoryFileSystem::AddFile(const Place& place, std::string bytes,
+                                                  std::uint32_t attributes) {
+  auto file = std::make_unique<Node>();
+  file->name = place.name;
+  file->bytes = std::move(bytes);
+  file->attributes = attributes;
+  Node& added = *file;
+  place.parent->children.emplace(added.name, std::move(file));
+  return added;
+}
+
 std::string MemoryFileSystem::CurrentFolder() {
-  Begin(FsOp::kCurrentFolder, false, {currentFolder_});
+  if (calls_->Crashed()) throw SimulatedCrash{};
+  ++callCounts_[FsOp::kCurrentFolder];
+  faults_.Check(FsOp::kCurrentFolder, {currentFolder_});  // counted, never failing
   return currentFolder_;
 }
 
 Status MemoryFileSystem::ChangeFolder(const std::string& path) {
   WindowsPath resolved;
-  Node* parent = nullptr;
-  Node* node = nullptr;
-  if (Status s = Locate(path, resolved, parent, node); s != status::kOk) return s;
-  if (node == nullptr) return status::kFileNotFound;
-  if (!node->folder) return kNotAFolder;
+  Place place;
+  if (Status s = Locate(path, true, resolved, place); s != status::kOk) return s;
+  if (place.node == nullptr) return status::kFileNotFound;
+  if (!place.node->folder) return kNotAFolder;
   currentFolder_ = FormatWindowsPath(resolved);
   FindDrive(resolved.drive)->currentFolder = currentFolder_;
   return status::kOk;
@@ -143,12 +214,18 @@ Status MemoryFileSystem::GetAttributes(const std::string& path, std::uint32_t& a
     return fault;
   }
   WindowsPath resolved;
-  Node* parent = nullptr;
-  Node* node = nullptr;
-  if (Status s = Locate(path, resolved, parent, node); s != status::kOk) return s;
-  if (node == nullptr) return status::kFileNotFound;
-  if (resolved.trailingSeparator && !node->folder) return status::kPathNotFound;
-  attributes = node->ReportedAttributes();
+  Place place;
+  if (Status s = Locate(path, false, resolved, place); s != status::kOk) return s;
+  const Node* named = place.node;
+  WalkState state;
+  if (Status s = Follow(place, state); s != status::kOk) return s;
+  if (place.node == nullptr) return status::kFileNotFound;
+  if (resolved.trailingSeparator) {
+    // "link\" names the folder behind the link, no longer the link.
+    if (!place.node->folder) return status::kPathNotFound;
+    named = place.node;
+  }
+  attributes = ShownAttributes(*named, *place.node);
   return status::kOk;
 }
 
@@ -157,11 +234,10 @@ Status MemoryFileSystem::SetAttributes(const std::string& path, std::uint32_t at
     return fault;
   }
   WindowsPath resolved;
-  Node* parent = nullptr;
-  Node* node = nullptr;
-  if (Status s = Locate(path, resolved, parent, node); s != status::kOk) return s;
-  if (node == nullptr) return status::kFileNotFound;
-  node->attributes = StoredAttributes(node->folder, attributes);
+  Place place;
+  if (Status s = Locate(path, true, resolved, place); s != status::kOk) return s;
+  if (place.node == nullptr) return status::kFileNotFound;
+  place.node->attributes = StoredAttributes(place.node->folder, attributes);
   return status::kOk;
 }
 
@@ -175,58 +251,70 @@ Status MemoryFileSystem::FindEntries(const std::string& pattern, std::vector<Dir
   if (resolved.parts.empty() || resolved.trailingSeparator) return status::kFileNotFound;
   std::string mask = resolved.parts.back();
   resolved.parts.pop_back();
-  Node* parent = nullptr;
-  Node* folder = nullptr;
-  if (Status s = Walk(resolved, parent, folder); s != status::kOk) return s;
-  if (folder == nullptr) return status::kPathNotFound;
-  if (!folder->folder) return status::kInvalidName;  // what Wine answers for "file\*.*"
-  for (const auto& entry : folder->children) {
-    if (FileNameMatch(mask, entry.second->name)) {
-      entries.push_back(DirEntry{entry.second->name, entry.second->ReportedAttributes()});
+  Place place;
+  WalkState state;
+  if (Status s = Walk(resolved, place, state); s != status::kOk) return s;
+  if (Status s = Follow(place, state); s != status::kOk) return s;
+  if (place.node == nullptr) return status::kPathNotFound;
+  if (!place.node->folder) return status::kInvalidName;  // what Wine answers for "file\*.*"
+  bool skipped = false;
+  for (const auto& entry : place.node->children) {
+    const Node& named = *entry.second;
+    if (!FileNameMatch(mask, named.name)) continue;
+    Place target{place.drive, place.node, entry.second.get(), named.name};
+    WalkState links;
+    if (Follow(target, links) != status::kOk || target.node == nullptr) {
+      skipped = true;  // Wine leaves out what it cannot look at
+      continue;
     }
+    entries.push_back(DirEntry{named.name, ShownAttributes(named, *target.node),
+                               target.node->folder ? 0 : target.node->bytes.size()});
   }
-  return entries.empty() ? status::kFileNotFound : status::kOk;
+  if (!entries.empty()) return status::kOk;
+  // Wine's search stops at such a name with "no more files", unless "." or
+  // ".." came first.
+  bool dotsMatch = FileNameMatch(mask, ".") || FileNameMatch(mask, "..");
+  return skipped && !dotsMatch ? status::kNoMoreFiles : status::kFileNotFound;
 }
 
 Status MemoryFileSystem::CreateFolder(const std::string& path) {
   if (Status fault = Begin(FsOp::kCreateFolder, true, {path}); fault != status::kOk) return fault;
   WindowsPath resolved;
-  Node* parent = nullptr;
-  Node* node = nullptr;
-  if (Status s = Locate(path, resolved, parent, node); s != status::kOk) return s;
-  if (node != nullptr) return status::kAlreadyExists;
+  Place place;
+  if (Status s = Locate(path, false, resolved, place); s != status::kOk) return s;
+  if (place.node != nullptr) return status::kAlreadyExists;  // a link's name is taken too
   auto folder = std::make_unique<Node>();
-  folder->name = resolved.parts.back();
+  folder->name = place.name;
   folder->folder = true;
-  parent->children.emplace(folder->name, std::move(folder));
+  place.parent->children.emplace(folder->name, std::move(folder));
   return status::kOk;
 }
 
 Status MemoryFileSystem::RemoveFolder(const std::string& path) {
   if (Status fault = Begin(FsOp::kRemoveFolder, true, {path}); fault != status::kOk) return fault;
   WindowsPath resolved;
-  Node* parent = nullptr;
-  Node* node = nullptr;
-  if (Status s = Locate(path, resolved, parent, node); s != status::kOk) return s;
+  Place place;
+  if (Status s = Locate(path, true, resolved, place); s != status::kOk) return s;
+  Node* node = place.node;
   if (node == nullptr) return status::kFileNotFound;
   if (!node->folder) return kNotAFolder;
   if (!node->children.empty()) return status::kDirNotEmpty;
-  if (parent == nullptr || (node->attributes & attr::kReadOnly) != 0) return status::kAccessDenied;
-  parent->children.erase(node->name);
+  if (place.parent == nullptr) return status::kAccessDenied;
+  place.parent->children.erase(node->name);
   return status::kOk;
 }
 
 Status MemoryFileSystem::DeleteFile(const std::string& path) {
   if (Status fault = Begin(FsOp::kDeleteFile, true, {path}); fault != status::kOk) return fault;
   WindowsPath resolved;
-  Node* parent = nullptr;
-  Node* node = nullptr;
-  if (Status s = Locate(path, resolved, parent, node); s != status::kOk) return s;
+  Place place;
+  if (Status s = Locate(path, true, resolved, place); s != status::kOk) return s;
+  Node* node = place.node;
   if (node == nullptr) return status::kFileNotFound;
   if (node->folder || (node->attributes & attr::kReadOnly) != 0) return status::kAccessDenied;
-  if (node->readers + node->writers > 0) return status::kSharingViolation;
-  FindDrive(resolved.drive)->freeBytes += node->bytes.size();
-  parent->children.erase(node->name);
+  if (InUse(*node)) return status::kSharingViolation;
+  place.drive->freeBytes += node->bytes.size();
+  place.parent->children.erase(node->name);
   return status::kOk;
 }
 
@@ -234,37 +322,50 @@ Status MemoryFileSystem::CopyFile(const std::string& from, const std::string& to
   if (Status fault = Begin(FsOp::kCopyFile, true, {from, to}); fault != status::kOk) return fault;
   WindowsPath source;
   WindowsPath target;
-  Node* sourceParent = nullptr;
-  Node* sourceNode = nullptr;
-  if (Status s = Locate(from, source, sourceParent, sourceNode); s != status::kOk) return s;
-  if (sourceNode == nullptr) return status::kFileNotFound;
-  if (sourceNode->folder) return status::kAccessDenied;
-  Node* targetParent = nullptr;
-  Node* targetNode = nullptr;
-  if (Status s = Locate(to, target, targetParent, targetNode); s != status::kOk) return s;
-  if (targetParent == nullptr) return status::kAccessDenied;  // a drive root
-  if (targetNode != nullptr) {
-    if (targetNode->folder) return status::kAccessDenied;
-    if (targetNode == sourceNode || targetNode->readers + targetNode->writers > 0) {
-      return status::kSharingViolation;
-    }
-    if ((targetNode->attributes & attr::kReadOnly) != 0) return status::kAccessDenied;
+  Place read;
+  Place write;
+  if (Status s = Locate(from, true, source, read); s != status::kOk) return s;
+  if (read.node == nullptr) return status::kFileNotFound;
+  if (read.node->folder) return status::kAccessDenied;
+  if (Status s = Locate(to, true, target, write); s != status::kOk) return s;
+  if (write.parent == nullptr) return status::kAccessDenied;  // a drive root
+  Node* existing = write.node;
+  if (existing != nullptr) {
+    if (existing->folder) return status::kAccessDenied;
+    if (existing == read.node || InUse(*existing)) return status::kSharingViolation;
+    if ((existing->attributes & attr::kReadOnly) != 0) return status::kAccessDenied;
   }
-  Drive* drive = FindDrive(target.drive);
-  std::uint64_t oldSize = targetNode != nullptr ? targetNode->bytes.size() : 0;
-  std::uint64_t newSize = sourceNode->bytes.size();
-  if (newSize > oldSize && newSize - oldSize > drive->freeBytes) return status::kDiskFull;
-  drive->freeBytes = drive->freeBytes + oldSize - newSize;
-  if (targetNode != nullptr) {
-    targetNode->bytes = sourceNode->bytes;
-    targetNode->attributes |= attr::kArchive;
+  Drive& drive = *write.drive;
+  std::uint64_t oldSize = existing != nullptr ? existing->bytes.size() : 0;
+  std::uint64_t newSize = read.node->bytes.size();
+  if (newSize > oldSize && newSize - oldSize > drive.freeBytes) return status::kDiskFull;
+  drive.freeBytes = drive.freeBytes + oldSize - newSize;
+  if (existing != nullptr) {
+    existing->bytes = read.node->bytes;
+    existing->attributes |= attr::kArchive;
   } else {
-    auto copy = std::make_unique<Node>();
-    copy->name = target.parts.back();
-    copy->bytes = sourceNode->bytes;
-    copy->attributes = sourceNode->attributes;
-    targetParent->children.emplace(copy->name, std::move(copy));
+    AddFile(write, read.node->bytes, read.node->attributes);
   }
+  return status::kOk;
+}
+
+Status MemoryFileSystem::CopyFileNew(const std::string& from, const std::string& to) {
+  if (Status fault = Begin(FsOp::kCopyFileNew, true, {from, to}); fault != status::kOk) {
+    return fault;
+  }
+  WindowsPath source;
+  WindowsPath target;
+  Place read;
+  Place write;
+  if (Status s = Locate(from, true, source, read); s != status::kOk) return s;
+  if (read.node == nullptr) return status::kFileNotFound;
+  if (read.node->folder) return status::kAccessDenied;
+  if (Status s = Locate(to, false, target, write); s != status::kOk) return s;
+  if (write.node != nullptr) return status::kFileExists;
+  Drive& drive = *write.drive;
+  if (read.node->bytes.size() > drive.freeBytes) return status::kDiskFull;
+  drive.freeBytes -= read.node->bytes.size();
+  AddFile(write, read.node->bytes, read.node->attributes);
   return status::kOk;
 }
 
@@ -274,33 +375,62 @@ Status MemoryFileSystem::ReplaceFile(const std::string& from, const std::string&
   }
   WindowsPath source;
   WindowsPath target;
-  Node* sourceParent = nullptr;
-  Node* sourceNode = nullptr;
-  if (Status s = Locate(from, source, sourceParent, sourceNode); s != status::kOk) return s;
-  if (sourceNode == nullptr) return status::kFileNotFound;
-  if (sourceNode->folder || sourceParent == nullptr) return status::kAccessDenied;
-  Node* targetParent = nullptr;
-  Node* targetNode = nullptr;
-  if (Status s = Locate(to, target, targetParent, targetNode); s != status::kOk) return s;
-  if (targetParent == nullptr) return status::kAccessDenied;
-  if (sourceNode->readers + sourceNode->writers > 0) return status::kSharingViolation;
-  if (targetNode == sourceNode) return status::kOk;
-  if (targetNode != nullptr) {
-    if (targetNode->folder || (targetNode->attributes & attr::kReadOnly) != 0) {
-      return status::kAccessDenied;
+  Place moving;
+  Place replaced;
+  // Wine moves what a link at `from` leads to, and replaces a link at `to`.
+  if (Status s = Locate(from, true, source, moving); s != status::kOk) return s;
+  Node* node = moving.node;
+  if (node == nullptr) return status::kFileNotFound;
+  if (node->folder || moving.parent == nullptr) return status::kAccessDenied;
+  if (Status s = Locate(to, false, target, replaced); s != status::kOk) return s;
+  if (replaced.parent == nullptr) return status::kAccessDenied;
+  if (InUse(*node)) return status::kSharingViolation;
+  Node* old = replaced.node;
+  if (old != nullptr && old->IsLink()) {
+    Place behind = replaced;
+    WalkState state;
+    if (Follow(behind, state) == status::kOk && behind.node != nullptr) {
+      if (behind.node == node) return status::kOk;
+      if (behind.node->folder) return status::kAccessDenied;
     }
-    if (targetNode->readers + targetNode->writers > 0) return status::kAccessDenied;
+  } else if (old != nullptr) {
+    if (old == node) return status::kOk;
+    if (old->folder || (old->attributes & attr::kReadOnly) != 0) return status::kAccessDenied;
+    if (InUse(*old)) return status::kAccessDenied;
   }
-  if (DriveKey(source.drive) != DriveKey(target.drive)) return kNotSameDevice;
+  if (moving.drive != replaced.drive) return kNotSameDevice;
 
-  auto moving = std::move(sourceParent->children.at(sourceNode->name));
-  sourceParent->children.erase(sourceNode->name);
-  if (targetNode != nullptr) {
-    FindDrive(target.drive)->freeBytes += targetNode->bytes.size();
-    targetParent->children.erase(targetNode->name);
+  auto taken = std::move(moving.parent->children.at(node->name));
+  moving.parent->children.erase(node->name);
+  if (old != nullptr) {
+    replaced.drive->freeBytes += old->bytes.size();
+    replaced.parent->children.erase(old->name);
   }
-  moving->name = target.parts.back();
-  targetParent->children.emplace(moving->name, std::move(moving));
+  taken->name = replaced.name;
+  replaced.parent->children.emplace(taken->name, std::move(taken));
+  return status::kOk;
+}
+
+Status MemoryFileSystem::MoveFile(const std::string& from, const std::string& to) {
+  if (Status fault = Begin(FsOp::kMoveFile, true, {from, to}); fault != status::kOk) return fault;
+  WindowsPath source;
+  WindowsPath target;
+  Place moving;
+  Place arriving;
+  // Wine moves what a link at `from` leads to.
+  if (Status s = Locate(from, true, source, moving); s != status::kOk) return s;
+  Node* node = moving.node;
+  if (node == nullptr) return status::kFileNotFound;
+  if (node->folder || moving.parent == nullptr) return status::kAccessDenied;
+  if (Status s = Locate(to, false, target, arriving); s != status::kOk) return s;
+  if (arriving.parent == nullptr) return status::kAccessDenied;
+  if (arriving.node != nullptr) return status::kAlreadyExists;
+  if (moving.drive != arriving.drive) return kNotSameDevice;
+  if (InUse(*node)) return status::kSharingViolation;
+  auto taken = std::move(moving.parent->children.at(node->name));
+  moving.parent->children.erase(node->name);
+  taken->name = arriving.name;
+  arriving.parent->children.emplace(taken->name, std::move(taken));
   return status::kOk;
 }
 
@@ -312,29 +442,60 @@ Status MemoryFileSystem::Open(const std::string& path, OpenMode mode,
   WindowsPath resolved;
   if (Status s = Resolve(path, false, resolved); s != status::kOk) return s;
   if (resolved.trailingSeparator) return status::kInvalidName;
-  Node* parent = nullptr;
-  Node* node = nullptr;
-  if (Status s = Walk(resolved, parent, node); s != status::kOk) return s;
-  if (parent == nullptr || (node != nullptr && node->folder)) return status::kAccessDenied;
+  Place place;
+  WalkState state;
+  if (Status s = Walk(resolved, place, state); s != status::kOk) return s;
+  if (mode == OpenMode::kCreateNew && place.node != nullptr) return status::kFileExists;
+  if (Status s = Follow(place, state); s != status::kOk) return s;
+  Node* node = place.node;
+  if (place.parent == nullptr || (node != nullptr && node->folder)) return status::kAccessDenied;
   bool writing = mode != OpenMode::kRead;
   if (node == nullptr) {
-    if (mode != OpenMode::kCreateAlways) return status::kFileNotFound;
-    auto created = std::make_unique<Node>();
-    created->name = resolved.parts.back();
-    created->attributes = attr::kArchive;
-    node = created.get();
-    parent->children.emplace(created->name, std::move(created));
+    if (!IsMutating(mode)) return status::kFileNotFound;
+    node = &AddFile(place, "", attr::kArchive);
   } else {
     if (writing && (node->attributes & attr::kReadOnly) != 0) return status::kAccessDenied;
     if (node->writers > 0 || (writing && node->readers > 0)) return status::kSharingViolation;
     if (mode == OpenMode::kCreateAlways) {
-      FindDrive(resolved.drive)->freeBytes += node->bytes.size();
+      place.drive->freeBytes += node->bytes.size();
       node->bytes.clear();
       node->attributes |= attr::kArchive;
     }
   }
-  file = std::make_unique<File>(*this, *node, DriveKey(resolved.drive), FormatWindowsPath(resolved),
+  file = std::make_unique<File>(*this, *node, place.drive->letter, FormatWindowsPath(resolved),
                                 mode);
+  return status::kOk;
+}
+
+// Only links Wine can see count: one that leads nowhere looks like a missing
+// part, and a loop cannot be looked at at all.
+Status MemoryFileSystem::FindLink(const std::string& path, std::string& link) {
+  link.clear();
+  if (Status fault = Begin(FsOp::kFindLink, false, {path}); fault != status::kOk) return fault;
+  WindowsPath resolved;
+  if (Status s = Resolve(path, false, resolved); s != status::kOk) return s;
+  Drive* drive = FindDrive(resolved.drive);
+  if (drive == nullptr) return status::kOk;
+  if (!drive->ready) return status::kNotReady;
+  WindowsPath walked;
+  walked.drive = resolved.drive;
+  Node* folder = &drive->root;
+  for (const std::string& part : resolved.parts) {
+    auto child = folder->children.find(part);
+    if (child == folder->children.end()) return status::kOk;
+    walked.parts.push_back(part);
+    Node* node = child->second.get();
+    if (node->IsLink()) {
+      Place target{drive, folder, node, part};
+      WalkState state;
+      Status s = Follow(target, state);
+      if (s == status::kOk && target.node != nullptr) link = FormatWindowsPath(walked);
+      if (s == status::kFileNotFound || s == status::kPathNotFound) return status::kOk;
+      return s;
+    }
+    if (!node->folder) return status::kOk;
+    folder = node;
+  }
   return status::kOk;
 }
 
@@ -342,11 +503,12 @@ Status MemoryFileSystem::GetDiskFreeSpace(const std::string& root, DiskFreeSpace
   if (Status fault = Begin(FsOp::kDiskFree, false, {root}); fault != status::kOk) return fault;
   WindowsPath resolved;
   if (Resolve(root, false, resolved) != status::kOk) return status::kPathNotFound;
-  Node* parent = nullptr;
-  Node* node = nullptr;
-  if (Status s = Walk(resolved, parent, node); s != status::kOk) return s;
-  if (node == nullptr || !node->folder) return status::kPathNotFound;
-  const Drive& drive = *FindDrive(resolved.drive);
+  Place place;
+  WalkState state;
+  if (Status s = Walk(resolved, place, state); s != status::kOk) return s;
+  if (Status s = Follow(place, state); s != status::kOk) return s;
+  if (place.node == nullptr || !place.node->folder) return status::kPathNotFound;
+  const Drive& drive = *place.drive;
   std::uint64_t cluster = std::uint64_t{drive.sectorsPerCluster} * drive.bytesPerSector;
   auto clusters = [cluster](std::uint64_t bytes) {
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes / cluster, 0xFFFFFFFFu));
@@ -399,16 +561,9 @@ void MemoryFileSystem::SetDiskGeometry(char letter, std::uint32_t sectorsPerClus
 
 MemoryFileSystem::Node* MemoryFileSystem::HelperNode(const std::string& path) const {
   WindowsPath resolved;
-  if (Resolve(path, false, resolved) != status::kOk) return nullptr;
-  Drive* drive = FindDrive(resolved.drive);
-  if (drive == nullptr) return nullptr;
-  Node* node = &drive->root;
-  for (const std::string& part : resolved.parts) {
-    auto child = node->children.find(part);
-    if (child == node->children.end()) return nullptr;
-    node = child->second.get();
-  }
-  return node;
+  Place place;
+  if (Locate(path, true, resolved, place, true) != status::kOk) return nullptr;
+  return place.node;
 }
 
 MemoryFileSystem::Node& MemoryFileSystem::HelperFolders(const std::string& path) {
@@ -416,7 +571,8 @@ MemoryFileSystem::Node& MemoryFileSystem::HelperFolders(const std::string& path)
   if (Resolve(path, false, resolved) != status::kOk) {
     throw std::invalid_argument("not a usable path: " + path);
   }
-  Node* node = &DriveOf(resolved.drive).root;
+  Drive& drive = DriveOf(resolved.drive);
+  Node* node = &drive.root;
   for (const std::string& part : resolved.parts) {
     auto child = node->children.find(part);
     if (child == node->children.end()) {
@@ -425,33 +581,62 @@ MemoryFileSystem::Node& MemoryFileSystem::HelperFolders(const std::string& path)
       folder->folder = true;
       child = node->children.emplace(part, std::move(folder)).first;
     }
-    node = child->second.get();
+    Place place{&drive, node, child->second.get(), part};
+    WalkState state;
+    state.helper = true;
+    if (Follow(place, state) != status::kOk || place.node == nullptr) {
+      throw std::invalid_argument("a link that leads nowhere is in the way: " + path);
+    }
+    node = place.node;
     if (!node->folder) throw std::invalid_argument("a file is in the way: " + path);
   }
   return *node;
 }
 
-void MemoryFileSystem::WriteFile(const std::string& path, std::string_view bytes,
-                                 std::uint32_t attributes) {
+MemoryFileSystem::Node& MemoryFileSystem::HelperParent(const std::string& path,
+                                                       std::string& name) {
   WindowsPath resolved;
   if (Resolve(path, false, resolved) != status::kOk || resolved.parts.empty()) {
     throw std::invalid_argument("not a usable file path: " + path);
   }
-  std::string name = resolved.parts.back();
+  name = resolved.parts.back();
   resolved.parts.pop_back();
-  Node& parent = HelperFolders(FormatWindowsPath(resolved));
+  return HelperFolders(FormatWindowsPath(resolved));
+}
+
+void MemoryFileSystem::WriteFile(const std::string& path, std::string_view bytes,
+                                 std::uint32_t attributes) {
+  std::string name;
+  Node& parent = HelperParent(path, name);
   auto& entry = parent.children[name];
   if (entry == nullptr) {
     entry = std::make_unique<Node>();
     entry->name = name;
-  } else if (entry->folder) {
-    throw std::invalid_argument("a folder is in the way: " + path);
+  } else if (entry->folder || entry->IsLink()) {
+    throw std::invalid_argument("a folder or link is in the way: " + path);
   }
   entry->bytes = std::string(bytes);
   entry->attributes = StoredAttributes(false, attributes);
 }
 
 void MemoryFileSystem::MakeFolders(const std::string& path) { HelperFolders(path); }
+
+void MemoryFileSystem::MakeLink(const std::string& path, const std::string& target) {
+  WindowsPath to;
+  bool full = target.size() >= 3 && target[1] == ':' && (target[2] == '\\' || target[2] == '/');
+  if (!full || Resolve(target, false, to) != status::kOk) {
+    throw std::invalid_argument("a link's target must be a full path: " + target);
+  }
+  std::string name;
+  Node& parent = HelperParent(path, name);
+  if (parent.children.count(name) != 0) {
+    throw std::invalid_argument("something is in the way of the link: " + path);
+  }
+  auto link = std::make_unique<Node>();
+  link->name = name;
+  link->linkTarget = FormatWindowsPath(to);
+  parent.children.emplace(name, std::move(link));
+}
 
 std::optional<std::string> MemoryFileSystem::ReadFile(const std::string& path) const {
   Node* node = HelperNode(path);
@@ -460,9 +645,14 @@ std::optional<std::string> MemoryFileSystem::ReadFile(const std::string& path) c
 }
 
 std::optional<std::uint32_t> MemoryFileSystem::Attributes(const std::string& path) const {
-  Node* node = HelperNode(path);
-  if (node == nullptr) return std::nullopt;
-  return node->ReportedAttributes();
+  WindowsPath resolved;
+  Place place;
+  if (Locate(path, false, resolved, place, true) != status::kOk) return std::nullopt;
+  const Node* named = place.node;
+  WalkState state;
+  state.helper = true;
+  if (Follow(place, state) != status::kOk || place.node == nullptr) return std::nullopt;
+  return ShownAttributes(*named, *place.node);
 }
 
 bool MemoryFileSystem::FileExists(const std::string& path) const {
@@ -478,10 +668,18 @@ bool MemoryFileSystem::FolderExists(const std::string& path) const {
 std::vector<std::string> MemoryFileSystem::AllPaths() const {
   std::vector<std::string> paths;
   for (const auto& [letter, drive] : drives_) {
-    CollectPaths(drive->root, std::string{letter, ':'}, paths);
+    Collect(drive->root, std::string{letter, ':'}, nullptr, &paths);
   }
   std::sort(paths.begin(), paths.end());
   return paths;
+}
+
+FileSnapshot MemoryFileSystem::Snapshot() const {
+  FileSnapshot snapshot;
+  for (const auto& [letter, drive] : drives_) {
+    Collect(drive->root, std::string{letter, ':'}, &snapshot, nullptr);
+  }
+  return snapshot;
 }
 
 int MemoryFileSystem::OpenFileCount() const { return static_cast<int>(openFiles_.size()); }
@@ -503,9 +701,13 @@ int MemoryFileSystem::CallCount(FsOp op) const {
   return count == callCounts_.end() ? 0 : count->second;
 }
 
-void MemoryFileSystem::CrashAfter(int calls) {
-  crashCountdown_ = calls;
-  crashed_ = calls <= 0;
+CallSequence& MemoryFileSystem::Calls() { return *calls_; }
+
+void MemoryFileSystem::UseCallSequence(std::shared_ptr<CallSequence> sequence) {
+  if (sequence == nullptr) throw std::invalid_argument("no call sequence");
+  calls_ = std::move(sequence);
 }
+
+void MemoryFileSystem::CrashAfter(int calls) { calls_->CrashAfter(calls); }
 
 }  // namespace tolmarin::platform::memory

@@ -1,14 +1,21 @@
 // An in-memory file system that answers the kernel32 calls the way Wine
-// (Windows NT) does, with drives, free space, fault injection and a
+// (Windows NT) does, with drives, free space, links, fault injection and a
 // simulated crash for tests.
 //
 // Names compare without regard to case and keep the case they were created
 // with; listings come back in the order Wine gives (names compared in upper
 // case). As under Wine, a plain file always carries kArchive: setting its
-// attributes to kNormal leaves kArchive. Copying over an existing file keeps
-// that file's attributes (Wine's CopyFileA does; a new copy takes the
-// source's). Open files are shared for reading only: a second open for
+// attributes to kNormal leaves kArchive, and a folder never keeps
+// kReadOnly. Copying over an existing file keeps that file's attributes
+// (Wine's CopyFileA does; a new copy takes the source's). Open files are shared for reading only: a second open for
 // writing, a delete or a copy over them fails with kSharingViolation.
+//
+// Links are followed as Wine 8 follows the links it shows (file_system.h):
+// a link to a folder is listed and reported with the target's attributes,
+// kDirectory and kReparsePoint; a link to a file with the target file's
+// attributes only; a link that leads nowhere (or into a loop) is neither
+// listed nor found, yet creating a folder or a new file on it fails because
+// its name is taken.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +28,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/memory/call_sequence.h"
 #include "platform/memory/fault_plan.h"
 #include "platform/memory/windows_path.h"
 
@@ -37,7 +45,10 @@ enum class FsOp {
   kRemoveFolder,
   kDeleteFile,
   kCopyFile,
+  kCopyFileNew,
   kReplaceFile,
+  kMoveFile,
+  kFindLink,
   kOpen,
   kRead,
   kWrite,
@@ -49,11 +60,16 @@ enum class FsOp {
   kAny
 };
 
-// Thrown by every call once the calls allowed by CrashAfter are used up.
-struct SimulatedCrash {};
+// Every folder, file and link below the drive roots, by full path: a folder
+// as "folder 0x10", a file as "file 0x20 " and its bytes, a link as "link "
+// and its target (attributes in hex, as GetAttributes would show the entry
+// if it were no link). Equal snapshots mean equal trees, down to the letter
+// case of names; gtest prints the difference.
+using FileSnapshot = std::map<std::string, std::string>;
 
 inline constexpr Status kNotSameDevice = 17;   // ERROR_NOT_SAME_DEVICE
 inline constexpr Status kNotAFolder = 267;     // ERROR_DIRECTORY
+inline constexpr Status kLinkLoop = 1921;      // ERROR_CANT_RESOLVE_FILENAME
 
 class MemoryFileSystem : public FileSystem {
  public:
@@ -73,8 +89,11 @@ class MemoryFileSystem : public FileSystem {
   Status RemoveFolder(const std::string& path) override;
   Status DeleteFile(const std::string& path) override;
   Status CopyFile(const std::string& from, const std::string& to) override;
+  Status CopyFileNew(const std::string& from, const std::string& to) override;
   Status ReplaceFile(const std::string& from, const std::string& to) override;
+  Status MoveFile(const std::string& from, const std::string& to) override;
   Status Open(const std::string& path, OpenMode mode, std::unique_ptr<BinaryFile>& file) override;
+  Status FindLink(const std::string& path, std::string& link) override;
   std::vector<std::string> Drives() override;
   Status GetDiskFreeSpace(const std::string& root, DiskFreeSpace& space) override;
 
@@ -91,17 +110,23 @@ class MemoryFileSystem : public FileSystem {
 
   // Test helpers. They take absolute or relative paths, need the drive to
   // exist, ignore faults and free space, and throw std::invalid_argument on
-  // a path they cannot use.
+  // a path they cannot use. Reading ones follow links as the calls do;
+  // writing ones make missing folders and go through links to folders only.
   void WriteFile(const std::string& path, std::string_view bytes,
-                 std::uint32_t attributes = attr::kArchive);  // makes missing folders
+                 std::uint32_t attributes = attr::kArchive);
   void MakeFolders(const std::string& path);
+  // A symbolic link at `path` to `target`, a full path ("D:\Real") that
+  // need not exist. Nothing may be at `path` yet.
+  void MakeLink(const std::string& path, const std::string& target);
   std::optional<std::string> ReadFile(const std::string& path) const;
-  std::optional<std::uint32_t> Attributes(const std::string& path) const;
+  std::optional<std::uint32_t> Attributes(const std::string& path) const;  // as GetAttributes
   bool FileExists(const std::string& path) const;
   bool FolderExists(const std::string& path) const;
-  // Every file and folder (drive roots left out), full paths in the case
-  // they were created with, sorted.
+  // Every file, folder and link (drive roots left out), full paths in the
+  // case they were created with, sorted. Links are not followed.
   std::vector<std::string> AllPaths() const;
+  // Everything below every drive root (FileSnapshot).
+  FileSnapshot Snapshot() const;
   int OpenFileCount() const;
 
   // The nth call of `op` on a matching path fails with `error` and changes
@@ -116,37 +141,62 @@ class MemoryFileSystem : public FileSystem {
   // Calls of `op` so far, failed ones included; kAny counts every call.
   int CallCount(FsOp op) const;
 
-  // After `calls` further mutating calls (attribute changes, folder creation
-  // and removal, delete, copy, replace, create-always opens, writes), every
+  // The sequence every call is counted in (call_sequence.h): the file
+  // system's own, or one shared with the registry fake. Mutating calls are
+  // attribute changes, folder creation and removal, delete, copy, replace,
+  // opens that create and writes.
+  CallSequence& Calls();
+  void UseCallSequence(std::shared_ptr<CallSequence> sequence);
+  // Calls().CrashAfter(calls): after `calls` further mutating calls, every
   // call throws SimulatedCrash, so a test can look at what a crash half-way
   // leaves behind (through the helpers, which keep working).
   void CrashAfter(int calls);
 
   struct Node;
   struct Drive;
+  struct Place;
   class File;
 
  private:
   friend class File;
 
+  // One walk's state: links followed so far (a loop ends it), whether a
+  // test helper walks (drives that are not ready are walked too), and
+  // whether the walk last failed on a file in the middle of a path.
+  struct WalkState {
+    int linksFollowed = 0;
+    bool helper = false;
+    bool fileOnTheWay = false;
+  };
+
   Status Begin(FsOp op, bool mutating, std::initializer_list<std::string> paths);
   Status Resolve(const std::string& path, bool wildcards, WindowsPath& resolved) const;
-  Status Walk(const WindowsPath& path, Node*& parent, Node*& node) const;
-  // Resolve (no wildcards) and Walk in one.
-  Status Locate(const std::string& path, WindowsPath& resolved, Node*& parent, Node*& node) const;
+  // The entry a resolved path names, through links to folders on the way;
+  // a link in the last place is left for Follow.
+  Status Walk(const WindowsPath& path, Place& place, WalkState& state) const;
+  // Replaces a link at `place` by what it leads to, link after link. A link
+  // that leads nowhere leaves the place where its target would be, with no
+  // node.
+  Status Follow(Place& place, WalkState& state) const;
+  // Resolve (no wildcards) and Walk, then Follow when `follow`.
+  Status Locate(const std::string& path, bool follow, WindowsPath& resolved, Place& place,
+                bool helper = false) const;
   Drive* FindDrive(char letter) const;
   Drive& DriveOf(char letter);
   Status ChangeFolder(const std::string& path);
+  Node& AddFile(const Place& place, std::string bytes, std::uint32_t attributes);
   Node* HelperNode(const std::string& path) const;
   Node& HelperFolders(const std::string& path);
+  // The folder that is to hold a new entry at `path`, made as needed, and
+  // the entry's name.
+  Node& HelperParent(const std::string& path, std::string& name);
 
   std::map<char, std::unique_ptr<Drive>> drives_;
   std::string currentFolder_ = "C:\\";
   FaultPlan<FsOp> faults_;
   std::map<FsOp, int> callCounts_;
   std::set<File*> openFiles_;
-  int crashCountdown_ = -1;  // mutating calls left; -1: no crash planned
-  bool crashed_ = false;
+  std::shared_ptr<CallSequence> calls_ = std::make_shared<CallSequence>();
 };
 
 }  // namespace tolmarin::platform::memory

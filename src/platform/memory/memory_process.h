@@ -13,24 +13,53 @@ namespace tolmarin::platform::memory {
 // that catches those can swallow the end of the program.
 struct ProgramEnded {};
 
+struct RemovalRequest {
+  std::vector<std::string> files;
+  std::vector<std::string> folders;
+  bool operator==(const RemovalRequest&) const = default;
+};
+
 class MemoryProcess : public Process {
  public:
   explicit MemoryProcess(std::string arguments = "");
 
   std::string Arguments() override;
+  std::string ProgramPath() override;
   [[noreturn]] void EndProgram() override;
   // Records the path as given and answers with the result set (kOk at first).
   Status StartProgram(const std::string& path) override;
+  // Records the request and answers with the result set (kOk at first);
+  // nothing is removed.
+  Status RemoveAfterExit(const std::vector<std::string>& files,
+                         const std::vector<std::string>& folders) override;
+  // Answers as set (true at first), the same for the whole run as on the
+  // real system.
+  bool ClaimSingleInstance() override;
+  void ActivateRunningInstance() override;
 
   const std::vector<std::string>& Started() const;
   void SetStartResult(Status result);
   bool Ended() const;  // EndProgram was called
+  void SetProgramPath(std::string path);
+  const std::vector<RemovalRequest>& RemovalRequests() const { return removals_; }
+  void SetRemoveResult(Status result) { removeResult_ = result; }
+  // Another instance runs: the first ClaimSingleInstance answers false.
+  void SetOtherInstanceRunning(bool running) { otherInstance_ = running; }
+  int ClaimCount() const { return claims_; }
+  int ActivateCount() const { return activations_; }
 
  private:
   std::string arguments_;
+  std::string programPath_ = "D:\\TOLMARIN.EXE";  // started from the package's medium
   std::vector<std::string> started_;
   Status startResult_ = status::kOk;
   bool ended_ = false;
+  std::vector<RemovalRequest> removals_;
+  Status removeResult_ = status::kOk;
+  bool otherInstance_ = false;
+  bool claimed_ = false;
+  int claims_ = 0;
+  int activations_ = 0;
 };
 
 }  // namespace tolmarin::platform::memory

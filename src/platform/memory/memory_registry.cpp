@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/memory/wildcard.h"
@@ -86,6 +87,21 @@ void CollectPaths(const MemoryRegistry::Key& key, std::vector<std::string>& path
   }
 }
 
+void AddToSnapshot(const MemoryRegistry::Key& key, const std::string& path,
+                   RegistrySnapshot& snapshot) {
+  auto& values = snapshot[path];
+  for (const auto& [name, value] : key.values) {
+    values[value.name] = std::to_string(value.type) + " " + value.bytes;
+  }
+}
+
+void CollectSnapshot(const MemoryRegistry::Key& key, RegistrySnapshot& snapshot) {
+  for (const auto& entry : key.subkeys) {
+    AddToSnapshot(*entry.second, entry.second->path, snapshot);
+    CollectSnapshot(*entry.second, snapshot);
+  }
+}
+
 }  // namespace
 
 MemoryRegistry::MemoryRegistry() {
@@ -101,6 +117,13 @@ MemoryRegistry::MemoryRegistry() {
 }
 
 MemoryRegistry::~MemoryRegistry() = default;
+
+// Every call starts here: the simulated crash, the shared count, the faults.
+Status MemoryRegistry::Begin(RegOp op, bool mutating, const std::vector<std::string>& keyPaths) {
+  Status planned = calls_->Begin(mutating);
+  Status own = faults_.Check(op, keyPaths);
+  return own != status::kOk ? own : planned;
+}
 
 Status MemoryRegistry::Resolve(RegKey handle, std::shared_ptr<Key>& key) const {
   if (auto root = roots_.find(handle); root != roots_.end()) {
@@ -137,16 +160,19 @@ RegKey MemoryRegistry::NewHandle(const std::shared_ptr<Key>& key) {
 
 Status MemoryRegistry::OpenPath(RegOp op, RegKey root, const std::string& path, bool create,
                                 bool sameHandle, RegKey& result) {
-  if (Status fault = faults_.Check(op, {PathOf(root, path)}); fault != status::kOk) return fault;
+  if (Status fault = Begin(op, false, {PathOf(root, path)}); fault != status::kOk) return fault;
   std::shared_ptr<Key> key;
   if (Status s = Resolve(root, key); s != status::kOk) return s;
   if (!path.empty() && path.front() == '\\') return status::kBadPathName;
   std::vector<std::string> parts = SplitKeyPath(path);
+  bool created = false;
   for (const std::string& part : parts) {
     auto child = key->subkeys.find(part);
     if (child != key->subkeys.end()) {
       key = child->second;
     } else if (create) {
+      if (!created) calls_->CountMutation();
+      created = true;
       key = MakeChild(key, part);
     } else {
       return status::kFileNotFound;
@@ -172,7 +198,7 @@ Status MemoryRegistry::OpenKeyEx(RegKey root, const std::string& path, std::uint
 
 Status MemoryRegistry::SetValueEx(RegKey handle, const std::string& name, std::uint32_t type,
                                   const void* data, std::uint32_t size) {
-  if (Status fault = faults_.Check(RegOp::kSetValue, {PathOf(handle, "")}); fault != status::kOk) {
+  if (Status fault = Begin(RegOp::kSetValue, true, {PathOf(handle, "")}); fault != status::kOk) {
     return fault;
   }
   std::shared_ptr<Key> key;
@@ -187,7 +213,7 @@ Status MemoryRegistry::SetValueEx(RegKey handle, const std::string& name, std::u
 
 Status MemoryRegistry::QueryValueEx(RegKey handle, const std::string& name, std::uint32_t* type,
                                     void* data, std::uint32_t* size) {
-  if (Status fault = faults_.Check(RegOp::kQueryValue, {PathOf(handle, "")});
+  if (Status fault = Begin(RegOp::kQueryValue, false, {PathOf(handle, "")});
       fault != status::kOk) {
     return fault;
   }
@@ -217,7 +243,7 @@ Status MemoryRegistry::QueryValueEx(RegKey handle, const std::string& name, std:
 
 Status MemoryRegistry::EnumKey(RegKey handle, std::uint32_t index, char* buffer,
                                std::uint32_t length) {
-  if (Status fault = faults_.Check(RegOp::kEnumKey, {PathOf(handle, "")}); fault != status::kOk) {
+  if (Status fault = Begin(RegOp::kEnumKey, false, {PathOf(handle, "")}); fault != status::kOk) {
     return fault;
   }
   std::shared_ptr<Key> key;
@@ -248,7 +274,7 @@ Status MemoryRegistry::DeleteKey(RegKey root, const std::string& path) {
     }
     if (key != nullptr && !deleteRefusesSubkeys_) CollectPaths(*key, paths);
   }
-  if (Status fault = faults_.Check(RegOp::kDeleteKey, paths); fault != status::kOk) return fault;
+  if (Status fault = Begin(RegOp::kDeleteKey, true, paths); fault != status::kOk) return fault;
   if (found != status::kOk) return found;
   if (!path.empty() && path.front() == '\\') return status::kBadPathName;
   if (key == nullptr) return status::kFileNotFound;
@@ -260,8 +286,31 @@ Status MemoryRegistry::DeleteKey(RegKey root, const std::string& path) {
   return status::kOk;
 }
 
+Status MemoryRegistry::DeleteValue(RegKey handle, const std::string& name) {
+  if (Status fault = Begin(RegOp::kDeleteValue, true, {PathOf(handle, "")});
+      fault != status::kOk) {
+    return fault;
+  }
+  std::shared_ptr<Key> key;
+  if (Status s = Resolve(handle, key); s != status::kOk) return s;
+  return key->values.erase(name) != 0 ? status::kOk : status::kFileNotFound;
+}
+
+Status MemoryRegistry::QueryInfoKey(RegKey handle, std::uint32_t& subkeys,
+                                    std::uint32_t& values) {
+  if (Status fault = Begin(RegOp::kQueryInfoKey, false, {PathOf(handle, "")});
+      fault != status::kOk) {
+    return fault;
+  }
+  std::shared_ptr<Key> key;
+  if (Status s = Resolve(handle, key); s != status::kOk) return s;
+  subkeys = static_cast<std::uint32_t>(key->subkeys.size());
+  values = static_cast<std::uint32_t>(key->values.size());
+  return status::kOk;
+}
+
 Status MemoryRegistry::CloseKey(RegKey handle) {
-  Status fault = faults_.Check(RegOp::kCloseKey, {PathOf(handle, "")});
+  Status fault = Begin(RegOp::kCloseKey, false, {PathOf(handle, "")});
   if (roots_.count(handle) != 0) return fault;
   if (handles_.erase(handle) == 0) return fault != status::kOk ? fault : status::kInvalidHandle;
   return fault;
@@ -277,6 +326,13 @@ void MemoryRegistry::FailOn(RegOp op, std::string keyPathPattern, Status error, 
 }
 
 void MemoryRegistry::ClearFaults() { faults_.Clear(); }
+
+CallSequence& MemoryRegistry::Calls() { return *calls_; }
+
+void MemoryRegistry::UseCallSequence(std::shared_ptr<CallSequence> sequence) {
+  if (sequence == nullptr) throw std::invalid_argument("no call sequence");
+  calls_ = std::move(sequence);
+}
 
 std::shared_ptr<MemoryRegistry::Key> MemoryRegistry::MakeKeys(const std::string& keyPath) {
   std::shared_ptr<Key> key = roots_.at(kHkeyLocalMachine);
@@ -337,6 +393,17 @@ std::vector<std::string> MemoryRegistry::AllKeys() const {
   CollectPaths(*roots_.at(kHkeyLocalMachine), paths);
   std::sort(paths.begin(), paths.end());
   return paths;
+}
+
+RegistrySnapshot MemoryRegistry::Snapshot() const {
+  RegistrySnapshot snapshot;
+  for (const auto& [handle, root] : roots_) {
+    if (!root->values.empty()) {
+      AddToSnapshot(*root, root->path.empty() ? "HKEY_LOCAL_MACHINE" : root->path, snapshot);
+    }
+    CollectSnapshot(*root, snapshot);
+  }
+  return snapshot;
 }
 
 int MemoryRegistry::OpenHandleCount() const { return static_cast<int>(handles_.size()); }

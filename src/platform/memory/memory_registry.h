@@ -1,5 +1,5 @@
-// An in-memory registry that answers the eight registry calls the way Wine
-// (Windows NT) does, with fault injection for tests.
+// An in-memory registry that answers the registry calls the way Wine
+// (Windows NT) does, with fault injection and a simulated crash for tests.
 //
 // Key and value names compare without regard to case and keep the case they
 // were created with. Handles are numbers it hands out and never reuses.
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/call_sequence.h"
 #include "platform/memory/fault_plan.h"
 #include "platform/registry.h"
 
@@ -25,9 +26,18 @@ enum class RegOp {
   kQueryValue,
   kEnumKey,
   kDeleteKey,
+  kDeleteValue,
+  kQueryInfoKey,
   kCloseKey,
   kAny
 };
+
+// Every key and its values: key path -> value name -> the value as its type
+// in decimal, a space and its bytes ("1 C:\FS95"). Keys below
+// HKEY_LOCAL_MACHINE are named as the helpers name them ("SOFTWARE\Ostrel"),
+// others with their root's name first. Equal snapshots mean equal
+// registries, down to the letter case of names; gtest prints the difference.
+using RegistrySnapshot = std::map<std::string, std::map<std::string, std::string>>;
 
 // A handle used after its key was deleted (ERROR_KEY_DELETED).
 inline constexpr Status kKeyDeleted = 1018;
@@ -47,6 +57,8 @@ class MemoryRegistry : public Registry {
                       std::uint32_t* size) override;
   Status EnumKey(RegKey key, std::uint32_t index, char* buffer, std::uint32_t length) override;
   Status DeleteKey(RegKey root, const std::string& path) override;
+  Status DeleteValue(RegKey key, const std::string& name) override;
+  Status QueryInfoKey(RegKey key, std::uint32_t& subkeys, std::uint32_t& values) override;
   Status CloseKey(RegKey key) override;
 
   // true (Windows NT, Wine; the default): RegDeleteKeyA refuses a key with
@@ -68,6 +80,12 @@ class MemoryRegistry : public Registry {
               bool persistent = false);
   void ClearFaults();
 
+  // The sequence every call is counted in (call_sequence.h): the registry's
+  // own, or one shared with the file system fake. Mutating calls are
+  // SetValueEx, DeleteKey, DeleteValue, and CreateKey when it creates a key.
+  CallSequence& Calls();
+  void UseCallSequence(std::shared_ptr<CallSequence> sequence);
+
   // Test helpers, paths relative to HKEY_LOCAL_MACHINE; keys are created as
   // needed. SetString stores the text without a terminating zero, as
   // RegSetValueExA with strlen does.
@@ -81,12 +99,14 @@ class MemoryRegistry : public Registry {
   // Every key below HKEY_LOCAL_MACHINE, full paths in the case they were
   // created with, sorted.
   std::vector<std::string> AllKeys() const;
+  RegistrySnapshot Snapshot() const;
   // Handles handed out and not yet closed (the predefined roots not counted).
   int OpenHandleCount() const;
 
   struct Key;
 
  private:
+  Status Begin(RegOp op, bool mutating, const std::vector<std::string>& keyPaths);
   Status Resolve(RegKey handle, std::shared_ptr<Key>& key) const;
   Status OpenPath(RegOp op, RegKey root, const std::string& path, bool create, bool sameHandle,
                   RegKey& result);
@@ -101,6 +121,7 @@ class MemoryRegistry : public Registry {
   bool deleteRefusesSubkeys_ = true;
   bool querySizeCountsZero_ = true;
   FaultPlan<RegOp> faults_;
+  std::shared_ptr<CallSequence> calls_ = std::make_shared<CallSequence>();
 };
 
 }  // namespace tolmarin::platform::memory

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace tolmarin::platform::memory {
 
@@ -45,7 +47,11 @@ bool ReadBitmapSize(FileSystem& files, const std::string& path, double& widthPx,
 MemoryWindowing::MemoryWindowing(FileSystem* files) : files_(files) {}
 
 MemoryWindow& MemoryWindowing::Get(WindowId window) {
-  return windows_.at(static_cast<std::size_t>(window));
+  MemoryWindow& w = windows_.at(static_cast<std::size_t>(window));
+  if (w.destroyed) {
+    throw std::logic_error("window " + std::to_string(window) + " used after it was destroyed");
+  }
+  return w;
 }
 
 const MemoryWindow& MemoryWindowing::Window(WindowId window) const {
@@ -73,8 +79,9 @@ ControlId MemoryWindowing::AddControl(WindowId window, const ControlLayout& layo
 }
 
 void MemoryWindowing::DestroyWindow(WindowId window) {
-  Get(window).destroyed = true;
-  Get(window).visible = false;
+  MemoryWindow& w = windows_.at(static_cast<std::size_t>(window));
+  w.destroyed = true;
+  w.visible = false;
 }
 
 void MemoryWindowing::SetCaption(WindowId window, const std::string& caption) {
@@ -99,10 +106,28 @@ void MemoryWindowing::ShowModal(WindowId window) {
     modalHandlers_.pop_front();
     handler(window);
   }
-  if (Get(window).visible && !Get(window).destroyed) {
-    throw std::logic_error("modal window left open: " + Get(window).caption);
+  MemoryWindow& w = windows_.at(static_cast<std::size_t>(window));
+  if (w.visible && !w.destroyed) {
+    throw std::logic_error("modal window left open: " + w.caption);
   }
-  Get(window).modal = false;
+  w.modal = false;
+}
+
+void MemoryWindowing::AtPumpEvents(int call, std::function<void()> action) {
+  if (call <= pumpCount_) {
+    throw std::logic_error("PumpEvents call " + std::to_string(call) + " has already been made");
+  }
+  pumpActions_.emplace(call, std::move(action));
+}
+
+void MemoryWindowing::PumpEvents() {
+  const int call = ++pumpCount_;
+  // Taken out first: an action may queue another for a later call.
+  auto [first, last] = pumpActions_.equal_range(call);
+  std::vector<std::function<void()>> actions;
+  for (auto it = first; it != last; ++it) actions.push_back(std::move(it->second));
+  pumpActions_.erase(first, last);
+  for (auto& action : actions) action();
 }
 
 void MemoryWindowing::HideWindow(WindowId window) { Get(window).visible = false; }
@@ -240,5 +265,7 @@ void MemoryWindowing::ClickControl(WindowId window, ControlId control) {
 }
 
 void MemoryWindowing::CloseWindow(WindowId window) { Get(window).events->OnClose(); }
+
+void MemoryWindowing::PressEscape(WindowId window) { Get(window).events->OnEscape(); }
 
 }  // namespace tolmarin::platform::memory

@@ -60,6 +60,8 @@ class MemoryWindowing : public Windowing {
   int ListSelection(WindowId window, ControlId control) override;
   ScreenMetrics Screen() override { return screen_; }
   void RunEventLoop() override {}
+  // Runs the actions queued for this call, in the order they were queued.
+  void PumpEvents() override;
 
   // --- Test set-up and drivers ---
   void SetScreen(const ScreenMetrics& screen) { screen_ = screen; }
@@ -68,6 +70,11 @@ class MemoryWindowing : public Windowing {
   // shown after its handler is a stuck user: std::logic_error.
   void OnNextModal(std::function<void(WindowId)> handler);
   int ModalCount() const { return modalCount_; }
+  // What the user does while a long task looks at the window's messages:
+  // `action` runs during the nth call of PumpEvents (counting from 1), e.g.
+  // a press of Esc, a click on the close box or on a control.
+  void AtPumpEvents(int call, std::function<void()> action);
+  int PumpCount() const { return pumpCount_; }
 
   const MemoryWindow& Window(WindowId window) const;
   // The first window ever created with this stored caption, or -1.
@@ -88,8 +95,11 @@ class MemoryWindowing : public Windowing {
   void SelectListItem(WindowId window, ControlId control, int index);
   void DoubleClickListItem(WindowId window, ControlId control, int index);
   void CloseWindow(WindowId window);
+  void PressEscape(WindowId window);
 
  private:
+  // A window that is still there: using a destroyed one is a fault of the
+  // caller, as on the real system.
   MemoryWindow& Get(WindowId window);
   ControlId ImageAt(const MemoryWindow& window, ControlId pictureBox, double x, double y) const;
 
@@ -98,6 +108,8 @@ class MemoryWindowing : public Windowing {
   std::vector<MemoryWindow> windows_;
   std::deque<std::function<void(WindowId)>> modalHandlers_;
   int modalCount_ = 0;
+  std::multimap<int, std::function<void()>> pumpActions_;
+  int pumpCount_ = 0;
 };
 
 }  // namespace tolmarin::platform::memory

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,17 +25,22 @@ class UnscriptedMessageBox : public std::logic_error {
 
 class ScriptedMessageBoxes : public MessageBoxes {
  public:
-  // Answers are used in the order queued. With none left, a box whose only
-  // button is OK is answered OK; any other throws UnscriptedMessageBox, so a
-  // test never gets an answer it did not ask for.
+  // Answers are used in the order queued. With none left, the default
+  // answer decides if one is set; otherwise a box whose only button is OK is
+  // answered OK and any other throws UnscriptedMessageBox, so a test never
+  // gets an answer it did not ask for.
   int Show(const std::string& text, int style, const std::string& title) override;
 
   void QueueAnswer(int answer);
+  // Answers every box that finds no queued answer, e.g. every question of a
+  // sweep the same way. An empty function removes it.
+  void SetDefaultAnswer(std::function<int(const ShownBox&)> answer);
   const std::vector<ShownBox>& Shown() const;
   int QueuedAnswers() const;  // answers not used yet
 
  private:
   std::deque<int> answers_;
+  std::function<int(const ShownBox&)> defaultAnswer_;
   std::vector<ShownBox> shown_;
 };
 

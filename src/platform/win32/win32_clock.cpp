@@ -20,4 +20,6 @@ std::string Win32Clock::ShortDateText() {
   return text;
 }
 
+std::uint32_t Win32Clock::Milliseconds() { return GetTickCount(); }
+
 }  // namespace tolmarin::platform::win32

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/win32/late_bound.h"
 #include "platform/win32/win32_binary_file.h"
 #include "platform/win32/windows_api.h"
 
@@ -22,6 +23,58 @@ void RememberDriveFolder() {
   if (length < 2 || length >= sizeof folder || folder[1] != ':') return;
   const char name[] = {'=', folder[0], ':', '\0'};
   SetEnvironmentVariableA(name, folder);
+}
+
+std::string FullPath(const std::string& path) {
+  DWORD needed = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return "";
+  std::string full(needed, '\0');
+  DWORD length = GetFullPathNameA(path.c_str(), needed, full.data(), nullptr);
+  full.resize(length < needed ? length : 0);
+  return full;
+}
+
+// The path with every part in its long form, as the final path has it; the
+// path itself when that cannot be had.
+std::string LongPath(const std::string& path) {
+  DWORD needed = GetLongPathNameA(path.c_str(), nullptr, 0);
+  if (needed == 0) return path;
+  std::string longPath(needed, '\0');
+  DWORD length = GetLongPathNameA(path.c_str(), longPath.data(), needed);
+  if (length == 0 || length >= needed) return path;
+  longPath.resize(length);
+  return longPath;
+}
+
+// Whether opening `path` ends somewhere else than `path`: a link lies on the
+// way. Letter case and the "\\?\" prefix of the final path do not count.
+Status EndsElsewhere(const std::string& path, bool& elsewhere) {
+  using FinalPathName = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+  static const auto finalPathName =
+      LateBound<FinalPathName>("kernel32.dll", "GetFinalPathNameByHandleA");
+  elsewhere = false;
+  if (finalPathName == nullptr) return status::kOk;
+  const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE handle = CreateFileA(path.c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    Status error = LastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? status::kOk : error;
+  }
+  std::string final(MAX_PATH, '\0');
+  DWORD length = finalPathName(handle, final.data(), static_cast<DWORD>(final.size()), 0);
+  if (length >= final.size()) {
+    final.resize(length + 1);  // the size asked for, which counts the zero
+    length = finalPathName(handle, final.data(), static_cast<DWORD>(final.size()), 0);
+  }
+  Status error = length == 0 ? LastError() : status::kOk;
+  if (length >= final.size()) error = ERROR_INSUFFICIENT_BUFFER;
+  CloseHandle(handle);
+  if (error != status::kOk) return error;
+  final.resize(length);
+  if (final.rfind("\\\\?\\", 0) == 0) final.erase(0, 4);
+  elsewhere = lstrcmpiA(final.c_str(), LongPath(path).c_str()) != 0;
+  return status::kOk;
 }
 
 }  // namespace
@@ -67,7 +120,8 @@ Status Win32FileSystem::FindEntries(const std::string& pattern, std::vector<DirE
   Status result = status::kOk;
   do {
     if (std::strcmp(data.cFileName, ".") != 0 && std::strcmp(data.cFileName, "..") != 0) {
-      entries.push_back(DirEntry{data.cFileName, data.dwFileAttributes});
+      entries.push_back(DirEntry{data.cFileName, data.dwFileAttributes,
+                                 (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow});
     }
   } while (FindNextFileA(search, &data));
   if (GetLastError() != ERROR_NO_MORE_FILES) result = LastError();
@@ -93,9 +147,17 @@ Status Win32FileSystem::CopyFile(const std::string& from, const std::string& to)
   return Result(CopyFileA(from.c_str(), to.c_str(), FALSE));
 }
 
+Status Win32FileSystem::CopyFileNew(const std::string& from, const std::string& to) {
+  return Result(CopyFileA(from.c_str(), to.c_str(), TRUE));
+}
+
 Status Win32FileSystem::ReplaceFile(const std::string& from, const std::string& to) {
   return Result(MoveFileExA(from.c_str(), to.c_str(),
                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+}
+
+Status Win32FileSystem::MoveFile(const std::string& from, const std::string& to) {
+  return Result(MoveFileExA(from.c_str(), to.c_str(), 0));
 }
 
 // Others may read a file we have open, nobody may write it.
@@ -105,10 +167,47 @@ Status Win32FileSystem::Open(const std::string& path, OpenMode mode,
   DWORD disposition = OPEN_EXISTING;
   if (mode != OpenMode::kRead) access |= GENERIC_WRITE;
   if (mode == OpenMode::kCreateAlways) disposition = CREATE_ALWAYS;
+  if (mode == OpenMode::kCreateNew) disposition = CREATE_NEW;
   HANDLE handle = CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   file = std::make_unique<Win32BinaryFile>(handle);
+  return status::kOk;
+}
+
+Status Win32FileSystem::FindLink(const std::string& path, std::string& link) {
+  link.clear();
+  std::string full = FullPath(path);
+  if (full.empty()) return LastError();
+  bool drivePath = full.size() >= 3 && full[1] == ':' && full[2] == '\\';
+  if (!drivePath) return status::kPathNotFound;
+  while (full.size() > 3 && full.back() == '\\') full.pop_back();
+
+  std::string deepest;
+  for (std::size_t end = 3; end <= full.size();) {
+    std::string part = full.substr(0, end);
+    DWORD attributes = GetFileAttributesA(part.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      Status error = LastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) break;
+      return error;
+    }
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      link = part;
+      return status::kOk;
+    }
+    deepest = part;
+    if (end == full.size()) break;
+    std::size_t next = full.find('\\', end + 1);
+    end = next == std::string::npos ? full.size() : next;
+  }
+  // Every part above the deepest one is a folder, and Wine marks links to
+  // folders; only the deepest can be an unmarked link to a file. On Windows
+  // the attribute is complete, and a substituted drive would end elsewhere.
+  if (deepest.empty() || !RunningUnderWine()) return status::kOk;
+  bool elsewhere = false;
+  if (Status s = EndsElsewhere(deepest, elsewhere); s != status::kOk) return s;
+  if (elsewhere) link = deepest;
   return status::kOk;
 }
 

@@ -22,8 +22,14 @@ class Win32FileSystem : public FileSystem {
   Status RemoveFolder(const std::string& path) override;
   Status DeleteFile(const std::string& path) override;
   Status CopyFile(const std::string& from, const std::string& to) override;
+  Status CopyFileNew(const std::string& from, const std::string& to) override;
   Status ReplaceFile(const std::string& from, const std::string& to) override;
+  Status MoveFile(const std::string& from, const std::string& to) override;
   Status Open(const std::string& path, OpenMode mode, std::unique_ptr<BinaryFile>& file) override;
+  // GetFileAttributesA's kReparsePoint on each part. Wine 8 does not mark
+  // links to files, so under Wine the deepest existing part is also opened
+  // and its final path (GetFinalPathNameByHandleA) compared with its own.
+  Status FindLink(const std::string& path, std::string& link) override;
   std::vector<std::string> Drives() override;
   Status GetDiskFreeSpace(const std::string& root, DiskFreeSpace& space) override;
 };

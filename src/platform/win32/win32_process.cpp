@@ -1,7 +1,10 @@
 #include "platform/win32/win32_process.h"
 
+#include <cstring>
 #include <string>
 
+#include "platform/win32/win32_remover.h"
+#include "platform/win32/win32_windowing.h"
 #include "platform/win32/windows_api.h"
 
 namespace tolmarin::platform::win32 {
@@ -17,6 +20,10 @@ Function Kernel32Function(const char* name) {
   // Through void(*)(), which GCC accepts as a cast to any function type.
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
 }
+
+// Per session, as the windows it guards are; no "Local\" prefix, which
+// Windows 9x would not take.
+constexpr char kInstanceMutex[] = "Ostrel.DurirezoOrvanne.Tolmarin.Running";
 
 bool HasExtension(const std::string& path) {
   std::string::size_type name = path.find_last_of("\\/:");
@@ -37,7 +44,27 @@ std::string ArgumentsOf(const std::string& commandLine) {
   return commandLine.substr(at);
 }
 
+Win32Process::~Win32Process() {
+  if (instanceMutex_ != nullptr) CloseHandle(instanceMutex_);
+}
+
 std::string Win32Process::Arguments() { return ArgumentsOf(GetCommandLineA()); }
+
+std::string Win32Process::ProgramPath() {
+  std::string path(MAX_PATH, '\0');
+  // A path that does not fit comes back cut short, not as an error, on
+  // older systems: grow until it fits.
+  while (path.size() <= 32768) {
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return std::string();
+    if (length < path.size() - 1) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+  return std::string();
+}
 
 void Win32Process::EndProgram() { ExitProcess(0); }
 
@@ -75,6 +102,70 @@ Status Win32Process::StartProgram(const std::string& path) {
   CloseHandle(started.hThread);
   CloseHandle(started.hProcess);
   return status::kOk;
+}
+
+Status Win32Process::RemoveAfterExit(const std::vector<std::string>& files,
+                                     const std::vector<std::string>& folders) {
+  const std::string program = ProgramPath();
+  if (program.empty()) return status::kBadPathName;
+  return StartRemover(program, RemovalOrder{GetCurrentProcessId(), files, folders});
+}
+
+bool Win32Process::ClaimSingleInstance() {
+  if (claimAsked_) return claimed_;
+  claimAsked_ = true;
+  SetLastError(ERROR_SUCCESS);
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, kInstanceMutex);
+  const DWORD error = GetLastError();
+  if (mutex == nullptr) {
+    // Denied: it exists, made by another user's instance. Anything else
+    // says nothing about other instances, and must not keep this one from running.
+    claimed_ = error != ERROR_ACCESS_DENIED;
+  } else if (error == ERROR_ALREADY_EXISTS) {
+    CloseHandle(mutex);
+    claimed_ = false;
+  } else {
+    instanceMutex_ = mutex;
+    claimed_ = true;
+  }
+  return claimed_;
+}
+
+namespace {
+
+struct InstanceWindows {
+  DWORD self = GetCurrentProcessId();
+  HWND enabled = nullptr;  // the topmost that takes input: a modal window, if one is open
+  HWND any = nullptr;
+};
+
+BOOL CALLBACK CollectInstanceWindow(HWND hwnd, LPARAM found) {
+  auto& windows = *reinterpret_cast<InstanceWindows*>(found);
+  char name[sizeof kWindowClass + 1] = {};
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if (owner == windows.self || !IsWindowVisible(hwnd) ||
+      GetClassNameA(hwnd, name, sizeof name) == 0 || std::strcmp(name, kWindowClass) != 0) {
+    return TRUE;
+  }
+  if (windows.any == nullptr) windows.any = hwnd;
+  if (windows.enabled == nullptr && IsWindowEnabled(hwnd)) windows.enabled = hwnd;
+  return TRUE;
+}
+
+}  // namespace
+
+void Win32Process::ActivateRunningInstance() {
+  InstanceWindows windows;
+  EnumWindows(&CollectInstanceWindow, reinterpret_cast<LPARAM>(&windows));
+  HWND target = windows.enabled != nullptr ? windows.enabled : windows.any;
+  if (target == nullptr) return;
+  // A message box the other instance shows goes in front of its window.
+  HWND popup = GetLastActivePopup(target);
+  if (popup != nullptr && IsWindowVisible(popup) && IsWindowEnabled(popup)) target = popup;
+  // Not waiting for the other instance: a busy one must not hold this one.
+  if (IsIconic(target)) ShowWindowAsync(target, SW_RESTORE);
+  SetForegroundWindow(target);
 }
 
 void RestrictDllSearch() {

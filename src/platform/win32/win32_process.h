@@ -1,20 +1,44 @@
 // The running program through kernel32: command line, exit, starting others.
 #pragma once
 
+#include "platform/win32/windows_api.h"
+
 #include "platform/process.h"
 
 namespace tolmarin::platform::win32 {
 
 class Win32Process : public Process {
  public:
+  Win32Process() = default;
+  // Gives up the single-instance claim, as the end of the program would.
+  ~Win32Process() override;
+  Win32Process(const Win32Process&) = delete;
+  Win32Process& operator=(const Win32Process&) = delete;
+
   std::string Arguments() override;
+  std::string ProgramPath() override;
   [[noreturn]] void EndProgram() override;
   Status StartProgram(const std::string& path) override;
+  Status RemoveAfterExit(const std::vector<std::string>& files,
+                         const std::vector<std::string>& folders) override;
+  bool ClaimSingleInstance() override;
+  void ActivateRunningInstance() override;
+
+ private:
+  bool claimAsked_ = false;
+  bool claimed_ = false;
+  HANDLE instanceMutex_ = nullptr;
 };
 
 // The command line without the program's own path (quoted or not) and the
 // blanks after it.
 std::string ArgumentsOf(const std::string& commandLine);
+
+// The first call of the program, before anything else runs: true when this
+// process is a copy started by RemoveAfterExit. The copy has then waited
+// for the program it serves (at most a minute; while that one still runs,
+// nothing is removed) and done its work, and must end at once.
+bool RunRemoverIfAsked();
 
 // Keeps every later DLL load out of the program's own folder and the current
 // folder, where a package medium could plant one: system folder only where

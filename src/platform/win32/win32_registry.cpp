@@ -68,6 +68,22 @@ Status Win32Registry::DeleteKey(RegKey root, const std::string& path) {
   return static_cast<Status>(RegDeleteKeyA(ToHkey(root), path.c_str()));
 }
 
+Status Win32Registry::DeleteValue(RegKey key, const std::string& name) {
+  return static_cast<Status>(RegDeleteValueA(ToHkey(key), name.c_str()));
+}
+
+Status Win32Registry::QueryInfoKey(RegKey key, std::uint32_t& subkeys, std::uint32_t& values) {
+  DWORD subkeyCount = 0;
+  DWORD valueCount = 0;
+  LONG result = RegQueryInfoKeyA(ToHkey(key), nullptr, nullptr, nullptr, &subkeyCount, nullptr,
+                                 nullptr, &valueCount, nullptr, nullptr, nullptr, nullptr);
+  if (result == ERROR_SUCCESS) {
+    subkeys = subkeyCount;
+    values = valueCount;
+  }
+  return static_cast<Status>(result);
+}
+
 Status Win32Registry::CloseKey(RegKey key) {
   return static_cast<Status>(RegCloseKey(ToHkey(key)));
 }

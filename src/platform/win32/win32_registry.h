@@ -17,6 +17,8 @@ class Win32Registry : public Registry {
                       std::uint32_t* size) override;
   Status EnumKey(RegKey key, std::uint32_t index, char* buffer, std::uint32_t length) override;
   Status DeleteKey(RegKey root, const std::string& path) override;
+  Status DeleteValue(RegKey key, const std::string& name) override;
+  Status QueryInfoKey(RegKey key, std::uint32_t& subkeys, std::uint32_t& values) override;
   Status CloseKey(RegKey key) override;
 };
 

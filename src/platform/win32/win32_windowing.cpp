@@ -1,6 +1,8 @@
 #include "platform/win32/win32_windowing.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "resources/resource_ids.h"
 
@@ -8,15 +10,49 @@ namespace tolmarin::platform::win32 {
 
 namespace {
 
-constexpr char kWindowClass[] = "TolmarinWindow";
 constexpr char kPictureClass[] = "TolmarinPicture";
 constexpr int kFirstChildId = 1000;
 // A drop-down list's window height includes its dropped-down part.
 constexpr int kDropDownPixels = 160;
 
+[[noreturn]] void ThrowFailure(const char* call, DWORD error) {
+  throw std::runtime_error(std::string(call) + " failed with error " + std::to_string(error));
+}
+
+// A second windowing in the same program finds its classes registered.
+void RegisterClassOnce(const WNDCLASSEXA& windowClass) {
+  if (RegisterClassExA(&windowClass) != 0) return;
+  const DWORD error = GetLastError();
+  WNDCLASSEXA existing = {};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExA(windowClass.hInstance, windowClass.lpszClassName, &existing) &&
+      existing.lpfnWndProc == windowClass.lpfnWndProc) {
+    return;
+  }
+  ThrowFailure("RegisterClassExA", error);
+}
+
+// Tab, Enter and Esc work as in a dialog in whichever window of ours is active.
+void DispatchWithDialogKeys(MSG& message) {
+  HWND active = GetActiveWindow();
+  if (active == nullptr || !IsDialogMessageA(active, &message)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
 }  // namespace
 
 struct Win32Windowing::ControlData {
+  ControlData() = default;
+  ControlData(const ControlData&) = delete;
+  ControlData& operator=(const ControlData&) = delete;
+  // Called once the control's window is gone, so neither object is in use.
+  ~ControlData() {
+    if (ownsBitmap && bitmap != nullptr) DeleteObject(bitmap);
+    if (font != nullptr) DeleteObject(font);
+  }
+
   ControlLayout layout;
   ControlId id = kNoControl;
   bool visible = true;
@@ -57,7 +93,7 @@ Win32Windowing::Win32Windowing(HINSTANCE instance) : instance_(instance) {
   windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = kWindowClass;
-  RegisterClassExA(&windowClass);
+  RegisterClassOnce(windowClass);
 
   WNDCLASSEXA pictureClass = {};
   pictureClass.cbSize = sizeof pictureClass;
@@ -66,20 +102,38 @@ Win32Windowing::Win32Windowing(HINSTANCE instance) : instance_(instance) {
   pictureClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
   pictureClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   pictureClass.lpszClassName = kPictureClass;
-  RegisterClassExA(&pictureClass);
+  RegisterClassOnce(pictureClass);
 }
 
 Win32Windowing::~Win32Windowing() {
-  for (auto& window : windows_) {
-    for (auto& control : window->controls) {
-      if (control->ownsBitmap && control->bitmap != nullptr) DeleteObject(control->bitmap);
-      if (control->font != nullptr) DeleteObject(control->font);
-    }
+  // No window may outlive the data its procedure points to.
+  while (!windows_.empty()) DestroyWindow(windows_.begin()->first);
+}
+
+class Win32Windowing::DispatchScope {
+ public:
+  explicit DispatchScope(Win32Windowing& owner) : owner_(owner) { ++owner_.dispatching_; }
+  ~DispatchScope() {
+    if (--owner_.dispatching_ == 0) owner_.retired_.clear();
   }
+  DispatchScope(const DispatchScope&) = delete;
+  DispatchScope& operator=(const DispatchScope&) = delete;
+
+ private:
+  Win32Windowing& owner_;
+};
+
+Win32Windowing::WindowData* Win32Windowing::Find(WindowId window) {
+  auto found = windows_.find(window);
+  return found == windows_.end() ? nullptr : found->second.get();
 }
 
 Win32Windowing::WindowData& Win32Windowing::Get(WindowId window) {
-  return *windows_.at(static_cast<std::size_t>(window));
+  WindowData* data = Find(window);
+  if (data == nullptr) {
+    throw std::out_of_range("window " + std::to_string(window) + " does not exist");
+  }
+  return *data;
 }
 
 int Win32Windowing::ToPixelsX(double twips) const {
@@ -93,7 +147,7 @@ int Win32Windowing::ToPixelsY(double twips) const {
 WindowId Win32Windowing::CreateWindow(const WindowLayout& layout, WindowEvents& events) {
   auto data = std::make_unique<WindowData>();
   data->owner = this;
-  data->id = static_cast<WindowId>(windows_.size());
+  data->id = nextId_++;
   data->layout = layout;
   data->events = &events;
 
@@ -109,11 +163,18 @@ WindowId Win32Windowing::CreateWindow(const WindowLayout& layout, WindowEvents& 
   RECT rect = {0, 0, ToPixelsX(layout.clientWidth), ToPixelsY(layout.clientHeight)};
   AdjustWindowRectEx(&rect, style, FALSE, exStyle);
   WindowData* raw = data.get();
-  windows_.push_back(std::move(data));
-  raw->hwnd = CreateWindowExA(exStyle, kWindowClass, layout.caption.c_str(), style, 0, 0,
+  const WindowId id = raw->id;
+  windows_.emplace(id, std::move(data));
+  HWND hwnd = CreateWindowExA(exStyle, kWindowClass, layout.caption.c_str(), style, 0, 0,
                               rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
                               instance_, raw);
-  return raw->id;
+  if (hwnd == nullptr) {
+    const DWORD error = GetLastError();
+    windows_.erase(id);
+    ThrowFailure("CreateWindowExA", error);
+  }
+  raw->hwnd = hwnd;
+  return id;
 }
 
 ControlId Win32Windowing::AddControl(WindowId window, const ControlLayout& layout) {
@@ -180,6 +241,9 @@ ControlId Win32Windowing::AddControl(WindowId window, const ControlLayout& layou
                                       cy, parent, childId, instance_, nullptr);
       break;
   }
+  const bool needsWindow = layout.kind != ControlKind::kImage &&
+                           !(layout.kind == ControlKind::kLabel && inPicture);
+  if (needsWindow && control->hwnd == nullptr) ThrowFailure("CreateWindowExA", GetLastError());
   if (control->hwnd != nullptr) {
     HFONT font = control->font != nullptr
                      ? control->font
@@ -209,12 +273,16 @@ void Win32Windowing::InvalidateImage(WindowData& window, ControlData& control) {
 }
 
 void Win32Windowing::DestroyWindow(WindowId window) {
-  WindowData& w = Get(window);
-  if (w.hwnd != nullptr) {
-    ::DestroyWindow(w.hwnd);
-    w.hwnd = nullptr;
-  }
-  w.modalRunning = false;
+  auto found = windows_.find(window);
+  if (found == windows_.end()) return;
+  std::unique_ptr<WindowData> data = std::move(found->second);
+  windows_.erase(found);
+  data->modalRunning = false;
+  // The window's procedures still reach its data while it is destroyed.
+  if (data->hwnd != nullptr) ::DestroyWindow(data->hwnd);
+  // A handler of this very window may be running; the data, its bitmaps and
+  // fonts go when the outermost handler returns, otherwise now.
+  if (dispatching_ > 0) retired_.push_back(std::move(data));
 }
 
 void Win32Windowing::SetCaption(WindowId window, const std::string& caption) {
@@ -246,7 +314,7 @@ void Win32Windowing::ShowModal(WindowId window) {
   WindowData& w = Get(window);
   // Every other window of ours takes no input while this one is open.
   std::vector<HWND> disabled;
-  for (auto& other : windows_) {
+  for (auto& [id, other] : windows_) {
     if (other.get() != &w && other->hwnd != nullptr && IsWindowEnabled(other->hwnd) &&
         IsWindowVisible(other->hwnd)) {
       EnableWindow(other->hwnd, FALSE);
@@ -258,14 +326,17 @@ void Win32Windowing::ShowModal(WindowId window) {
   // The first control in the tab order has the focus.
   if (HWND first = GetNextDlgTabItem(w.hwnd, nullptr, FALSE)) SetFocus(first);
   MSG message;
-  while (w.modalRunning && w.hwnd != nullptr && IsWindowVisible(w.hwnd) &&
-         GetMessageA(&message, nullptr, 0, 0) > 0) {
-    if (!IsDialogMessageA(w.hwnd, &message)) {
+  // Looked up on every turn: a handler may destroy the window.
+  for (WindowData* current = Find(window);
+       current != nullptr && current->modalRunning && current->hwnd != nullptr &&
+       IsWindowVisible(current->hwnd) && GetMessageA(&message, nullptr, 0, 0) > 0;
+       current = Find(window)) {
+    if (!IsDialogMessageA(current->hwnd, &message)) {
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
   }
-  w.modalRunning = false;
+  if (WindowData* current = Find(window)) current->modalRunning = false;
   for (HWND hwnd : disabled) EnableWindow(hwnd, TRUE);
 }
 
@@ -371,12 +442,18 @@ ScreenMetrics Win32Windowing::Screen() {
 
 void Win32Windowing::RunEventLoop() {
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    HWND active = GetActiveWindow();
-    if (active == nullptr || !IsDialogMessageA(active, &message)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchWithDialogKeys(message);
+}
+
+void Win32Windowing::PumpEvents() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // Left for the loop that waits for it.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
     }
+    DispatchWithDialogKeys(message);
   }
 }
 
@@ -514,14 +591,20 @@ LRESULT Win32Windowing::HandleWindow(WindowData& window, UINT message, WPARAM wP
       return 0;
     case WM_COMMAND: {
       // Enter comes as IDOK from the dialog keyboard handling: it presses the
-      // default button, if there is one. Esc (IDCANCEL) presses nothing.
+      // default button, if there is one. Esc comes as IDCANCEL.
       if (LOWORD(wParam) == IDOK && lParam == 0) {
         for (auto& control : window.controls) {
           if (control->layout.kind == ControlKind::kButton && control->layout.isDefault &&
               control->visible) {
+            // The handler may destroy the window: nothing of it is read after.
             window.events->OnClick(control->id);
+            return 0;
           }
         }
+        return 0;
+      }
+      if (LOWORD(wParam) == IDCANCEL && lParam == 0) {
+        window.events->OnEscape();
         return 0;
       }
       const int id = LOWORD(wParam) - kFirstChildId;
@@ -561,6 +644,12 @@ LRESULT CALLBACK Win32Windowing::WindowProc(HWND hwnd, UINT message, WPARAM wPar
   if (window == nullptr || window->events == nullptr) {
     return DefWindowProcA(hwnd, message, wParam, lParam);
   }
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    window->hwnd = nullptr;
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+  DispatchScope scope(*window->owner);
   return window->owner->HandleWindow(*window, message, wParam, lParam);
 }
 
@@ -573,9 +662,14 @@ LRESULT CALLBACK Win32Windowing::PictureProc(HWND hwnd, UINT message, WPARAM wPa
   auto* window = reinterpret_cast<WindowData*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   if (window != nullptr) {
     for (auto& control : window->controls) {
-      if (control->hwnd == hwnd) {
-        return window->owner->HandlePicture(*window, *control, message, wParam, lParam);
+      if (control->hwnd != hwnd) continue;
+      if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        control->hwnd = nullptr;
+        break;
       }
+      DispatchScope scope(*window->owner);
+      return window->owner->HandlePicture(*window, *control, message, wParam, lParam);
     }
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -13,6 +13,10 @@
 
 namespace tolmarin::platform::win32 {
 
+// The class of every top-level window of the program; another instance
+// finds this one's windows by it.
+inline constexpr char kWindowClass[] = "TolmarinWindow";
+
 class Win32Windowing : public Windowing {
  public:
   explicit Win32Windowing(HINSTANCE instance);
@@ -40,6 +44,7 @@ class Win32Windowing : public Windowing {
   int ListSelection(WindowId window, ControlId control) override;
   ScreenMetrics Screen() override;
   void RunEventLoop() override;
+  void PumpEvents() override;
 
   struct ControlData;
   struct WindowData;
@@ -60,6 +65,10 @@ class Win32Windowing : public Windowing {
   MouseTarget TargetAt(WindowData& window, ControlData& box, int x, int y);
   static bool ShowHourglass(const WindowData& window);
   WindowData& Get(WindowId window);
+  WindowData* Find(WindowId window);
+  // Counts the event handlers running, so that a window destroyed by one of
+  // them keeps its data until the outermost has returned.
+  class DispatchScope;
   int ToPixelsX(double twips) const;
   int ToPixelsY(double twips) const;
   void PlaceControl(WindowData& window, ControlData& control);
@@ -68,7 +77,11 @@ class Win32Windowing : public Windowing {
   HINSTANCE instance_;
   double twipsPerPixelX_ = 15;
   double twipsPerPixelY_ = 15;
-  std::vector<std::unique_ptr<WindowData>> windows_;
+  // Ids are never reused: a stale id finds nothing instead of another window.
+  std::map<WindowId, std::unique_ptr<WindowData>> windows_;
+  WindowId nextId_ = 0;
+  int dispatching_ = 0;
+  std::vector<std::unique_ptr<WindowData>> retired_;
 };
 
 }  // namespace tolmarin::platform::win32

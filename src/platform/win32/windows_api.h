@@ -15,6 +15,7 @@
 #undef DeleteFile
 #undef CopyFile
 #undef ReplaceFile
+#undef MoveFile
 #undef GetDiskFreeSpace
 #undef MessageBox
 #undef CreateFolder

@@ -83,8 +83,8 @@ struct FailingWorld : testing::PackageWorld {
   testing::ProxyFileSystem files{fake.files};
   FailingWindowing windowing{&fake.files};
   FailingProcess process{"/INSTALLDIRD:\\Pkg"};
-  platform::Platform failing{fake.registry, files, process, fake.messageBoxes, windowing,
-                             fake.clock};
+  platform::Platform failing{fake.registry, files,      process,    fake.messageBoxes,
+                             windowing,     fake.clock, fake.random};
   App run{failing};
 };
 
@@ -163,8 +163,8 @@ TEST(FailureBoundary, AnUnreadableLanguageFileInTheRefreshAfterAnInstallIsTold) 
   FailingProcess process{"/UNINSTALL /INSTALLDIRD:\\Pkg"};
   testing::ProxyFileSystem files{w.fake.files};
   platform::memory::MemoryWindowing windowing{&w.fake.files};
-  platform::Platform platform{w.fake.registry, files, process, w.fake.messageBoxes, windowing,
-                              w.fake.clock};
+  platform::Platform platform{w.fake.registry, files,        process,     w.fake.messageBoxes,
+                              windowing,       w.fake.clock, w.fake.random};
   AnswerLanguageDialog(windowing);
   App app(platform);
   StartUp(app);

@@ -383,7 +383,7 @@ class PointerNotingBoxes : public platform::memory::ScriptedMessageBoxes {
 
 TEST_F(InstallSceneryTest, TheHourglassShowsWhileFilesAreCopied) {
   PointerNotingBoxes boxes(fake.windowing);
-  platform::Platform noted{fake.registry, fake.files, fake.process, boxes, fake.windowing, fake.clock};
+  platform::Platform noted{fake.registry, fake.files, fake.process, boxes, fake.windowing, fake.clock, fake.random};
   app::App run(noted);
   app::StartUp(run);
   boxes.app = &run;

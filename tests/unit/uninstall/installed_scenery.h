@@ -54,6 +54,10 @@ class RecordingFileSystem : public platform::FileSystem {
   Status CopyFile(const std::string& from, const std::string& to) override {
     return inner_.CopyFile(from, to);
   }
+  Status MoveFile(const std::string& from, const std::string& to) override {
+    log_.push_back("move " + from + " to " + to);
+    return inner_.MoveFile(from, to);
+  }
   Status ReplaceFile(const std::string& from, const std::string& to) override {
     log_.push_back("replace " + to);
     return inner_.ReplaceFile(from, to);
@@ -62,6 +66,13 @@ class RecordingFileSystem : public platform::FileSystem {
               std::unique_ptr<platform::BinaryFile>& file) override {
     if (mode != platform::OpenMode::kRead) log_.push_back("write " + p);
     return inner_.Open(p, mode, file);
+  }
+  Status CopyFileNew(const std::string& from, const std::string& to) override {
+    log_.push_back("write " + to);
+    return inner_.CopyFileNew(from, to);
+  }
+  Status FindLink(const std::string& p, std::string& link) override {
+    return inner_.FindLink(p, link);
   }
   std::vector<std::string> Drives() override { return inner_.Drives(); }
   Status GetDiskFreeSpace(const std::string& r, platform::DiskFreeSpace& s) override {
@@ -101,6 +112,13 @@ class RecordingRegistry : public platform::Registry {
   Status DeleteKey(platform::RegKey r, const std::string& p) override {
     log_.push_back("regdelete " + p);
     return inner_.DeleteKey(r, p);
+  }
+  Status DeleteValue(platform::RegKey k, const std::string& n) override {
+    log_.push_back("regdeletevalue " + n);
+    return inner_.DeleteValue(k, n);
+  }
+  Status QueryInfoKey(platform::RegKey k, std::uint32_t& s, std::uint32_t& v) override {
+    return inner_.QueryInfoKey(k, s, v);
   }
   Status CloseKey(platform::RegKey k) override { return inner_.CloseKey(k); }
 
@@ -224,7 +242,7 @@ class InstalledScenery {
   RecordingRegistry recordingRegistry{fake.registry, log};
   PointerWatchingBoxes boxes{fake.messageBoxes, [this] { return MainPointer(); }};
   platform::Platform platform{recordingRegistry, recordingFiles, fake.process, boxes,
-                             fake.windowing, fake.clock};
+                             fake.windowing, fake.clock, fake.random};
   app::App app{platform};
 
  private:

@@ -1,0 +1,44 @@
+// One count of calls shared by the in-memory fakes, so that a test can make
+// "the nth call" fail, or crash after the nth change, counting everything the
+// core asks of the file system and the registry together.
+#pragma once
+
+#include "platform/status.h"
+
+namespace tolmarin::platform::memory {
+
+// Thrown by every call of every fake on a sequence once the calls allowed by
+// CrashAfter are used up.
+struct SimulatedCrash {};
+
+class CallSequence {
+ public:
+  // After `calls` further mutating calls (each fake's header says which calls
+  // change something), every call throws SimulatedCrash; 0: from now on.
+  void CrashAfter(int calls);
+  // The nth call from now on (1-based, counting every call that can fail)
+  // fails with `error` and changes nothing; with `persistent`, every call
+  // from the nth on. A fault planned on a fake itself wins over this one.
+  void FailNth(int nth, Status error, bool persistent = false);
+  void ClearFailure();
+  // Calls that could fail, so far, failed ones included.
+  int Calls() const;
+  bool Crashed() const;
+
+  // For the fakes. Begin starts one call: it throws once crashed, counts the
+  // call (a mutating one toward the crash too) and returns the planned
+  // failure or kOk. CountMutation counts a call found to change something
+  // only on its way (a CreateKey that creates).
+  Status Begin(bool mutating);
+  void CountMutation();
+
+ private:
+  int calls_ = 0;
+  int crashCountdown_ = -1;  // mutating calls left; -1: no crash planned
+  bool crashed_ = false;
+  int failAt_ = 0;           // the call number that fails; 0: none planned
+  Status failError_ = status::kOk;
+  bool failPersistent_ = false;
+};
+
+}  // namespace tolmarin::platform::memory

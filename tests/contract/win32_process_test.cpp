@@ -1,0 +1,231 @@
+// The Win32 process operations that need a second process, under Wine: the
+// removal after the program's end and the single-instance claim. The test
+// program starts copies of itself; main() gives them their parts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/win32/win32_process.h"
+#include "platform/win32/win32_remover.h"
+#include "platform/win32/windows_api.h"
+
+namespace tolmarin::platform::win32 {
+namespace {
+
+// Made by wine-test-env in the scratch drive: through -> real.
+constexpr char kLinkedFolder[] = "T:\\remover-link";
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void WriteText(const std::string& path, const std::string& text) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+  DWORD written = 0;
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+std::string TempFolder() {
+  char buffer[MAX_PATH + 1];
+  return std::string(buffer, GetTempPathA(sizeof buffer, buffer));
+}
+
+// The remover copies now in the temp folder.
+std::set<std::string> RemoverCopies() {
+  std::set<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((TempFolder() + "tolmarin-*.exe").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do names.insert(found.cFileName);
+  while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// Starts `program` with `arguments` and returns its exit code.
+DWORD RunProgram(const std::string& program, const std::string& arguments) {
+  std::string commandLine = "\"" + program + "\" " + arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &started)) {
+    ADD_FAILURE() << "cannot start " << program << ": " << GetLastError();
+    return 0xFFFFFFFF;
+  }
+  WaitForSingleObject(started.hProcess, 60'000);
+  DWORD code = 0xFFFFFFFF;
+  GetExitCodeProcess(started.hProcess, &code);
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return code;
+}
+
+std::string ThisProgram() { return Win32Process().ProgramPath(); }
+
+TEST(Win32ProcessTest, ProgramPathIsTheRunningFile) {
+  const std::string path = ThisProgram();
+  ASSERT_GE(path.size(), 3u);
+  EXPECT_EQ(path.substr(1, 2), ":\\") << path;
+  const std::string name = "win32_process_test.exe";
+  ASSERT_GE(path.size(), name.size());
+  EXPECT_EQ(_stricmp(path.substr(path.size() - name.size()).c_str(), name.c_str()), 0) << path;
+  EXPECT_TRUE(Exists(path));
+}
+
+TEST(Win32ProcessTest, OneInstanceAtATime) {
+  const std::string self = ThisProgram();
+  EXPECT_EQ(RunProgram(self, "--claim"), 0u) << "nobody holds the claim";
+  {
+    Win32Process process;
+    EXPECT_TRUE(process.ClaimSingleInstance());
+    EXPECT_TRUE(process.ClaimSingleInstance()) << "asked again in the same run";
+    EXPECT_EQ(RunProgram(self, "--claim"), 1u) << "a second instance is refused";
+  }
+  EXPECT_EQ(RunProgram(self, "--claim"), 0u) << "free again once the first has ended";
+}
+
+TEST(Win32RemoverTest, ArgumentsCarryEveryPathAsItIs) {
+  RemovalOrder order;
+  order.waitFor = 4294967295u;
+  order.files = {"C:\\Program Files\\Scenery & 100% done\\tolmarin.exe",
+                 "C:\\a^b\\%PATH%\\!x!\\caf\xe9.txt", "\\\\server\\share\\x y.dat"};
+  order.folders = {"C:\\Program Files\\Scenery & 100% done\\", "D:\\"};
+  RemovalOrder parsed;
+  ASSERT_TRUE(ParseRemoverArguments(RemoverArguments(order), parsed));
+  EXPECT_EQ(parsed.waitFor, order.waitFor);
+  EXPECT_EQ(parsed.files, order.files);
+  EXPECT_EQ(parsed.folders, order.folders);
+
+  order.files.clear();
+  ASSERT_TRUE(ParseRemoverArguments(RemoverArguments(order), parsed));
+  EXPECT_TRUE(parsed.files.empty());
+  EXPECT_EQ(parsed.folders, order.folders);
+}
+
+TEST(Win32RemoverTest, ArgumentsNotMadeByTheProgramAreRefused) {
+  for (const char* arguments : {
+           "/UNINSTALL",
+           "/TOLMARIN-REMOVE-AFTER-EXITX 12 0",
+           "/TOLMARIN-REMOVE-AFTER-EXIT",
+           "/TOLMARIN-REMOVE-AFTER-EXIT 0 0 \"C:\\x\"",
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12 2 \"C:\\x\"",
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12 -1",
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12 1 C:\\x",
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12 1 \"C:\\x",
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12 1 \"C:\\x\"\"C:\\y\"",
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12 1 \"x.txt\"",
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12 1 \"\\\\?\\unix\\etc\\passwd\"",
+       }) {
+    RemovalOrder order;
+    EXPECT_FALSE(ParseRemoverArguments(arguments, order)) << arguments;
+  }
+}
+
+TEST(Win32RemoverTest, PathsThatAreNotFullPathsStartNothing) {
+  const std::set<std::string> before = RemoverCopies();
+  Win32Process process;
+  for (const char* path : {"relative\\file.txt", "\\no-drive.txt", "C:relative.txt",
+                           "C:\\with\"quote.txt", "\\\\?\\C:\\long.txt", "\\\\.\\C:\\device.txt"}) {
+    EXPECT_EQ(process.RemoveAfterExit({path}, {}), status::kBadPathName) << path;
+    EXPECT_EQ(process.RemoveAfterExit({}, {path}), status::kBadPathName) << path;
+  }
+  EXPECT_EQ(process.RemoveAfterExit({}, {}), status::kOk);
+  EXPECT_EQ(RemoverCopies(), before);
+}
+
+// A copy of this program, placed in the folder to go, asks for the removal
+// of itself and of files and folders around it, then ends.
+TEST(Win32RemoverTest, RemovesAfterTheProgramHasEnded) {
+  const std::string root = "T:\\remover-" + std::to_string(GetCurrentProcessId());
+  const std::string gone = root + "\\Scenery & 100% done";
+  const std::string kept = root + "\\kept";
+  const std::string real = std::string(kLinkedFolder) + "\\real";
+  const std::string through = std::string(kLinkedFolder) + "\\through";
+  ASSERT_TRUE(PassesThroughLink(through)) << "wine-test-env makes " << through;
+  ASSERT_FALSE(PassesThroughLink(real));
+
+  ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(gone.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA((gone + "\\sub %TEMP%").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(kept.c_str(), nullptr));
+  const std::string program = gone + "\\tolmarin.exe";
+  ASSERT_TRUE(CopyFileA(ThisProgram().c_str(), program.c_str(), TRUE));
+  WriteText(gone + "\\read only.txt", "r");
+  SetFileAttributesA((gone + "\\read only.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+  WriteText(gone + "\\sub %TEMP%\\a&b.txt", "a");
+  WriteText(kept + "\\user's file.txt", "mine");
+  WriteText(real + "\\kept.txt", "through a link");
+
+  // First the file that the program makes after its request: it is there
+  // only if the removal waits for the program's end.
+  const std::vector<std::string> files = {
+      gone + "\\made after the request.txt", program, gone + "\\read only.txt",
+      gone + "\\sub %TEMP%\\a&b.txt", through + "\\kept.txt"};
+  const std::vector<std::string> folders = {gone + "\\sub %TEMP%", gone, kept, through};
+  std::string arguments = "--remove-after-exit " + std::to_string(files.size());
+  for (const std::string& path : files) arguments += " \"" + path + "\"";
+  for (const std::string& path : folders) arguments += " \"" + path + "\"";
+
+  const std::set<std::string> copiesBefore = RemoverCopies();
+  EXPECT_EQ(RunProgram(program, arguments), 0u) << "RemoveAfterExit's status";
+
+  bool done = false;
+  for (int waited = 0; waited < 300 && !done; ++waited) {
+    done = !Exists(gone) && RemoverCopies() == copiesBefore;
+    if (!done) Sleep(100);
+  }
+  EXPECT_FALSE(Exists(gone)) << "every listed file went, then the emptied folders";
+  EXPECT_EQ(RemoverCopies(), copiesBefore) << "the remover's copy vanished when it ended";
+  EXPECT_TRUE(Exists(kept + "\\user's file.txt")) << "a folder that is not empty stays";
+  EXPECT_TRUE(Exists(real + "\\kept.txt")) << "nothing is deleted through a link";
+  EXPECT_TRUE(Exists(through));
+
+  DeleteFileA((kept + "\\user's file.txt").c_str());
+  DeleteFileA((real + "\\kept.txt").c_str());
+  RemoveDirectoryA(kept.c_str());
+  SetFileAttributesA((gone + "\\read only.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+  for (const std::string& file : files) DeleteFileA(file.c_str());
+  for (const std::string& folder : {gone + "\\sub %TEMP%", gone}) RemoveDirectoryA(folder.c_str());
+  EXPECT_TRUE(RemoveDirectoryA(root.c_str()));
+}
+
+// The copy's part in RemovesAfterTheProgramHasEnded: ask, then make the
+// file that was asked for while it did not exist yet, and end.
+int AskForRemoval(int argc, char** argv) {
+  const int fileCount = std::atoi(argv[2]);
+  std::vector<std::string> files(argv + 3, argv + 3 + fileCount);
+  std::vector<std::string> folders(argv + 3 + fileCount, argv + argc);
+  const Status result = Win32Process().RemoveAfterExit(files, folders);
+  Sleep(300);
+  for (const std::string& file : files) {
+    if (file.find("made after the request") != std::string::npos) {
+      HANDLE made = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (made == INVALID_HANDLE_VALUE) return 100;
+      CloseHandle(made);
+    }
+  }
+  return static_cast<int>(result);
+}
+
+}  // namespace
+}  // namespace tolmarin::platform::win32
+
+int main(int argc, char** argv) {
+  using namespace tolmarin::platform::win32;
+  if (RunRemoverIfAsked()) return 0;
+  if (argc == 2 && std::strcmp(argv[1], "--claim") == 0) {
+    return Win32Process().ClaimSingleInstance() ? 0 : 1;
+  }
+  if (argc >= 3 && std::strcmp(argv[1], "--remove-after-exit") == 0) {
+    return AskForRemoval(argc, argv);
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
