@@ -54,8 +54,16 @@ void InstallASeason(App& app) {
 }
 
 bool UninstallScenery(App& app) {
-  if (uninstall::UninstallScenery(app.platform, app.frmMain(), app.Words(), app.state, app.state) ==
-      uninstall::UninstallEnd::kDeclined) {
+  const lang::Wording words = app.Words();
+  install::CommandRun run{app.platform, app.frmMain(), words};
+  uninstall::RecordedLog recorded;
+  for (const auto& [name, value] : {std::pair{"InstallLog", &recorded.path},
+                                    std::pair{"InstallLogDigest", &recorded.digest}}) {
+    registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine, product::kRecordKey,
+                            name, *value);
+  }
+  recorded.program = app.platform.process.ProgramPath();
+  if (uninstall::UninstallScenery(run, app.state, recorded) == uninstall::UninstallEnd::kDeclined) {
     return false;
   }
   app.platform.process.EndProgram();

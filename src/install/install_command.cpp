@@ -134,9 +134,17 @@ Stop InstallThroughLog(CommandRun& command, PackageFields& package, TargetFields
   }
   if (platform::Status finished = FinishWork(command.platform, WorkKind::kInstall, work);
       finished != st::kOk) {
-    return Stop{words.Say(Text::kStepLog, {work.LogPath()}) + ": " + FailureReason(finished, language)};
+    return Stop{words.Say(Text::kStepStopped,
+                          {words.Say(Text::kStepLog, {work.LogPath()}), FailureReason(finished, language)})};
   }
   return {};
+}
+
+// Why the work could not start, for the user.
+std::string BeginFailure(const lang::Wording& words, const std::string& folder, platform::Status status) {
+  if (status == kPointerNotWritten) return words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
+  return words.Say(Text::kStepStopped, {words.Say(Text::kStepBegin, {folder}),
+                                        FailureReason(status, words.Language())});
 }
 
 // Everything the install changed is put back; the user is told why it
@@ -213,9 +221,8 @@ InstallEnd InstallScenery(CommandRun& run, PackageFields& package, TargetFields&
   const platform::Status begun = BeginInstall(
       run.platform, InstallBegin{language, target.InstallFolder, target.SimFolder, package.SourceFolder},
       work, unfinished);
-  const Stop stop = begun == st::kOk
-                        ? InstallThroughLog(run, package, target, *work)
-                        : Stop{words.Say(Text::kStepBegin, {target.InstallFolder, FailureReason(begun, language)})};
+  const Stop stop = begun == st::kOk ? InstallThroughLog(run, package, target, *work)
+                                     : Stop{BeginFailure(words, target.InstallFolder, begun)};
   if (stop.Stopped()) {
     work.reset();  // the log is closed before it is read and taken away
     Undo(run, unfinished, stop, title);

@@ -81,7 +81,7 @@ Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
   const bool folderThere = EntryExists(files, begin.installFolder);
   unfinished = UnfinishedWork{WorkKind::kInstall, begin.language,
                               folderThere ? std::string() : begin.installFolder, {}};
-  if (!MarkUnfinished(platform.registry, unfinished)) return st::kAccessDenied;
+  if (!MarkUnfinished(platform.registry, unfinished)) return kPointerNotWritten;
   if (!folderThere) {
     if (Status status = files.CreateFolder(begin.installFolder); status != st::kOk) return status;
   }
@@ -93,7 +93,7 @@ Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
   }
   if (made != st::kOk) return made;
   unfinished.log = log->Path();
-  if (!NameUnfinishedLog(platform.registry, log->Path())) return st::kAccessDenied;
+  if (!NameUnfinishedLog(platform.registry, log->Path())) return kPointerNotWritten;
   if (Status status = log->Append(LogEntry{LogKind::kBegin,
                                            {WorkName(WorkKind::kInstall), std::to_string(begin.language),
                                             begin.installFolder, begin.simFolder, begin.sourceFolder,
@@ -110,7 +110,7 @@ Status BeginSeasonChange(platform::Platform& platform, int language, const std::
                          UnfinishedWork& unfinished) {
   platform::FileSystem& files = platform.files;
   unfinished = UnfinishedWork{WorkKind::kSeason, language, {}, {}};
-  if (!MarkUnfinished(platform.registry, unfinished)) return st::kAccessDenied;
+  if (!MarkUnfinished(platform.registry, unfinished)) return kPointerNotWritten;
   std::unique_ptr<LogWriter> log;
   if (!logPath.empty() && PlainFileExists(files, logPath)) {
     if (Status status = LogWriter::Reopen(files, logPath, log); status != st::kOk) return status;
@@ -124,7 +124,7 @@ Status BeginSeasonChange(platform::Platform& platform, int language, const std::
     if (made != st::kOk) return made;
   }
   unfinished.log = log->Path();
-  if (!NameUnfinishedLog(platform.registry, log->Path())) return st::kAccessDenied;
+  if (!NameUnfinishedLog(platform.registry, log->Path())) return kPointerNotWritten;
   if (Status status = log->Append(LogEntry{LogKind::kBegin,
                                            {WorkName(WorkKind::kSeason), std::to_string(language),
                                             std::to_string(season)}});

@@ -42,10 +42,14 @@ struct InstallBegin {
   std::string sourceFolder;
 };
 
+// ERROR_REGISTRY_IO_FAILED: the pointer could not be written to the registry.
+inline constexpr platform::Status kPointerNotWritten = 1016;
+
 // Starts an install: the pointer, the scenery folder when it is missing, a
 // new log in it with its "begin" line. `unfinished` says what was recorded,
 // also after a failure: what is left of it is what `AbandonWork` (or the
-// next start) takes away.
+// next start) takes away. kPointerNotWritten when the registry refused the
+// pointer.
 platform::Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
                               std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished);
 

@@ -102,6 +102,8 @@ constexpr Row kRows[] = {
      {"writing the installation log %1"}},
     {Text::kValueNotWritten,
      {"the registry value \"%1\" of HKEY_LOCAL_MACHINE\\%2 could not be written (writing there may need an administrator)"}},
+    {Text::kKeyNotWritten,
+     {"the registry key HKEY_LOCAL_MACHINE\\%1 could not be written (writing there may need an administrator)"}},
     {Text::kLinkRefused,
      {"%1 is a link to another place (a symbolic link, a junction or a mount point). The program does not write or delete through links, so the installation was not started; nothing was changed."}},
     {Text::kStopQuestion,

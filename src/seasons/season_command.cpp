@@ -37,8 +37,8 @@ std::string ChangeThroughLog(install::CommandRun& command, install::PackageField
   }
   if (platform::Status finished = install::FinishWork(command.platform, install::WorkKind::kSeason, work);
       finished != st::kOk) {
-    return words.Say(Text::kStepLog, {work.LogPath()}) + ": " +
-           install::FailureReason(finished, words.Language());
+    return words.Say(Text::kStepStopped, {words.Say(Text::kStepLog, {work.LogPath()}),
+                                          install::FailureReason(finished, words.Language())});
   }
   return {};
 }
@@ -60,10 +60,15 @@ void InstallASeason(install::CommandRun& run, install::PackageFields& package,
   install::UnfinishedWork unfinished;
   const platform::Status begun = install::BeginSeasonChange(
       run.platform, words.Language(), installFolder, logPath, seasons.SelectedSeason, work, unfinished);
-  const std::string stopped =
-      begun == st::kOk ? ChangeThroughLog(run, package, installFolder, logPath, seasons, *work)
-                       : words.Say(Text::kStepLog, {logPath.empty() ? installFolder : logPath}) + ": " +
-                             install::FailureReason(begun, words.Language());
+  std::string stopped;
+  if (begun == install::kPointerNotWritten) {
+    stopped = words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
+  } else if (begun != st::kOk) {
+    stopped = words.Say(Text::kStepStopped, {words.Say(Text::kStepLog, {logPath.empty() ? installFolder : logPath}),
+                                             install::FailureReason(begun, words.Language())});
+  } else {
+    stopped = ChangeThroughLog(run, package, installFolder, logPath, seasons, *work);
+  }
   if (stopped.empty()) {
     boxes.Show(words.Message(26), platform::mb::kOk, title);
     return;

@@ -203,12 +203,6 @@ scenerylist::ListOutcome DropListEntry(install::CommandRun& run, install::Target
   return outcome;
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += "\r" + line;
-  return text;
-}
-
 void DeleteKeys(platform::Registry& registry, RemovalReport& report) {
   for (const char* key : {product::kRecordKey, product::kUninstallKey}) {
     if (!registry::RegDeleteTree(registry, kHkeyLocalMachine, key) &&

@@ -83,6 +83,8 @@ struct PackageWorld {
       }
     }
     fake.files.WriteFile("D:\\Pkg\\mun_ptc.bin", Bytes(2049, 'p'));
+    fake.files.WriteFile("D:\\Pkg\\tolmarin.exe", "MZ the program");
+    fake.process.SetProgramPath("D:\\Pkg\\tolmarin.exe");
     fake.files.WriteFile("D:\\Pkg\\tolmarin.eng", EnglishTexts());
     fake.files.WriteFile("D:\\Pkg\\inst_off.bmp", BitmapOfSize(361, 446));
     fake.files.WriteFile("D:\\Pkg\\seas_off.bmp", BitmapOfSize(361, 446));
