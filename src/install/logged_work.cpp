@@ -54,7 +54,12 @@ Status LoggedWork::Log(LogKind kind, std::vector<std::string> fields) {
 }
 
 Status LoggedWork::MakeFolder(const std::string& path) {
-  if (EntryExists(platform_.files, path)) return st::kOk;
+  if (EntryExists(platform_.files, path)) {
+    // A folder that is there is written into, but never through a link.
+    std::string link;
+    if (Status status = platform_.files.FindLink(path, link); status != st::kOk) return status;
+    return link.empty() ? st::kOk : kThroughLink;
+  }
   if (Status status = Log(LogKind::kFolder, {path}); status != st::kOk) return status;
   return platform_.files.CreateFolder(path);
 }

@@ -49,8 +49,14 @@ class Remover {
   Remover(platform::Platform& platform, RemovalReport& report)
       : platform_(platform), files_(platform.files), report_(report) {}
 
-  // No file is deleted through a folder that is a link, or lies below one.
+  // No file is deleted through a folder that is a link, or lies below one;
+  // nor one that is a link itself (Wine would delete what it leads to).
   bool ThroughLink(const std::string& path) {
+    std::string own;
+    if (files_.FindLink(path, own) != st::kOk || (!own.empty() && Upper(own) == Upper(path))) {
+      report_.LeftInPlace(ProgramText(Text::kLinkLeft, report_.Language(), {path}));
+      return true;
+    }
     const std::string folder = FolderOf(path);
     auto found = folders_.find(Upper(folder));
     if (found == folders_.end()) {
