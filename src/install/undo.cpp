@@ -98,6 +98,10 @@ class Undoer {
     OldValue old;
     if (!DecodeOldValue(encoded, old)) return;
     platform::Registry& registry = platform_.registry;
+    // A value that holds its old contents (the change never came) is left.
+    OldValue now;
+    now.present = registry::RegReadValue(registry, platform::kHkeyLocalMachine, key, name, now.type, now.bytes);
+    if (now == old) return;
     const bool done =
         old.present
             ? registry::RegWriteValue(registry, platform::kHkeyLocalMachine, key, name, old.type, old.bytes)

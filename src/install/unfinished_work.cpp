@@ -167,7 +167,11 @@ void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
                       entries[begin].fields[0] == WorkName(unfinished.work);
     if (ours && !WorkUndone(entries, begin)) UndoWork(platform, unfinished.language, entries, begin, report);
     if (!report.Complete()) return;
-    if (unfinished.work == WorkKind::kInstall) {
+    // An install's log goes with it; so does a log that a season change of an
+    // installation without one made for itself.
+    bool committed = false;
+    for (const LogEntry& entry : entries) committed = committed || entry.kind == LogKind::kCommit;
+    if (unfinished.work == WorkKind::kInstall || !committed) {
       if (DeleteLog(files, unfinished.log) != st::kOk) return;
     } else if (ours) {
       std::unique_ptr<LogWriter> log;
