@@ -54,7 +54,10 @@ class Undoer {
           std::string link;
           if (Status status = files_.FindLink(path, link); status != st::kOk) return status;
           if (!link.empty()) return kThroughLink;
-          Status status = files_.SetAttributes(path, platform::attr::kNormal);
+          Status status = st::kOk;
+          if ((attributes & platform::attr::kReadOnly) != 0) {
+            status = files_.SetAttributes(path, platform::attr::kNormal);
+          }
           if (status == st::kOk) status = files_.DeleteFile(path);
           return IsMissing(status) ? st::kOk : status;
         },
