@@ -20,6 +20,13 @@ bool EntryExists(platform::FileSystem& files, const std::string& path) {
   return files.GetAttributes(path, attributes) == st::kOk;
 }
 
+platform::Status LookUp(platform::FileSystem& files, const std::string& path, bool& there,
+                        std::uint32_t& attributes) {
+  const platform::Status status = files.GetAttributes(path, attributes);
+  there = status == st::kOk;
+  return status == st::kFileNotFound || status == st::kPathNotFound ? st::kOk : status;
+}
+
 bool PlainFileExists(platform::FileSystem& files, const std::string& path) {
   std::uint32_t attributes = 0;
   return files.GetAttributes(path, attributes) == st::kOk &&

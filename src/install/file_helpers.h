@@ -16,6 +16,12 @@ std::string AddBackslash(const std::string& path);
 std::string InCurrentFolder(platform::FileSystem& files, const std::string& name);
 
 bool EntryExists(platform::FileSystem& files, const std::string& path);
+
+// Whether something is at `path`, and its attributes. Only a missing file or
+// folder counts as "not there"; any other failure to look is returned, so
+// that a step that depends on the answer does not take it for absence.
+platform::Status LookUp(platform::FileSystem& files, const std::string& path, bool& there,
+                        std::uint32_t& attributes);
 bool PlainFileExists(platform::FileSystem& files, const std::string& path);
 bool FolderExists(platform::FileSystem& files, const std::string& path);
 

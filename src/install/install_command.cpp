@@ -96,9 +96,13 @@ CopyOutcome CopyUninstaller(CopyRun& run, const std::string& installFolder) {
       {run.platform.process.ProgramPath(), folder + "\\tolmarin.exe"}};
   for (int language = 0; language < lang::kLanguageCount; ++language) {
     const std::string name = lang::LanguageFileName(language);
-    if (PlainFileExists(files, run.package.SourceFolder + name)) {
-      copies.emplace_back(run.package.SourceFolder + name, folder + "\\" + name);
-    }
+    bool there = false;
+    std::uint32_t attributes = 0;
+    outcome = RunCopyStep(run.platform.messageBoxes,
+                          run.wording.Say(Text::kStepCopy, {run.package.SourceFolder + name, folder + "\\" + name}),
+                          [&] { return LookUp(files, run.package.SourceFolder + name, there, attributes); });
+    if (!outcome.completed) return outcome;
+    if (there) copies.emplace_back(run.package.SourceFolder + name, folder + "\\" + name);
   }
   for (const auto& [from, to] : copies) {
     outcome = RunCopyStep(run.platform.messageBoxes, run.wording.Say(Text::kStepCopy, {from, to}),

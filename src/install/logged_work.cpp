@@ -23,6 +23,7 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+// A new file with `bytes`, or none: a file it made and could not fill goes.
 Status WriteNewFile(platform::FileSystem& files, const std::string& path, const std::string& bytes) {
   std::unique_ptr<platform::BinaryFile> file;
   if (Status status = files.Open(path, platform::OpenMode::kCreateNew, file); status != st::kOk) {
@@ -30,10 +31,15 @@ Status WriteNewFile(platform::FileSystem& files, const std::string& path, const 
   }
   const auto size = static_cast<std::uint32_t>(bytes.size());
   std::uint32_t done = 0;
-  if (Status status = file->Write(bytes.data(), size, done); status != st::kOk) return status;
-  if (done != size) return st::kHandleDiskFull;
-  if (Status status = file->Flush(); status != st::kOk) return status;
-  return file->Close();
+  Status status = file->Write(bytes.data(), size, done);
+  if (status == st::kOk && done != size) status = st::kHandleDiskFull;
+  if (status == st::kOk) status = file->Flush();
+  if (status == st::kOk) status = file->Close();
+  if (status != st::kOk) {
+    file.reset();
+    files.DeleteFile(path);
+  }
+  return status;
 }
 
 }  // namespace
@@ -87,14 +93,23 @@ Status LoggedWork::NextBackup(std::string& backup) {
 }
 
 // A copy of the file is kept in the backup folder; the file itself stays.
+// A file already kept aside by this work (a step that is tried again) keeps
+// its first copy.
 Status LoggedWork::CopyAside(const std::string& path, std::uint32_t attributes) {
+  const std::string key = platform::AsciiUpper(path);
+  if (auto kept = copiedAside_.find(key);
+      kept != copiedAside_.end() && PlainFileExists(platform_.files, kept->second)) {
+    return st::kOk;
+  }
   std::string backup;
   if (Status status = NextBackup(backup); status != st::kOk) return status;
   if (Status status = Log(LogKind::kCopy, {path, backup, AttributesText(attributes)}); status != st::kOk) {
     return status;
   }
   if (Status status = platform_.files.CopyFileNew(path, backup); status != st::kOk) return status;
-  return Log(LogKind::kCopied, {path, backup});
+  if (Status status = Log(LogKind::kCopied, {path, backup}); status != st::kOk) return status;
+  copiedAside_[key] = backup;
+  return st::kOk;
 }
 
 // The file goes into the backup folder, by a move where it can (nothing is
@@ -158,18 +173,36 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
   return files.SetAttributes(to, platform::attr::kNormal);
 }
 
+// A step tried again finds the file as the try before left it: its
+// attributes are the ones it had when this work first saw it.
+std::uint32_t LoggedWork::FirstAttributes(const std::string& path, std::uint32_t now) {
+  return firstAttributes_.emplace(platform::AsciiUpper(path), now).first->second;
+}
+
 Status LoggedWork::ReplaceContents(const std::string& target, const std::string& bytes) {
+  platform::FileSystem& files = platform_.files;
+  std::string fresh;
+  const Status status = ReplaceContentsVia(target, bytes, fresh);
+  // A step that failed leaves nothing beside the file; it is tried afresh.
+  if (status != st::kOk && !fresh.empty()) files.DeleteFile(fresh);
+  return status;
+}
+
+Status LoggedWork::ReplaceContentsVia(const std::string& target, const std::string& bytes,
+                                      std::string& fresh) {
   platform::FileSystem& files = platform_.files;
   std::uint32_t attributes = 0;
   if (Status status = files.GetAttributes(target, attributes); status != st::kOk) return status;
+  attributes = FirstAttributes(target, attributes);
   std::string link;
   if (Status status = files.FindLink(target, link); status != st::kOk) return status;
   if (!link.empty()) return kThroughLink;
   if (Status status = CopyAside(target, attributes); status != st::kOk) return status;
 
-  const std::string fresh = FolderOf(target) + "\\" + UnguessableName(platform_.random, "tolmarin-", ".new");
-  if (Status status = Log(LogKind::kFile, {fresh}); status != st::kOk) return status;
-  if (Status status = WriteNewFile(files, fresh, bytes); status != st::kOk) return status;
+  const std::string name = FolderOf(target) + "\\" + UnguessableName(platform_.random, "tolmarin-", ".new");
+  if (Status status = Log(LogKind::kFile, {name}); status != st::kOk) return status;
+  if (Status status = WriteNewFile(files, name, bytes); status != st::kOk) return status;
+  fresh = name;
   // A read-only file cannot be replaced; the attributes come back below.
   if ((attributes & platform::attr::kReadOnly) != 0) {
     if (Status status = files.SetAttributes(target, platform::attr::kNormal); status != st::kOk) {
@@ -182,18 +215,35 @@ Status LoggedWork::ReplaceContents(const std::string& target, const std::string&
 
 Status LoggedWork::PatchInPlace(const std::string& target, const std::string& patch,
                                 std::uint32_t offset) {
+  std::string fresh;
+  const Status status = PatchVia(target, patch, offset, fresh);
+  if (status != st::kOk && !fresh.empty()) platform_.files.DeleteFile(fresh);
+  return status;
+}
+
+Status LoggedWork::PatchVia(const std::string& target, const std::string& patch, std::uint32_t offset,
+                            std::string& fresh) {
   platform::FileSystem& files = platform_.files;
-  if (!PlainFileExists(files, target) || !PlainFileExists(files, patch)) return st::kOk;
+  bool targetThere = false;
+  bool patchThere = false;
   std::uint32_t attributes = 0;
-  if (Status status = files.GetAttributes(target, attributes); status != st::kOk) return status;
+  std::uint32_t patchAttributes = 0;
+  if (Status status = LookUp(files, target, targetThere, attributes); status != st::kOk) return status;
+  if (Status status = LookUp(files, patch, patchThere, patchAttributes); status != st::kOk) return status;
+  // Without either file there is nothing to patch, as there always was.
+  if (!targetThere || !patchThere || ((attributes | patchAttributes) & platform::attr::kDirectory) != 0) {
+    return st::kOk;
+  }
+  attributes = FirstAttributes(target, attributes);
   std::string link;
   if (Status status = files.FindLink(target, link); status != st::kOk) return status;
   if (!link.empty()) return kThroughLink;
   if (Status status = CopyAside(target, attributes); status != st::kOk) return status;
 
-  const std::string fresh = FolderOf(target) + "\\" + UnguessableName(platform_.random, "tolmarin-", ".new");
-  if (Status status = Log(LogKind::kFile, {fresh}); status != st::kOk) return status;
-  if (Status status = files.CopyFileNew(target, fresh); status != st::kOk) return status;
+  const std::string name = FolderOf(target) + "\\" + UnguessableName(platform_.random, "tolmarin-", ".new");
+  if (Status status = Log(LogKind::kFile, {name}); status != st::kOk) return status;
+  if (Status status = files.CopyFileNew(target, name); status != st::kOk) return status;
+  fresh = name;
   // A copy of a read-only file is read-only too, and could not be patched.
   if (Status status = files.SetAttributes(fresh, platform::attr::kNormal); status != st::kOk) return status;
   if (Status status = PatchFile(files, patch, fresh, offset); status != st::kOk) return status;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -71,6 +72,10 @@ class LoggedWork {
   platform::Status NextBackup(std::string& backup);
   platform::Status PutAside(const std::string& path, std::uint32_t attributes);
   platform::Status CopyAside(const std::string& path, std::uint32_t attributes);
+  platform::Status ReplaceContentsVia(const std::string& target, const std::string& bytes,
+                                      std::string& fresh);
+  platform::Status PatchVia(const std::string& target, const std::string& patch,
+                            std::uint32_t offset, std::string& fresh);
 
   platform::Platform& platform_;
   std::unique_ptr<LogWriter> log_;
@@ -78,6 +83,9 @@ class LoggedWork {
   std::string backupFolder_;
   int backups_ = 0;
   std::set<std::string> made_;  // files this work made, upper case
+  std::map<std::string, std::string> copiedAside_;  // file, upper case: its backup
+  std::map<std::string, std::uint32_t> firstAttributes_;  // file, upper case: as first seen
+  std::uint32_t FirstAttributes(const std::string& path, std::uint32_t now);
 };
 
 }  // namespace tolmarin::install

@@ -227,12 +227,11 @@ void UndoWork(platform::Platform& platform, int language, const std::vector<LogE
   }
 }
 
-void DropBackups(platform::Platform& platform, const std::vector<LogEntry>& entries,
+bool DropBackups(platform::Platform& platform, const std::vector<LogEntry>& entries,
                  std::size_t begin, bool keepReplaced) {
+  platform::FileSystem& files = platform.files;
   std::size_t end = begin + 1;
   while (end < entries.size() && entries[end].kind != LogKind::kBegin) ++end;
-  UndoReport unused;
-  Undoer drop(platform, 0, unused);
   std::set<std::string> replaced;  // backups whose original was changed
   for (std::size_t i = begin + 1; i < end; ++i) {
     const LogEntry& entry = entries[i];
@@ -240,26 +239,40 @@ void DropBackups(platform::Platform& platform, const std::vector<LogEntry>& entr
     if (entry.kind == LogKind::kCopied) replaced.insert(Upper(entry.fields[1]));
   }
   bool kept = false;
-  std::vector<std::string> backups;
+  bool dropped = true;
+  std::set<std::string> folders;
   for (std::size_t i = begin + 1; i < end; ++i) {
     const LogEntry& entry = entries[i];
     if (entry.kind != LogKind::kCopy && entry.kind != LogKind::kMove) continue;
     const std::string& backup = entry.fields[1];
-    if (keepReplaced && replaced.count(Upper(backup)) != 0 && PlainFileExists(platform.files, backup)) {
+    // The backup of a file the install replaced is the user's own file: it
+    // stays for the uninstall, whatever a look at it says now.
+    if (keepReplaced && replaced.count(Upper(backup)) != 0) {
       kept = true;
       continue;
     }
-    drop.DropBackup(backup);
-    backups.push_back(backup);
-  }
-  if (kept) return;
-  std::set<std::string> folders;
-  for (const std::string& backup : backups) {
     folders.insert(backup.substr(0, backup.find_last_of('\\')));
+    bool there = false;
+    std::uint32_t attributes = 0;
+    if (LookUp(files, backup, there, attributes) != st::kOk) {
+      dropped = false;
+      continue;
+    }
+    if (!there) continue;
+    if ((attributes & platform::attr::kReadOnly) != 0 &&
+        files.SetAttributes(backup, platform::attr::kNormal) != st::kOk) {
+      dropped = false;
+      continue;
+    }
+    const Status deleted = files.DeleteFile(backup);
+    if (deleted != st::kOk && !IsMissing(deleted)) dropped = false;
   }
+  if (kept || !dropped) return dropped;
   for (const std::string& folder : folders) {
-    if (FolderExists(platform.files, folder)) platform.files.RemoveFolder(folder);
+    const Status removed = files.RemoveFolder(folder);
+    if (removed != st::kOk && !IsMissing(removed)) dropped = false;
   }
+  return dropped;
 }
 
 }  // namespace tolmarin::install

@@ -39,7 +39,9 @@ void UndoWork(platform::Platform& platform, int language, const std::vector<LogE
 // and, when none of them is kept, its backup folder. The install keeps the
 // backups of the files it replaced (`keepReplaced`), for the uninstall to
 // put back; a season change keeps none.
-void DropBackups(platform::Platform& platform, const std::vector<LogEntry>& entries,
+// False when some of them could not be dropped now (the next start tries
+// again).
+bool DropBackups(platform::Platform& platform, const std::vector<LogEntry>& entries,
                  std::size_t begin, bool keepReplaced);
 
 }  // namespace tolmarin::install

@@ -36,7 +36,9 @@ Status ReadLog(platform::FileSystem& files, const std::string& path, std::vector
   std::string contents;
   std::uint32_t length = 0;
   if (Status status = ReadWholeFile(files, path, contents, length); status != st::kOk) return status;
-  return ParseLog(contents, entries) ? st::kOk : st::kInvalidParameter;
+  // A log the program stopped in the middle of making holds no work yet.
+  if (!ParseLog(contents, entries)) entries.clear();
+  return st::kOk;
 }
 
 Status DeleteLog(platform::FileSystem& files, const std::string& path) {
@@ -85,15 +87,16 @@ Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
   if (!folderThere) {
     if (Status status = files.CreateFolder(begin.installFolder); status != st::kOk) return status;
   }
+  // The log's name is recorded before the log is made, so that a start
+  // after a crash finds it whatever it holds.
   std::unique_ptr<LogWriter> log;
   Status made = st::kFileExists;
   for (int attempt = 0; attempt < kLogNameAttempts && made == st::kFileExists; ++attempt) {
-    made = LogWriter::Create(
-        files, begin.installFolder + "\\" + UnguessableName(platform.random, "tolmarin-", ".log"), log);
+    unfinished.log = begin.installFolder + "\\" + UnguessableName(platform.random, "tolmarin-", ".log");
+    if (!NameUnfinishedLog(platform.registry, unfinished.log)) return kPointerNotWritten;
+    made = LogWriter::Create(files, unfinished.log, log);
   }
   if (made != st::kOk) return made;
-  unfinished.log = log->Path();
-  if (!NameUnfinishedLog(platform.registry, log->Path())) return kPointerNotWritten;
   if (Status status = log->Append(LogEntry{LogKind::kBegin,
                                            {WorkName(WorkKind::kInstall), std::to_string(begin.language),
                                             begin.installFolder, begin.simFolder, begin.sourceFolder,
@@ -113,18 +116,19 @@ Status BeginSeasonChange(platform::Platform& platform, int language, const std::
   if (!MarkUnfinished(platform.registry, unfinished)) return kPointerNotWritten;
   std::unique_ptr<LogWriter> log;
   if (!logPath.empty() && PlainFileExists(files, logPath)) {
+    unfinished.log = logPath;
+    if (!NameUnfinishedLog(platform.registry, logPath)) return kPointerNotWritten;
     if (Status status = LogWriter::Reopen(files, logPath, log); status != st::kOk) return status;
   } else {
     // An installation without a log of its own gets one now.
     Status made = st::kFileExists;
     for (int attempt = 0; attempt < kLogNameAttempts && made == st::kFileExists; ++attempt) {
-      made = LogWriter::Create(
-          files, installFolder + "\\" + UnguessableName(platform.random, "tolmarin-", ".log"), log);
+      unfinished.log = installFolder + "\\" + UnguessableName(platform.random, "tolmarin-", ".log");
+      if (!NameUnfinishedLog(platform.registry, unfinished.log)) return kPointerNotWritten;
+      made = LogWriter::Create(files, unfinished.log, log);
     }
     if (made != st::kOk) return made;
   }
-  unfinished.log = log->Path();
-  if (!NameUnfinishedLog(platform.registry, log->Path())) return kPointerNotWritten;
   if (Status status = log->Append(LogEntry{LogKind::kBegin,
                                            {WorkName(WorkKind::kSeason), std::to_string(language),
                                             std::to_string(season)}});
@@ -136,23 +140,27 @@ Status BeginSeasonChange(platform::Platform& platform, int language, const std::
 }
 
 // After a commit: the record learns the log's new digest, and the backups the
-// work no longer needs go.
-void CompleteCommittedWork(platform::Platform& platform, WorkKind kind, const std::string& logPath) {
+// work no longer needs go. False when the digest could not be written: the
+// pointer then stays, for the next start to write it.
+bool CompleteCommittedWork(platform::Platform& platform, WorkKind kind, const std::string& logPath) {
   std::string contents;
   std::uint32_t length = 0;
   std::vector<LogEntry> entries;
   if (ReadWholeFile(platform.files, logPath, contents, length) != st::kOk || !ParseLog(contents, entries)) {
-    return;
+    return false;
   }
-  registry::RegWriteString(platform.registry, kHkeyLocalMachine, product::kRecordKey, "InstallLogDigest",
-                           CommittedDigest(contents));
-  DropBackups(platform, entries, LastWorkBegins(entries), kind == WorkKind::kInstall);
+  if (!registry::RegWriteString(platform.registry, kHkeyLocalMachine, product::kRecordKey,
+                                "InstallLogDigest", CommittedDigest(contents))) {
+    return false;
+  }
+  return DropBackups(platform, entries, LastWorkBegins(entries), kind == WorkKind::kInstall);
 }
 
 Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedWork& work) {
   if (Status status = work.Commit(); status != st::kOk) return status;
-  CompleteCommittedWork(platform, kind, work.LogPath());
-  ClearUnfinished(platform.registry);
+  // The work is complete from here on; what is left of its end the next
+  // start finishes if it cannot be done now.
+  if (CompleteCommittedWork(platform, kind, work.LogPath())) ClearUnfinished(platform.registry);
   return st::kOk;
 }
 
@@ -201,7 +209,7 @@ Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& fou
     const bool ours = begin < entries.size() && !entries[begin].fields.empty() &&
                       entries[begin].fields[0] == WorkName(found.work);
     if (ours && WorkCommitted(entries, begin)) {
-      CompleteCommittedWork(platform, found.work, found.log);
+      if (!CompleteCommittedWork(platform, found.work, found.log)) return Recovery::kPartly;
       ClearUnfinished(platform.registry);
       return Recovery::kFinished;
     }
