@@ -1,7 +1,5 @@
 #include "install/logged_work.h"
 
-#include <cstdio>
-
 #include "install/digest.h"
 #include "install/file_helpers.h"
 #include "install/patch_file.h"
@@ -23,33 +21,7 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// A new file with `bytes`, or none: a file it made and could not fill goes.
-Status WriteNewFile(platform::FileSystem& files, const std::string& path, const std::string& bytes) {
-  std::unique_ptr<platform::BinaryFile> file;
-  if (Status status = files.Open(path, platform::OpenMode::kCreateNew, file); status != st::kOk) {
-    return status;
-  }
-  const auto size = static_cast<std::uint32_t>(bytes.size());
-  std::uint32_t done = 0;
-  Status status = file->Write(bytes.data(), size, done);
-  if (status == st::kOk && done != size) status = st::kHandleDiskFull;
-  if (status == st::kOk) status = file->Flush();
-  if (status == st::kOk) status = file->Close();
-  if (status != st::kOk) {
-    file.reset();
-    files.DeleteFile(path);
-  }
-  return status;
-}
-
 }  // namespace
-
-std::string UnguessableName(platform::Random& random, const std::string& prefix,
-                            const std::string& suffix) {
-  char digits[17];
-  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random.Next()));
-  return prefix + digits + suffix;
-}
 
 LoggedWork::LoggedWork(platform::Platform& platform, std::unique_ptr<LogWriter> log,
                        std::string backupParent)
@@ -88,7 +60,8 @@ Status LoggedWork::BackupFolder(std::string& folder) {
 Status LoggedWork::NextBackup(std::string& backup) {
   std::string folder;
   if (Status status = BackupFolder(folder); status != st::kOk) return status;
-  backup = folder + "\\" + std::to_string(++backups_);
+  backup = folder + "\\" + std::to_string(backups_.size() + 1);
+  backups_.push_back(backup);
   return st::kOk;
 }
 

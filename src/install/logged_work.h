@@ -8,20 +8,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "install/file_helpers.h"
 #include "install/installation_log.h"
 #include "platform/platform.h"
 
 namespace tolmarin::install {
-
-// ERROR_STOPPED_ON_SYMLINK: the path goes through a link, junction or mount
-// point, which the program never writes or deletes through.
-inline constexpr platform::Status kThroughLink = 681;
-
-// A name nobody can prepare in advance: `prefix`, 16 random hex digits,
-// `suffix`.
-std::string UnguessableName(platform::Random& random, const std::string& prefix,
-                            const std::string& suffix);
 
 class LoggedWork {
  public:
@@ -65,6 +58,8 @@ class LoggedWork {
   platform::Status Commit();
 
   const std::string& LogPath() const { return log_->Path(); }
+  // The backups this work has named in the log so far.
+  const std::vector<std::string>& Backups() const { return backups_; }
 
  private:
   platform::Status Log(LogKind kind, std::vector<std::string> fields);
@@ -81,7 +76,7 @@ class LoggedWork {
   std::unique_ptr<LogWriter> log_;
   std::string backupParent_;
   std::string backupFolder_;
-  int backups_ = 0;
+  std::vector<std::string> backups_;
   std::set<std::string> made_;  // files this work made, upper case
   std::map<std::string, std::string> copiedAside_;  // file, upper case: its backup
   std::map<std::string, std::uint32_t> firstAttributes_;  // file, upper case: as first seen

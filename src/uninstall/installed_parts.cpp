@@ -56,6 +56,13 @@ bool ReadInstalledParts(const std::vector<LogEntry>& entries, InstalledParts& pa
   std::set<std::string> seenFiles;
   std::set<std::string> seenFolders;
   bool installed = false;
+  std::set<std::string> seenBackups;
+  for (const LogEntry& entry : entries) {
+    if ((entry.kind == LogKind::kCopy || entry.kind == LogKind::kMove) &&
+        seenBackups.insert(Upper(entry.fields[1])).second) {
+      read.backups.push_back(entry.fields[1]);
+    }
+  }
   for (std::size_t begin = 0; begin < entries.size(); ++begin) {
     if (entries[begin].kind != LogKind::kBegin) continue;
     std::size_t end = begin + 1;
@@ -77,6 +84,7 @@ bool ReadInstalledParts(const std::vector<LogEntry>& entries, InstalledParts& pa
         const LogEntry& entry = entries[i];
         const auto& e = entry.fields;
         if (entry.kind == LogKind::kCopy) copyAttributes[Upper(e[1])] = install::AttributesOf(e[2]);
+        if (entry.kind == LogKind::kKey) read.keys.push_back(e[0]);
         if (entry.kind == LogKind::kMove) {
           read.replaced.push_back({e[0], e[1], install::AttributesOf(e[2]), true});
         } else if (entry.kind == LogKind::kCopied && Upper(e[0]) == munich) {

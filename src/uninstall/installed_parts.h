@@ -44,6 +44,13 @@ struct InstalledParts {
     std::string digest;
   };
   std::optional<Patched> patched;
+
+  // Registry keys the install made, in the order it made them.
+  std::vector<std::string> keys;
+
+  // Every backup any work in the log kept aside, whatever became of it: the
+  // ones still there go once what they hold is back or no longer needed.
+  std::vector<std::string> backups;
 };
 
 // Reads the parts from the log's entries. False when the log holds no

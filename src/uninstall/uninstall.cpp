@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 #include "install/digest.h"
 #include "install/failure_reason.h"
@@ -87,25 +88,40 @@ class Remover {
     }, [&](Status status) { report_.FileNotDeleted(path, status); });
   }
 
-  // A file of the user's comes back from the backup folder, attributes and all.
+  // A file of the user's comes back from the backup folder, attributes and
+  // all, in place of the package's. Once it is back its backup is gone, so
+  // a second uninstall leaves it alone.
   void PutBack(const InstalledParts::Replaced& file) {
     if (!install::PlainFileExists(files_, file.backup)) return;  // back already
-    if (ThroughLink(file.path)) return;
+    if (ThroughLink(file.path)) {
+      kept_.insert(Upper(file.backup));
+      return;
+    }
     Step([&] {
-      if (file.moved && !install::EntryExists(files_, file.path)) {
-        if (Status status = files_.MoveFile(file.backup, file.path); status != st::kOk) return status;
-      } else {
-        if (install::PlainFileExists(files_, file.path)) {
+      std::uint32_t attributes = 0;
+      const Status looked = files_.GetAttributes(file.path, attributes);
+      if (looked == st::kOk) {
+        if ((attributes & platform::attr::kReadOnly) != 0) {
           if (Status status = files_.SetAttributes(file.path, platform::attr::kNormal); status != st::kOk) {
             return status;
           }
         }
+        if (Status status = files_.DeleteFile(file.path); status != st::kOk && !IsMissing(status)) {
+          return status;
+        }
+      } else if (!IsMissing(looked)) {
+        return looked;
+      }
+      if (file.moved) {
+        if (Status status = files_.MoveFile(file.backup, file.path); status != st::kOk) return status;
+      } else {
         if (Status status = files_.CopyFile(file.backup, file.path); status != st::kOk) return status;
         files_.SetAttributes(file.backup, platform::attr::kNormal);
-        files_.DeleteFile(file.backup);
+        if (Status status = files_.DeleteFile(file.backup); status != st::kOk) return status;
       }
       return files_.SetAttributes(file.path, file.attributes);
     }, [&](Status status) {
+      kept_.insert(Upper(file.backup));
       report_.LeftInPlace(ProgramText(Text::kUndoNotPutBack, report_.Language(),
                                       {file.path, install::FailureReason(status, report_.Language()),
                                        file.backup}));
@@ -113,21 +129,34 @@ class Remover {
   }
 
   // The simulator's file gets its own bytes back while the patch is still
-  // what the install wrote; changed since, it is left and the user told.
+  // what the install wrote; changed since, it is left and the user told
+  // where its own bytes are kept.
   void RestorePatched(const InstalledParts::Patched& patched) {
-    if (!install::PlainFileExists(files_, patched.backup)) return;  // put back already
-    std::string bytes;
+    std::string kept;
     std::uint32_t length = 0;
-    if (ThroughLink(patched.path)) return;
+    if (install::ReadWholeFile(files_, patched.backup, kept, length) != st::kOk) return;  // back already
+    if (ThroughLink(patched.path)) {
+      kept_.insert(Upper(patched.backup));
+      return;
+    }
+    std::string bytes;
     const Status read = install::ReadWholeFile(files_, patched.path, bytes, length);
+    if (read == st::kOk && bytes == kept) return;  // back, but for its backup
     const bool holdsPatch = read == st::kOk && bytes.size() >= std::size_t{patched.offset} + patched.length &&
                             install::Sha256Hex(std::string_view(bytes).substr(patched.offset, patched.length)) ==
                                 patched.digest;
     if (!holdsPatch) {
+      kept_.insert(Upper(patched.backup));
       report_.Note(ProgramText(Text::kPatchChanged, report_.Language(), {patched.path, patched.backup}));
       return;
     }
     PutBack(InstalledParts::Replaced{patched.path, patched.backup, patched.attributes, false});
+  }
+
+  // A backup goes once what it holds is back or no longer needed; one that
+  // still holds the user's bytes stays.
+  void DropBackup(const std::string& backup) {
+    if (kept_.count(Upper(backup)) == 0) DeleteMade(backup);
   }
 
   // A folder the installation made goes once nothing is left in it; what
@@ -176,6 +205,7 @@ class Remover {
   platform::FileSystem& files_;
   RemovalReport& report_;
   std::map<std::string, bool> folders_;  // folder, upper case: whether it is or lies below a link
+  std::set<std::string> kept_;           // backups, upper case, that still hold the user's bytes
 };
 
 // The scenery's entry leaves the simulator's list, written through the log
@@ -242,14 +272,21 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
   const bool running = !program.empty() && Within(program, parts.installFolder);
   const std::string wav = parts.simFolder + "\\ADV\\WAV";
 
-  // The scenery folder's files, then the simulator's, the user's own put back.
+  // The scenery folder's files, then the simulator's; the user's own come
+  // back in place of the package's.
+  std::set<std::string> putBack;
+  for (const InstalledParts::Replaced& replaced : parts.replaced) putBack.insert(Upper(replaced.path));
+  if (parts.patched) putBack.insert(Upper(parts.patched->path));
+  const auto deletable = [&](const std::string& file) {
+    return putBack.count(Upper(file)) == 0 && !(running && Upper(file) == Upper(program));
+  };
   for (const std::string& file : parts.files) {
-    if (running && Upper(file) == Upper(program)) continue;  // goes once the program has ended
-    if (Within(file, parts.installFolder)) remove.DeleteMade(file);
+    if (Within(file, parts.installFolder) && deletable(file)) remove.DeleteMade(file);
   }
   for (const std::string& file : parts.files) {
     // The sound files stay, as they always did.
-    if (Within(file, parts.simFolder) && !Within(file, parts.installFolder) && !Within(file, wav)) {
+    if (Within(file, parts.simFolder) && !Within(file, parts.installFolder) && !Within(file, wav) &&
+        deletable(file)) {
       remove.DeleteMade(file);
     }
   }
@@ -258,6 +295,7 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
 
   // The list's entry before the record: the list never names a scenery
   // whose record is gone.
+  std::vector<std::string> backups = parts.backups;
   if (log) {
     install::LoggedWork work(platform, std::move(log), parts.installFolder);
     if (DropListEntry(run, target, work, report) == scenerylist::ListOutcome::kAbandoned) {
@@ -265,18 +303,27 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
       return UninstallEnd::kEndNow;
     }
     work.Flush();
+    backups.insert(backups.end(), work.Backups().begin(), work.Backups().end());
   }
+  for (const std::string& backup : backups) remove.DropBackup(backup);
 
-  // The folders, the inner ones first; the backups of what came back went
-  // with it.
+  // The folders, the inner ones first: the backup folders, then the others
+  // from the last made on.
+  std::vector<std::string> folders;
+  std::set<std::string> seenFolders;
+  for (const std::string& backup : backups) {
+    if (seenFolders.insert(Upper(FolderOf(backup))).second) folders.push_back(FolderOf(backup));
+  }
+  for (auto it = parts.folders.rbegin(); it != parts.folders.rend(); ++it) {
+    if (seenFolders.insert(Upper(*it)).second) folders.push_back(*it);
+  }
   std::vector<std::string> stillToGo = {logPath};
   if (running) stillToGo.push_back(program);
-  for (auto it = parts.folders.rbegin(); it != parts.folders.rend(); ++it) {
-    stillToGo.push_back(*it);
-  }
-  for (auto it = parts.folders.rbegin(); it != parts.folders.rend(); ++it) {
-    if (running && Upper(*it) == Upper(FolderOf(program))) continue;
-    remove.RemoveMadeFolder(*it, stillToGo);
+  stillToGo.insert(stillToGo.end(), backups.begin(), backups.end());
+  stillToGo.insert(stillToGo.end(), folders.begin(), folders.end());
+  for (const std::string& folder : folders) {
+    if (running && Upper(folder) == Upper(FolderOf(program))) continue;
+    remove.RemoveMadeFolder(folder, stillToGo);
   }
 
   if (!report.Empty()) {
@@ -287,6 +334,9 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
   }
 
   DeleteKeys(platform.registry, report);
+  for (auto it = parts.keys.rbegin(); it != parts.keys.rend(); ++it) {
+    registry::RegDeleteEmptyKey(platform.registry, kHkeyLocalMachine, *it);
+  }
   files.DeleteFile(logPath);
   if (parts.folderMade) {
     std::vector<std::string> last = stillToGo;
@@ -294,9 +344,9 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
   }
   install::ClearUnfinished(platform.registry);
   if (running) {
-    std::vector<std::string> folders = {FolderOf(program)};
-    if (parts.folderMade) folders.push_back(parts.installFolder);
-    platform.process.RemoveAfterExit({program}, folders);
+    std::vector<std::string> programFolders = {FolderOf(program)};
+    if (parts.folderMade) programFolders.push_back(parts.installFolder);
+    platform.process.RemoveAfterExit({program}, programFolders);
   }
   if (report.Empty() && report.Notes().empty()) {
     if (!quietWhenComplete) platform.messageBoxes.Show(run.wording.Message(32), platform::mb::kOk, title);
