@@ -77,7 +77,7 @@ void RecoverUnfinishedWork(App& app) {
     ui::NoMainWindow noWindow;
     const lang::Wording words(app.state.Texts, language);
     install::CommandRun run{app.platform, noWindow, words};
-    if (uninstall::FinishUninstall(run, found.log, app.platform.process.ProgramPath()) ==
+    if (uninstall::FinishUninstall(run, found, app.platform.process.ProgramPath()) ==
         uninstall::UninstallEnd::kRemoved) {
       app.platform.messageBoxes.Show(
           lang::ProgramText(Text::kRecoveredUninstall, language, {product::kProductName}),

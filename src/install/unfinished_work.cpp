@@ -201,7 +201,11 @@ void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
 
 Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& found,
                                UndoReport& report) {
-  if (!ReadUnfinished(platform.registry, found)) return Recovery::kNothing;
+  if (!ReadUnfinished(platform.registry, found)) {
+    // The program's vendor key, when a run could not remove it at its end.
+    registry::RegDeleteEmptyKey(platform.registry, kHkeyLocalMachine, product::kVendorKey);
+    return Recovery::kNothing;
+  }
   if (found.work == WorkKind::kUninstall) return Recovery::kUninstall;
   std::vector<LogEntry> entries;
   if (!found.log.empty() && ReadLog(platform.files, found.log, entries) == st::kOk) {

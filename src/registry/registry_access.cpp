@@ -138,10 +138,30 @@ bool RegKeyIsEmpty(platform::Registry& registry, RegKey root, const std::string&
   return queried == status::kOk && subkeys == 0 && values == 0;
 }
 
+KeyState RegKeyState(platform::Registry& registry, RegKey root, const std::string& keyPath) {
+  RegKey key = 0;
+  const Status opened = registry.OpenKey(root, keyPath, key);
+  if (opened == status::kFileNotFound) return KeyState::kMissing;
+  if (opened != status::kOk) return KeyState::kUnknown;
+  std::uint32_t subkeys = 0;
+  std::uint32_t values = 0;
+  const Status queried = registry.QueryInfoKey(key, subkeys, values);
+  registry.CloseKey(key);
+  if (queried != status::kOk) return KeyState::kUnknown;
+  return subkeys == 0 && values == 0 ? KeyState::kEmpty : KeyState::kHolds;
+}
+
 bool RegDeleteEmptyKey(platform::Registry& registry, RegKey root, const std::string& keyPath) {
-  if (!RegKeyExists(registry, root, keyPath)) return true;
-  if (!RegKeyIsEmpty(registry, root, keyPath)) return false;
-  return registry.DeleteKey(root, keyPath) == status::kOk;
+  switch (RegKeyState(registry, root, keyPath)) {
+    case KeyState::kMissing:
+      return true;
+    case KeyState::kEmpty: {
+      const Status deleted = registry.DeleteKey(root, keyPath);
+      return deleted == status::kOk || deleted == status::kFileNotFound;
+    }
+    default:
+      return false;
+  }
 }
 
 std::string StripAtZero(const std::string& text) {

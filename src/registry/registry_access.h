@@ -53,7 +53,13 @@ bool RegKeyExists(platform::Registry& registry, platform::RegKey root, const std
 // Whether the key exists and holds neither values nor subkeys.
 bool RegKeyIsEmpty(platform::Registry& registry, platform::RegKey root, const std::string& keyPath);
 
-// Deletes the key if it exists and is empty; true when it is gone.
+// What is known of a key: missing, empty, holding values or subkeys, or
+// unknown because it could not be looked at.
+enum class KeyState { kMissing, kEmpty, kHolds, kUnknown };
+KeyState RegKeyState(platform::Registry& registry, platform::RegKey root, const std::string& keyPath);
+
+// Deletes the key if it exists and is empty; true when it is gone. False
+// also when it could not be looked at.
 bool RegDeleteEmptyKey(platform::Registry& registry, platform::RegKey root,
                        const std::string& keyPath);
 

@@ -85,6 +85,9 @@ bool ReadInstalledParts(const std::vector<LogEntry>& entries, InstalledParts& pa
         const auto& e = entry.fields;
         if (entry.kind == LogKind::kCopy) copyAttributes[Upper(e[1])] = install::AttributesOf(e[2]);
         if (entry.kind == LogKind::kKey) read.keys.push_back(e[0]);
+        if (entry.kind == LogKind::kCopy && Upper(e[0]) == list && !read.listAttributes) {
+          read.listAttributes = install::AttributesOf(e[2]);
+        }
         if (entry.kind == LogKind::kMove) {
           read.replaced.push_back({e[0], e[1], install::AttributesOf(e[2]), true});
         } else if (entry.kind == LogKind::kCopied && Upper(e[0]) == munich) {
@@ -107,6 +110,10 @@ bool ReadInstalledParts(const std::vector<LogEntry>& entries, InstalledParts& pa
       read.replaced.assign(kept.rbegin(), kept.rend());
       if (read.patched && read.patched->digest.empty()) read.patched.reset();
     } else if (f[0] == "season" && completed && installed) {
+      TakeMade(entries, begin, end, read, seenFiles, seenFolders);
+    } else if (f[0] == "uninstall" && installed) {
+      // An uninstall cut short made files and folders of its own, beside the
+      // scenery list and for its backups.
       TakeMade(entries, begin, end, read, seenFiles, seenFolders);
     }
   }

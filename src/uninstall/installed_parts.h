@@ -45,6 +45,9 @@ struct InstalledParts {
   };
   std::optional<Patched> patched;
 
+  // The simulator's scenery list's attributes before the install.
+  std::optional<std::uint32_t> listAttributes;
+
   // Registry keys the install made, in the order it made them.
   std::vector<std::string> keys;
 

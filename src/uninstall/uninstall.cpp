@@ -51,24 +51,19 @@ class Remover {
       : platform_(platform), files_(platform.files), report_(report) {}
 
   // No file is deleted through a folder that is a link, or lies below one;
-  // nor one that is a link itself (Wine would delete what it leads to).
+  // nor one that is a link itself (Wine would delete what it leads to). A
+  // path that cannot be looked at is left too, and named with the reason.
   bool ThroughLink(const std::string& path) {
-    std::string own;
-    if (files_.FindLink(path, own) != st::kOk || (!own.empty() && Upper(own) == Upper(path))) {
-      report_.LeftInPlace(ProgramText(Text::kLinkLeft, report_.Language(), {path}));
+    std::string link;
+    if (const Status status = files_.FindLink(path, link); status != st::kOk) {
+      report_.FileNotDeleted(path, status);
       return true;
     }
-    const std::string folder = FolderOf(path);
-    auto found = folders_.find(Upper(folder));
-    if (found == folders_.end()) {
-      std::string link;
-      const Status status = files_.FindLink(folder, link);
-      found = folders_.emplace(Upper(folder), status != st::kOk || !link.empty()).first;
-      if (!link.empty()) {
-        report_.LeftInPlace(ProgramText(Text::kLinkLeft, report_.Language(), {link}));
-      }
+    if (link.empty()) return false;
+    if (links_.insert(Upper(link)).second) {
+      report_.LeftInPlace(ProgramText(Text::kLinkLeft, report_.Language(), {link}));
     }
-    return found->second;
+    return true;
   }
 
   void DeleteMade(const std::string& path) {
@@ -92,88 +87,98 @@ class Remover {
   // all, in place of the package's. Once it is back its backup is gone, so
   // a second uninstall leaves it alone.
   void PutBack(const InstalledParts::Replaced& file) {
-    if (!install::PlainFileExists(files_, file.backup)) return;  // back already
+    if (!BackupThere(file.path, file.backup)) return;
     if (ThroughLink(file.path)) {
-      kept_.insert(Upper(file.backup));
       return;
     }
+    // Tried again after a failure, the step goes on from where it stopped:
+    // a backup that is gone has come back already.
     Step([&] {
+      bool backupThere = false;
       std::uint32_t attributes = 0;
-      const Status looked = files_.GetAttributes(file.path, attributes);
-      if (looked == st::kOk) {
-        if ((attributes & platform::attr::kReadOnly) != 0) {
-          if (Status status = files_.SetAttributes(file.path, platform::attr::kNormal); status != st::kOk) {
-            return status;
-          }
-        }
-        if (Status status = files_.DeleteFile(file.path); status != st::kOk && !IsMissing(status)) {
-          return status;
-        }
-      } else if (!IsMissing(looked)) {
-        return looked;
+      if (Status status = install::LookUp(files_, file.backup, backupThere, attributes); status != st::kOk) {
+        return status;
       }
-      if (file.moved) {
-        if (Status status = files_.MoveFile(file.backup, file.path); status != st::kOk) return status;
-      } else {
-        if (Status status = files_.CopyFile(file.backup, file.path); status != st::kOk) return status;
-        files_.SetAttributes(file.backup, platform::attr::kNormal);
-        if (Status status = files_.DeleteFile(file.backup); status != st::kOk) return status;
+      if (backupThere) {
+        if (Status status = DeleteOurs(file.path); status != st::kOk) return status;
+        if (file.moved) {
+          if (Status status = files_.MoveFile(file.backup, file.path); status != st::kOk) return status;
+        } else {
+          if (Status status = files_.CopyFile(file.backup, file.path); status != st::kOk) return status;
+          files_.SetAttributes(file.backup, platform::attr::kNormal);
+          if (Status status = files_.DeleteFile(file.backup); status != st::kOk) return status;
+        }
       }
       return files_.SetAttributes(file.path, file.attributes);
-    }, [&](Status status) {
-      kept_.insert(Upper(file.backup));
-      report_.LeftInPlace(ProgramText(Text::kUndoNotPutBack, report_.Language(),
-                                      {file.path, install::FailureReason(status, report_.Language()),
-                                       file.backup}));
-    });
+    }, [&](Status status) { NotPutBack(file.path, file.backup, status); });
   }
 
   // The simulator's file gets its own bytes back while the patch is still
   // what the install wrote; changed since, it is left and the user told
   // where its own bytes are kept.
   void RestorePatched(const InstalledParts::Patched& patched) {
+    if (!BackupThere(patched.path, patched.backup)) return;
     std::string kept;
     std::uint32_t length = 0;
-    if (install::ReadWholeFile(files_, patched.backup, kept, length) != st::kOk) return;  // back already
+    if (const Status status = install::ReadWholeFile(files_, patched.backup, kept, length); status != st::kOk) {
+      NotPutBack(patched.path, patched.backup, status);
+      return;
+    }
     if (ThroughLink(patched.path)) {
-      kept_.insert(Upper(patched.backup));
       return;
     }
     std::string bytes;
     const Status read = install::ReadWholeFile(files_, patched.path, bytes, length);
-    if (read == st::kOk && bytes == kept) return;  // back, but for its backup
-    const bool holdsPatch = read == st::kOk && bytes.size() >= std::size_t{patched.offset} + patched.length &&
-                            install::Sha256Hex(std::string_view(bytes).substr(patched.offset, patched.length)) ==
-                                patched.digest;
+    if (read != st::kOk && !IsMissing(read)) {
+      NotPutBack(patched.path, patched.backup, read);
+      return;
+    }
+    if (read == st::kOk && bytes == kept) {  // back, but for its backup
+      DeleteMade(patched.backup);
+      return;
+    }
+    // Missing, it was taken away to be put back, and the put-back cut short.
+    const bool holdsPatch =
+        IsMissing(read) ||
+        (bytes.size() >= std::size_t{patched.offset} + patched.length &&
+         install::Sha256Hex(std::string_view(bytes).substr(patched.offset, patched.length)) == patched.digest);
     if (!holdsPatch) {
-      kept_.insert(Upper(patched.backup));
       report_.Note(ProgramText(Text::kPatchChanged, report_.Language(), {patched.path, patched.backup}));
       return;
     }
     PutBack(InstalledParts::Replaced{patched.path, patched.backup, patched.attributes, false});
   }
 
-  // A backup goes once what it holds is back or no longer needed; one that
-  // still holds the user's bytes stays.
-  void DropBackup(const std::string& backup) {
-    if (kept_.count(Upper(backup)) == 0) DeleteMade(backup);
-  }
+  // A backup that held only what the program's own work needed goes.
+  void DropBackup(const std::string& backup) { DeleteMade(backup); }
 
   // A folder the installation made goes once nothing is left in it; what
   // is left was not made by it and is named.
   void RemoveMadeFolder(const std::string& folder, const std::vector<std::string>& stillToGo) {
+    bool there = false;
     std::uint32_t attributes = 0;
-    if (files_.GetAttributes(folder, attributes) != st::kOk ||
-        (attributes & platform::attr::kDirectory) == 0) {
+    if (const Status status = install::LookUp(files_, folder, there, attributes); status != st::kOk) {
+      report_.FolderNotRemoved(folder, status);
       return;
     }
+    if (!there || (attributes & platform::attr::kDirectory) == 0) return;
     std::string link;
-    if (files_.FindLink(folder, link) != st::kOk || !link.empty()) {
-      report_.LeftInPlace(ProgramText(Text::kLinkLeft, report_.Language(), {link.empty() ? folder : link}));
+    if (const Status status = files_.FindLink(folder, link); status != st::kOk) {
+      report_.FolderNotRemoved(folder, status);
+      return;
+    }
+    if (!link.empty()) {
+      if (links_.insert(Upper(link)).second) {
+        report_.LeftInPlace(ProgramText(Text::kLinkLeft, report_.Language(), {link}));
+      }
       return;
     }
     std::vector<platform::DirEntry> entries;
-    files_.FindEntries(folder + "\\*", entries);
+    if (const Status status = files_.FindEntries(folder + "\\*", entries);
+        status != st::kOk && !IsMissing(status)) {
+      report_.FolderNotSearched(folder + "\\*", status);
+      return;
+    }
     bool others = false;
     for (const platform::DirEntry& entry : entries) {
       const std::string path = folder + "\\" + entry.name;
@@ -192,6 +197,37 @@ class Remover {
   }
 
  private:
+  // The package's file where the user's comes back, if it is there.
+  Status DeleteOurs(const std::string& path) {
+    bool there = false;
+    std::uint32_t attributes = 0;
+    if (Status status = install::LookUp(files_, path, there, attributes); status != st::kOk || !there) {
+      return status;
+    }
+    if ((attributes & platform::attr::kReadOnly) != 0) {
+      if (Status status = files_.SetAttributes(path, platform::attr::kNormal); status != st::kOk) return status;
+    }
+    const Status deleted = files_.DeleteFile(path);
+    return IsMissing(deleted) ? st::kOk : deleted;
+  }
+
+  // Whether the user's bytes are still in `backup`; a backup that cannot be
+  // looked at is taken to hold them, and named.
+  bool BackupThere(const std::string& path, const std::string& backup) {
+    bool there = false;
+    std::uint32_t attributes = 0;
+    if (const Status status = install::LookUp(files_, backup, there, attributes); status != st::kOk) {
+      NotPutBack(path, backup, status);
+      return false;
+    }
+    return there;
+  }
+
+  void NotPutBack(const std::string& path, const std::string& backup, Status status) {
+    report_.LeftInPlace(ProgramText(Text::kUndoNotPutBack, report_.Language(),
+                                    {path, install::FailureReason(status, report_.Language()), backup}));
+  }
+
   void Step(const std::function<Status()>& step, const std::function<void(Status)>& failed) {
     const install::StepResult result = install::RunFileStep(platform_.messageBoxes, step);
     if (result.end != install::StepEnd::kDone) failed(result.status);
@@ -204,49 +240,80 @@ class Remover {
   platform::Platform& platform_;
   platform::FileSystem& files_;
   RemovalReport& report_;
-  std::map<std::string, bool> folders_;  // folder, upper case: whether it is or lies below a link
-  std::set<std::string> kept_;           // backups, upper case, that still hold the user's bytes
+  std::set<std::string> links_;          // links named to the user, upper case
 };
 
 // The scenery's entry leaves the simulator's list, written through the log
 // so that the list is whole whenever the program stops.
 scenerylist::ListOutcome DropListEntry(install::CommandRun& run, install::TargetFields& target,
-                                       install::LoggedWork& work, RemovalReport& report) {
+                                       install::LoggedWork& work, std::optional<std::uint32_t> attributes,
+                                       RemovalReport& report) {
   namespace sl = scenerylist;
+  platform::Platform& platform = run.platform;
   const int language = run.wording.Language();
-  sl::ListOutcome outcome = sl::UnregisterSceneryArea(run.platform, language, target.SceneryListPath,
-                                                      target.SceneryList, target.SceneryEntry);
-  if (outcome == sl::ListOutcome::kNoFile || outcome == sl::ListOutcome::kAbandoned) return outcome;
-  std::vector<std::uint8_t> bytes;
-  sl::ListLayout layout;
-  if (outcome == sl::ListOutcome::kDone) {
+  const std::string& path = target.SceneryListPath;
+  if (!sl::SceneryListExists(platform.files, path)) return sl::ListOutcome::kNoFile;
+  sl::ListOutcome outcome = sl::ReadSceneryList(platform, language, path, target.SceneryList);
+  if (outcome == sl::ListOutcome::kAbandoned) return outcome;
+  // An uninstall run again finds the entry gone already.
+  const std::int16_t index =
+      outcome == sl::ListOutcome::kDone ? sl::FindSceneryArea(target.SceneryList, target.SceneryEntry) : 0;
+  if (index != 0) {
+    sl::RemoveSceneryAreaAt(target.SceneryList, index);
+    std::vector<std::uint8_t> bytes;
+    sl::ListLayout layout;
     if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout); !result.ok) {
-      sl::RefuseSceneryList(run.platform.messageBoxes, language, target.SceneryListPath, result.reason);
+      sl::RefuseSceneryList(platform.messageBoxes, language, path, result.reason);
       outcome = sl::ListOutcome::kRefused;
+    } else {
+      const std::string contents(bytes.begin(), bytes.end());
+      const install::StepResult written = install::RunFileStep(platform.messageBoxes, [&] {
+        return work.ReplaceContents(path, contents);
+      });
+      if (written.end != install::StepEnd::kDone) return sl::ListOutcome::kAbandoned;
     }
   }
-  if (outcome == sl::ListOutcome::kDone) {
-    const std::string contents(bytes.begin(), bytes.end());
-    const install::StepResult written = install::RunFileStep(run.platform.messageBoxes, [&] {
-      return work.ReplaceContents(target.SceneryListPath, contents);
-    });
-    if (written.end != install::StepEnd::kDone) return sl::ListOutcome::kAbandoned;
-  }
   if (outcome != sl::ListOutcome::kDone) {
-    report.LeftInPlace(lang::ProgramText(Text::kListStillNames, language,
-                                         {target.SceneryListPath, target.SceneryEntry.title}));
+    report.LeftInPlace(lang::ProgramText(Text::kListStillNames, language, {path, target.SceneryEntry.title}));
+    return outcome;
+  }
+  // The list's attributes as they were before the install, should a write
+  // cut short have left them changed.
+  if (attributes) {
+    install::RunFileStep(platform.messageBoxes, [&] {
+      std::uint32_t now = 0;
+      if (Status status = platform.files.GetAttributes(path, now); status != st::kOk) return status;
+      return now == *attributes ? Status{st::kOk} : platform.files.SetAttributes(path, *attributes);
+    }, install::Skipping::kAllowed);
   }
   return outcome;
 }
 
-void DeleteKeys(platform::Registry& registry, RemovalReport& report) {
-  for (const char* key : {product::kRecordKey, product::kUninstallKey}) {
+// The installation's keys go, the entry in the system's list first, so that
+// it never names an uninstall whose record is gone; then the keys the
+// install made above them, when nothing else is in them. False when any is
+// still there; the report names it.
+bool DeleteKeys(platform::Registry& registry, const std::vector<std::string>& madeKeys,
+                RemovalReport& report) {
+  bool deleted = true;
+  const auto notDeleted = [&](const std::string& key) {
+    report.LeftInPlace(lang::ProgramText(Text::kRegistryKeyNotDeleted, report.Language(), {key}));
+    deleted = false;
+  };
+  for (const char* key : {product::kUninstallKey, product::kRecordKey}) {
     if (!registry::RegDeleteTree(registry, kHkeyLocalMachine, key) &&
-        registry::RegKeyExists(registry, kHkeyLocalMachine, key)) {
-      report.LeftInPlace(lang::ProgramText(Text::kRegistryKeyNotDeleted, report.Language(), {key}));
+        registry::RegKeyState(registry, kHkeyLocalMachine, key) != registry::KeyState::kMissing) {
+      notDeleted(key);
+    }
+  }
+  for (auto it = madeKeys.rbegin(); it != madeKeys.rend(); ++it) {
+    if (!registry::RegDeleteEmptyKey(registry, kHkeyLocalMachine, *it) &&
+        registry::RegKeyState(registry, kHkeyLocalMachine, *it) != registry::KeyState::kHolds) {
+      notDeleted(*it);
     }
   }
   registry::RegDeleteEmptyKey(registry, kHkeyLocalMachine, product::kVendorKey);
+  return deleted;
 }
 
 // The log names the parts; the steps remove them in order.
@@ -263,10 +330,21 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
                                            parts.folderMade ? parts.installFolder : std::string(),
                                            logPath};
   install::MarkUnfinished(platform.registry, unfinished);
+  // Nothing is removed before the log says so: without it the list's entry
+  // could not be written through it, and a crash would leave a half
+  // uninstall nobody finishes.
   std::unique_ptr<install::LogWriter> log;
-  if (install::LogWriter::Reopen(files, logPath, log) == st::kOk) {
-    log->Append(install::LogEntry{install::LogKind::kBegin,
-                                  {install::WorkName(install::WorkKind::kUninstall), std::to_string(language)}});
+  if (install::RunFileStep(platform.messageBoxes, [&] {
+        log.reset();
+        Status status = install::LogWriter::Reopen(files, logPath, log);
+        if (status == st::kOk) {
+          status = log->Append(install::LogEntry{
+              install::LogKind::kBegin, {install::WorkName(install::WorkKind::kUninstall), std::to_string(language)}});
+        }
+        return status;
+      }).end != install::StepEnd::kDone) {
+    install::ClearUnfinished(platform.registry);
+    return UninstallEnd::kEndNow;
   }
   Remover remove(platform, report);
   const bool running = !program.empty() && Within(program, parts.installFolder);
@@ -296,16 +374,23 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
   // The list's entry before the record: the list never names a scenery
   // whose record is gone.
   std::vector<std::string> backups = parts.backups;
-  if (log) {
+  {
     install::LoggedWork work(platform, std::move(log), parts.installFolder);
-    if (DropListEntry(run, target, work, report) == scenerylist::ListOutcome::kAbandoned) {
+    if (DropListEntry(run, target, work, parts.listAttributes, report) == scenerylist::ListOutcome::kAbandoned) {
       install::ClearUnfinished(platform.registry);
       return UninstallEnd::kEndNow;
     }
     work.Flush();
     backups.insert(backups.end(), work.Backups().begin(), work.Backups().end());
   }
-  for (const std::string& backup : backups) remove.DropBackup(backup);
+  // The backups of the user's files went as they came back; one that is
+  // still there holds them and stays.
+  std::set<std::string> usersBackups;
+  for (const InstalledParts::Replaced& replaced : parts.replaced) usersBackups.insert(Upper(replaced.backup));
+  if (parts.patched) usersBackups.insert(Upper(parts.patched->backup));
+  for (const std::string& backup : backups) {
+    if (usersBackups.count(Upper(backup)) == 0) remove.DropBackup(backup);
+  }
 
   // The folders, the inner ones first: the backup folders, then the others
   // from the last made on.
@@ -333,16 +418,13 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
     return UninstallEnd::kPartly;
   }
 
-  DeleteKeys(platform.registry, report);
-  for (auto it = parts.keys.rbegin(); it != parts.keys.rend(); ++it) {
-    registry::RegDeleteEmptyKey(platform.registry, kHkeyLocalMachine, *it);
+  // From here on the record is gone. What is left of the end, the next
+  // start finishes: the pointer to the log goes only once all of it is done.
+  if (DeleteKeys(platform.registry, parts.keys, report)) {
+    remove.DeleteMade(logPath);
+    if (report.Empty() && parts.folderMade) remove.RemoveMadeFolder(parts.installFolder, stillToGo);
   }
-  files.DeleteFile(logPath);
-  if (parts.folderMade) {
-    std::vector<std::string> last = stillToGo;
-    remove.RemoveMadeFolder(parts.installFolder, last);
-  }
-  install::ClearUnfinished(platform.registry);
+  if (report.Empty()) install::ClearUnfinished(platform.registry);
   if (running) {
     std::vector<std::string> programFolders = {FolderOf(program)};
     if (parts.folderMade) programFolders.push_back(parts.installFolder);
@@ -381,7 +463,7 @@ UninstallEnd UninstallWithoutLog(install::CommandRun& run, install::TargetFields
                                            {target.SceneryListPath, target.SceneryEntry.title}));
     }
   }
-  DeleteKeys(platform.registry, report);
+  DeleteKeys(platform.registry, {}, report);
   if (report.Empty()) {
     platform.messageBoxes.Show(run.wording.Message(32), platform::mb::kOk, title);
   } else {
@@ -426,8 +508,9 @@ UninstallEnd UninstallScenery(install::CommandRun& run, install::TargetFields& t
   return RemoveParts(run, target, recorded.path, parts, recorded.program);
 }
 
-UninstallEnd FinishUninstall(install::CommandRun& run, const std::string& logPath,
+UninstallEnd FinishUninstall(install::CommandRun& run, const install::UnfinishedWork& work,
                              const std::string& program) {
+  const std::string& logPath = work.log;
   platform::Platform& platform = run.platform;
   std::string contents;
   std::uint32_t length = 0;
@@ -435,7 +518,14 @@ UninstallEnd FinishUninstall(install::CommandRun& run, const std::string& logPat
   InstalledParts parts;
   if (install::ReadWholeFile(platform.files, logPath, contents, length) != st::kOk ||
       !install::ParseLog(contents, entries) || !ReadInstalledParts(entries, parts)) {
-    // The log went last but one: only the pointer is left.
+    // The log went last but one: the scenery folder it made may be left,
+    // empty, and the pointer.
+    if (!work.folder.empty()) {
+      std::string link;
+      if (platform.files.FindLink(work.folder, link) == st::kOk && link.empty()) {
+        platform.files.RemoveFolder(work.folder);  // only ever an empty one
+      }
+    }
     install::ClearUnfinished(platform.registry);
     return UninstallEnd::kRemoved;
   }

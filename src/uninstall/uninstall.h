@@ -5,6 +5,7 @@
 
 #include "install/copy_file_list.h"
 #include "install/install_fields.h"
+#include "install/unfinished_work.h"
 
 namespace tolmarin::uninstall {
 
@@ -36,9 +37,10 @@ struct RecordedLog {
 UninstallEnd UninstallScenery(install::CommandRun& run, install::TargetFields& target,
                               const RecordedLog& recorded);
 
-// Finishes an uninstall that was cut short (the program was killed), without
-// asking: the same steps, each of which finds what is already done.
-UninstallEnd FinishUninstall(install::CommandRun& run, const std::string& logPath,
+// Finishes an uninstall that was cut short (the program was killed, or the
+// last steps failed), without asking: the same steps, each of which finds
+// what is already done.
+UninstallEnd FinishUninstall(install::CommandRun& run, const install::UnfinishedWork& work,
                              const std::string& program);
 
 }  // namespace tolmarin::uninstall

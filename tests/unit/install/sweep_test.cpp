@@ -1,10 +1,12 @@
-// Sweeps over a whole install and a whole season change: every call of the
-// file system and the registry made to fail in turn (once, and from then
-// on), and a crash after every change followed by a new start. After each,
-// the file system and the registry are as they were before, or the work is
-// complete; never anything in between.
+// Sweeps over a whole install, a whole season change and a whole uninstall:
+// every call of the file system and the registry made to fail in turn (once,
+// and from then on), and a crash after every change followed by a new start.
+// After each, the file system and the registry are as they were before, or
+// the work is complete; never anything in between. An uninstall may also
+// stop part-way with its record kept, and a second one then completes it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -88,6 +90,16 @@ struct World : testing::PackageWorld {
     testing::AnswerLanguageDialog(fake);
     again = std::make_unique<app::App>(fake.platform);
     app::StartUp(*again);
+  }
+
+  // The trash can, answered Yes; true when the program ended.
+  bool Uninstall(app::App& running) {
+    fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+    try {
+      return app::UninstallScenery(running);
+    } catch (const platform::memory::ProgramEnded&) {
+      return true;
+    }
   }
 
   struct State {
@@ -295,6 +307,102 @@ TEST(SeasonSweep, ACrashAfterEveryChangeIsMendedByTheNextStart) {
             << " starts restored the season before, " << complete << " found the new season\n";
   EXPECT_GT(before, 0);
   EXPECT_GT(complete, 0);
+}
+
+Reference CleanUninstall() {
+  World w;
+  w.StartInstalled();
+  Reference reference{w.Now(), {}, 0, 0};
+  const int calls = w.fake.calls->Calls();
+  const int changes = w.fake.calls->Mutations();
+  EXPECT_TRUE(w.Uninstall(w.app));
+  EXPECT_FALSE(w.fake.registry.KeyExists(product::kRecordKey));
+  reference.calls = w.fake.calls->Calls() - calls;
+  reference.changes = w.fake.calls->Mutations() - changes;
+  reference.complete = w.Now();
+  return reference;
+}
+
+// What must hold whenever an uninstall stops: the entry in the system's list
+// never outlives the record, the simulator's list never names a scenery
+// whose record is gone, and the user's own file is somewhere.
+void ExpectConsistent(World& w) {
+  const bool recorded = w.fake.registry.KeyExists(product::kRecordKey);
+  EXPECT_TRUE(recorded || !w.fake.registry.KeyExists(product::kUninstallKey)) << "an entry with no record";
+  if (!recorded) {
+    const std::string list = w.fake.files.ReadFile("C:\\FS95\\scenery\\world.vis").value_or("");
+    EXPECT_EQ(list.find("Durirezo Orvanne"), std::string::npos) << "the list names a scenery with no record";
+  }
+  bool userFile = false;
+  for (const std::string& path : w.fake.files.AllPaths()) {
+    userFile = userFile || w.fake.files.ReadFile(path) == "the user's tour";
+  }
+  EXPECT_TRUE(userFile) << "the user's own file is lost";
+}
+
+// Runs the uninstall with `fault` set up, then does what a user does next:
+// starts the program again, and uninstalls again while the record is there.
+// At the end the scenery is gone and all is as before it was installed.
+struct UninstallCounts {
+  int atOnce = 0;     // the first uninstall, or the start after it, completed it
+  int secondRun = 0;  // a second uninstall was needed
+};
+
+void UninstallThenMend(const Reference& reference, const std::function<void(World&)>& fault,
+                       UninstallCounts& counts) {
+  World w;
+  w.StartInstalled();
+  fault(w);
+  try {
+    w.Uninstall(w.app);
+  } catch (const SimulatedCrash&) {
+  }
+  w.fake.calls->ClearFailure();
+  w.fake.files.ClearFaults();
+  w.fake.registry.ClearFaults();
+  ExpectConsistent(w);
+  w.StartAgain();
+  ExpectConsistent(w);
+  EXPECT_FALSE(w.fake.registry.KeyExists(product::kUnfinishedKey));
+  if (w.fake.registry.KeyExists(product::kRecordKey)) {
+    ++counts.secondRun;
+    EXPECT_TRUE(w.Uninstall(*w.again));
+  } else {
+    ++counts.atOnce;
+  }
+  EXPECT_EQ(Compare(w.Now(), reference.before, reference.complete), Outcome::kComplete)
+      << Difference(w.Now(), reference);
+  EXPECT_FALSE(w.fake.registry.KeyExists(product::kUnfinishedKey));
+}
+
+TEST(UninstallSweep, EveryCallFailingInTurnLeavesARecordToFinishWithOrNothing) {
+  const Reference reference = CleanUninstall();
+  ASSERT_GT(reference.calls, 50);
+  UninstallCounts counts;
+  for (bool persistent : {false, true}) {
+    for (int nth = 1; nth <= reference.calls; ++nth) {
+      SCOPED_TRACE((persistent ? "from call " : "call ") + std::to_string(nth));
+      UninstallThenMend(reference, [&](World& w) { w.fake.calls->FailNth(nth, st::kAccessDenied, persistent); },
+                        counts);
+    }
+  }
+  std::cout << "uninstall, " << reference.calls << " calls failed in turn, once and from then on: "
+            << counts.atOnce << " runs removed everything, " << counts.secondRun
+            << " kept the record and a second uninstall finished\n";
+  EXPECT_GT(counts.atOnce, 0);
+  EXPECT_GT(counts.secondRun, 0);
+}
+
+TEST(UninstallSweep, ACrashAfterEveryChangeIsFinishedByTheNextStart) {
+  const Reference reference = CleanUninstall();
+  UninstallCounts counts;
+  for (int after = 0; after <= reference.changes; ++after) {
+    SCOPED_TRACE("crash after " + std::to_string(after) + " changes");
+    UninstallThenMend(reference, [&](World& w) { w.fake.calls->CrashAfter(after); }, counts);
+  }
+  std::cout << "uninstall, a crash after each of " << reference.changes << " changes: " << counts.atOnce
+            << " were finished by the next start, " << counts.secondRun << " by a second uninstall\n";
+  EXPECT_GT(counts.atOnce, 0);
 }
 
 }  // namespace
