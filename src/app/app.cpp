@@ -43,6 +43,12 @@ ui::FolderDialog& App::frmChooseDir() {
 }
 
 void App::AtBoundary(const std::function<void()>& work) {
+  if (busy_) return;  // the running command keeps the window to itself
+  struct Busy {
+    bool& flag;
+    explicit Busy(bool& f) : flag(f) { flag = true; }
+    ~Busy() { flag = false; }
+  } busy(busy_);
   RunAtBoundary(platform, state.CurrentLanguage, false, work);
 }
 
@@ -58,8 +64,28 @@ void App::OnClick(platform::ControlId control) {
   AtBoundary([&] { MainWindowClick(*this, control); });
 }
 
-// Closing frmMain ends the program at once, whatever else is open.
-void App::OnClose() { platform.process.EndProgram(); }
+// Closing frmMain ends the program at once, whatever else is open; during an
+// install it asks first whether to stop, and what was changed is put back.
+void App::OnClose() {
+  if (stoppable_) {
+    stopWanted_ = true;
+    return;
+  }
+  platform.process.EndProgram();
+}
+
+void App::OnEscape() {
+  if (stoppable_) stopWanted_ = true;
+}
+
+bool App::StopAsked() {
+  platform.windowing.PumpEvents();
+  if (!stopWanted_) return false;
+  stopWanted_ = false;
+  const lang::Wording words = Words();
+  return platform.messageBoxes.Show(words.Say(lang::Text::kStopQuestion), platform::mb::kYesNo,
+                                    words.Message(14)) == platform::mb::kAnswerYes;
+}
 
 void RunProgram(platform::Platform& platform) {
   App app(platform);

@@ -36,14 +36,36 @@ class App : public platform::WindowEvents {
   // frmChooseDir, created on first use and kept.
   ui::FolderDialog& frmChooseDir();
 
+  // While an install runs, the close box and Esc ask whether to stop it
+  // instead of ending the program; the copy looks at the window's messages
+  // between files.
+  class StoppableWork {
+   public:
+    explicit StoppableWork(App& app) : app_(app) { app_.stoppable_ = true; }
+    ~StoppableWork() {
+      app_.stoppable_ = false;
+      app_.stopWanted_ = false;
+    }
+    StoppableWork(const StoppableWork&) = delete;
+    StoppableWork& operator=(const StoppableWork&) = delete;
+
+   private:
+    App& app_;
+  };
+  // Handles the window's pending messages; true when the user asked to stop
+  // and confirmed it.
+  bool StopAsked();
+
   // frmMain's events. Each runs its work at the failure boundary: a failure
-  // is told to the user and ends the program.
+  // is told to the user and ends the program. While a command runs (the
+  // messages are looked at during a copy), clicks and presses wait for it.
   void OnMouseDown(platform::ControlId control, int button, int shift, double x,
                    double y) override;
   void OnMouseMove(platform::ControlId control, int button, int shift, double x,
                    double y) override;
   void OnClick(platform::ControlId control) override;
   void OnClose() override;
+  void OnEscape() override;
 
  private:
   void AtBoundary(const std::function<void()>& work);
@@ -51,6 +73,9 @@ class App : public platform::WindowEvents {
   std::unique_ptr<ui::MainWindow> mainWindow_;
   std::unique_ptr<ui::LanguageDialog> languageDialog_;
   std::unique_ptr<ui::FolderDialog> folderDialog_;
+  bool busy_ = false;        // a command of the main window runs
+  bool stoppable_ = false;   // it is an install that may be stopped
+  bool stopWanted_ = false;  // the close box or Esc was used meanwhile
 };
 
 // Start-up, then the main window's events until the program ends.

@@ -17,7 +17,14 @@ std::optional<std::string> InstallDirArgument(const std::string& arguments) {
   if (at == std::string::npos) {
     return std::nullopt;
   }
-  return arguments.substr(at + kInstallDir.size());
+  // Verbatim, blanks included; only double quotes go, which no Windows path
+  // holds: the uninstall entry quotes the folder so that a command
+  // interpreter takes it as one piece.
+  std::string folder;
+  for (char c : arguments.substr(at + kInstallDir.size())) {
+    if (c != '"') folder += c;
+  }
+  return folder;
 }
 
 bool HasUninstallSwitch(const std::string& arguments) {

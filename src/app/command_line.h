@@ -8,7 +8,8 @@
 namespace tolmarin::app {
 
 // The text after "/INSTALLDIR" up to the end of the arguments, verbatim (a
-// blank after the switch becomes part of the folder).
+// blank after the switch becomes part of the folder) but for double quotes,
+// which a folder name cannot hold.
 std::optional<std::string> InstallDirArgument(const std::string& arguments);
 
 bool HasUninstallSwitch(const std::string& arguments);

@@ -2,6 +2,8 @@
 
 #include "app/startup.h"
 #include "install/install_command.h"
+#include "registry/product.h"
+#include "registry/registry_access.h"
 #include "seasons/season_command.h"
 #include "ui/about_window.h"
 #include "uninstall/uninstall.h"
@@ -10,14 +12,19 @@ namespace tolmarin::app {
 
 void InstallScenery(App& app) {
   const lang::Wording words = app.Words();
-  install::CopyRun run{app.platform, app.frmMain(), words, app.state};
-  switch (install::InstallScenery(run, app.state, app.state)) {
+  install::CommandRun run{app.platform, app.frmMain(), words, [&app] { return app.StopAsked(); }};
+  install::InstallEnd end;
+  {
+    App::StoppableWork stoppable(app);
+    end = install::InstallScenery(run, app.state, app.state, app.state);
+  }
+  switch (end) {
     case install::InstallEnd::kNotStarted:
       return;
     case install::InstallEnd::kDeclined:
       RefreshMainWindow(app);
       return;
-    case install::InstallEnd::kStopped:
+    case install::InstallEnd::kUndone:
       // Back to the install page as a declined installation leaves it, with
       // the title of a fresh start.
       app.frmMain().SetTitle(app.Message(6));
@@ -39,13 +46,24 @@ void ChooseInstallFolder(App& app) {
 
 void InstallASeason(App& app) {
   const lang::Wording words = app.Words();
-  install::CopyRun run{app.platform, app.frmMain(), words, app.state};
-  seasons::InstallASeason(run, app.state.InstallFolder, app.state);
+  install::CommandRun run{app.platform, app.frmMain(), words};
+  std::string log;
+  registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine, product::kRecordKey,
+                          "InstallLog", log);
+  seasons::InstallASeason(run, app.state, app.state.InstallFolder, log, app.state);
 }
 
 bool UninstallScenery(App& app) {
-  if (uninstall::UninstallScenery(app.platform, app.frmMain(), app.Words(), app.state, app.state) ==
-      uninstall::UninstallEnd::kDeclined) {
+  const lang::Wording words = app.Words();
+  install::CommandRun run{app.platform, app.frmMain(), words};
+  uninstall::RecordedLog recorded;
+  for (const auto& [name, value] : {std::pair{"InstallLog", &recorded.path},
+                                    std::pair{"InstallLogDigest", &recorded.digest}}) {
+    registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine, product::kRecordKey,
+                            name, *value);
+  }
+  recorded.program = app.platform.process.ProgramPath();
+  if (uninstall::UninstallScenery(run, app.state, recorded) == uninstall::UninstallEnd::kDeclined) {
     return false;
   }
   app.platform.process.EndProgram();

@@ -12,8 +12,11 @@
 #include "install/folders.h"
 #include "install/free_space.h"
 #include "install/install_command.h"
+#include "install/unfinished_work.h"
+#include "uninstall/uninstall.h"
 #include "lang/language_file.h"
 #include "lang/leading_number.h"
+#include "lang/program_texts.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "ui/window_placement.h"
@@ -60,10 +63,54 @@ void HideAllPictures(ui::MainWindow& window) {
   }
 }
 
+// Work the program left unfinished when it last ended (it was killed, or
+// the system went down) is finished or undone before anything else, and the
+// user is told once, in the language of the one who started it.
+void RecoverUnfinishedWork(App& app) {
+  install::UnfinishedWork found;
+  install::UndoReport report;
+  install::Recovery recovery = install::RecoverUnfinishedWork(app.platform, found, report);
+  if (recovery == install::Recovery::kNothing) return;
+  using lang::Text;
+  const int language = found.language;
+  if (recovery == install::Recovery::kUninstall) {
+    ui::NoMainWindow noWindow;
+    const lang::Wording words(app.state.Texts, language);
+    install::CommandRun run{app.platform, noWindow, words};
+    if (uninstall::FinishUninstall(run, found, app.platform.process.ProgramPath()) ==
+        uninstall::UninstallEnd::kRemoved) {
+      app.platform.messageBoxes.Show(
+          lang::ProgramText(Text::kRecoveredUninstall, language, {product::kProductName}),
+          platform::mb::kExclamationOk, product::kProductName);
+    }
+    return;
+  }
+  const auto say = [language](Text text, std::initializer_list<std::string_view> args = {}) {
+    return lang::ProgramText(text, language, args);
+  };
+  std::string text;
+  switch (recovery) {
+    case install::Recovery::kUndone:
+      text = found.work == install::WorkKind::kSeason ? say(Text::kRecoveredSeason)
+                                                       : say(Text::kRecoveredInstall, {product::kProductName});
+      break;
+    case install::Recovery::kFinished:
+      text = say(Text::kRecoveredFinished, {product::kProductName});
+      break;
+    default: {
+      std::string lines;
+      for (const std::string& line : report.lines) lines += "\r" + line;
+      text = say(Text::kRecoveredPartly, {product::kProductName, lines});
+    }
+  }
+  app.platform.messageBoxes.Show(text, platform::mb::kExclamationOk, product::kProductName);
+}
+
 }  // namespace
 
 void StartUp(App& app) {
   platform::FileSystem& files = app.platform.files;
+  RunStartupStep(app, [&] { RecoverUnfinishedWork(app); });
   RunStartupStep(app, [&] { FindPackageFolder(app); });
   app.CreateMainWindow();
   RunStartupStep(app, [&] { lang::LoadLanguages(files, app.state.Texts); });

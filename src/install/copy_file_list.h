@@ -1,32 +1,55 @@
 // Copying one of the package's file lists, with the progress in the title.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "install/file_step.h"
 #include "install/install_fields.h"
+#include "install/logged_work.h"
 #include "lang/wording.h"
 #include "platform/platform.h"
 #include "ui/main_window_view.h"
 
 namespace tolmarin::install {
 
-// What a copy run works with: the file system and the "Disk Error" dialog,
-// the main window's title, the words of the current language, and the
-// package with its progress counters.
-struct CopyRun {
+// What a command below the main window works with: the platform, the main
+// window's title and pointer, the words of the current language, and
+// `stopAsked`, looked at between files, which tells whether the user asked
+// to stop (and confirmed it).
+struct CommandRun {
   platform::Platform& platform;
   ui::MainWindowView& window;
   const lang::Wording& wording;
+  std::function<bool()> stopAsked = [] { return false; };
+};
+
+// A copy run: a command's surroundings, the package with its progress
+// counters, and the logged work every change goes through.
+struct CopyRun {
+  CopyRun(CommandRun& command, PackageFields& package_, LoggedWork& work_)
+      : platform(command.platform),
+        window(command.window),
+        wording(command.wording),
+        stopAsked(command.stopAsked),
+        package(package_),
+        work(work_) {}
+
+  platform::Platform& platform;
+  ui::MainWindowView& window;
+  const lang::Wording& wording;
+  std::function<bool()> stopAsked;
   PackageFields& package;
+  LoggedWork& work;
 };
 
 // Copies every name of `list` (slot 1 on) from `from` to `to`, both ending
-// in a backslash, replacing existing targets, and sets each copy's
-// attributes to normal. Before each file the title shows message 31, the
-// name and the percentage. Stops at the first step the user does not get
-// through (see RunCopyStep); the files copied before it stay.
+// in a backslash, and sets each copy's attributes to normal; a file that was
+// there before is kept aside first (LoggedWork::CopyIn). Before each file
+// the title shows message 31, the name and the percentage. Stops at the
+// first step the user does not get through (see RunCopyStep), or when the
+// user asks to stop.
 CopyOutcome CopyFileList(CopyRun& run, const std::vector<std::string>& list,
                          const std::string& from, const std::string& to);
 

@@ -1,6 +1,7 @@
 #include "install/file_helpers.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace tolmarin::install {
@@ -18,6 +19,13 @@ std::string InCurrentFolder(platform::FileSystem& files, const std::string& name
 bool EntryExists(platform::FileSystem& files, const std::string& path) {
   std::uint32_t attributes = 0;
   return files.GetAttributes(path, attributes) == st::kOk;
+}
+
+platform::Status LookUp(platform::FileSystem& files, const std::string& path, bool& there,
+                        std::uint32_t& attributes) {
+  const platform::Status status = files.GetAttributes(path, attributes);
+  there = status == st::kOk;
+  return status == st::kFileNotFound || status == st::kPathNotFound ? st::kOk : status;
 }
 
 bool PlainFileExists(platform::FileSystem& files, const std::string& path) {
@@ -61,6 +69,32 @@ platform::Status ReadWholeFile(platform::FileSystem& files, const std::string& p
   // a failing close cannot change what was read.
   file->Close();
   return st::kOk;
+}
+
+platform::Status WriteNewFile(platform::FileSystem& files, const std::string& path, const std::string& bytes) {
+  std::unique_ptr<platform::BinaryFile> file;
+  if (platform::Status status = files.Open(path, platform::OpenMode::kCreateNew, file); status != st::kOk) {
+    return status;
+  }
+  const auto size = static_cast<std::uint32_t>(bytes.size());
+  std::uint32_t done = 0;
+  platform::Status status = file->Write(bytes.data(), size, done);
+  if (status == st::kOk && done != size) status = st::kHandleDiskFull;
+  if (status == st::kOk) status = file->Flush();
+  if (status == st::kOk) status = file->Close();
+  if (status != st::kOk) {
+    file.reset();
+    files.DeleteFile(path);
+  }
+  return status;
+}
+
+
+std::string UnguessableName(platform::Random& random, const std::string& prefix,
+                            const std::string& suffix) {
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random.Next()));
+  return prefix + digits + suffix;
 }
 
 }  // namespace tolmarin::install

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/random.h"
 
 namespace tolmarin::install {
 
@@ -16,6 +17,12 @@ std::string AddBackslash(const std::string& path);
 std::string InCurrentFolder(platform::FileSystem& files, const std::string& name);
 
 bool EntryExists(platform::FileSystem& files, const std::string& path);
+
+// Whether something is at `path`, and its attributes. Only a missing file or
+// folder counts as "not there"; any other failure to look is returned, so
+// that a step that depends on the answer does not take it for absence.
+platform::Status LookUp(platform::FileSystem& files, const std::string& path, bool& there,
+                        std::uint32_t& attributes);
 bool PlainFileExists(platform::FileSystem& files, const std::string& path);
 bool FolderExists(platform::FileSystem& files, const std::string& path);
 
@@ -25,5 +32,19 @@ bool FolderExists(platform::FileSystem& files, const std::string& path);
 platform::Status ReadWholeFile(platform::FileSystem& files, const std::string& path,
                                std::string& contents, std::uint32_t& length,
                                std::uint32_t limit = 0xFFFFFFFFu);
+
+// ERROR_STOPPED_ON_SYMLINK: the path goes through a link, junction or mount
+// point, which the program never writes or deletes through.
+inline constexpr platform::Status kThroughLink = 681;
+
+// A name nobody can prepare in advance: `prefix`, 16 random hex digits,
+// `suffix`.
+std::string UnguessableName(platform::Random& random, const std::string& prefix,
+                            const std::string& suffix);
+
+// A new file with `bytes`, or none: a file it made and could not fill goes.
+// Nothing may be at `path` (kFileExists), a link included.
+platform::Status WriteNewFile(platform::FileSystem& files, const std::string& path,
+                              const std::string& bytes);
 
 }  // namespace tolmarin::install

@@ -39,6 +39,7 @@ struct CopyOutcome {
   bool completed = true;
   std::string step;  // what stopped the run, e.g. "copying A to B"
   platform::Status status = platform::status::kOk;
+  bool stoppedByUser = false;
 };
 
 // RunFileStep for one step of a copy run; a step that does not get through

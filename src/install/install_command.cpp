@@ -1,16 +1,22 @@
 #include "install/install_command.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "install/failure_reason.h"
 #include "install/file_helpers.h"
 #include "install/free_space.h"
 #include "install/install_files.h"
 #include "install/installation_record.h"
+#include "install/link_check.h"
 #include "install/scenery_list_check.h"
+#include "install/unfinished_work.h"
+#include "lang/language_table.h"
 #include "registry/product.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
+#include "scenerylist/scenery_list_format.h"
 #include "seasons/season_date.h"
 
 namespace tolmarin::install {
@@ -18,55 +24,161 @@ namespace tolmarin::install {
 namespace {
 
 namespace sl = scenerylist;
+namespace st = platform::status;
 using lang::Text;
 using platform::mb::kStopOk;
-
-void ReportIncomplete(CopyRun& run, const std::string& what, const std::string& title) {
-  run.platform.messageBoxes.Show(run.wording.Say(Text::kInstallIncomplete, {what}), kStopOk, title);
-}
-
-// Adds this scenery's entry to the list read again from the file, and
-// writes it back. What went wrong, if anything, is in `what`.
-sl::ListOutcome RegisterWithSimulator(CopyRun& run, TargetFields& target, std::string& what) {
-  const int language = run.wording.Language();
-  sl::ListOutcome outcome = sl::RegisterSceneryArea(run.platform, language, target.SceneryListPath,
-                                                    target.SceneryList, target.SceneryEntry);
-  switch (outcome) {
-    case sl::ListOutcome::kDone:
-      break;
-    case sl::ListOutcome::kNoFile:
-      what = run.wording.Say(Text::kListGone, {target.SceneryListPath});
-      return outcome;
-    case sl::ListOutcome::kRefused:
-    case sl::ListOutcome::kAbandoned:
-      what = run.wording.Say(Text::kListNotTaken, {target.SceneryListPath});
-      return outcome;
-  }
-  outcome = sl::WriteSceneryList(run.platform, language, target.SceneryListPath, target.SceneryList);
-  if (outcome != sl::ListOutcome::kDone) {
-    what = run.wording.Say(Text::kListNotWritten, {target.SceneryListPath});
-  }
-  return outcome;
-}
 
 std::string ConfirmationText(const lang::Wording& words, const std::string& installFolder) {
   return words.Message(14) + "  " + words.Message(15) + "\r" + installFolder + "\r" + "( " +
          std::to_string(kRequiredMegabytes) + words.Message(16) + " )?";
 }
 
-}  // namespace
+// Why the work stopped, for the user.
+struct Stop {
+  std::string what;         // what failed, as the message names it
+  bool byUser = false;      // the user asked to stop
+  bool endProgram = false;  // the user gave up on the scenery list
+  bool Stopped() const { return !what.empty() || byUser; }
+};
 
-void PrepareSceneryEntry(TargetFields& target) {
-  target.SceneryListPath = target.SimFolder + "\\scenery\\world.vis";
-  target.SceneryEntry.value1 = 30;
-  target.SceneryEntry.value2 = 1;
-  target.SceneryEntry.path = target.InstallFolder + "\\*.bgl";
-  target.SceneryEntry.title = std::string(product::kProductName) + " " + product::kVersion;
+// Adds this scenery's entry to the list read again from the file, and puts
+// the new list in its place through the log.
+Stop RegisterWithSimulator(CopyRun& run, TargetFields& target) {
+  const int language = run.wording.Language();
+  switch (sl::RegisterSceneryArea(run.platform, language, target.SceneryListPath, target.SceneryList,
+                                  target.SceneryEntry)) {
+    case sl::ListOutcome::kDone:
+      break;
+    case sl::ListOutcome::kNoFile:
+      return Stop{run.wording.Say(Text::kListGone, {target.SceneryListPath})};
+    case sl::ListOutcome::kRefused:
+      return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
+    case sl::ListOutcome::kAbandoned:
+      return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath}), false, true};
+  }
+  std::vector<std::uint8_t> bytes;
+  sl::ListLayout layout;
+  if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout); !result.ok) {
+    sl::RefuseSceneryList(run.platform.messageBoxes, language, target.SceneryListPath, result.reason);
+    return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
+  }
+  const std::string contents(bytes.begin(), bytes.end());
+  const CopyOutcome written = RunCopyStep(
+      run.platform.messageBoxes, run.wording.Say(Text::kListNotWritten, {target.SceneryListPath}),
+      [&] { return run.work.ReplaceContents(target.SceneryListPath, contents); });
+  if (!written.completed) return Stop{DescribeStop(written, language)};
+  target.SceneryList.fileLength = layout.fileLength;
+  target.SceneryList.sectionOffsets = layout.sectionOffsets;
+  return {};
 }
 
-InstallEnd InstallScenery(CopyRun& run, TargetFields& target, const seasons::SeasonFields& seasons) {
+// The record's values, then the uninstall entry's, each through the log.
+Stop WriteRecord(CopyRun& run, const InstallationRecord& record) {
+  for (const RecordValue& value : RecordValues(run.platform.clock, record)) {
+    if (run.work.SetValue(value.key, value.name, value.type, value.bytes) != st::kOk) {
+      return Stop{run.wording.Say(Text::kValueNotWritten, {value.name, value.key})};
+    }
+  }
+  return {};
+}
+
+// The program and its language files go into a folder of the installed
+// scenery, so that the system's list can uninstall it with the package's
+// medium gone.
+CopyOutcome CopyUninstaller(CopyRun& run, const std::string& installFolder) {
+  platform::FileSystem& files = run.platform.files;
+  const std::string folder = UninstallerFolder(installFolder);
+  CopyOutcome outcome = RunCopyStep(run.platform.messageBoxes,
+                                    run.wording.Say(Text::kStepCreateFolder, {folder}),
+                                    [&] { return run.work.MakeFolder(folder); });
+  if (!outcome.completed) return outcome;
+  std::vector<std::pair<std::string, std::string>> copies = {
+      {run.platform.process.ProgramPath(), folder + "\\tolmarin.exe"}};
+  for (int language = 0; language < lang::kLanguageCount; ++language) {
+    const std::string name = lang::LanguageFileName(language);
+    bool there = false;
+    std::uint32_t attributes = 0;
+    outcome = RunCopyStep(run.platform.messageBoxes,
+                          run.wording.Say(Text::kStepCopy, {run.package.SourceFolder + name, folder + "\\" + name}),
+                          [&] { return LookUp(files, run.package.SourceFolder + name, there, attributes); });
+    if (!outcome.completed) return outcome;
+    if (there) copies.emplace_back(run.package.SourceFolder + name, folder + "\\" + name);
+  }
+  for (const auto& [from, to] : copies) {
+    outcome = RunCopyStep(run.platform.messageBoxes, run.wording.Say(Text::kStepCopy, {from, to}),
+                          [&, &from = from, &to = to] { return run.work.CopyIn(from, to, EntryExists(files, to)); });
+    if (!outcome.completed) return outcome;
+  }
+  return {};
+}
+
+// The copy, the uninstaller, the scenery list entry, the record and the
+// commit, in that order: the record is the last thing written.
+Stop InstallThroughLog(CommandRun& command, PackageFields& package, TargetFields& target,
+                       LoggedWork& work) {
+  const lang::Wording& words = command.wording;
+  const int language = words.Language();
+  CopyRun run(command, package, work);
+  if (CopyOutcome copied = InstallFiles(run, target.SimFolder, target.InstallFolder); !copied.completed) {
+    return copied.stoppedByUser ? Stop{{}, true} : Stop{DescribeStop(copied, language)};
+  }
+  if (CopyOutcome copied = CopyUninstaller(run, target.InstallFolder); !copied.completed) {
+    return Stop{DescribeStop(copied, language)};
+  }
+  PrepareSceneryEntry(target);
+  if (Stop stop = RegisterWithSimulator(run, target); stop.Stopped()) return stop;
+  std::int16_t season = 0;
+  seasons::GetSystemSeason(command.platform.clock, season);
+  if (Stop stop = WriteRecord(run, InstallationRecord{target.InstallFolder, target.SimFolder,
+                                                     package.SourceFolder, season,
+                                                     static_cast<std::int16_t>(language),
+                                                     work.LogPath()});
+      stop.Stopped()) {
+    return stop;
+  }
+  if (platform::Status finished = FinishWork(command.platform, WorkKind::kInstall, work);
+      finished != st::kOk) {
+    return Stop{words.Say(Text::kStepStopped,
+                          {words.Say(Text::kStepLog, {work.LogPath()}), FailureReason(finished, language)})};
+  }
+  return {};
+}
+
+// Why the work could not start, for the user.
+std::string BeginFailure(const lang::Wording& words, const std::string& folder, platform::Status status) {
+  if (status == kPointerNotWritten) return words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
+  return words.Say(Text::kStepStopped, {words.Say(Text::kStepBegin, {folder}),
+                                        FailureReason(status, words.Language())});
+}
+
+// Everything the install changed is put back; the user is told why it
+// stopped and whether all of it could be put back.
+void Undo(CommandRun& run, const UnfinishedWork& unfinished, const Stop& stop,
+          const std::string& title) {
+  UndoReport report;
+  {
+    ui::HourglassPointer hourglass(run.window);
+    AbandonWork(run.platform, unfinished, report);
+  }
+  const lang::Wording& words = run.wording;
+  std::string text;
+  if (report.Complete()) {
+    text = stop.byUser ? words.Say(Text::kInstallStoppedUndone) : words.Say(Text::kInstallUndone, {stop.what});
+  } else {
+    std::string lines;
+    for (const std::string& line : report.lines) lines += "\r" + line;
+    text = words.Say(Text::kInstallNotUndone, {stop.byUser ? words.Say(Text::kStoppedByUser) : stop.what, lines});
+  }
+  run.platform.messageBoxes.Show(text, kStopOk, title);
+}
+
+}  // namespace
+
+InstallEnd InstallScenery(CommandRun& run, PackageFields& package, TargetFields& target,
+                          const seasons::SeasonFields& seasons) {
   platform::MessageBoxes& boxes = run.platform.messageBoxes;
   const lang::Wording& words = run.wording;
+  const int language = words.Language();
   const std::string title = words.Message(14);
 
   if (target.SimFolder.empty()) {
@@ -88,10 +200,10 @@ InstallEnd InstallScenery(CopyRun& run, TargetFields& target, const seasons::Sea
     return InstallEnd::kDeclined;
   }
 
-  // A list that cannot take the entry stops the installation before
-  // anything is copied.
+  // Nothing is changed before the list is known to take the entry and no
+  // folder or file to be written goes through a link.
   PrepareSceneryEntry(target);
-  switch (CheckSceneryListTakesEntry(run.platform, words.Language(), target.SceneryListPath,
+  switch (CheckSceneryListTakesEntry(run.platform, language, target.SceneryListPath,
                                      target.SceneryList, target.SceneryEntry)) {
     case sl::ListOutcome::kDone:
       break;
@@ -103,30 +215,25 @@ InstallEnd InstallScenery(CopyRun& run, TargetFields& target, const seasons::Sea
     case sl::ListOutcome::kAbandoned:
       return InstallEnd::kEndProgram;
   }
-
-  if (CopyOutcome copied = InstallFiles(run, target.SimFolder, target.InstallFolder);
-      !copied.completed) {
-    ReportIncomplete(run, DescribeStop(copied, words.Language()), title);
-    return InstallEnd::kStopped;
+  if (const std::string link = FindLinkOnTheWay(run.platform.files, package, target); !link.empty()) {
+    boxes.Show(words.Say(Text::kLinkRefused, {link}), kStopOk, title);
+    return InstallEnd::kNotStarted;
   }
-  PrepareSceneryEntry(target);
-  if (std::string what; RegisterWithSimulator(run, target, what) != sl::ListOutcome::kDone) {
-    ReportIncomplete(run, what, title);
-    return InstallEnd::kStopped;
+
+  std::unique_ptr<LoggedWork> work;
+  UnfinishedWork unfinished;
+  const platform::Status begun = BeginInstall(
+      run.platform, InstallBegin{language, target.InstallFolder, target.SimFolder, package.SourceFolder},
+      work, unfinished);
+  const Stop stop = begun == st::kOk ? InstallThroughLog(run, package, target, *work)
+                                     : Stop{BeginFailure(words, target.InstallFolder, begun)};
+  if (stop.Stopped()) {
+    work.reset();  // the log is closed before it is read and taken away
+    Undo(run, unfinished, stop, title);
+    return stop.endProgram ? InstallEnd::kEndProgram : InstallEnd::kUndone;
   }
 
   std::int16_t season = 0;
-  seasons::GetSystemSeason(run.platform.clock, season);
-  const InstallationRecord record{target.InstallFolder, target.SimFolder,
-                                  run.package.SourceFolder, season,
-                                  static_cast<std::int16_t>(words.Language())};
-  if (RecordOutcome written = WriteInstallationRecord(run.platform.registry, run.platform.clock, record);
-      !written.written) {
-    RemoveInstallationRecord(run.platform.registry);
-    boxes.Show(words.Say(Text::kRecordNotWritten, {written.value, written.key}), kStopOk, title);
-    return InstallEnd::kStopped;
-  }
-
   seasons::GetSystemSeason(run.platform.clock, season);
   boxes.Show(words.Message(17) + " " + target.InstallFolder + "\r" + words.Message(18) + " : " +
                  seasons.SeasonNames[static_cast<std::size_t>(season)],

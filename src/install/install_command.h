@@ -11,22 +11,20 @@ namespace tolmarin::install {
 
 // How an installation ended; the main window acts on it.
 enum class InstallEnd {
-  kNotStarted,   // a check failed and was reported, or the user declined: nothing changed
+  kNotStarted,   // a check failed and was reported: nothing changed
   kDeclined,     // the user said No: InstallFolder is SimFolder, for the refresh to set it anew
-  kStopped,      // it stopped on the way and was reported as incomplete
+  kUndone,       // it failed or was stopped on the way; what it had changed was put back
   kInstalled,    // the scenery is installed and recorded
   kEndProgram,   // there is no simulator folder, or the user gave up on the scenery list
 };
 
-// SceneryListPath and SceneryEntry (this scenery's entry for the simulator's
-// list) from the current SimFolder and InstallFolder.
-void PrepareSceneryEntry(TargetFields& target);
-
-// Checks the simulator folder, its scenery list and the free space, asks,
-// then copies the package, adds the scenery to the list and records the
-// installation. Whatever stops it on the way is reported as incomplete, and
-// nothing after the stop is written.
-InstallEnd InstallScenery(CopyRun& run, TargetFields& target, const seasons::SeasonFields& seasons);
+// Checks the simulator folder, its scenery list, the free space and the
+// folders it will write into, asks, then copies the package, adds the
+// scenery to the list and records the installation, every change through
+// the installation log. Whatever stops it on the way (a failure, the user)
+// undoes every change it made, and the user is told.
+InstallEnd InstallScenery(CommandRun& run, PackageFields& package, TargetFields& target,
+                          const seasons::SeasonFields& seasons);
 
 // Lets the user pick the parent of the destination; hides the no-space
 // indicator when the new drive has room.

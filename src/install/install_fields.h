@@ -30,4 +30,8 @@ struct TargetFields {
   scenerylist::SceneryList SceneryList;
 };
 
+// SceneryListPath and SceneryEntry (this scenery's entry for the simulator's
+// list) from the current SimFolder and InstallFolder.
+void PrepareSceneryEntry(TargetFields& target);
+
 }  // namespace tolmarin::install

@@ -2,9 +2,8 @@
 
 #include <cstdint>
 
-#include "install/file_helpers.h"
 #include "install/folders.h"
-#include "install/patch_file.h"
+#include "lang/program_texts.h"
 #include "seasons/season_date.h"
 #include "seasons/season_files.h"
 
@@ -33,40 +32,26 @@ CopyOutcome CopyPackageLists(CopyRun& run, const std::string& simFolder,
     CopyOutcome outcome = CopyFileList(run, package.FileLists[index],
                                        package.SourceFolder + kFileListFolders[index] + "\\", to);
     if (!outcome.completed) return outcome;
+    // A power cut loses at most the list in progress.
+    if (platform::Status flushed = run.work.Flush(); flushed != platform::status::kOk) {
+      return CopyOutcome{false, run.wording.Say(lang::Text::kStepLog, {run.work.LogPath()}), flushed};
+    }
   }
   return {};
 }
 
-// The simulator's own file is patched on a copy beside it, which then takes
-// its place in one step: a failure half-way leaves the file as it was.
-platform::Status PatchBesideTarget(platform::FileSystem& files, const std::string& patch,
-                                   const std::string& target) {
-  namespace st = platform::status;
-  if (!PlainFileExists(files, target) || !PlainFileExists(files, patch)) {
-    return st::kOk;
-  }
-  const std::string copy = target + ".tolmarin.new";
-  platform::Status status = files.CopyFile(target, copy);
-  // A copy of a read-only file is read-only too, and could neither be
-  // patched nor removed.
-  if (status == st::kOk) status = files.SetAttributes(copy, platform::attr::kNormal);
-  if (status == st::kOk) status = PatchFile(files, patch, copy, 0);
-  if (status == st::kOk) status = files.ReplaceFile(copy, target);
-  if (status != st::kOk) files.DeleteFile(copy);
-  return status;
-}
-
-// The patch target is named relative to the simulator's folder, which is
-// current only for this step.
+// The patch is written over a copy of the simulator's file, which then
+// takes its place in one step; the file itself is kept aside first. The
+// simulator's folder is current only for this step, as it always was.
 CopyOutcome PatchSimulatorScenery(CopyRun& run, const std::string& simFolder) {
   const std::string& sourceFolder = run.package.SourceFolder;
   platform::FileSystem& files = run.platform.files;
   ChangeToFolder(files, simFolder);
   const std::string patch = sourceFolder + "mun_ptc.bin";
-  CopyOutcome outcome = RunCopyStep(
-      run.platform.messageBoxes,
-      run.wording.Say(lang::Text::kStepPatch, {simFolder + "\\scenery\\munich.bgl", patch}),
-      [&] { return PatchBesideTarget(files, patch, "scenery\\munich.bgl"); });
+  const std::string target = simFolder + "\\scenery\\munich.bgl";
+  CopyOutcome outcome = RunCopyStep(run.platform.messageBoxes,
+                                    run.wording.Say(lang::Text::kStepPatch, {target, patch}),
+                                    [&] { return run.work.PatchInPlace(target, patch, 0); });
   ChangeToFolder(files, sourceFolder);
   return outcome;
 }
@@ -80,7 +65,7 @@ CopyOutcome InstallFiles(CopyRun& run, const std::string& simFolder, const std::
          {destination, destination + "\\SCENERY", destination + "\\TEXTURE"}) {
       CopyOutcome outcome =
           RunCopyStep(run.platform.messageBoxes, run.wording.Say(lang::Text::kStepCreateFolder, {folder}),
-                      [&] { return MakeFolder(run.platform.files, folder); });
+                      [&] { return run.work.MakeFolder(folder); });
       if (!outcome.completed) return outcome;
     }
     run.package.CopiedFiles = 0;

@@ -1,6 +1,6 @@
 // Copying the whole package: the scenery folder and its subfolders, the
 // content lists, today's season textures and the patch of the simulator's
-// "scenery\munich.bgl".
+// "scenery\munich.bgl", every change through the installation log.
 #pragma once
 
 #include <string>
@@ -10,7 +10,7 @@
 namespace tolmarin::install {
 
 // `destination` has no trailing backslash (InstallFolder). Stops at the first
-// step the user does not get through; what was copied before it stays.
+// step the user does not get through, or when the user asks to stop.
 CopyOutcome InstallFiles(CopyRun& run, const std::string& simFolder, const std::string& destination);
 
 }  // namespace tolmarin::install

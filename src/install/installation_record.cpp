@@ -1,46 +1,58 @@
 #include "install/installation_record.h"
 
-#include <vector>
-
+#include "platform/registry.h"
 #include "registry/product.h"
-#include "registry/registry_access.h"
 
 namespace tolmarin::install {
 
-std::string UninstallCommand(const std::string& sourceFolder) {
-  return "\"" + sourceFolder + "tolmarin.exe\" /UNINSTALL /INSTALLDIR" + sourceFolder;
+namespace {
+
+RecordValue Text(const char* key, const char* name, const std::string& text) {
+  return RecordValue{key, name, platform::kRegSz, text};
 }
 
-RecordOutcome WriteInstallationRecord(platform::Registry& registry, platform::Clock& clock,
-                                      const InstallationRecord& record) {
-  struct Value {
-    const char* key;
-    const char* name;
-    std::string text;
-  };
-  const std::vector<Value> values = {
-      {product::kRecordKey, "InstalledTo", record.installFolder},
-      {product::kRecordKey, "Fs6InstalledTo", record.simFolder},
-      {product::kRecordKey, "Season", std::to_string(record.season)},
-      {product::kRecordKey, "Date", clock.ShortDateText()},
-      {product::kRecordKey, "Version", product::kVersion},
-      {product::kRecordKey, "InstalledFrom", record.sourceFolder},
-      {product::kRecordKey, "Language", std::to_string(record.language)},
-      {product::kUninstallKey, "DisplayName", product::kProductName},
-      {product::kUninstallKey, "UninstallString", UninstallCommand(record.sourceFolder)},
-  };
-  for (const Value& value : values) {
-    if (!registry::RegWriteString(registry, platform::kHkeyLocalMachine, value.key, value.name,
-                                  value.text)) {
-      return RecordOutcome{false, value.key, value.name};
-    }
+RecordValue Number(const char* key, const char* name, std::uint32_t number) {
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(number >> (8 * i));
+  return RecordValue{key, name, platform::kRegDword, bytes};
+}
+
+}  // namespace
+
+std::string UninstallerFolder(const std::string& installFolder) { return installFolder + "\\Uninstall"; }
+
+std::string UninstallCommand(const std::string& uninstallerFolder) {
+  std::string folder;
+  for (char c : uninstallerFolder) {
+    folder += c;
+    if (c == '%') folder += "\"\"";
   }
-  return {};
+  return "\"" + uninstallerFolder + "\\tolmarin.exe\" /UNINSTALL /INSTALLDIR\"" + folder + "\"";
 }
 
-void RemoveInstallationRecord(platform::Registry& registry) {
-  registry::RegDeleteTree(registry, platform::kHkeyLocalMachine, product::kRecordKey);
-  registry::RegDeleteTree(registry, platform::kHkeyLocalMachine, product::kUninstallKey);
+std::vector<RecordValue> RecordValues(platform::Clock& clock, const InstallationRecord& record) {
+  using product::kRecordKey;
+  using product::kUninstallKey;
+  const std::string uninstaller = UninstallerFolder(record.installFolder);
+  return {
+      Text(kRecordKey, "InstalledTo", record.installFolder),
+      Text(kRecordKey, "Fs6InstalledTo", record.simFolder),
+      Text(kRecordKey, "Season", std::to_string(record.season)),
+      Text(kRecordKey, "Date", clock.ShortDateText()),
+      Text(kRecordKey, "Version", product::kVersion),
+      Text(kRecordKey, "InstalledFrom", record.sourceFolder),
+      Text(kRecordKey, "Language", std::to_string(record.language)),
+      Text(kRecordKey, "InstallLog", record.log),
+      Text(kUninstallKey, "DisplayName", product::kProductName),
+      Text(kUninstallKey, "UninstallString", UninstallCommand(uninstaller)),
+      Text(kUninstallKey, "DisplayVersion", product::kDisplayVersion),
+      Text(kUninstallKey, "Publisher", product::kPublisher),
+      Text(kUninstallKey, "DisplayIcon", uninstaller + "\\tolmarin.exe"),
+      Text(kUninstallKey, "InstallLocation", record.installFolder),
+      Number(kUninstallKey, "EstimatedSize", record.kilobytes),
+      Number(kUninstallKey, "NoModify", 1),
+      Number(kUninstallKey, "NoRepair", 1),
+  };
 }
 
 }  // namespace tolmarin::install

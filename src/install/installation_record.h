@@ -4,17 +4,24 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
-#include "platform/registry.h"
 
 namespace tolmarin::install {
 
-// The command the system's list of removable programs runs. The program's
-// path is quoted, so that a folder with spaces cannot start another program,
-// and the package folder is named, since the system starts it elsewhere;
-// "/INSTALLDIR" comes last because the folder runs to the end of the line.
-std::string UninstallCommand(const std::string& sourceFolder);
+// The command the system's list of removable programs runs: the copy of the
+// program in the installed scenery's uninstaller folder, with "/UNINSTALL"
+// and "/INSTALLDIR" naming that folder (it holds the language files). Both
+// paths are quoted, so that spaces and "&" neither break the command nor add
+// to it when it is run through a command interpreter; after each "%" of the
+// folder comes an empty pair of quotes, so that no "%NAME%" in it is taken
+// for a variable. Start-up drops the quotes from the folder, which a
+// Windows path never holds.
+std::string UninstallCommand(const std::string& uninstallerFolder);
+
+// Where the uninstaller goes: a folder of the installed scenery's.
+std::string UninstallerFolder(const std::string& installFolder);
 
 // What the record holds of one installation; the date and the version are
 // added when it is written.
@@ -24,20 +31,21 @@ struct InstallationRecord {
   std::string sourceFolder;   // "InstalledFrom", with its trailing backslash
   std::int16_t season = 0;    // "Season"
   std::int16_t language = 0;  // "Language"
+  std::string log;            // "InstallLog": the installation log's path
+  std::uint32_t kilobytes = 0;  // the entry's "EstimatedSize"
 };
 
-struct RecordOutcome {
-  bool written = true;
-  std::string key;    // where the write failed
-  std::string value;
+struct RecordValue {
+  std::string key;
+  std::string name;
+  std::uint32_t type = 1;  // REG_SZ
+  std::string bytes;
 };
 
-// Writes the seven values of the record, then the two of the uninstall
-// entry, in that order, stopping at the first that fails.
-RecordOutcome WriteInstallationRecord(platform::Registry& registry, platform::Clock& clock,
-                                      const InstallationRecord& record);
-
-// Deletes both keys again, so that a record cut short claims nothing.
-void RemoveInstallationRecord(platform::Registry& registry);
+// The values of the record, then those of the uninstall entry, in the order
+// they are written: the seven the program has always written and the log's
+// path; then "DisplayName", "UninstallString" and what the system's list
+// shows of a program.
+std::vector<RecordValue> RecordValues(platform::Clock& clock, const InstallationRecord& record);
 
 }  // namespace tolmarin::install

@@ -36,8 +36,13 @@ platform::Status CopyBlocks(platform::BinaryFile& from, platform::BinaryFile& to
 
 platform::Status PatchFile(platform::FileSystem& files, const std::string& patch,
                            const std::string& target, std::uint32_t offset) {
-  if (!PlainFileExists(files, target) || !PlainFileExists(files, patch)) {
-    return st::kOk;
+  // A missing file is nothing to patch; a file that cannot be looked at is a
+  // failure, not an absence.
+  for (const std::string* path : {&target, &patch}) {
+    bool there = false;
+    std::uint32_t attributes = 0;
+    if (platform::Status s = LookUp(files, *path, there, attributes); s != st::kOk) return s;
+    if (!there || (attributes & platform::attr::kDirectory) != 0) return st::kOk;
   }
   std::unique_ptr<platform::BinaryFile> from;
   if (platform::Status s = files.Open(patch, platform::OpenMode::kRead, from); s != st::kOk) {

@@ -79,6 +79,40 @@ enum class Text {
   kRegistryKeyNotDeleted,       // %1: key
   kListStillNames,              // %1: list file, %2: title
 
+  // The installation log, undoing and the next start's recovery.
+  kReasonThroughLink,
+  kStepBegin,  // %1: the scenery folder
+  kStepLog,  // %1: the log file
+  kValueNotWritten,
+  kKeyNotWritten,  // %1: key  // %1: value, %2: key
+  kLinkRefused,  // %1: the link
+  kStopQuestion,
+  kStoppedByUser,
+  kInstallUndone,  // %1: what stopped it
+  kInstallStoppedUndone,
+  kInstallNotUndone,  // %1: what stopped it, %2: the lines, each after a line break
+  kUndoNotDeleted,  // %1: file, %2: reason
+  kUndoNotPutBack,  // %1: file, %2: reason, %3: its backup
+  kUndoValueNotPutBack,  // %1: value, %2: key
+  kUndoFolderNotRemoved,  // %1: folder, %2: reason
+  kUndoLogUnreadable,  // %1: log, %2: reason
+  kSeasonUndone,  // %1: season, %2: what stopped it
+  kSeasonNotUndone,  // %1: season, %2: what stopped it, %3: the lines
+  kRecoveredInstall,  // %1: product
+  kRecoveredSeason,
+  kRecoveredFinished,  // %1: product
+  kRecoveredPartly,  // %1: product, %2: the lines
+
+  // The uninstall from the installation log.
+  kLinkLeft,  // %1: the link
+  kNotMadeByInstall,  // %1: file or folder
+  kPatchChanged,  // %1: the file, %2: its backup
+  kRecordKept,
+  kUninstallNoLog,  // %1: the folder
+  kUninstallLogChanged,  // %1: the log
+  kRemoveRecordAnyway,
+  kRecoveredUninstall,  // %1: product
+
   kCount
 };
 

@@ -5,12 +5,22 @@ namespace tolmarin::product {
 
 inline constexpr const char* kProductName = "Durirezo Orvanne";
 inline constexpr const char* kVersion = "V1.00";
+// What the system's list of removable programs shows.
+inline constexpr const char* kDisplayVersion = "1.00";
+inline constexpr const char* kPublisher = "Ostrel";
 
 // The installation record and the entry in the system's list of removable
 // programs (note "Software" in mixed case there), both under HKLM.
 inline constexpr const char* kRecordKey = "SOFTWARE\\Ostrel\\Durirezo Orvanne";
 inline constexpr const char* kUninstallKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Durirezo Orvanne";
+// The vendor's key, above the record; it goes when the last key of ours in
+// it goes.
+inline constexpr const char* kVendorKey = "SOFTWARE\\Ostrel";
+// Where the program notes work it has not finished yet (an install, a
+// season change, an uninstall), for the next start to finish or undo.
+inline constexpr const char* kUnfinishedKey = "SOFTWARE\\Ostrel\\Tolmarin";
+
 // The simulator's own key, only read.
 inline constexpr const char* kSimulatorKey = "SOFTWARE\\Microsoft\\Games\\Flight Simulator\\6.0";
 

@@ -74,6 +74,96 @@ bool RegDeleteTree(platform::Registry& registry, RegKey root, const std::string&
   return registry.DeleteKey(root, keyPath) == status::kOk;
 }
 
+bool RegReadValue(platform::Registry& registry, RegKey root, const std::string& keyPath,
+                  const std::string& valueName, std::uint32_t& type, std::string& bytes) {
+  RegKey key = 0;
+  if (registry.OpenKey(root, keyPath, key) != status::kOk) return false;
+  std::uint32_t foundType = 0;
+  std::uint32_t size = 0;
+  Status last = registry.QueryValueEx(key, valueName, &foundType, nullptr, &size);
+  std::string data(size, '\0');
+  if (last == status::kOk && size != 0) {
+    last = registry.QueryValueEx(key, valueName, &foundType, data.data(), &size);
+    data.resize(size);
+  }
+  registry.CloseKey(key);
+  if (last != status::kOk) return false;
+  type = foundType;
+  bytes = std::move(data);
+  return true;
+}
+
+bool RegWriteValue(platform::Registry& registry, RegKey root, const std::string& keyPath,
+                   const std::string& valueName, std::uint32_t type, const std::string& bytes) {
+  RegKey key = 0;
+  if (registry.CreateKey(root, keyPath, key) != status::kOk) return false;
+  const Status set = registry.SetValueEx(key, valueName, type, bytes.data(),
+                                         static_cast<std::uint32_t>(bytes.size()));
+  registry.CloseKey(key);
+  return set == status::kOk;
+}
+
+bool RegWriteNumber(platform::Registry& registry, RegKey root, const std::string& keyPath,
+                    const std::string& valueName, std::uint32_t number) {
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(number >> (8 * i));
+  return RegWriteValue(registry, root, keyPath, valueName, platform::kRegDword, bytes);
+}
+
+bool RegDeleteValue(platform::Registry& registry, RegKey root, const std::string& keyPath,
+                    const std::string& valueName) {
+  RegKey key = 0;
+  const Status opened = registry.OpenKeyEx(root, keyPath, 0, platform::kKeyAllAccess, key);
+  if (opened == status::kFileNotFound) return true;
+  if (opened != status::kOk) return false;
+  const Status deleted = registry.DeleteValue(key, valueName);
+  registry.CloseKey(key);
+  return deleted == status::kOk || deleted == status::kFileNotFound;
+}
+
+bool RegKeyExists(platform::Registry& registry, RegKey root, const std::string& keyPath) {
+  RegKey key = 0;
+  if (registry.OpenKey(root, keyPath, key) != status::kOk) return false;
+  registry.CloseKey(key);
+  return true;
+}
+
+bool RegKeyIsEmpty(platform::Registry& registry, RegKey root, const std::string& keyPath) {
+  RegKey key = 0;
+  if (registry.OpenKey(root, keyPath, key) != status::kOk) return false;
+  std::uint32_t subkeys = 0;
+  std::uint32_t values = 0;
+  const Status queried = registry.QueryInfoKey(key, subkeys, values);
+  registry.CloseKey(key);
+  return queried == status::kOk && subkeys == 0 && values == 0;
+}
+
+KeyState RegKeyState(platform::Registry& registry, RegKey root, const std::string& keyPath) {
+  RegKey key = 0;
+  const Status opened = registry.OpenKey(root, keyPath, key);
+  if (opened == status::kFileNotFound) return KeyState::kMissing;
+  if (opened != status::kOk) return KeyState::kUnknown;
+  std::uint32_t subkeys = 0;
+  std::uint32_t values = 0;
+  const Status queried = registry.QueryInfoKey(key, subkeys, values);
+  registry.CloseKey(key);
+  if (queried != status::kOk) return KeyState::kUnknown;
+  return subkeys == 0 && values == 0 ? KeyState::kEmpty : KeyState::kHolds;
+}
+
+bool RegDeleteEmptyKey(platform::Registry& registry, RegKey root, const std::string& keyPath) {
+  switch (RegKeyState(registry, root, keyPath)) {
+    case KeyState::kMissing:
+      return true;
+    case KeyState::kEmpty: {
+      const Status deleted = registry.DeleteKey(root, keyPath);
+      return deleted == status::kOk || deleted == status::kFileNotFound;
+    }
+    default:
+      return false;
+  }
+}
+
 std::string StripAtZero(const std::string& text) {
   const std::size_t zero = text.find('\0');
   return zero == std::string::npos ? text : text.substr(0, zero);

@@ -3,6 +3,7 @@
 // the result false; the caller decides what it means.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/registry.h"
@@ -26,6 +27,41 @@ bool RegReadString(platform::Registry& registry, platform::RegKey root,
 // deletion refuses keys that still have subkeys.
 bool RegDeleteTree(platform::Registry& registry, platform::RegKey root,
                    const std::string& keyPath);
+
+// The library routines below serve the installation log, which must know
+// and put back exactly what it changes.
+
+// A value of any type: its type and bytes. False, leaving both unchanged,
+// when the key or the value cannot be read.
+bool RegReadValue(platform::Registry& registry, platform::RegKey root, const std::string& keyPath,
+                  const std::string& valueName, std::uint32_t& type, std::string& bytes);
+
+// Sets a value of any type, creating the key as RegWriteString does.
+bool RegWriteValue(platform::Registry& registry, platform::RegKey root, const std::string& keyPath,
+                   const std::string& valueName, std::uint32_t type, const std::string& bytes);
+
+// Writes a 32-bit number as REG_DWORD.
+bool RegWriteNumber(platform::Registry& registry, platform::RegKey root, const std::string& keyPath,
+                    const std::string& valueName, std::uint32_t number);
+
+// Deletes one value. True also when it was not there.
+bool RegDeleteValue(platform::Registry& registry, platform::RegKey root, const std::string& keyPath,
+                    const std::string& valueName);
+
+bool RegKeyExists(platform::Registry& registry, platform::RegKey root, const std::string& keyPath);
+
+// Whether the key exists and holds neither values nor subkeys.
+bool RegKeyIsEmpty(platform::Registry& registry, platform::RegKey root, const std::string& keyPath);
+
+// What is known of a key: missing, empty, holding values or subkeys, or
+// unknown because it could not be looked at.
+enum class KeyState { kMissing, kEmpty, kHolds, kUnknown };
+KeyState RegKeyState(platform::Registry& registry, platform::RegKey root, const std::string& keyPath);
+
+// Deletes the key if it exists and is empty; true when it is gone. False
+// also when it could not be looked at.
+bool RegDeleteEmptyKey(platform::Registry& registry, platform::RegKey root,
+                       const std::string& keyPath);
 
 // The part of `text` before its first zero character.
 std::string StripAtZero(const std::string& text);

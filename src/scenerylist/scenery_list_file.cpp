@@ -30,27 +30,15 @@ Status ReadListBytes(platform::FileSystem& files, const std::string& path,
   return status;
 }
 
-// Writes and flushes the complete file; a retry starts it again from scratch.
-Status WriteListBytes(platform::FileSystem& files, const std::string& path,
-                      const std::vector<std::uint8_t>& bytes) {
-  std::unique_ptr<platform::BinaryFile> file;
-  if (Status status = files.Open(path, platform::OpenMode::kCreateAlways, file);
-      status != st::kOk) {
-    return status;
-  }
-  const auto size = static_cast<std::uint32_t>(bytes.size());
-  std::uint32_t done = 0;
-  if (Status status = file->Write(bytes.data(), size, done); status != st::kOk) return status;
-  if (done != size) return st::kHandleDiskFull;
-  if (Status status = file->Flush(); status != st::kOk) return status;
-  return file->Close();
+// The folder the list is in.
+std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+
+// A name beside the list that nobody can have prepared.
+std::string Beside(platform::Platform& platform, const std::string& path, const char* suffix) {
+  return FolderOf(path) + "\\" + install::UnguessableName(platform.random, "tolmarin-", suffix);
 }
 
 }  // namespace
-
-std::string NewSceneryListPath(const std::string& path) { return path + ".tolmarin.new"; }
-
-std::string BackupSceneryListPath(const std::string& path) { return path + ".tolmarin.bak"; }
 
 bool SceneryListExists(platform::FileSystem& files, const std::string& path) {
   std::uint32_t attributes = 0;
@@ -93,41 +81,82 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
   }
 
   platform::FileSystem& files = platform.files;
-  const std::string newPath = NewSceneryListPath(path);
-  const std::string backupPath = BackupSceneryListPath(path);
-  bool backupMade = false;
+  platform::MessageBoxes& boxes = platform.messageBoxes;
+  const std::string contents(bytes.begin(), bytes.end());
+  std::string fresh;   // the complete new list beside the old one
+  std::string backup;  // a spare copy of the old list while the new one takes its place
+  bool there = false;  // whether there is an old list
+  std::uint32_t attributes = 0;  // the old list's
+  bool attributesCleared = false;
   bool replacing = false;
   // Giving up leaves the old list as it was. Once the replace has been tried
   // the backup stays, in case a failed replace did not leave the old file whole.
-  const auto cleanUp = [&] {
-    files.DeleteFile(newPath);
-    if (backupMade && !replacing) files.DeleteFile(backupPath);
-  };
-
   const auto giveUp = [&] {
-    cleanUp();
+    if (!fresh.empty()) files.DeleteFile(fresh);
+    if (attributesCleared) files.SetAttributes(path, attributes);
+    if (!backup.empty() && !replacing) {
+      files.SetAttributes(backup, platform::attr::kNormal);
+      files.DeleteFile(backup);
+    }
     return ListOutcome::kAbandoned;
   };
-  platform::MessageBoxes& boxes = platform.messageBoxes;
-  if (RunFileStep(boxes, [&] { return WriteListBytes(files, newPath, bytes); }).end !=
-      StepEnd::kDone) {
+
+  // Every file made beside the list is new: nothing prepared there, a link
+  // included, is written through.
+  if (RunFileStep(boxes, [&] {
+        const std::string name = Beside(platform, path, ".new");
+        const Status status = install::WriteNewFile(files, name, contents);
+        if (status == st::kOk) fresh = name;
+        return status;
+      }).end != StepEnd::kDone) {
     return giveUp();
   }
-  if (SceneryListExists(files, path)) {
-    backupMade = true;
+  if (RunFileStep(boxes, [&] {
+        if (Status status = install::LookUp(files, path, there, attributes); status != st::kOk || !there) {
+          return status;
+        }
+        std::string link;
+        if (Status status = files.FindLink(path, link); status != st::kOk) return status;
+        return link.empty() ? Status{st::kOk} : install::kThroughLink;
+      }).end != StepEnd::kDone) {
+    return giveUp();
+  }
+  if (there) {
     // The backup is a spare: the user may go on without it.
-    if (RunFileStep(boxes, [&] { return files.CopyFile(path, backupPath); }, Skipping::kAllowed)
-            .end == StepEnd::kAbandoned) {
+    if (RunFileStep(boxes, [&] {
+          const std::string name = Beside(platform, path, ".bak");
+          const Status status = files.CopyFileNew(path, name);
+          if (status == st::kOk) backup = name;
+          return status;
+        }, Skipping::kAllowed).end == StepEnd::kAbandoned) {
       return giveUp();
     }
   }
   replacing = true;
-  if (RunFileStep(boxes, [&] { return files.ReplaceFile(newPath, path); }).end != StepEnd::kDone) {
+  // A read-only list cannot be replaced; the new one gets the old one's
+  // attributes once it is in place.
+  if (RunFileStep(boxes, [&] {
+        if (there && (attributes & platform::attr::kReadOnly) != 0 && !attributesCleared) {
+          if (Status status = files.SetAttributes(path, platform::attr::kNormal); status != st::kOk) {
+            return status;
+          }
+          attributesCleared = true;
+        }
+        return files.ReplaceFile(fresh, path);
+      }).end != StepEnd::kDone) {
     return giveUp();
+  }
+  fresh.clear();
+  // The new list is in place whatever happens to its attributes.
+  if (there) {
+    RunFileStep(boxes, [&] { return files.SetAttributes(path, attributes); }, Skipping::kAllowed);
   }
   // The new list is complete and in place; a backup that cannot be removed
   // is only a spare copy of the old list.
-  if (backupMade) files.DeleteFile(backupPath);
+  if (!backup.empty()) {
+    files.SetAttributes(backup, platform::attr::kNormal);
+    files.DeleteFile(backup);
+  }
 
   list.fileLength = layout.fileLength;
   list.sectionOffsets = layout.sectionOffsets;

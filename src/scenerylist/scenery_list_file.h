@@ -46,8 +46,4 @@ bool SceneryListExists(platform::FileSystem& files, const std::string& path);
 ListOutcome RefuseSceneryList(platform::MessageBoxes& boxes, int language, const std::string& path,
                               const std::string& reason);
 
-// The files kept beside the list while it is replaced.
-std::string NewSceneryListPath(const std::string& path);
-std::string BackupSceneryListPath(const std::string& path);
-
 }  // namespace tolmarin::scenerylist

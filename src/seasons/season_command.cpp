@@ -1,12 +1,52 @@
 #include "seasons/season_command.h"
 
+#include <memory>
+
+#include "install/failure_reason.h"
+#include "install/unfinished_work.h"
 #include "registry/product.h"
-#include "registry/registry_access.h"
 #include "seasons/season_files.h"
 
 namespace tolmarin::seasons {
 
-void InstallASeason(install::CopyRun& run, const std::string& installFolder,
+namespace {
+
+namespace st = platform::status;
+using lang::Text;
+
+// The copy of the season and the record's "Season", through the log. What
+// stopped it, for the user; empty when it is complete.
+std::string ChangeThroughLog(install::CommandRun& command, install::PackageFields& package,
+                             const std::string& installFolder, const std::string& logPath,
+                             const SeasonFields& seasons, install::LoggedWork& work) {
+  const lang::Wording& words = command.wording;
+  install::CopyRun run(command, package, work);
+  package.CopiedFiles = 0;
+  const install::CopyOutcome outcome = InstallSeasonFiles(run, installFolder, seasons.SelectedSeason);
+  if (!outcome.completed) {
+    return outcome.stoppedByUser ? words.Say(Text::kStoppedByUser)
+                                 : install::DescribeStop(outcome, words.Language());
+  }
+  // A log made now for an installation that had none is recorded with it.
+  if (work.LogPath() != logPath &&
+      work.SetString(product::kRecordKey, "InstallLog", work.LogPath()) != st::kOk) {
+    return words.Say(Text::kValueNotWritten, {"InstallLog", product::kRecordKey});
+  }
+  if (work.SetString(product::kRecordKey, "Season", std::to_string(seasons.SelectedSeason)) != st::kOk) {
+    return words.Say(Text::kValueNotWritten, {"Season", product::kRecordKey});
+  }
+  if (platform::Status finished = install::FinishWork(command.platform, install::WorkKind::kSeason, work);
+      finished != st::kOk) {
+    return words.Say(Text::kStepStopped, {words.Say(Text::kStepLog, {work.LogPath()}),
+                                          install::FailureReason(finished, words.Language())});
+  }
+  return {};
+}
+
+}  // namespace
+
+void InstallASeason(install::CommandRun& run, install::PackageFields& package,
+                    const std::string& installFolder, const std::string& logPath,
                     const SeasonFields& seasons) {
   platform::MessageBoxes& boxes = run.platform.messageBoxes;
   const lang::Wording& words = run.wording;
@@ -16,26 +56,39 @@ void InstallASeason(install::CopyRun& run, const std::string& installFolder,
     return;
   }
 
-  run.package.CopiedFiles = 0;
-  const install::CopyOutcome outcome =
-      InstallSeasonFiles(run, installFolder, seasons.SelectedSeason);
-  if (!outcome.completed) {
-    boxes.Show(words.Say(lang::Text::kSeasonIncomplete,
-                         {seasons.SelectedSeasonName,
-                          install::DescribeStop(outcome, words.Language())}),
-               platform::mb::kStopOk, title);
+  std::unique_ptr<install::LoggedWork> work;
+  install::UnfinishedWork unfinished;
+  const platform::Status begun = install::BeginSeasonChange(
+      run.platform, words.Language(), installFolder, logPath, seasons.SelectedSeason, work, unfinished);
+  std::string stopped;
+  if (begun == install::kPointerNotWritten) {
+    stopped = words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
+  } else if (begun != st::kOk) {
+    stopped = words.Say(Text::kStepStopped, {words.Say(Text::kStepLog, {logPath.empty() ? installFolder : logPath}),
+                                             install::FailureReason(begun, words.Language())});
+  } else {
+    stopped = ChangeThroughLog(run, package, installFolder, logPath, seasons, *work);
+  }
+  if (stopped.empty()) {
+    boxes.Show(words.Message(26), platform::mb::kOk, title);
     return;
   }
 
-  if (!registry::RegWriteString(run.platform.registry, platform::kHkeyLocalMachine,
-                                product::kRecordKey, "Season",
-                                std::to_string(seasons.SelectedSeason))) {
-    boxes.Show(words.Say(lang::Text::kSeasonNotStored,
-                         {seasons.SelectedSeasonName, product::kRecordKey}),
-               platform::mb::kStopOk, title);
-    return;
+  work.reset();  // the log is closed before it is read
+  install::UndoReport report;
+  {
+    ui::HourglassPointer hourglass(run.window);
+    install::AbandonWork(run.platform, unfinished, report);
   }
-  boxes.Show(words.Message(26), platform::mb::kOk, title);
+  if (report.Complete()) {
+    boxes.Show(words.Say(Text::kSeasonUndone, {seasons.SelectedSeasonName, stopped}),
+               platform::mb::kStopOk, title);
+  } else {
+    std::string lines;
+    for (const std::string& line : report.lines) lines += "\r" + line;
+    boxes.Show(words.Say(Text::kSeasonNotUndone, {seasons.SelectedSeasonName, stopped, lines}),
+               platform::mb::kStopOk, title);
+  }
 }
 
 }  // namespace tolmarin::seasons

@@ -1,15 +1,20 @@
 // The season change the user asks for with a click on the shown season.
 #pragma once
 
+#include <string>
+
 #include "install/copy_file_list.h"
 #include "seasons/seasons.h"
 
 namespace tolmarin::seasons {
 
-// Asks, copies the selected season's textures into the installed scenery
-// and stores the season as "Season" in the installation record. A copy that
-// stops is reported and leaves the stored season as it was.
-void InstallASeason(install::CopyRun& run, const std::string& installFolder,
+// Asks, then copies the selected season's textures into the installed
+// scenery and stores the season as "Season" in the installation record,
+// every change through the installation log at `logPath`. Whatever stops it
+// on the way puts the textures of the season before back, and "Season"
+// keeps its value.
+void InstallASeason(install::CommandRun& run, install::PackageFields& package,
+                    const std::string& installFolder, const std::string& logPath,
                     const SeasonFields& seasons);
 
 }  // namespace tolmarin::seasons

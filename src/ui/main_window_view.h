@@ -18,6 +18,16 @@ class MainWindowView {
   virtual void HideNoSpace() = 0;
 };
 
+// For work done before the main window exists (finishing what the program
+// left unfinished when it last ended): nothing is shown.
+class NoMainWindow : public MainWindowView {
+ public:
+  void SetTitle(const std::string&) override {}
+  void ShowHourglass(bool) override {}
+  bool NoSpaceShown() const override { return false; }
+  void HideNoSpace() override {}
+};
+
 // The hourglass for as long as it lives; the default pointer comes back
 // however the step ends.
 class HourglassPointer {

@@ -39,7 +39,13 @@ void RemovalReport::FolderStillHoldsFiles(const std::string& path) {
 void RemovalReport::LeftInPlace(const std::string& sentence) { lines_.push_back(sentence); }
 
 std::string RemovalReport::Text() const {
+  if (lines_.empty()) {
+    std::string text;
+    for (const std::string& note : notes_) text += (text.empty() ? "" : "\r") + note;
+    return text;
+  }
   std::string text = ProgramText(Text::kRemovalIncomplete, language_, {product::kProductName}) + "\r";
+  for (const std::string& note : notes_) text += "\r" + note;
   for (std::size_t i = 0; i < lines_.size() && i < kMaxLinesShown; ++i) {
     text += "\r" + lines_[i];
   }

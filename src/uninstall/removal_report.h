@@ -21,8 +21,13 @@ class RemovalReport {
   void FolderStillHoldsFiles(const std::string& path);
   // Anything else left in place, as a whole sentence.
   void LeftInPlace(const std::string& sentence);
+  // Something the user should know that is not a failure (a file left as
+  // it is because it was changed since), as a whole sentence.
+  void Note(const std::string& sentence) { notes_.push_back(sentence); }
 
+  // Nothing failed (notes aside).
   bool Empty() const { return lines_.empty(); }
+  const std::vector<std::string>& Notes() const { return notes_; }
   const std::vector<std::string>& Lines() const { return lines_; }
   int Language() const { return language_; }
   // The message for the user: every line, or the first ones and a count of
@@ -32,6 +37,7 @@ class RemovalReport {
  private:
   int language_;
   std::vector<std::string> lines_;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace tolmarin::uninstall

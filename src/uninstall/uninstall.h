@@ -1,24 +1,46 @@
-// Removing the installed scenery.
+// Removing the installed scenery, as its installation log tells.
 #pragma once
 
+#include <string>
+
+#include "install/copy_file_list.h"
 #include "install/install_fields.h"
-#include "lang/wording.h"
-#include "platform/platform.h"
-#include "ui/main_window_view.h"
+#include "install/unfinished_work.h"
 
 namespace tolmarin::uninstall {
 
 enum class UninstallEnd {
   kDeclined,  // the user said No: nothing was touched
-  kRemoved,   // done; whatever stays was named. The program ends now.
+  kRemoved,   // done; the program ends now
+  kPartly,    // something stayed and was named; the record stays for a second uninstall
   kEndNow,    // the user gave up on the scenery list: the program ends at once
 };
 
-// Asks, then removes everything the installation put in place; whatever
-// could not be removed is named in one message instead of the completion
-// message.
-UninstallEnd UninstallScenery(platform::Platform& platform, ui::MainWindowView& window,
-                              const lang::Wording& wording, const install::PackageFields& package,
-                              install::TargetFields& target);
+// What the installation record says of the installation's log, and where
+// the running program is.
+struct RecordedLog {
+  std::string path;     // "InstallLog"; empty for an installation without one
+  std::string digest;   // "InstallLogDigest": the log as the last completed work left it
+  std::string program;  // the running program's path
+};
+
+// Asks, then removes exactly what the installation made and puts back what
+// it replaced, in this order: the scenery folder's files, the simulator's
+// files (its own files put back; the sound files in ADV\WAV stay), the
+// simulator's scenery file's own bytes (when the patch is still there), the
+// scenery's entry in the simulator's list, then the record and the entry in
+// the system's list, and last the log, the backups and the folders. Nothing
+// goes through a link. Whatever stays is named; then the record stays too,
+// so that a second uninstall finishes the job. An installation without a
+// log of this program's, or whose log was changed since, has nothing deleted
+// in its folder; its record and entries go only when the user agrees.
+UninstallEnd UninstallScenery(install::CommandRun& run, install::TargetFields& target,
+                              const RecordedLog& recorded);
+
+// Finishes an uninstall that was cut short (the program was killed, or the
+// last steps failed), without asking: the same steps, each of which finds
+// what is already done.
+UninstallEnd FinishUninstall(install::CommandRun& run, const install::UnfinishedWork& work,
+                             const std::string& program);
 
 }  // namespace tolmarin::uninstall

@@ -29,6 +29,7 @@ Status CallSequence::Begin(bool mutating) {
 }
 
 void CallSequence::CountMutation() {
+  ++mutations_;
   if (crashCountdown_ > 0 && --crashCountdown_ == 0) crashed_ = true;
 }
 

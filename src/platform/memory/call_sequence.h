@@ -21,9 +21,17 @@ class CallSequence {
   // from the nth on. A fault planned on a fake itself wins over this one.
   void FailNth(int nth, Status error, bool persistent = false);
   void ClearFailure();
-  // Calls that could fail, so far, failed ones included.
+  // Calls that could fail, so far, failed ones included; and the calls that
+  // changed something.
   int Calls() const;
+  int Mutations() const { return mutations_; }
   bool Crashed() const;
+  // After a crash: the system is up again (what was written stays) and the
+  // program may be started anew.
+  void Restart() {
+    crashed_ = false;
+    crashCountdown_ = -1;
+  }
 
   // For the fakes. Begin starts one call: it throws once crashed, counts the
   // call (a mutating one toward the crash too) and returns the planned
@@ -34,6 +42,7 @@ class CallSequence {
 
  private:
   int calls_ = 0;
+  int mutations_ = 0;
   int crashCountdown_ = -1;  // mutating calls left; -1: no crash planned
   bool crashed_ = false;
   int failAt_ = 0;           // the call number that fails; 0: none planned

@@ -105,6 +105,8 @@ void MemoryWindowing::ShowModal(WindowId window) {
     auto handler = std::move(modalHandlers_.front());
     modalHandlers_.pop_front();
     handler(window);
+  } else if (defaultModalHandler_) {
+    defaultModalHandler_(window);
   }
   MemoryWindow& w = windows_.at(static_cast<std::size_t>(window));
   if (w.visible && !w.destroyed) {

@@ -69,6 +69,10 @@ class MemoryWindowing : public Windowing {
   // Handlers are used in order, one per modal showing. A modal window still
   // shown after its handler is a stuck user: std::logic_error.
   void OnNextModal(std::function<void(WindowId)> handler);
+  // What plays the user in a modal window no OnNextModal handler is left for.
+  void SetDefaultModalHandler(std::function<void(WindowId)> handler) {
+    defaultModalHandler_ = std::move(handler);
+  }
   int ModalCount() const { return modalCount_; }
   // What the user does while a long task looks at the window's messages:
   // `action` runs during the nth call of PumpEvents (counting from 1), e.g.
@@ -107,6 +111,7 @@ class MemoryWindowing : public Windowing {
   ScreenMetrics screen_{15360, 11520, 15, 15};
   std::vector<MemoryWindow> windows_;
   std::deque<std::function<void(WindowId)>> modalHandlers_;
+  std::function<void(WindowId)> defaultModalHandler_;
   int modalCount_ = 0;
   std::multimap<int, std::function<void()>> pumpActions_;
   int pumpCount_ = 0;

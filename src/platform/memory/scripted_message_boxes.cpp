@@ -5,7 +5,7 @@
 namespace tolmarin::platform::memory {
 
 UnscriptedMessageBox::UnscriptedMessageBox(const std::string& text)
-    : std::logic_error("message box without a scripted answer: \"" + text + "\"") {}
+    : what_("message box without a scripted answer: \"" + text + "\"") {}
 
 int ScriptedMessageBoxes::Show(const std::string& text, int style, const std::string& title) {
   shown_.push_back(ShownBox{text, style, title});

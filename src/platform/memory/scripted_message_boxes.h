@@ -18,9 +18,15 @@ struct ShownBox {
 };
 
 // A box came up that no answer was queued for.
-class UnscriptedMessageBox : public std::logic_error {
+// Not a std::exception, so that no failure boundary of the program's takes
+// a test's own mistake for a failure to tell the user about.
+class UnscriptedMessageBox {
  public:
   explicit UnscriptedMessageBox(const std::string& text);
+  const std::string& what() const { return what_; }
+
+ private:
+  std::string what_;
 };
 
 class ScriptedMessageBoxes : public MessageBoxes {

@@ -82,7 +82,11 @@ struct FailingWorld : testing::PackageWorld {
 
   testing::ProxyFileSystem files{fake.files};
   FailingWindowing windowing{&fake.files};
-  FailingProcess process{"/INSTALLDIRD:\\Pkg"};
+  FailingProcess process = [] {
+    FailingProcess started("/INSTALLDIRD:\\Pkg");
+    started.SetProgramPath("D:\\Pkg\\tolmarin.exe");
+    return started;
+  }();
   platform::Platform failing{fake.registry, files,      process,    fake.messageBoxes,
                              windowing,     fake.clock, fake.random};
   App run{failing};
@@ -110,22 +114,24 @@ TEST(FailureBoundary, AFailureOnEveryCommandsWayIsToldAndEndsTheProgram) {
       {"install", false,
        [&](FailingWorld& w) {
          w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-         ThrowOn(w, "CopyFile", OutOfMemory);
+         ThrowOn(w, "CopyFileNew", OutOfMemory);
          w.Click(w.Window().ImgInstCessnaOn);
        },
        "There is not enough memory."},
       {"season change", true,
        [&](FailingWorld& w) {
          w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-         ThrowOn(w, "CopyFile", [] { throw std::runtime_error("disk went away"); });
+         ThrowOn(w, "CopyFileNew", [] { throw std::runtime_error("disk went away"); });
          // The stored winter is shown: one click on it asks to install it again.
          w.PressOnce(w.Window().imgWinterOn);
        },
        "Something went wrong that the program did not expect (disk went away)."},
       {"uninstall", true,
        [&](FailingWorld& w) {
+         // This record has no log: the uninstall asks whether to drop it.
          w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-         ThrowOn(w, "FindEntries", OutOfMemory);
+         w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+         ThrowOn(w, "Open", OutOfMemory);
          w.Click(w.Window().imgTrashcanOn);
        },
        "There is not enough memory."},
@@ -161,6 +167,7 @@ TEST(FailureBoundary, AnUnreadableLanguageFileInTheRefreshAfterAnInstallIsTold) 
   // then finds the record and reads the language files again.
   testing::PackageWorld w;
   FailingProcess process{"/UNINSTALL /INSTALLDIRD:\\Pkg"};
+  process.SetProgramPath("D:\\Pkg\\tolmarin.exe");
   testing::ProxyFileSystem files{w.fake.files};
   platform::memory::MemoryWindowing windowing{&w.fake.files};
   platform::Platform platform{w.fake.registry, files,        process,     w.fake.messageBoxes,

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "registry/product.h"
+#include "app/command_line.h"
 #include "app/commands.h"
 #include "install/install_command.h"
+#include "install/installation_log.h"
 #include "install/installation_record.h"
 #include "install_fixture.h"
+#include "support/snapshots.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_registry.h"
 #include "scenerylist/scenery_list_format.h"
@@ -26,7 +29,7 @@ namespace sl = scenerylist;
 
 constexpr char kConfirmation[] = "m14  m15\rC:\\FS95\\Orvanne\r( 85m16 )?";
 constexpr char kCompletion[] = "m17 C:\\FS95\\Orvanne\rm18 : Summer";  // July 15
-constexpr char kIncomplete[] = "The installation is incomplete: ";
+constexpr char kUndone[] = "The installation could not be completed: ";
 
 class InstallSceneryTest : public testing::InstallFixture {
  protected:
@@ -108,7 +111,29 @@ TEST_F(InstallSceneryTest, InstallsEverythingAndShowsTheSeasonPage) {
   EXPECT_EQ(Record("Language"), "0");
   EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "DisplayName"), "Durirezo Orvanne");
   EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "UninstallString"),
-            "\"D:\\Pkg\\tolmarin.exe\" /UNINSTALL /INSTALLDIRD:\\Pkg\\");
+            "\"C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe\" /UNINSTALL "
+            "/INSTALLDIR\"C:\\FS95\\Orvanne\\Uninstall\"");
+  EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "DisplayIcon"),
+            "C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe");
+  EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "InstallLocation"), "C:\\FS95\\Orvanne");
+  EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "Publisher"), "Ostrel");
+  EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "DisplayVersion"), "1.00");
+  for (const char* flag : {"NoModify", "NoRepair"}) {
+    EXPECT_EQ(fake.registry.GetType(product::kUninstallKey, flag), platform::kRegDword);
+    EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, flag), std::string("\1\0\0\0", 4));
+  }
+  EXPECT_EQ(fake.registry.GetType(product::kUninstallKey, "EstimatedSize"), platform::kRegDword);
+
+  // The uninstaller of its own, and the log the uninstall will follow.
+  EXPECT_EQ(fake.files.ReadFile("C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe"), "MZ the program");
+  EXPECT_EQ(fake.files.ReadFile("C:\\FS95\\Orvanne\\Uninstall\\tolmarin.eng"), testing::EnglishTexts());
+  const std::string log = Record("InstallLog").value_or("");
+  ASSERT_EQ(log.rfind("C:\\FS95\\Orvanne\\tolmarin-", 0), 0u) << log;
+  const std::string logged = fake.files.ReadFile(log).value_or("");
+  EXPECT_EQ(logged.rfind("tolmarin-log 1\r\nbegin\tinstall\t0\tC:\\FS95\\Orvanne\tC:\\FS95\tD:\\Pkg\\\tmade\r\n", 0), 0u);
+  EXPECT_EQ(logged.substr(logged.size() - 8), "commit\r\n");
+  EXPECT_EQ(Record("InstallLogDigest"), CommittedDigest(logged));
+  EXPECT_FALSE(fake.registry.KeyExists(product::kUnfinishedKey)) << "nothing left unfinished";
 
   EXPECT_TRUE(app.state.Installed);
   EXPECT_TRUE(fake.windowing.Control(app.frmMain().form.Id(), "imgSummerOn").visible);
@@ -117,10 +142,31 @@ TEST_F(InstallSceneryTest, InstallsEverythingAndShowsTheSeasonPage) {
   EXPECT_EQ(fake.files.CurrentFolder(), "D:\\Pkg");
 }
 
-TEST_F(InstallSceneryTest, TheUninstallCommandFindsThePackageFromAnyFolder) {
-  EXPECT_EQ(UninstallCommand("D:\\"), "\"D:\\tolmarin.exe\" /UNINSTALL /INSTALLDIRD:\\");
-  EXPECT_EQ(UninstallCommand("E:\\My Pkg\\"),
-            "\"E:\\My Pkg\\tolmarin.exe\" /UNINSTALL /INSTALLDIRE:\\My Pkg\\");
+// The system's list runs the uninstaller's own copy; whatever its folder is
+// called, start-up reads that folder back from the command line.
+TEST_F(InstallSceneryTest, TheUninstallCommandNamesTheUninstallersFolderWhateverItsName) {
+  struct Case {
+    const char* folder;
+    const char* command;
+  };
+  const Case cases[] = {
+      {"C:\\FS95\\Orvanne\\Uninstall",
+       "\"C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe\" /UNINSTALL /INSTALLDIR\"C:\\FS95\\Orvanne\\Uninstall\""},
+      {"E:\\My Games & More\\Orvanne\\Uninstall",
+       "\"E:\\My Games & More\\Orvanne\\Uninstall\\tolmarin.exe\" /UNINSTALL "
+       "/INSTALLDIR\"E:\\My Games & More\\Orvanne\\Uninstall\""},
+      {"E:\\100%\\%PATH%\\Uninstall",
+       "\"E:\\100%\\%PATH%\\Uninstall\\tolmarin.exe\" /UNINSTALL "
+       "/INSTALLDIR\"E:\\100%\"\"\\%\"\"PATH%\"\"\\Uninstall\""},
+  };
+  for (const Case& c : cases) {
+    const std::string command = UninstallCommand(c.folder);
+    EXPECT_EQ(command, c.command);
+    // What the program gets as its arguments: the line after its own path.
+    const std::string arguments = command.substr(command.find("\" ") + 2);
+    EXPECT_TRUE(app::HasUninstallSwitch(arguments));
+    EXPECT_EQ(app::InstallDirArgument(arguments), c.folder);
+  }
 }
 
 void ChooseDrive(testing::FakePlatform& fake, char letter, bool cancel = false);
@@ -237,17 +283,19 @@ TEST_F(InstallSceneryTest, AListThatCannotTakeTheEntryStopsBeforeAnythingIsCopie
   }
 }
 
-// Every way the copy can fail: the Disk Error dialog where it knows the
-// code, retries bounded, and an installation that says it is incomplete.
-TEST_F(InstallSceneryTest, AFailedCopyIsReportedAsIncompleteAndNothingIsRecorded) {
+// Every way the install can fail on its way: the Disk Error dialog where it
+// knows the code, retries bounded, and then every change undone to the byte
+// and the user told what stopped it.
+TEST_F(InstallSceneryTest, AFailureOnTheWayIsUndoneToTheByte) {
   struct Case {
     const char* name;
     std::function<void(testing::FakePlatform&)> arrange;
     std::vector<int> answers;         // to the Disk Error dialog
     std::vector<std::string> errors;  // its texts, in order
-    std::string stop;                 // what the incomplete message names
+    std::string stop;                 // what the message names
   };
   const std::string ok3[] = {"Path doesn't exist", "Path doesn't exist", "Path doesn't exist"};
+  const std::string denied3[] = {"Path/File access error", "Path/File access error", "Path/File access error"};
   const Case cases[] = {
       {"missing simulator folder",
        [](testing::FakePlatform& f) { f.files.RemoveFolder("C:\\FS95\\PILOTS"); },
@@ -255,28 +303,26 @@ TEST_F(InstallSceneryTest, AFailedCopyIsReportedAsIncompleteAndNothingIsRecorded
        {ok3[0], ok3[1], ok3[2]},
        "copying D:\\Pkg\\MOD\\ORV1.STN to C:\\FS95\\PILOTS\\ORV1.STN: the folder does not exist"},
       {"full disk",
-       [](testing::FakePlatform& f) { f.files.SetFreeBytes('C', 40); },
+       [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kCopyFileNew, "*VIDEOS*", st::kDiskFull, 1, true); },
        {mb::kAnswerCancel},
        {"Disk full, continue?"},
        "the disk is full"},
       {"full disk, answered Yes",
-       [](testing::FakePlatform& f) { f.files.SetFreeBytes('C', 40); },
+       [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kCopyFileNew, "*VIDEOS*", st::kDiskFull, 1, true); },
        {mb::kAnswerYes},
        {"Disk full, continue?"},
        "the disk is full"},
-      {"read-only target",
-       [](testing::FakePlatform& f) {
-         f.files.WriteFile("C:\\FS95\\VIDEOS\\TOUR.VID", "theirs", platform::attr::kReadOnly);
-       },
-       {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
-       {"Path/File access error", "Path/File access error", "Path/File access error"},
-       "to C:\\FS95\\VIDEOS\\TOUR.VID: access is denied"},
+      {"full disk before anything could start",
+       [](testing::FakePlatform& f) { f.files.SetFreeBytes('C', 40); },
+       {},
+       {},
+       "starting the installation in C:\\FS95\\Orvanne: the disk is full"},
       {"locked target",
        [](testing::FakePlatform& f) {
-         f.files.FailOn(FsOp::kCopyFile, "C:\\FS95\\ADV\\TOUR.APL", st::kSharingViolation, 1, true);
+         f.files.FailOn(FsOp::kCopyFileNew, "C:\\FS95\\ADV\\TOUR.APL", st::kSharingViolation, 1, true);
        },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
-       {"Path/File access error", "Path/File access error", "Path/File access error"},
+       {denied3[0], denied3[1], denied3[2]},
        "the file is in use by another program"},
       {"a file in the way of the scenery folder",
        [](testing::FakePlatform& f) { f.files.WriteFile("C:\\FS95\\Orvanne\\SCENERY", "file"); },
@@ -286,37 +332,35 @@ TEST_F(InstallSceneryTest, AFailedCopyIsReportedAsIncompleteAndNothingIsRecorded
       {"folder creation",
        [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kCreateFolder, "*\\TEXTURE", st::kAccessDenied, 1, true); },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
-       {"Path/File access error", "Path/File access error", "Path/File access error"},
+       {denied3[0], denied3[1], denied3[2]},
        "creating the folder C:\\FS95\\Orvanne\\TEXTURE: access is denied"},
       {"attributes",
        [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kSetAttributes, "*WAV\\TWR1.WAV", st::kAccessDenied, 1, true); },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
-       {"Path/File access error", "Path/File access error", "Path/File access error"},
-       "clearing the attributes of C:\\FS95\\ADV\\WAV\\TWR1.WAV"},
+       {denied3[0], denied3[1], denied3[2]},
+       "copying D:\\Pkg\\WAV_WPP\\TWR1.WAV to C:\\FS95\\ADV\\WAV\\TWR1.WAV"},
       {"season texture",
-       [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kCopyFile, "D:\\Pkg\\SUMMER\\GRD2.R8", st::kAccessDenied, 1, true); },
+       [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kCopyFileNew, "D:\\Pkg\\SUMMER\\GRD2.R8", st::kAccessDenied, 1, true); },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
-       {"Path/File access error", "Path/File access error", "Path/File access error"},
+       {denied3[0], denied3[1], denied3[2]},
        "copying D:\\Pkg\\SUMMER\\GRD2.R8"},
       {"patch",
-       [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kWrite, "*munich.bgl*", st::kLockViolation, 1, true); },
+       [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kWrite, "C:\\FS95\\scenery\\tolmarin-*.new", st::kLockViolation, 1, true); },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
-       {"Path/File access error", "Path/File access error", "Path/File access error"},
+       {denied3[0], denied3[1], denied3[2]},
        "patching C:\\FS95\\scenery\\munich.bgl from D:\\Pkg\\mun_ptc.bin"},
-      {"read-only simulator file",
-       [](testing::FakePlatform& f) {
-         f.files.SetAttributes("C:\\FS95\\scenery\\munich.bgl", platform::attr::kReadOnly);
-       },
+      {"the new scenery list",
+       [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kReplaceFile, "*world.vis", st::kAccessDenied, 1, true); },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
-       {"Path/File access error", "Path/File access error", "Path/File access error"},
-       "patching C:\\FS95\\scenery\\munich.bgl from D:\\Pkg\\mun_ptc.bin: access is denied"},
+       {denied3[0], denied3[1], denied3[2]},
+       "the scenery list C:\\FS95\\scenery\\world.vis could not be written: access is denied"},
       {"source gone: no Disk Error for it",
        [](testing::FakePlatform& f) { f.files.DeleteFile("D:\\Pkg\\VID\\TOUR.VID"); },
        {},
        {},
        "copying D:\\Pkg\\VID\\TOUR.VID to C:\\FS95\\VIDEOS\\TOUR.VID: the file does not exist"},
       {"drive not ready",
-       [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kCopyFile, "*ORV2.STN", st::kNotReady, 1, true); },
+       [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kCopyFileNew, "*ORV2.STN", st::kNotReady, 1, true); },
        {},
        {},
        "the drive is not ready"},
@@ -324,8 +368,11 @@ TEST_F(InstallSceneryTest, AFailedCopyIsReportedAsIncompleteAndNothingIsRecorded
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::PackageWorld w;
+    w.fake.files.WriteFile("C:\\FS95\\VIDEOS\\THEIRS.VID", "the user's", platform::attr::kReadOnly);
     w.Start();
     c.arrange(w.fake);
+    const auto files = w.fake.files.Snapshot();
+    const auto registry = w.fake.registry.Snapshot();
     w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
     for (int answer : c.answers) w.fake.messageBoxes.QueueAnswer(answer);
     app::InstallScenery(w.app);
@@ -337,27 +384,125 @@ TEST_F(InstallSceneryTest, AFailedCopyIsReportedAsIncompleteAndNothingIsRecorded
       EXPECT_EQ(boxes[1 + i].title, "Disk Error");
     }
     const platform::memory::ShownBox& last = boxes.back();
-    EXPECT_EQ(last.text.rfind(kIncomplete, 0), 0u) << last.text;
+    EXPECT_EQ(last.text.rfind(kUndone, 0), 0u) << last.text;
     EXPECT_NE(last.text.find(c.stop), std::string::npos) << last.text;
+    EXPECT_NE(last.text.find(".\rEverything it had changed has been put back as it was."), std::string::npos);
     EXPECT_EQ(last.style, mb::kStopOk);
     EXPECT_EQ(last.title, "m14");
-    EXPECT_FALSE(w.fake.registry.KeyExists(product::kRecordKey));
-    EXPECT_FALSE(w.fake.registry.KeyExists(product::kUninstallKey));
-    EXPECT_EQ(w.fake.files.ReadFile("C:\\FS95\\scenery\\world.vis"), ListBytes());
+    w.fake.files.ClearFaults();
+    EXPECT_SAME_SNAPSHOT(files, w.fake.files.Snapshot());
+    EXPECT_SAME_SNAPSHOT(registry, w.fake.registry.Snapshot());
     EXPECT_FALSE(w.app.state.Installed);
     EXPECT_EQ(w.Caption(), "m6") << "back on the install page";
     EXPECT_EQ(w.Pointer(), platform::kDefaultPointer);
     EXPECT_EQ(w.fake.files.CurrentFolder(), "D:\\Pkg");
     EXPECT_EQ(w.fake.messageBoxes.QueuedAnswers(), 0);
-    EXPECT_EQ(w.fake.files.ReadFile("C:\\FS95\\scenery\\munich.bgl"), testing::Bytes(5000, 'm'))
-        << "the simulator's file is patched whole or not at all";
-    EXPECT_FALSE(w.fake.files.FileExists("C:\\FS95\\scenery\\munich.bgl.tolmarin.new"));
+  }
+}
+
+// Files of the user's that carry a package file's name are put aside, with
+// their attributes, for the uninstall to bring back; the simulator's list
+// and scenery file keep theirs.
+TEST_F(InstallSceneryTest, WhatWasThereBeforeIsKeptWithItsAttributes) {
+  constexpr std::uint32_t kKept = platform::attr::kReadOnly | platform::attr::kHidden;
+  fake.files.WriteFile("C:\\FS95\\VIDEOS\\TOUR.VID", "the user's tour", kKept | platform::attr::kArchive);
+  fake.files.SetAttributes("C:\\FS95\\scenery\\world.vis", kKept | platform::attr::kSystem);
+  fake.files.SetAttributes("C:\\FS95\\scenery\\munich.bgl", platform::attr::kReadOnly);
+  Start();
+  Install();
+  ASSERT_TRUE(app.state.Installed) << Boxes().back().text;
+  EXPECT_EQ(fake.files.ReadFile("C:\\FS95\\VIDEOS\\TOUR.VID"), testing::ContentOf("VID", "TOUR.VID"));
+  EXPECT_EQ(fake.files.Attributes("C:\\FS95\\VIDEOS\\TOUR.VID"), platform::attr::kArchive);
+  EXPECT_EQ(fake.files.Attributes("C:\\FS95\\scenery\\world.vis"),
+            kKept | platform::attr::kSystem | platform::attr::kArchive);
+  EXPECT_EQ(fake.files.Attributes("C:\\FS95\\scenery\\munich.bgl"),
+            platform::attr::kReadOnly | platform::attr::kArchive);
+  int kept = 0;
+  for (const auto& [path, entry] : fake.files.Snapshot()) {
+    if (path.find(".bak\\") == std::string::npos) continue;
+    ++kept;
+    if (entry.find("the user's tour") != std::string::npos) {
+      EXPECT_EQ(entry, "file 0x23 the user's tour");
+    }
+  }
+  EXPECT_EQ(kept, 3) << "the tour, the list and the scenery file";
+}
+
+// A link where the install would write is refused before anything changes.
+TEST_F(InstallSceneryTest, ALinkOnTheWayIsRefusedBeforeAnyChange) {
+  for (const char* link : {"C:\\FS95\\PILOTS", "C:\\FS95\\ADV\\WAV", "C:\\FS95\\scenery\\munich.bgl"}) {
+    SCOPED_TRACE(link);
+    testing::PackageWorld w;
+    w.fake.files.AddDrive('E');
+    w.fake.files.MakeFolders("E:\\Elsewhere");
+    w.fake.files.WriteFile("E:\\Elsewhere\\MUNICH.BGL", "other");
+    if (std::string(link).find('.') == std::string::npos) {
+      w.fake.files.RemoveFolder(link);
+      w.fake.files.MakeLink(link, "E:\\Elsewhere");
+    } else {
+      w.fake.files.DeleteFile(link);
+      w.fake.files.MakeLink(link, "E:\\Elsewhere\\MUNICH.BGL");
+    }
+    w.Start();
+    const auto files = w.fake.files.Snapshot();
+    const auto registry = w.fake.registry.Snapshot();
+    w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+    app::InstallScenery(w.app);
+    EXPECT_EQ(w.BoxTexts().back(),
+              std::string(link) + " is a link to another place (a symbolic link, a junction or a mount "
+                                  "point). The program does not write or delete through links, so the "
+                                  "installation was not started; nothing was changed.");
+    EXPECT_SAME_SNAPSHOT(files, w.fake.files.Snapshot());
+    EXPECT_SAME_SNAPSHOT(registry, w.fake.registry.Snapshot());
+  }
+}
+
+// Esc or the close box during the copy asks whether to stop; Yes puts
+// everything back, No goes on.
+TEST_F(InstallSceneryTest, EscOrTheCloseBoxDuringTheCopyAsksToStop) {
+  struct Case {
+    const char* how;
+    bool close;
+    int answer;
+  };
+  for (const Case& c : {Case{"Esc, Yes", false, mb::kAnswerYes}, Case{"close box, Yes", true, mb::kAnswerYes},
+                        Case{"Esc, No", false, mb::kAnswerNo}, Case{"close box, No", true, mb::kAnswerNo}}) {
+    SCOPED_TRACE(c.how);
+    testing::PackageWorld w;
+    w.Start();
+    const auto files = w.fake.files.Snapshot();
+    const auto registry = w.fake.registry.Snapshot();
+    const platform::WindowId window = w.app.frmMain().form.Id();
+    w.fake.windowing.AtPumpEvents(5, [&w, &c, window] {
+      if (c.close) {
+        w.fake.windowing.CloseWindow(window);
+      } else {
+        w.fake.windowing.PressEscape(window);
+      }
+    });
+    w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+    w.fake.messageBoxes.QueueAnswer(c.answer);
+    app::InstallScenery(w.app);
+    ASSERT_GE(w.Boxes().size(), 2u);
+    EXPECT_EQ(w.Boxes()[1].text,
+              "Stop the installation? Everything it has changed so far will be put back as it was.");
+    EXPECT_EQ(w.Boxes()[1].style, mb::kYesNo);
+    if (c.answer == mb::kAnswerYes) {
+      EXPECT_EQ(w.BoxTexts().back(),
+                "The installation was stopped. Everything it had changed has been put back as it was.");
+      EXPECT_SAME_SNAPSHOT(files, w.fake.files.Snapshot());
+      EXPECT_SAME_SNAPSHOT(registry, w.fake.registry.Snapshot());
+      EXPECT_FALSE(w.app.state.Installed);
+    } else {
+      EXPECT_EQ(w.BoxTexts().back(), kCompletion);
+      EXPECT_TRUE(w.app.state.Installed);
+    }
   }
 }
 
 TEST_F(InstallSceneryTest, ARetryRepeatsTheFileAndTheInstallationCompletes) {
   Start();
-  fake.files.FailOn(FsOp::kCopyFile, "*PILOTS\\ORV2.STN", st::kAccessDenied, 1);
+  fake.files.FailOn(FsOp::kCopyFileNew, "*PILOTS\\ORV2.STN", st::kAccessDenied, 1);
   fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
   fake.messageBoxes.QueueAnswer(mb::kAnswerOk);
   app::InstallScenery(app);
@@ -387,7 +532,7 @@ TEST_F(InstallSceneryTest, TheHourglassShowsWhileFilesAreCopied) {
   app::App run(noted);
   app::StartUp(run);
   boxes.app = &run;
-  fake.files.FailOn(FsOp::kCopyFile, "*PILOTS\\ORV1.STN", st::kAccessDenied, 1);
+  fake.files.FailOn(FsOp::kCopyFileNew, "*PILOTS\\ORV1.STN", st::kAccessDenied, 1);
   boxes.QueueAnswer(mb::kAnswerYes);
   boxes.QueueAnswer(mb::kAnswerOk);
   app::InstallScenery(run);
@@ -402,19 +547,22 @@ TEST_F(InstallSceneryTest, ARegistryWriteThatFailsIsToldAndLeavesNoRecord) {
     const char* key;
     const char* value;
   };
-  for (const Case& c : {Case{"SOFTWARE\\Ostrel\\*", "InstalledTo"},
+  for (const Case& c : {Case{"SOFTWARE\\Ostrel\\Durirezo Orvanne", "InstalledTo"},
                         Case{"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\*", "DisplayName"}}) {
     SCOPED_TRACE(c.value);
     testing::PackageWorld w;
     w.Start();
+    const auto registry = w.fake.registry.Snapshot();
     w.fake.registry.FailOn(RegOp::kCreateKey, c.key, st::kAccessDenied, 1, true);
     w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
     app::InstallScenery(w.app);
     ASSERT_EQ(w.Boxes().size(), 2u);
-    EXPECT_NE(w.Boxes()[1].text.find(std::string("the value \"") + c.value + "\""), std::string::npos)
+    EXPECT_NE(w.Boxes()[1].text.find(std::string("the registry value \"") + c.value + "\""), std::string::npos)
         << w.Boxes()[1].text;
     EXPECT_EQ(w.Boxes()[1].style, mb::kStopOk);
-    EXPECT_FALSE(w.fake.registry.KeyExists(product::kRecordKey)) << "a record cut short is removed";
+    w.fake.registry.ClearFaults();
+    EXPECT_SAME_SNAPSHOT(registry, w.fake.registry.Snapshot()) << "a record cut short is removed";
+    EXPECT_FALSE(w.fake.registry.KeyExists(product::kRecordKey));
     EXPECT_FALSE(w.fake.registry.KeyExists(product::kUninstallKey));
     EXPECT_FALSE(w.app.state.Installed);
     EXPECT_EQ(w.Caption(), "m6");

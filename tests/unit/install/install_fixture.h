@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/commands.h"
 #include "registry/product.h"
 #include "app/startup.h"
 #include "support/fake_platform.h"
@@ -83,6 +84,8 @@ struct PackageWorld {
       }
     }
     fake.files.WriteFile("D:\\Pkg\\mun_ptc.bin", Bytes(2049, 'p'));
+    fake.files.WriteFile("D:\\Pkg\\tolmarin.exe", "MZ the program");
+    fake.process.SetProgramPath("D:\\Pkg\\tolmarin.exe");
     fake.files.WriteFile("D:\\Pkg\\tolmarin.eng", EnglishTexts());
     fake.files.WriteFile("D:\\Pkg\\inst_off.bmp", BitmapOfSize(361, 446));
     fake.files.WriteFile("D:\\Pkg\\seas_off.bmp", BitmapOfSize(361, 446));
@@ -103,6 +106,15 @@ struct PackageWorld {
 
   // Start-up on the install page.
   void Start() { app::StartUp(app); }
+
+  // Start-up, then the install through the program itself, as a user does
+  // it: the scenery installed, with its log.
+  void StartInstalled() {
+    Start();
+    fake.messageBoxes.QueueAnswer(platform::mb::kAnswerYes);
+    app::InstallScenery(app);
+    ASSERT_TRUE(app.state.Installed) << (Boxes().empty() ? "" : Boxes().back().text);
+  }
 
   std::string Caption() { return fake.windowing.Window(app.frmMain().form.Id()).caption; }
   int Pointer() { return fake.windowing.Window(app.frmMain().form.Id()).pointer; }

@@ -65,6 +65,28 @@ TEST_F(SceneryListFileTest, RegisterThenWritePutsTheEntryFirstAndLeavesNothingBe
   EXPECT_EQ(fake.files.OpenFileCount(), 0);
 }
 
+// The list keeps its attributes; a list that is a link is not written
+// through, and what it leads to stays as it was.
+TEST_F(SceneryListFileTest, AWrittenListKeepsItsAttributesAndALinkIsRefused) {
+  PutFile(FileOf(RealisticList()));
+  const std::uint32_t attributes = platform::attr::kReadOnly | platform::attr::kHidden | platform::attr::kArchive;
+  fake.files.SetAttributes(kPath, attributes);
+  ASSERT_EQ(RegisterSceneryArea(platform, 0, kPath, list, kOurs), ListOutcome::kDone);
+  ASSERT_EQ(WriteSceneryList(platform, 0, kPath, list), ListOutcome::kDone);
+  EXPECT_EQ(fake.files.Attributes(kPath), attributes);
+  EXPECT_TRUE(Boxes().empty());
+
+  tolmarin::testing::FakePlatform linked;
+  linked.files.WriteFile("C:\\Elsewhere\\list.vis", AsString(FileOf(RealisticList())));
+  linked.files.MakeLink(kPath, "C:\\Elsewhere\\list.vis");
+  SceneryList other = RealisticList();
+  PutSceneryArea(other, kOurs);
+  EXPECT_EQ(WriteSceneryList(linked.platform, 0, kPath, other), ListOutcome::kAbandoned);
+  EXPECT_EQ(linked.files.ReadFile("C:\\Elsewhere\\list.vis"), AsString(FileOf(RealisticList())));
+  EXPECT_EQ(linked.files.AllPaths(), (std::vector<std::string>{"C:\\Elsewhere", "C:\\Elsewhere\\list.vis",
+                                                               "C:\\FS95", "C:\\FS95\\scenery", kPath}));
+}
+
 TEST_F(SceneryListFileTest, UnregisterWithoutTheEntryWritesTheSameSectionsInTheFixedOrder) {
   // As the simulator might have left it: another order, stray tags, a stale
   // length and something in the header bytes we do not read.
@@ -210,6 +232,17 @@ TEST_F(SceneryListFileTest, AListThatCannotBeWrittenLeavesTheFileAlone) {
 
 // What a write of the realistic list with our entry added, over the
 // realistic list, left behind.
+// The file the write left beside the list with a name ending in `suffix`.
+std::optional<std::string> LeftBeside(const platform::memory::MemoryFileSystem& files, const std::string& suffix) {
+  for (const std::string& path : files.AllPaths()) {
+    if (path.rfind(kFolder + "\\tolmarin-", 0) == 0 && path.size() > suffix.size() &&
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      return files.ReadFile(path);
+    }
+  }
+  return std::nullopt;
+}
+
 struct WriteRun {
   bool ended = false;
   std::optional<std::string> file;
@@ -249,8 +282,8 @@ WriteRun RunWrite(const std::function<void(tolmarin::testing::FakePlatform&)>& p
   }
   run.calls = fake.files.CallCount(FsOp::kAny) - callsBefore;
   run.file = fake.files.ReadFile(kPath);
-  run.backup = fake.files.ReadFile(BackupSceneryListPath(kPath));
-  run.newFile = fake.files.ReadFile(NewSceneryListPath(kPath));
+  run.backup = LeftBeside(fake.files, ".bak");
+  run.newFile = LeftBeside(fake.files, ".new");
   run.boxes = fake.messageBoxes.Shown();
   return run;
 }
@@ -314,7 +347,7 @@ TEST(SceneryListSafeWrite, ACrashAnywhereLeavesTheOldOrTheCompleteNewList) {
       EXPECT_EQ(file, AsString(OldBytes()));
     }
     if (!crashed) break;
-    const auto backup = fake.files.ReadFile(BackupSceneryListPath(kPath));
+    const auto backup = LeftBeside(fake.files, ".bak");
     if (backup) {
       EXPECT_EQ(backup, AsString(OldBytes()));
     }

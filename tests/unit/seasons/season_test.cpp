@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "seasons/season_command.h"
 #include "seasons/season_date.h"
 #include "seasons/seasons.h"
+#include "support/snapshots.h"
 #include "unit/install/install_fixture.h"
 
 namespace tolmarin::seasons {
@@ -88,7 +91,7 @@ TEST_F(SeasonChangeTest, NoChangesNothing) {
   app::InstallASeason(app);
   EXPECT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(fake.files.AllPaths(), before);
-  EXPECT_EQ(fake.files.CallCount(FsOp::kCopyFile), 0);
+  EXPECT_EQ(fake.files.CallCount(FsOp::kCopyFile) + fake.files.CallCount(FsOp::kCopyFileNew), 0);
   EXPECT_EQ(Record("Season"), "1");
 }
 
@@ -105,36 +108,84 @@ TEST_F(SeasonChangeTest, AnEmptySeasonFolderStillStoresTheSeason) {
   EXPECT_EQ(BoxTexts().back(), "m26");
 }
 
-TEST_F(SeasonChangeTest, ATextureThatCannotBeCopiedKeepsTheStoredSeason) {
-  fake.files.WriteFile("C:\\FS95\\Orvanne\\TEXTURE\\GRD2.R8", "locked", platform::attr::kReadOnly);
-  Choose(kSummer);
-  fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-  fake.messageBoxes.QueueAnswer(mb::kAnswerOk);
-  fake.messageBoxes.QueueAnswer(mb::kAnswerOk);
-  fake.messageBoxes.QueueAnswer(mb::kAnswerOk);
-  app::InstallASeason(app);
+// Whatever stops a season change, the textures of the season before come
+// back, byte for byte and with their attributes, and "Season" keeps its
+// value; on an installation made with a log, and on one made before there
+// was one.
+TEST(SeasonChange, AChangeThatStopsPutsThePreviousSeasonBack) {
+  struct Case {
+    const char* what;
+    bool logged;  // installed by the program, with its log
+    std::function<void(testing::FakePlatform&)> arrange;
+    std::vector<int> answers;  // after the Yes to the question
+    std::string stop;          // what the message says stopped it
+  };
+  const auto failedCopy = [](testing::FakePlatform& f) {
+    f.files.FailOn(FsOp::kCopyFileNew, "D:\\Pkg\\SUMMER\\GRD2.R8", st::kAccessDenied, 1, true);
+  };
+  const std::string copyStop =
+      "copying D:\\Pkg\\SUMMER\\GRD2.R8 to C:\\FS95\\Orvanne\\TEXTURE\\GRD2.R8: access is denied "
+      "(it may be read-only)";
+  const Case cases[] = {
+      {"a texture that cannot be copied", true, failedCopy,
+       {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk}, copyStop},
+      {"a texture that cannot be copied, no log", false, failedCopy,
+       {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk}, copyStop},
+      {"the season that cannot be stored", true,
+       [](testing::FakePlatform& f) {
+         f.registry.FailOn(RegOp::kSetValue, product::kRecordKey, st::kAccessDenied, 1, true);
+       },
+       {},
+       "the registry value \"Season\" of HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrel\\Durirezo Orvanne could "
+       "not be written (writing there may need an administrator)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::PackageWorld w;
+    if (c.logged) {
+      w.StartInstalled();
+    } else {
+      w.fake.registry.SetString(product::kRecordKey, "InstalledTo", testing::kDestination);
+      w.fake.registry.SetString(product::kRecordKey, "Fs6InstalledTo", testing::kSimulator);
+      w.fake.registry.SetString(product::kRecordKey, "Season", "1");
+      for (const std::string& name : testing::PackageFiles().at("WINTER")) {
+        w.fake.files.WriteFile("C:\\FS95\\Orvanne\\TEXTURE\\" + name, testing::ContentOf("WINTER", name));
+      }
+      w.Start();
+    }
+    w.fake.files.SetAttributes("C:\\FS95\\Orvanne\\TEXTURE\\GRD2.R8",
+                               platform::attr::kReadOnly | platform::attr::kHidden);
+    const auto files = w.fake.files.Snapshot();
+    const auto registry = w.fake.registry.Snapshot();
+    app::HighlightSeason(w.app, kSpring);
+    c.arrange(w.fake);
+    w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+    for (int answer : c.answers) w.fake.messageBoxes.QueueAnswer(answer);
+    app::HighlightSeason(w.app, kSummer);
+    app::InstallASeason(w.app);
 
-  EXPECT_EQ(Record("Season"), "1");
-  const std::vector<std::string> texts = BoxTexts();
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Path/File access error"), 3);
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), "m26"), 0);
-  EXPECT_EQ(texts.back().rfind("The change to Summer is incomplete: copying D:\\Pkg\\SUMMER\\GRD2.R8", 0),
-            0u)
-      << texts.back();
-  EXPECT_EQ(Texture("GRD1.R8"), testing::ContentOf("SUMMER", "GRD1.R8")) << "copied before it stays";
-  EXPECT_EQ(Texture("GRD2.R8"), "locked");
-  EXPECT_EQ(Pointer(), platform::kDefaultPointer);
-}
-
-TEST_F(SeasonChangeTest, ASeasonThatCannotBeStoredIsToldInsteadOfDone) {
-  fake.registry.FailOn(RegOp::kSetValue, "SOFTWARE\\Ostrel\\*", st::kAccessDenied, 1, true);
-  Choose(kSpring);
-  fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-  app::InstallASeason(app);
-  EXPECT_EQ(Texture("FLD4.R8"), testing::ContentOf("SPRING", "FLD4.R8"));
-  EXPECT_NE(BoxTexts().back(), "m26");
-  EXPECT_NE(BoxTexts().back().find("could not be stored"), std::string::npos);
-  EXPECT_EQ(Record("Season"), "1");
+    w.fake.files.ClearFaults();
+    w.fake.registry.ClearFaults();
+    if (c.logged) {
+      // The log names the change and that it was undone; nothing else moved.
+      for (const auto& [path, entry] : w.fake.files.Snapshot()) {
+        if (path.find(".log") != std::string::npos) {
+          EXPECT_NE(entry.find("begin\tseason\t0\t3\r\n"), std::string::npos);
+          EXPECT_EQ(entry.substr(entry.size() - 8), "undone\r\n");
+        }
+      }
+    }
+    auto filesAfter = w.fake.files.Snapshot();
+    for (auto& [path, entry] : filesAfter) {
+      if (path.find(".log") != std::string::npos) entry = files.at(path);
+    }
+    EXPECT_SAME_SNAPSHOT(files, filesAfter);
+    EXPECT_SAME_SNAPSHOT(registry, w.fake.registry.Snapshot());
+    EXPECT_EQ(w.BoxTexts().back(), "The change to Summer could not be completed: " + c.stop +
+                                       ".\rThe textures of the season before are back in place.");
+    EXPECT_EQ(w.Boxes().back().style, mb::kStopOk);
+    EXPECT_EQ(w.Pointer(), platform::kDefaultPointer);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#include "install/install_fields.h"
+
+#include "registry/product.h"
+
+namespace tolmarin::install {
+
+void PrepareSceneryEntry(TargetFields& target) {
+  target.SceneryListPath = target.SimFolder + "\\scenery\\world.vis";
+  target.SceneryEntry.value1 = 30;
+  target.SceneryEntry.value2 = 1;
+  target.SceneryEntry.path = target.InstallFolder + "\\*.bgl";
+  target.SceneryEntry.title = std::string(product::kProductName) + " " + product::kVersion;
+}
+
+}  // namespace tolmarin::install

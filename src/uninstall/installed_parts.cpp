@@ -1,0 +1,125 @@
+#include "uninstall/installed_parts.h"
+
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "install/undo.h"
+#include "platform/letter_case.h"
+
+namespace tolmarin::uninstall {
+
+namespace {
+
+using install::LogEntry;
+using install::LogKind;
+
+std::string Upper(const std::string& text) { return platform::AsciiUpper(text); }
+
+std::uint32_t Number(const std::string& text) {
+  return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
+}
+
+// The made files and folders of one completed piece of work.
+void TakeMade(const std::vector<LogEntry>& entries, std::size_t begin, std::size_t end,
+              InstalledParts& parts, std::set<std::string>& seenFiles,
+              std::set<std::string>& seenFolders) {
+  std::vector<std::string> files;
+  std::multiset<std::string> unmade;
+  for (std::size_t i = end; i-- > begin + 1;) {
+    const LogEntry& entry = entries[i];
+    if (entry.kind == LogKind::kUnmade) unmade.insert(Upper(entry.fields[0]));
+    if (entry.kind == LogKind::kFile) {
+      auto found = unmade.find(Upper(entry.fields[0]));
+      if (found != unmade.end()) {
+        unmade.erase(found);
+      } else {
+        files.push_back(entry.fields[0]);
+      }
+    }
+  }
+  for (auto it = files.rbegin(); it != files.rend(); ++it) {
+    if (seenFiles.insert(Upper(*it)).second) parts.files.push_back(*it);
+  }
+  for (std::size_t i = begin + 1; i < end; ++i) {
+    const LogEntry& entry = entries[i];
+    if (entry.kind == LogKind::kFolder && seenFolders.insert(Upper(entry.fields[0])).second) {
+      parts.folders.push_back(entry.fields[0]);
+    }
+  }
+}
+
+}  // namespace
+
+bool ReadInstalledParts(const std::vector<LogEntry>& entries, InstalledParts& parts) {
+  InstalledParts read;
+  std::set<std::string> seenFiles;
+  std::set<std::string> seenFolders;
+  bool installed = false;
+  std::set<std::string> seenBackups;
+  for (const LogEntry& entry : entries) {
+    if ((entry.kind == LogKind::kCopy || entry.kind == LogKind::kMove) &&
+        seenBackups.insert(Upper(entry.fields[1])).second) {
+      read.backups.push_back(entry.fields[1]);
+    }
+  }
+  for (std::size_t begin = 0; begin < entries.size(); ++begin) {
+    if (entries[begin].kind != LogKind::kBegin) continue;
+    std::size_t end = begin + 1;
+    while (end < entries.size() && entries[end].kind != LogKind::kBegin) ++end;
+    const std::vector<std::string>& f = entries[begin].fields;
+    const bool completed = install::WorkCommitted(entries, begin);
+    if (f[0] == "install" && f.size() >= 6 && completed && !installed) {
+      installed = true;
+      read.language = static_cast<int>(Number(f[1]));
+      read.installFolder = f[2];
+      read.simFolder = f[3];
+      read.sourceFolder = f[4];
+      read.folderMade = f[5] == "made";
+      TakeMade(entries, begin, end, read, seenFiles, seenFolders);
+      const std::string munich = Upper(read.simFolder + "\\scenery\\munich.bgl");
+      const std::string list = Upper(read.simFolder + "\\scenery\\world.vis");
+      std::map<std::string, std::uint32_t> copyAttributes;
+      for (std::size_t i = begin + 1; i < end; ++i) {
+        const LogEntry& entry = entries[i];
+        const auto& e = entry.fields;
+        if (entry.kind == LogKind::kCopy) copyAttributes[Upper(e[1])] = install::AttributesOf(e[2]);
+        if (entry.kind == LogKind::kKey) read.keys.push_back(e[0]);
+        if (entry.kind == LogKind::kCopy && Upper(e[0]) == list && !read.listAttributes) {
+          read.listAttributes = install::AttributesOf(e[2]);
+        }
+        if (entry.kind == LogKind::kMove) {
+          read.replaced.push_back({e[0], e[1], install::AttributesOf(e[2]), true});
+        } else if (entry.kind == LogKind::kCopied && Upper(e[0]) == munich) {
+          read.patched = InstalledParts::Patched{e[0], e[1], copyAttributes[Upper(e[1])], 0, 0, {}};
+        } else if (entry.kind == LogKind::kCopied && Upper(e[0]) != list) {
+          read.replaced.push_back({e[0], e[1], copyAttributes[Upper(e[1])], false});
+        } else if (entry.kind == LogKind::kPatched && read.patched && Upper(e[0]) == munich) {
+          read.patched->offset = Number(e[1]);
+          read.patched->length = Number(e[2]);
+          read.patched->digest = e[3];
+        }
+      }
+      // A move that did not happen (to another drive) left no backup: the
+      // copy that followed it names the same file.
+      std::vector<InstalledParts::Replaced> kept;
+      std::set<std::string> paths;
+      for (auto it = read.replaced.rbegin(); it != read.replaced.rend(); ++it) {
+        if (paths.insert(Upper(it->path)).second) kept.push_back(*it);
+      }
+      read.replaced.assign(kept.rbegin(), kept.rend());
+      if (read.patched && read.patched->digest.empty()) read.patched.reset();
+    } else if (f[0] == "season" && completed && installed) {
+      TakeMade(entries, begin, end, read, seenFiles, seenFolders);
+    } else if (f[0] == "uninstall" && installed) {
+      // An uninstall cut short made files and folders of its own, beside the
+      // scenery list and for its backups.
+      TakeMade(entries, begin, end, read, seenFiles, seenFolders);
+    }
+  }
+  if (!installed) return false;
+  parts = std::move(read);
+  return true;
+}
+
+}  // namespace tolmarin::uninstall

@@ -1,0 +1,63 @@
+// What an installation made and replaced, as its log tells: the uninstall
+// removes exactly that and puts back what it replaced.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "install/installation_log.h"
+
+namespace tolmarin::uninstall {
+
+struct InstalledParts {
+  int language = 0;
+  std::string installFolder;
+  std::string simFolder;
+  std::string sourceFolder;
+  bool folderMade = false;  // the install made the scenery folder
+
+  // Files and folders made by the install and by every season change that
+  // completed, in the order they were made.
+  std::vector<std::string> files;
+  std::vector<std::string> folders;
+
+  // Files of the user's that the install replaced, kept in its backup folder.
+  struct Replaced {
+    std::string path;
+    std::string backup;
+    std::uint32_t attributes = 0;
+    bool moved = false;  // moved aside (else a copy was kept and the file changed)
+  };
+  std::vector<Replaced> replaced;
+
+  // The simulator's scenery file the install patched: its own bytes are kept
+  // in `backup`; the patch lies at `offset` and has `length` bytes with the
+  // SHA-256 `digest`.
+  struct Patched {
+    std::string path;
+    std::string backup;
+    std::uint32_t attributes = 0;
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+    std::string digest;
+  };
+  std::optional<Patched> patched;
+
+  // The simulator's scenery list's attributes before the install.
+  std::optional<std::uint32_t> listAttributes;
+
+  // Registry keys the install made, in the order it made them.
+  std::vector<std::string> keys;
+
+  // Every backup any work in the log kept aside, whatever became of it: the
+  // ones still there go once what they hold is back or no longer needed.
+  std::vector<std::string> backups;
+};
+
+// Reads the parts from the log's entries. False when the log holds no
+// completed install: an installation this program did not log.
+bool ReadInstalledParts(const std::vector<install::LogEntry>& entries, InstalledParts& parts);
+
+}  // namespace tolmarin::uninstall
