@@ -88,6 +88,12 @@ bool App::StopAsked() {
 }
 
 void RunProgram(platform::Platform& platform) {
+  // One program at a time, as two would undo or finish each other's work:
+  // a second start brings the first to the front and ends.
+  if (!platform.process.ClaimSingleInstance()) {
+    platform.process.ActivateRunningInstance();
+    return;
+  }
   App app(platform);
   StartUp(app);
   RunAtBoundary(platform, app.state.CurrentLanguage, false, [&] { app.frmMain().form.Show(); });

@@ -1,6 +1,7 @@
 #include "install/copy_file_list.h"
 
-#include <set>
+#include <cstdint>
+#include <map>
 
 #include "install/progress.h"
 #include "lang/program_texts.h"
@@ -10,13 +11,13 @@ namespace tolmarin::install {
 
 namespace {
 
-// The names of the files in `folder` (ending in a backslash), upper case.
-std::set<std::string> NamesIn(platform::FileSystem& files, const std::string& folder) {
+// The files in `folder` (ending in a backslash): upper-case name, size.
+std::map<std::string, std::uint64_t> FilesIn(platform::FileSystem& files, const std::string& folder) {
   std::vector<platform::DirEntry> entries;
   files.FindEntries(folder + "*.*", entries);
-  std::set<std::string> names;
-  for (const platform::DirEntry& entry : entries) names.insert(platform::AsciiUpper(entry.name));
-  return names;
+  std::map<std::string, std::uint64_t> found;
+  for (const platform::DirEntry& entry : entries) found[platform::AsciiUpper(entry.name)] = entry.size;
+  return found;
 }
 
 }  // namespace
@@ -24,12 +25,15 @@ std::set<std::string> NamesIn(platform::FileSystem& files, const std::string& fo
 CopyOutcome CopyFileList(CopyRun& run, const std::vector<std::string>& list,
                          const std::string& from, const std::string& to) {
   if (list.size() <= 1) return {};
-  const std::set<std::string> existing = NamesIn(run.platform.files, to);
+  const std::map<std::string, std::uint64_t> existing = FilesIn(run.platform.files, to);
+  const std::map<std::string, std::uint64_t> sources = FilesIn(run.platform.files, from);
   for (std::size_t i = 1; i < list.size(); ++i) {
     if (run.stopAsked()) return CopyOutcome{false, {}, platform::status::kOk, true};
     const std::string& name = list[i];
     const std::string percent = Update_files_copied(run.package);
-    run.window.SetTitle(run.wording.Message(31) + " " + name + percent);
+    const auto size = sources.find(platform::AsciiUpper(name));
+    const bool large = size != sources.end() && size->second >= kAlwaysTitledBytes;
+    run.title.Show(run.wording.Message(31) + " " + name + percent, large || i + 1 == list.size());
 
     const std::string source = from + name;
     const std::string target = to + name;
@@ -38,6 +42,7 @@ CopyOutcome CopyFileList(CopyRun& run, const std::vector<std::string>& list,
         RunCopyStep(run.platform.messageBoxes, run.wording.Say(lang::Text::kStepCopy, {source, target}),
                     [&] { return run.work.CopyIn(source, target, there); });
     if (!outcome.completed) return outcome;
+    if (size != sources.end()) run.bytesCopied += size->second;
   }
   return {};
 }

@@ -1,6 +1,7 @@
 // Copying one of the package's file lists, with the progress in the title.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "install/file_step.h"
 #include "install/install_fields.h"
 #include "install/logged_work.h"
+#include "install/progress.h"
 #include "lang/wording.h"
 #include "platform/platform.h"
 #include "ui/main_window_view.h"
@@ -34,7 +36,8 @@ struct CopyRun {
         wording(command.wording),
         stopAsked(command.stopAsked),
         package(package_),
-        work(work_) {}
+        work(work_),
+        title(command.window, command.platform.clock) {}
 
   platform::Platform& platform;
   ui::MainWindowView& window;
@@ -42,12 +45,15 @@ struct CopyRun {
   std::function<bool()> stopAsked;
   PackageFields& package;
   LoggedWork& work;
+  ProgressTitle title;
+  std::uint64_t bytesCopied = 0;  // of the files copied so far, as their sources were listed
 };
 
 // Copies every name of `list` (slot 1 on) from `from` to `to`, both ending
 // in a backslash, and sets each copy's attributes to normal; a file that was
 // there before is kept aside first (LoggedWork::CopyIn). Before each file
-// the title shows message 31, the name and the percentage. Stops at the
+// the title shows message 31, the name and the percentage (as often as
+// ProgressTitle lets it). Stops at the
 // first step the user does not get through (see RunCopyStep), or when the
 // user asks to stop.
 CopyOutcome CopyFileList(CopyRun& run, const std::vector<std::string>& list,

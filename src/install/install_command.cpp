@@ -132,7 +132,8 @@ Stop InstallThroughLog(CommandRun& command, PackageFields& package, TargetFields
   if (Stop stop = WriteRecord(run, InstallationRecord{target.InstallFolder, target.SimFolder,
                                                      package.SourceFolder, season,
                                                      static_cast<std::int16_t>(language),
-                                                     work.LogPath()});
+                                                     work.LogPath(),
+                                                     static_cast<std::uint32_t>((run.bytesCopied + 1023) / 1024)});
       stop.Stopped()) {
     return stop;
   }

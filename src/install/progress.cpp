@@ -24,4 +24,12 @@ std::string Update_files_copied(PackageFields& package) {
   return (percent >= 0 ? " " : "") + std::to_string(percent) + "%";
 }
 
+void ProgressTitle::Show(const std::string& title, bool always) {
+  const std::uint32_t now = clock_.Milliseconds();
+  if (!always && shown_ && now - lastShown_ < kTitleIntervalMs) return;
+  window_.SetTitle(title);
+  shown_ = true;
+  lastShown_ = now;
+}
+
 }  // namespace tolmarin::install

@@ -193,5 +193,19 @@ TEST_F(StartUpTest, ClosingTheMainWindowEndsTheProgram) {
   EXPECT_THROW(fake.windowing.CloseWindow(app.frmMain().form.Id()), ProgramEnded);
 }
 
+// A second start while the program runs touches nothing: not even the work
+// a crash left unfinished, which the running one may be doing.
+TEST_F(StartUpTest, ASecondStartBringsTheFirstToTheFrontAndEnds) {
+  fake.process.SetOtherInstanceRunning(true);
+  fake.registry.SetString(product::kUnfinishedKey, "Work", "install");
+  const auto files = fake.files.Snapshot();
+  const auto registry = fake.registry.Snapshot();
+  RunProgram(fake.platform);
+  EXPECT_EQ(fake.process.ActivateCount(), 1);
+  EXPECT_TRUE(fake.messageBoxes.Shown().empty());
+  EXPECT_EQ(fake.files.Snapshot(), files);
+  EXPECT_EQ(fake.registry.Snapshot(), registry);
+}
+
 }  // namespace
 }  // namespace tolmarin::app

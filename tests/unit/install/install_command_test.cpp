@@ -123,6 +123,8 @@ TEST_F(InstallSceneryTest, InstallsEverythingAndShowsTheSeasonPage) {
     EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, flag), std::string("\1\0\0\0", 4));
   }
   EXPECT_EQ(fake.registry.GetType(product::kUninstallKey, "EstimatedSize"), platform::kRegDword);
+  EXPECT_NE(fake.registry.GetString(product::kUninstallKey, "EstimatedSize"), std::string(4, '\0'))
+      << "the copied files, in kilobytes rounded up";
 
   // The uninstaller of its own, and the log the uninstall will follow.
   EXPECT_EQ(fake.files.ReadFile("C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe"), "MZ the program");

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "install/copy_file_list.h"
 #include "install/file_lists.h"
 #include "install/progress.h"
+#include "install/unfinished_work.h"
 #include "install_fixture.h"
+#include "platform/memory/fixed_clock.h"
 
 namespace tolmarin::install {
 namespace {
@@ -34,6 +41,67 @@ TEST(UpdateFilesCopied, CountsTheFileAndGivesTheTitleText) {
   EXPECT_EQ(state.CopiedFiles, 3);
   state.CopiedFiles = 199;
   EXPECT_EQ(Update_files_copied(state), " 100%");
+}
+
+// The titles a person sees: no more often than every 30 ms, but always the
+// last one and those of files large enough to be waited for.
+TEST(ProgressTitle, ShowsAsOftenAsAPersonCanReadAndAlwaysWhatIsWaitedFor) {
+  struct Recorder : ui::NoMainWindow {
+    void SetTitle(const std::string& title) override { shown.push_back(title); }
+    std::vector<std::string> shown;
+  };
+  struct Case {
+    const char* what;
+    std::uint32_t msPerFile;
+    std::vector<bool> always;  // one per file
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"slow files: every title", 40, {false, false, false}, {"0", "1", "2"}},
+      {"fast files: the first, every third, and the forced ones", 10,
+       {false, false, false, false, true, false, false, true},
+       {"0", "3", "4", "7"}},
+      {"at once: only the first and the forced", 0, {false, false, true, false}, {"0", "2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recorder window;
+    platform::memory::FixedClock clock;
+    ProgressTitle title(window, clock);
+    for (std::size_t i = 0; i < c.always.size(); ++i) {
+      title.Show(std::to_string(i), c.always[i]);
+      clock.Advance(c.msPerFile);
+    }
+    EXPECT_EQ(window.shown, c.shown);
+  }
+}
+
+// In a real copy the large file and the last of each list are named.
+TEST(CopyFileList, NamesTheLargeFileAndTheLastOfTheList) {
+  testing::PackageWorld w;
+  w.fake.files.WriteFile("D:\\Pkg\\SCENERY\\BIG.BGL", std::string(kAlwaysTitledBytes, 'b'));
+  w.Start();
+  struct Recorder : ui::NoMainWindow {
+    void SetTitle(const std::string& title) override { shown.push_back(title); }
+    std::vector<std::string> shown;
+  } window;
+  // Nothing moves the clock: only what must be shown is.
+  const lang::Wording words = w.app.Words();
+  CommandRun command{w.fake.platform, window, words};
+  std::unique_ptr<LoggedWork> work;
+  UnfinishedWork unfinished;
+  ASSERT_EQ(BeginInstall(w.fake.platform, {0, "C:\\FS95\\Orvanne", "C:\\FS95", "D:\\Pkg\\"}, work, unfinished),
+            platform::status::kOk);
+  w.fake.files.MakeFolders("C:\\FS95\\Orvanne\\SCENERY");
+  CopyRun run(command, w.app.state, *work);
+  RebuildFileLists(w.fake.files, w.app.state);
+  ASSERT_TRUE(CopyFileList(run, w.app.state.FileLists[5], "D:\\Pkg\\SCENERY\\", "C:\\FS95\\Orvanne\\SCENERY\\")
+                  .completed);
+  ASSERT_EQ(w.app.state.FileLists[5], (std::vector<std::string>{"", "APT.BGL", "BIG.BGL", "ORV.BGL"}));
+  ASSERT_EQ(window.shown.size(), 3u);
+  EXPECT_EQ(window.shown[0].rfind("m31 APT.BGL ", 0), 0u) << "the first title";
+  EXPECT_EQ(window.shown[1].rfind("m31 BIG.BGL ", 0), 0u) << "a file to wait for";
+  EXPECT_EQ(window.shown[2].rfind("m31 ORV.BGL ", 0), 0u) << "the last";
 }
 
 class FileListsTest : public testing::InstallFixture {};
