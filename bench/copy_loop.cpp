@@ -1,19 +1,72 @@
 // copy_loop: the baseline of the install benchmark. Copies every plain file
 // of each source folder into its target folder with CopyFileA and nothing
-// else, and prints the milliseconds the copies took.
+// else, and prints the milliseconds the copies took. With /DELETE it is the
+// uninstall's baseline: it deletes every plain file of each folder with
+// DeleteFileA and then removes the folder.
 //
 //   copy_loop SOURCE_FOLDER TARGET_FOLDER [SOURCE_FOLDER TARGET_FOLDER ...]
+//   copy_loop /DELETE FOLDER [FOLDER ...]
 //
 // Folders are given without a trailing backslash; targets must exist.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+namespace {
+
+std::vector<std::string> PlainFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA data;
+  HANDLE search = FindFirstFileA((folder + "*.*").c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(data.cFileName);
+  } while (FindNextFileA(search, &data));
+  FindClose(search);
+  return names;
+}
+
+bool CopyAll(int argc, char** argv, long& done) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string from = std::string(argv[i]) + "\\";
+    const std::string to = std::string(argv[i + 1]) + "\\";
+    for (const std::string& name : PlainFiles(from)) {
+      if (!CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE)) {
+        std::fprintf(stderr, "copy_loop: %s failed: %lu\n", (from + name).c_str(), GetLastError());
+        return false;
+      }
+      ++done;
+    }
+  }
+  return true;
+}
+
+// Deepest folders are given first, so that each is empty when removed.
+bool DeleteAll(int argc, char** argv, long& done) {
+  for (int i = 2; i < argc; ++i) {
+    const std::string folder = std::string(argv[i]) + "\\";
+    for (const std::string& name : PlainFiles(folder)) {
+      if (!DeleteFileA((folder + name).c_str())) {
+        std::fprintf(stderr, "copy_loop: %s failed: %lu\n", (folder + name).c_str(), GetLastError());
+        return false;
+      }
+      ++done;
+    }
+    RemoveDirectoryA(argv[i]);
+  }
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc < 3 || argc % 2 == 0) {
-    std::fprintf(stderr, "usage: copy_loop SOURCE TARGET [SOURCE TARGET ...]\n");
+  const bool deleting = argc >= 2 && std::strcmp(argv[1], "/DELETE") == 0;
+  if (deleting ? argc < 3 : argc < 3 || argc % 2 == 0) {
+    std::fprintf(stderr, "usage: copy_loop SOURCE TARGET [SOURCE TARGET ...]\n"
+                         "       copy_loop /DELETE FOLDER [FOLDER ...]\n");
     return 2;
   }
   LARGE_INTEGER frequency;
@@ -21,29 +74,11 @@ int main(int argc, char** argv) {
   LARGE_INTEGER end;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
-  long copied = 0;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string from = std::string(argv[i]) + "\\";
-    const std::string to = std::string(argv[i + 1]) + "\\";
-    WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA((from + "*.*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE) continue;
-    std::vector<std::string> names;
-    do {
-      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(data.cFileName);
-    } while (FindNextFileA(search, &data));
-    FindClose(search);
-    for (const std::string& name : names) {
-      if (!CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE)) {
-        std::fprintf(stderr, "copy_loop: %s failed: %lu\n", (from + name).c_str(), GetLastError());
-        return 1;
-      }
-      ++copied;
-    }
-  }
+  long done = 0;
+  if (!(deleting ? DeleteAll(argc, argv, done) : CopyAll(argc, argv, done))) return 1;
   QueryPerformanceCounter(&end);
   const double ms = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
                     static_cast<double>(frequency.QuadPart);
-  std::printf("%ld files %.1f ms\n", copied, ms);
+  std::printf("%ld files %.1f ms\n", done, ms);
   return 0;
 }

@@ -1,53 +1,79 @@
 #!/usr/bin/env python3
-"""Times the install of two generated packages under Wine against baselines
-measured in the same run.
+"""Times tolmarin.exe's install, uninstall and start-up under Wine against
+baselines and against an NSIS-built and an MSI installer of the same files,
+all measured in the same run.
 
-    install_bench.py [--build-dir build/win32] [--repeat N] [--keep]
+    install_bench.py [--build-dir build/win32] [--rounds N] [--only 85MB|5000-files]
+                     [--json FILE] [--keep]
 
-Packages: one of about 85 MB in large files, one of 5,000 small files. For
-each, the same files (the content lists and today's season) are copied
-three ways, on the same disks:
+Packages: the demo package with about 85 MB of 1 MB files added, and the
+demo package with 5,000 files of 2 KB added. For each, the files tolmarin
+installs (the package lists: the scenery folder with SCENERY and TEXTURE,
+the simulator's PILOTS, VIDEOS, ADV, ADV\\WAV, today's season's textures)
+go into the same folders under C:\\FS95 in every contender:
 
-  cp        plain cp on the host, one "cp -r" per folder
-  CopyFileA a bare CopyFileA loop under the same Wine prefix (copy_loop.exe)
-  tolmarin  tolmarin.exe's install
+  cp           plain cp on the host, one "cp -r" per folder
+  loop         copy_loop.exe: a bare CopyFileA loop; its /DELETE mode, a
+               bare DeleteFileA loop, is the uninstall's baseline
+  tolmarin     tolmarin.exe driven as a user: the install from the Yes to
+               the completion message, the uninstall (the system's list of
+               removable programs) from the Yes to its last message
+  nsis-silent  an NSIS setup (makensis, built here) run with /S, and its
+               uninstaller with /S
+  nsis-pages   the same setup with its pages, the buttons pressed as soon as
+               each page shows (from the press of Install to its end)
+  msi          an MSI (wixl, built here): msiexec /i ... /qn and /x ... /qn
+  bare         bare_window.exe: a bare Win32 window program, for start-up
 
-For the two copies under Wine the time is the span of the copied files'
-change times, the copy alone ("copying"); for tolmarin the whole install is
-timed too, from the Yes to the completion message ("install": it adds the
-patch, the list, the registry and the closing of the question). The ratios
-to both baselines are printed, each the median of --repeat runs. This is a measurement to read, not a test:
-it passes or fails nothing.
+Every contender runs in a fresh copy of the build's pristine prefix, as the
+Wine user, on one private display with a window manager; the order of the
+contenders turns from round to round. Timed from the host: the copy phase
+is the span of the copied files' change times (first to last), start-up is
+from the start of the process to its first visible window (xdotool), peak
+memory is the Wine process's VmHWM (/proc). The package files are read once
+before the rounds, so every run finds them in the host's cache.
 
+This is a measurement to read, not a test: it passes or fails nothing.
 Everything is made below <build>/bench/run and removed at the end unless
---keep: a copy of the build's pristine Wine prefix (no drive but C: and the
-packages), run by the Wine user on a private display with a window manager,
-as the tests run. It imports the Wine driver and the demo's generators, no
-test module.
+--keep.
 """
 
 import argparse
+import datetime
+import json
 import os
+import platform as host_platform
 import re
 import shutil
 import statistics
 import subprocess
 import sys
+import threading
 import time
+import uuid
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_DIR = os.path.dirname(HERE)
 sys.path.insert(0, SOURCE_DIR)
 
 from demo import make_demo_simulator, program  # noqa: E402
-from demo.program import RECORD_KEY, SIMULATOR_KEY, UNINSTALL_KEY, season_today  # noqa: E402
+from demo.program import SIMULATOR_KEY, UNINSTALL_KEY, season_today  # noqa: E402
 from winedriver import Account, Desktop, Display, WinePrefix, inside, pristine_prefix, reaper  # noqa: E402
+from winedriver.prefix import wine_version  # noqa: E402
 
 SIMULATOR = "C:\\FS95"
+SCENERY = "Orvanne"  # the scenery folder below the simulator, as the install names it
 # Package folder -> target below the simulator folder, as the install copies them.
 TARGETS = {"SCENERY": "Orvanne\\SCENERY", "TEXTURE": "Orvanne\\TEXTURE", "MOD": "PILOTS",
            "VID": "VIDEOS", "ADV": "ADV", "WAV_WPP": "ADV\\WAV", "SC_BGL": "Orvanne"}
 SEASON_FOLDERS = {1: "WINTER", 2: "SPRING", 3: "SUMMER", 4: "FALL"}
+# The uninstall leaves the sound files, as tolmarin's does.
+KEPT_BY_UNINSTALL = ("ADV\\WAV",)
+PRODUCT = "Durirezo Orvanne"
+CONTENDERS = ("cp", "loop", "tolmarin", "nsis-silent", "nsis-pages", "msi", "bare")
+PACKAGE_DRIVE = "d"
+INSTALLER_DRIVE = "i"
+POLL = 0.01
 
 
 def add_files(folder, count, size, prefix):
@@ -70,33 +96,169 @@ def small_package(folder):
     add_files(os.path.join(folder, "TEXTURE"), 2500, 2048, "T")
 
 
-def copied_folders(package_dir):
-    """(package folder, target below the simulator) for everything the install copies."""
-    pairs = [(name, target) for name, target in TARGETS.items()]
+PACKAGES = {"85MB": large_package, "5000-files": small_package}
+
+
+def copied_folders():
+    """(package folder, target below the simulator) in the order the install copies them."""
+    pairs = list(TARGETS.items())
     pairs.append((SEASON_FOLDERS[season_today()], "Orvanne\\TEXTURE"))
     return pairs
 
 
-def change_span(folders):
-    """Seconds from the first to the last change of the files in these folders.
+def plain_files(folder):
+    return sorted(e.name for e in os.scandir(folder) if e.is_file())
+
+
+def installed_files(package_dir, pairs):
+    """{target file below the simulator: package file} as a copy of the lists leaves them
+    (a later list's file of the same name replaces an earlier one's)."""
+    files = {}
+    for source, target in pairs:
+        for name in plain_files(os.path.join(package_dir, source)):
+            files[f"{target}\\{name}".upper()] = (f"{target}\\{name}", os.path.join(package_dir, source, name))
+    return {shown: path for shown, path in files.values()}
+
+
+def change_span(paths):
+    """Seconds from the first to the last change of these files.
 
     A copy keeps the source's modification time, but the change time (ctime)
-    of each new file is when it was written or had its attributes set; the
+    of each new file is when it was written or had its attributes set: the
     span is the copy itself, without starting the program or closing a box.
     """
-    times = [entry.stat().st_ctime_ns for folder in set(folders) for entry in os.scandir(folder)
-             if entry.is_file()]
+    times = [os.stat(path).st_ctime_ns for path in paths]
     return (max(times) - min(times)) / 1e9
 
 
-def tree_size(folder, names):
-    files = size = 0
-    for name in names:
-        for entry in os.scandir(os.path.join(folder, name)):
-            if entry.is_file():
-                files += 1
-                size += entry.stat().st_size
-    return files, size
+class PeakMemory:
+    """Samples a process's VmHWM (its peak resident size) until it ends."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.kib = 0
+        self._stop = threading.Event()
+        self._thread = threading.Thread(target=self._sample, daemon=True)
+        self._thread.start()
+
+    def _sample(self):
+        path = f"/proc/{self.pid}/status"
+        while not self._stop.is_set():
+            try:
+                with open(path) as f:
+                    for line in f:
+                        if line.startswith("VmHWM:"):
+                            self.kib = max(self.kib, int(line.split()[1]))
+            except (OSError, ValueError):
+                return
+            self._stop.wait(0.02)
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join(2)
+        return self.kib / 1024
+
+
+# The peers: an NSIS script and a WiX source written from the file list.
+
+def nsis_script(installed, out_exe):
+    def q(text):
+        return '"' + text.replace('$', '$$') + '"'
+    lines = [
+        f'Name "{PRODUCT}"', f"OutFile {q(out_exe)}", 'InstallDir "C:\\FS95"', "RequestExecutionLevel admin",
+        "AutoCloseWindow true", "Page directory", "Page instfiles", "UninstPage uninstConfirm",
+        "UninstPage instfiles", "", "Section"]
+    folder = None
+    for target, source in installed.items():
+        where = target.rsplit("\\", 1)[0]
+        if where != folder:
+            lines.append(f'  SetOutPath "$INSTDIR\\{where}"')
+            folder = where
+        lines.append(f"  File {q(source)}")
+    key = f"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{PRODUCT}"
+    lines += [f'  WriteUninstaller "$INSTDIR\\{SCENERY}\\uninst.exe"',
+              f'  WriteRegStr HKLM "{key}" "DisplayName" "{PRODUCT}"',
+              f'  WriteRegStr HKLM "{key}" "UninstallString" \'"$INSTDIR\\{SCENERY}\\uninst.exe"\'',
+              "SectionEnd", "", "Section Uninstall", "  SetAutoClose true",
+              '  GetFullPathName $R0 "$INSTDIR\\.."']
+    for target in installed:
+        if not target.upper().startswith(tuple(k.upper() + "\\" for k in KEPT_BY_UNINSTALL)):
+            lines.append(f'  Delete "$R0\\{target}"')
+    lines += [f'  Delete "$INSTDIR\\uninst.exe"', f'  RMDir "$INSTDIR\\SCENERY"', f'  RMDir "$INSTDIR\\TEXTURE"',
+              '  RMDir "$INSTDIR"', f'  DeleteRegKey HKLM "{key}"', "SectionEnd", ""]
+    return "\n".join(lines)
+
+
+def wix_source(installed, out_dir):
+    """One component per folder, its first file the key. wixl has no permanent
+    components: msiexec /x removes the sound files too."""
+    def guid(text):
+        return str(uuid.uuid5(uuid.NAMESPACE_URL, "tolmarin-bench:" + text)).upper()
+    tree = {}
+    for target, source in installed.items():
+        where, name = target.rsplit("\\", 1)
+        tree.setdefault(where, []).append((name, source))
+    ids = {}
+
+    def folder_id(path):
+        return ids.setdefault(path, f"D{len(ids)}")
+
+    def render(path, depth):
+        pad = "  " * depth
+        out = []
+        children = sorted({p.split("\\")[path.count("\\") + 1 if path else 0]
+                           for p in tree if (p.startswith(path + "\\") if path else True)})
+        for child in children:
+            full = f"{path}\\{child}" if path else child
+            out.append(f'{pad}<Directory Id="{folder_id(full)}" Name="{child}">')
+            if full in tree:
+                out.append(f'{pad}  <Component Id="C{folder_id(full)}" Guid="{guid(full)}">')
+                for i, (name, source) in enumerate(tree[full]):
+                    key = ' KeyPath="yes"' if i == 0 else ""
+                    out.append(f'{pad}    <File Id="F{folder_id(full)}_{i}" Name="{name}" '
+                               f'Source="{os.path.relpath(source, out_dir)}"{key}/>')
+                out.append(f"{pad}  </Component>")
+            out += render(full, depth + 1)
+            out.append(f"{pad}</Directory>")
+        return out
+
+    body = render("", 3)
+    components = "\n".join(f'      <ComponentRef Id="C{folder_id(p)}"/>' for p in tree)
+    return f"""<?xml version="1.0" encoding="utf-8"?>
+<Wix xmlns="http://schemas.microsoft.com/wix/2006/wi">
+  <Product Id="{guid('product')}" Name="{PRODUCT}" Language="1033" Version="1.0.0" Manufacturer="Ostrel"
+           UpgradeCode="{guid('upgrade')}">
+    <Package InstallerVersion="200" Compressed="yes" InstallScope="perMachine"/>
+    <Media Id="1" Cabinet="files.cab" EmbedCab="yes"/>
+    <Directory Id="TARGETDIR" Name="SourceDir">
+      <Directory Id="SIMDIR" Name="FS95">
+{chr(10).join(body)}
+      </Directory>
+    </Directory>
+    <Feature Id="All" Level="1">
+{components}
+    </Feature>
+  </Product>
+</Wix>
+"""
+
+
+def build_peers(package_dir, out_dir, installed):
+    os.makedirs(out_dir, exist_ok=True)
+    setup = os.path.join(out_dir, "setup.exe")
+    script = os.path.join(out_dir, "setup.nsi")
+    with open(script, "w", encoding="cp1252") as f:
+        f.write(nsis_script(installed, setup))
+    subprocess.run(["makensis", "-V2", script], check=True, stdout=subprocess.DEVNULL)
+    wxs = os.path.join(out_dir, "package.wxs")
+    with open(wxs, "w", encoding="utf-8") as f:
+        f.write(wix_source(installed, out_dir))
+    msi = os.path.join(out_dir, "package.msi")
+    # wixl takes the files' paths relative to the source's folder.
+    subprocess.run(["wixl", "-o", msi, wxs], check=True, stdout=subprocess.DEVNULL, cwd=out_dir)
+    for path in (out_dir, setup, msi):
+        os.chmod(path, 0o755 if os.path.isdir(path) else 0o644)
+    return setup, msi
 
 
 class Bench:
@@ -105,29 +267,32 @@ class Bench:
         self.exe = os.path.join(self.build, "src", "tolmarin.exe")
         self.winhelper = os.path.join(self.build, "e2e", "winhelper.exe")
         self.loop = os.path.join(self.build, "bench", "copy_loop.exe")
+        self.bare = os.path.join(self.build, "bench", "bare_window.exe")
         self.fltsim95 = os.path.join(self.build, "demo", "fltsim95.exe")
-        for path in (self.exe, self.winhelper, self.loop, self.fltsim95):
+        for path in (self.exe, self.winhelper, self.loop, self.bare, self.fltsim95):
             if not os.path.isfile(path):
                 raise SystemExit(f"install_bench: {path} is missing: build the win32 preset first")
+        for tool in ("makensis", "wixl"):
+            if shutil.which(tool) is None:
+                raise SystemExit(f"install_bench: {tool} is missing: run scripts/install-deps.sh as root")
         self.root = os.path.join(self.build, "bench", "run")
         self.keep = keep
         self.account = Account.for_wine()
+        self.wine = None
+        self.runs = 0
 
     def __enter__(self):
         if os.path.exists(self.root):
             self.remove(self.root)
         os.makedirs(self.root)
-        self.account.require_access(self.root, self.exe, self.winhelper, self.loop)
+        os.chmod(self.root, 0o755)
+        self.account.require_access(self.root, self.exe, self.winhelper, self.loop, self.bare)
         self.display = Display.start_private(os.path.join(self.root, "display"))
-        # The build's pristine prefix, shared with the tests.
-        pristine = pristine_prefix(os.path.join(self.build, "wine"), self.account)
-        self.wine = WinePrefix.copy(pristine, self.root, self.account, self.display.client_env())
-        self.wine.start_session(self.winhelper)
-        self.desktop = Desktop(self.wine, self.display, self.winhelper)
+        self.pristine = pristine_prefix(os.path.join(self.build, "wine"), self.account)
         return self
 
     def __exit__(self, *exc):
-        self.wine.shutdown()
+        self.drop_prefix()
         self.display.stop()
         if not self.keep:
             self.remove(self.root)
@@ -138,126 +303,357 @@ class Bench:
             raise RuntimeError(f"{folder} is outside {self.build}")
         shutil.rmtree(folder)
 
+    # A fresh prefix for each contender's run.
+
+    def fresh_prefix(self, case):
+        self.drop_prefix()
+        self.runs += 1
+        root = os.path.join(self.root, f"prefix-{self.runs}")
+        self.wine = WinePrefix.copy(self.pristine, root, self.account, self.display.client_env())
+        self.wine.start_session(self.winhelper)
+        self.desktop = Desktop(self.wine, self.display, self.winhelper)
+        self.wine.map_drive(PACKAGE_DRIVE, case["package"], read_only=True)
+        self.wine.map_drive(INSTALLER_DRIVE, case["peers"], read_only=True)
+        return self.wine
+
+    def drop_prefix(self):
+        if self.wine is not None:
+            self.wine.shutdown()
+            if not self.keep:
+                self.remove(self.wine.root)
+            self.wine = None
+
     def host(self, windows_path):
         return self.wine.host_path(windows_path)
 
-    def fresh(self, windows_path):
-        """An empty folder at a path on the prefix's C: (removed first if there)."""
+    def make_simulator(self):
+        make_demo_simulator.make_simulator(self.host_folder(SIMULATOR), self.fltsim95, SIMULATOR)
+        self.wine.reg_add(SIMULATOR_KEY, "InstalledTo", SIMULATOR)
+
+    def host_folder(self, windows_path):
         path = self.host(windows_path)
-        if os.path.exists(path):
-            self.remove(path)
-        os.makedirs(path)
+        os.makedirs(path, exist_ok=True)
         return path
 
-    # The three ways to copy.
+    def copied_paths(self, case, base=SIMULATOR):
+        return [self.host(f"{base}\\{target}") for target in case["installed"]]
 
-    def time_cp(self, package_dir, pairs):
+    def removed_all(self, case, base=SIMULATOR):
+        left = [target for target in case["installed"]
+                if not target.upper().startswith(tuple(k.upper() + "\\" for k in KEPT_BY_UNINSTALL))
+                and os.path.exists(self.host(f"{base}\\{target}"))]
+        if left:
+            raise RuntimeError(f"the uninstall left {len(left)} files, such as {left[0]}")
+
+    def start(self, args, name, cwd=None):
+        """Starts a Windows program; (process, the host's clock at its start)."""
+        self.wine.hand_over()
+        # The driver hands the drives over again before each start; done
+        # just now, it is left out of the timed span.
+        self.wine.hand_over = lambda: None
+        try:
+            started = time.perf_counter()
+            process = self.wine.start(args, cwd=cwd, name=name)
+        finally:
+            del self.wine.hand_over
+        return process, started
+
+    def first_window(self, process, started, timeout=60):
+        """(seconds from the start to the first visible window of the process, its X id)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            # --all: xdotool's conditions are otherwise joined by "or".
+            found = [int(i) for i in self.display.xdotool(
+                "search", "--all", "--onlyvisible", "--pid", str(process.pid), "--name", "",
+                check=False).stdout.split()]
+            if found:
+                return time.perf_counter() - started, found[0]
+            if not process.running():
+                raise RuntimeError(f"{process.name} ended before it showed a window")
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"{process.name} showed no window within {timeout} s")
+            time.sleep(POLL)
+
+    def run_to_end(self, args, name, timeout=900):
+        """Runs a program to its end; (seconds, peak MB)."""
+        process, started = self.start(args, name)
+        memory = PeakMemory(process.pid)
+        code = process.wait(timeout)
+        elapsed = time.perf_counter() - started
+        peak = memory.stop()
+        if code != 0:
+            raise RuntimeError(f"{name} ended with code {code}; see {process.log_path}")
+        return elapsed, peak
+
+    def wait_exit(self, process, started, memory, timeout=900):
+        code = process.wait(timeout)
+        elapsed = time.perf_counter() - started
+        peak = memory.stop()
+        if code != 0:
+            raise RuntimeError(f"{process.name} ended with code {code}; see {process.log_path}")
+        return elapsed, peak
+
+    # The contenders. Each returns {measure: seconds or MB}.
+
+    def run_cp(self, case):
         target = os.path.join(self.root, "cp-target")
         if os.path.exists(target):
             self.remove(target)
         started = time.perf_counter()
-        for source, to in pairs:
+        for source, to in case["pairs"]:
             destination = os.path.join(target, to.replace("\\", "/"))
             os.makedirs(destination, exist_ok=True)
-            subprocess.run(["cp", "-r", os.path.join(package_dir, source) + "/.", destination], check=True)
-        return time.perf_counter() - started
+            subprocess.run(["cp", "-r", os.path.join(case["package"], source) + "/.", destination], check=True)
+        copied = time.perf_counter() - started
+        started = time.perf_counter()
+        self.remove(target)
+        return {"install": copied, "copy": copied, "uninstall": time.perf_counter() - started}
 
-    def time_copy_loop(self, drive, pairs):
-        self.fresh("C:\\LOOP")
+    def run_loop(self, case):
+        self.fresh_prefix(case)
+        base = "C:\\LOOP"
         args = []
-        for source, to in pairs:
-            os.makedirs(self.host(f"C:\\LOOP\\{to}"), exist_ok=True)
-            args += [f"{drive}:\\{source}", f"C:\\LOOP\\{to}"]
-        result = self.wine.run([self.loop, *args], timeout=600)
-        match = re.search(r"(\d+) files ([0-9.]+) ms", result.stdout.decode("ascii", "replace"))
-        if not match:
-            raise RuntimeError(f"copy_loop said: {result.stdout!r} {result.stderr!r}")
-        return change_span([self.host(f"C:\\LOOP\\{to}") for _, to in pairs]), int(match.group(1))
+        for source, to in case["pairs"]:
+            self.host_folder(f"{base}\\{to}")
+            args += [f"{PACKAGE_DRIVE.upper()}:\\{source}", f"{base}\\{to}"]
+        whole, peak = self.run_to_end([self.loop, *args], "copy_loop")
+        copy = change_span(self.copied_paths(case, base))
+        # Deepest first, so each folder is empty when it is removed.
+        folders = sorted({to for _, to in case["pairs"] if to not in KEPT_BY_UNINSTALL},
+                         key=lambda t: -t.count("\\"))
+        uninstall, _ = self.run_to_end([self.loop, "/DELETE", *[f"{base}\\{t}" for t in folders]],
+                                       "copy_loop-delete")
+        return {"install": whole, "copy": copy, "uninstall": uninstall, "memory": peak}
 
-    def time_install(self, drive, package_dir, pairs):
-        messages = program.language_messages(package_dir, 0)
-        self.wine.reg_delete(RECORD_KEY)
-        self.wine.reg_delete(UNINSTALL_KEY)
-        make_demo_simulator.make_simulator(self.fresh(SIMULATOR), self.fltsim95, SIMULATOR)
-        self.wine.reg_add(SIMULATOR_KEY, "InstalledTo", SIMULATOR)
-
-        exe = self.wine.windows_path(os.path.join(package_dir, "tolmarin.exe"))
-        process = self.wine.start([exe, f"/INSTALLDIR{drive}:\\"], cwd=package_dir, name="tolmarin")
-        name = program.language_name(package_dir, 0)
+    def run_tolmarin(self, case):
+        self.fresh_prefix(case)
+        self.make_simulator()
+        package = case["package"]
+        messages = case["messages"]
+        exe = self.wine.windows_path(os.path.join(package, "tolmarin.exe"))
+        process, started = self.start([exe, f"/INSTALLDIR{PACKAGE_DRIVE.upper()}:\\"], "tolmarin", cwd=package)
+        memory = PeakMemory(process.pid)
+        startup, _ = self.first_window(process, started)
+        name = program.language_name(package, 0)
         window = self.desktop.wait_window(messages[6], process=process, answer={
             program.LANGUAGE_DIALOG_TITLE: lambda d: d.press_button(program.LANGUAGE_DIALOG_TITLE, name)})
         self.desktop.click(window, *program.INSTALL_AIRCRAFT)
         self.desktop.wait_title(window, messages[30])
         self.desktop.click(window, *program.INSTALL_AIRCRAFT)
         question = self.desktop.wait_window(messages[14], process=process)
-
         # Both ends are seen from the host (xdotool), not from inside Wine,
         # so that nothing else runs in the prefix while it copies.
-        started = time.perf_counter()
-        self.desktop.key(question, "y")
-        while not [w for w in self.desktop.find_windows(messages[14]) if w != question]:
-            if not process.running():
-                raise RuntimeError("tolmarin ended during the install")
-            time.sleep(0.01)
-        elapsed = time.perf_counter() - started
+        install = self.answer_and_wait(question, messages[14], process)
         box = self.desktop.wait_message_box(messages[14], process=process)
         if not box["text"].startswith(messages[17]):
             raise RuntimeError(f"the install did not complete: {box['text']!r}")
+        copy = change_span(self.copied_paths(case))
         self.desktop.press_button(box["hwnd"], "OK")
         season_page = messages[22] + " " + messages[program.SEASON_NAMES[season_today()]]
         self.desktop.wait_title(window, season_page)
         self.desktop.close(season_page)
         process.wait(30)
-        copied = [self.host(f"{SIMULATOR}\\{to}") for _, to in pairs]
-        return elapsed, change_span(copied)
+        peak = memory.stop()
+
+        # The uninstall as the system's list starts it, from the Uninstall copy.
+        title = messages[27]
+        remover = self.wine.start(["uninstaller", "--remove", PRODUCT], name="uninstaller")
+        question = self.desktop.wait_window(title, timeout=60, process=remover)
+        uninstall = self.answer_and_wait(question, title, remover)
+        box = self.desktop.wait_message_box(title)
+        if box["text"] != messages[32]:
+            raise RuntimeError(f"the uninstall did not complete: {box['text']!r}")
+        self.desktop.press_button(box["hwnd"], "OK")
+        remover.wait(60)
+        self.removed_all(case)
+        return {"install": install, "copy": copy, "uninstall": uninstall, "startup": startup,
+                "memory": peak}
+
+    def answer_and_wait(self, question, title, process):
+        """Answers Yes; seconds until the next window of the same title shows."""
+        started = time.perf_counter()
+        self.desktop.key(question, "y")
+        while not [w for w in self.desktop.find_windows(title) if w != question]:
+            if not process.running():
+                raise RuntimeError(f"{process.name} ended before its last message")
+            time.sleep(POLL)
+        return time.perf_counter() - started
+
+    def nsis_args(self, silent):
+        setup = f"{INSTALLER_DRIVE.upper()}:\\setup.exe"
+        return [setup] + (["/S"] if silent else []) + [f"/D={SIMULATOR}"]
+
+    def uninst_args(self, silent):
+        folder = f"{SIMULATOR}\\{SCENERY}"
+        return [f"{folder}\\uninst.exe"] + (["/S"] if silent else []) + [f"_?={folder}"]
+
+    def run_nsis_silent(self, case):
+        self.fresh_prefix(case)
+        self.make_simulator()
+        install, peak = self.run_to_end(self.nsis_args(True), "nsis-setup")
+        copy = change_span(self.copied_paths(case))
+        uninstall, _ = self.run_to_end(self.uninst_args(True), "nsis-uninst")
+        self.removed_all(case)
+        return {"install": install, "copy": copy, "uninstall": uninstall, "memory": peak}
+
+    def run_nsis_pages(self, case):
+        self.fresh_prefix(case)
+        self.make_simulator()
+        process, started = self.start(self.nsis_args(False), "nsis-setup")
+        memory = PeakMemory(process.pid)
+        startup, page = self.first_window(process, started)
+        # Install is the directory page's default button; the page closes itself when done.
+        pressed = time.perf_counter()
+        self.desktop.key(page, "Return")
+        _, peak = self.wait_exit(process, started, memory)
+        install = time.perf_counter() - pressed
+        copy = change_span(self.copied_paths(case))
+
+        process, started = self.start(self.uninst_args(False), "nsis-uninst")
+        memory = PeakMemory(process.pid)
+        _, page = self.first_window(process, started)
+        pressed = time.perf_counter()
+        self.desktop.key(page, "Return")
+        self.wait_exit(process, started, memory)
+        uninstall = time.perf_counter() - pressed
+        self.removed_all(case)
+        return {"install": install, "copy": copy, "uninstall": uninstall, "startup": startup,
+                "memory": peak}
+
+    def run_msi(self, case):
+        self.fresh_prefix(case)
+        self.make_simulator()
+        msi = f"{INSTALLER_DRIVE.upper()}:\\package.msi"
+        install, peak = self.run_to_end(["msiexec", "/i", msi, "/qn", f"SIMDIR={SIMULATOR}\\"], "msiexec-i")
+        copy = change_span(self.copied_paths(case))
+        uninstall, _ = self.run_to_end(["msiexec", "/x", msi, "/qn"], "msiexec-x")
+        self.removed_all(case)
+        return {"install": install, "copy": copy, "uninstall": uninstall, "memory": peak}
+
+    def run_bare(self, case):
+        self.fresh_prefix(case)
+        process, started = self.start([self.wine.windows_path(self.bare_copy(case))], "bare_window")
+        memory = PeakMemory(process.pid)
+        startup, _ = self.first_window(process, started)
+        self.desktop.close("bare window")
+        self.wait_exit(process, started, memory, timeout=30)
+        return {"startup": startup, "memory": memory.kib / 1024}
+
+    def bare_copy(self, case):
+        return os.path.join(case["peers"], "bare_window.exe")
 
     # One package.
 
-    def run_case(self, label, drive, fill, repeat):
+    def prepare(self, label):
         package_dir = os.path.join(self.root, f"package-{label}")
         program.make_package(package_dir, self.exe, ("eng",), cache_dir=os.path.join(self.build, "bench"))
-        fill(package_dir)
-        self.wine.map_drive(drive, package_dir)
-        pairs = copied_folders(package_dir)
-        files, size = tree_size(package_dir, [source for source, _ in pairs])
-        self.time_cp(package_dir, pairs)  # reads every file once, so all runs find them cached
+        PACKAGES[label](package_dir)
+        pairs = copied_folders()
+        installed = installed_files(package_dir, pairs)
+        peers = os.path.join(self.root, f"peers-{label}")
+        started = time.perf_counter()
+        setup, msi = build_peers(package_dir, peers, installed)
+        built = time.perf_counter() - started
+        shutil.copy2(self.bare, os.path.join(peers, "bare_window.exe"))
+        for folder, _, names in os.walk(package_dir):
+            os.chmod(folder, 0o755)
+            for name in names:
+                os.chmod(os.path.join(folder, name), 0o644)
+        self.account.require_access(package_dir, peers)
+        sizes = [os.path.getsize(p) for p in installed.values()]
+        # Reads every file once, so that all runs find them cached.
+        for path in list(installed.values()) + [setup, msi]:
+            with open(path, "rb") as f:
+                while f.read(1 << 20):
+                    pass
+        return {"label": label, "package": package_dir, "peers": peers, "pairs": pairs,
+                "installed": installed, "files": len(installed), "megabytes": sum(sizes) / 1e6,
+                "messages": program.language_messages(package_dir, 0),
+                "setup_mb": os.path.getsize(setup) / 1e6, "msi_mb": os.path.getsize(msi) / 1e6,
+                "peers_built_s": built}
 
-        cp, loop, install, copy_phase = [], [], [], []
-        for _ in range(repeat):
-            cp.append(self.time_cp(package_dir, pairs))
-            seconds, looped = self.time_copy_loop(drive, pairs)
-            loop.append(seconds)
-            whole, copying = self.time_install(drive, package_dir, pairs)
-            install.append(whole)
-            copy_phase.append(copying)
-        if looped != files:
-            raise RuntimeError(f"copy_loop copied {looped} files, not {files}")
-        return {"case": label, "files": files, "megabytes": size / 1e6, "cp": statistics.median(cp),
-                "loop": statistics.median(loop), "install": statistics.median(install),
-                "copying": statistics.median(copy_phase)}
+    def run_case(self, label, rounds):
+        case = self.prepare(label)
+        runners = {"cp": self.run_cp, "loop": self.run_loop, "tolmarin": self.run_tolmarin,
+                   "nsis-silent": self.run_nsis_silent, "nsis-pages": self.run_nsis_pages,
+                   "msi": self.run_msi, "bare": self.run_bare}
+        samples = {name: [] for name in CONTENDERS}
+        for r in range(rounds):
+            order = CONTENDERS[r % len(CONTENDERS):] + CONTENDERS[:r % len(CONTENDERS)]
+            for name in order:
+                result = runners[name](case)
+                samples[name].append(result)
+                print(f"{label} round {r + 1} {name}: " +
+                      " ".join(f"{k} {v:.3f}" for k, v in result.items()), flush=True)
+            self.drop_prefix()
+        return {key: case[key] for key in ("label", "files", "megabytes", "setup_mb", "msi_mb",
+                                           "peers_built_s")} | {"samples": samples}
+
+
+MEASURES = (("install", "whole install, s"), ("copy", "copy phase, s"), ("uninstall", "whole uninstall, s"),
+            ("startup", "start to first window, s"), ("memory", "peak memory, MB"))
+
+
+def summary(values):
+    return {"median": statistics.median(values), "min": min(values), "max": max(values), "n": len(values)}
+
+
+def report(results, meta):
+    """The tables as Markdown: medians with min-max, then ratios of medians."""
+    lines = []
+    for case in results:
+        lines.append(f"### {case['label']}: {case['files']} files, {case['megabytes']:.1f} MB "
+                     f"(NSIS setup {case['setup_mb']:.1f} MB, MSI {case['msi_mb']:.1f} MB)")
+        lines.append("")
+        stats = {}
+        for name, runs in case["samples"].items():
+            for measure, _ in MEASURES:
+                values = [run[measure] for run in runs if measure in run]
+                if values:
+                    stats[(name, measure)] = summary(values)
+        for measure, title in MEASURES:
+            names = [n for n in CONTENDERS if (n, measure) in stats]
+            if not names:
+                continue
+            base = "bare" if measure == "startup" else "loop"
+            lines.append(f"| {title} | median | min–max | × {base} | × tolmarin |")
+            lines.append("|---|---|---|---|---|")
+            for name in names:
+                s = stats[(name, measure)]
+                fmt = "{:.0f}" if measure == "memory" else "{:.3f}"
+                ratio = lambda other: (f"{s['median'] / stats[(other, measure)]['median']:.2f}"
+                                       if (other, measure) in stats and stats[(other, measure)]['median'] else "")
+                lines.append(f"| {name} | {fmt.format(s['median'])} | {fmt.format(s['min'])}–"
+                             f"{fmt.format(s['max'])} | {ratio(base)} | {ratio('tolmarin')} |")
+            lines.append("")
+    return "\n".join(lines)
 
 
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build-dir", default=os.path.join(SOURCE_DIR, "build", "win32"))
-    parser.add_argument("--repeat", type=int, default=1, help="runs of each measurement (median)")
+    parser.add_argument("--rounds", type=int, default=5, help="rounds of every contender (medians)")
+    parser.add_argument("--only", choices=sorted(PACKAGES), action="append", help="one package only")
+    parser.add_argument("--json", help="also write every sample to this file")
     parser.add_argument("--keep", action="store_true", help="keep <build>/bench/run afterwards")
     args = parser.parse_args(argv)
     reaper.install_signal_handlers()
 
+    meta = {"date": datetime.datetime.now().isoformat(timespec="seconds"), "wine": wine_version(),
+            "machine": f"{host_platform.node()} {host_platform.machine()}, {os.cpu_count()} cores",
+            "load_before": os.getloadavg(), "rounds": args.rounds}
+    results = []
     with Bench(args.build_dir, args.keep) as bench:
-        results = [bench.run_case("85MB", "d", large_package, args.repeat),
-                   bench.run_case("5000-files", "e", small_package, args.repeat)]
-
-    # "copying" is the span of the copied files' change times (the copy alone);
-    # "install" runs from the Yes to the completion message.
-    print(f"{'package':<11} {'files':>6} {'MB':>5} {'cp s':>6} {'CopyFileA s':>11} {'copying s':>9}"
-          f" {'install s':>9}   ratios: copying/CopyFileA copying/cp install/CopyFileA install/cp")
-    for r in results:
-        print(f"{r['case']:<11} {r['files']:>6} {r['megabytes']:>5.1f} {r['cp']:>6.3f} {r['loop']:>11.3f}"
-              f" {r['copying']:>9.3f} {r['install']:>9.3f}   {r['copying'] / r['loop']:>24.2f}"
-              f" {r['copying'] / r['cp']:>10.1f} {r['install'] / r['loop']:>18.2f}"
-              f" {r['install'] / r['cp']:>10.1f}")
+        for label in args.only or ("85MB", "5000-files"):
+            results.append(bench.run_case(label, args.rounds))
+    meta["load_after"] = os.getloadavg()
+    print()
+    print(f"{meta['date']}  {meta['wine']}  {meta['machine']}  rounds {args.rounds}  "
+          f"load {meta['load_before'][0]:.2f} -> {meta['load_after'][0]:.2f}")
+    print(report(results, meta))
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump({"meta": meta, "results": results}, f, indent=1)
     return 0
 
 
