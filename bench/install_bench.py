@@ -15,6 +15,8 @@ go into the same folders under C:\\FS95 in every contender:
   cp           plain cp on the host, one "cp -r" per folder
   loop         copy_loop.exe: a bare CopyFileA loop; its /DELETE mode, a
                bare DeleteFileA loop, is the uninstall's baseline
+  loop-new     the same loop with CopyFileA's fail-if-exists (/NEW), as
+               tolmarin copies a file it makes new
   tolmarin     tolmarin.exe driven as a user: the install from the Yes to
                the completion message, the uninstall (the system's list of
                removable programs) from the Yes to its last message
@@ -26,11 +28,13 @@ go into the same folders under C:\\FS95 in every contender:
   bare         bare_window.exe: a bare Win32 window program, for start-up
 
 Every contender runs in a fresh copy of the build's pristine prefix, as the
-Wine user, on one private display with a window manager; the order of the
+Wine user, on one private display with a window manager, with Wine's
+desktop process already up (as on a user's machine); the order of the
 contenders turns from round to round. Timed from the host: the copy phase
-is the span of the copied files' change times (first to last), start-up is
-from the start of the process to its first visible window (xdotool), peak
-memory is the Wine process's VmHWM (/proc). The package files are read once
+is the span of the copied files' change times (first to last), with the
+time before the first copy and after the last one; start-up is from the
+start of the process to its first visible window (xdotool); peak memory
+is the Wine process's VmHWM (/proc). The package files are read once
 before the rounds, so every run finds them in the host's cache.
 
 This is a measurement to read, not a test: it passes or fails nothing.
@@ -70,7 +74,7 @@ SEASON_FOLDERS = {1: "WINTER", 2: "SPRING", 3: "SUMMER", 4: "FALL"}
 # The uninstall leaves the sound files, as tolmarin's does.
 KEPT_BY_UNINSTALL = ("ADV\\WAV",)
 PRODUCT = "Durirezo Orvanne"
-CONTENDERS = ("cp", "loop", "tolmarin", "nsis-silent", "nsis-pages", "msi", "bare")
+CONTENDERS = ("cp", "loop", "loop-new", "tolmarin", "nsis-silent", "nsis-pages", "msi", "bare")
 PACKAGE_DRIVE = "d"
 INSTALLER_DRIVE = "i"
 POLL = 0.01
@@ -120,15 +124,18 @@ def installed_files(package_dir, pairs):
     return {shown: path for shown, path in files.values()}
 
 
-def change_span(paths):
-    """Seconds from the first to the last change of these files.
+def copy_phases(paths, began, ended):
+    """The copy phase and what came before and after it, in seconds.
 
     A copy keeps the source's modification time, but the change time (ctime)
     of each new file is when it was written or had its attributes set: the
-    span is the copy itself, without starting the program or closing a box.
+    span from the first to the last is the copy itself ("copy"), without
+    starting the program or closing a box. "before" runs from began (the
+    host's clock, time.time()) to the first copied file, "after" from the
+    last one to ended.
     """
-    times = [os.stat(path).st_ctime_ns for path in paths]
-    return (max(times) - min(times)) / 1e9
+    times = [os.stat(path).st_ctime_ns / 1e9 for path in paths]
+    return {"copy": max(times) - min(times), "before": min(times) - began, "after": ended - max(times)}
 
 
 class PeakMemory:
@@ -312,6 +319,9 @@ class Bench:
         self.wine = WinePrefix.copy(self.pristine, root, self.account, self.display.client_env())
         self.wine.start_session(self.winhelper)
         self.desktop = Desktop(self.wine, self.display, self.winhelper)
+        # Wine starts its desktop process (explorer.exe) with the first
+        # window of a session; on a user's machine it is always running.
+        self.desktop.list_windows()
         self.wine.map_drive(PACKAGE_DRIVE, case["package"], read_only=True)
         self.wine.map_drive(INSTALLER_DRIVE, case["peers"], read_only=True)
         return self.wine
@@ -352,6 +362,7 @@ class Bench:
         # just now, it is left out of the timed span.
         self.wine.hand_over = lambda: None
         try:
+            self.began = time.time()
             started = time.perf_counter()
             process = self.wine.start(args, cwd=cwd, name=name)
         finally:
@@ -375,11 +386,13 @@ class Bench:
             time.sleep(POLL)
 
     def run_to_end(self, args, name, timeout=900):
-        """Runs a program to its end; (seconds, peak MB)."""
+        """Runs a program to its end; (seconds, peak MB). self.span: its start and end, time.time()."""
         process, started = self.start(args, name)
+        began = self.began
         memory = PeakMemory(process.pid)
         code = process.wait(timeout)
         elapsed = time.perf_counter() - started
+        self.span = (began, time.time())
         peak = memory.stop()
         if code != 0:
             raise RuntimeError(f"{name} ended with code {code}; see {process.log_path}")
@@ -409,21 +422,24 @@ class Bench:
         self.remove(target)
         return {"install": copied, "copy": copied, "uninstall": time.perf_counter() - started}
 
-    def run_loop(self, case):
+    def run_loop(self, case, new=False):
         self.fresh_prefix(case)
         base = "C:\\LOOP"
         args = []
         for source, to in case["pairs"]:
             self.host_folder(f"{base}\\{to}")
             args += [f"{PACKAGE_DRIVE.upper()}:\\{source}", f"{base}\\{to}"]
-        whole, peak = self.run_to_end([self.loop, *args], "copy_loop")
-        copy = change_span(self.copied_paths(case, base))
+        whole, peak = self.run_to_end([self.loop, *(["/NEW"] if new else []), *args], "copy_loop")
+        phases = copy_phases(self.copied_paths(case, base), *self.span)
         # Deepest first, so each folder is empty when it is removed.
         folders = sorted({to for _, to in case["pairs"] if to not in KEPT_BY_UNINSTALL},
                          key=lambda t: -t.count("\\"))
         uninstall, _ = self.run_to_end([self.loop, "/DELETE", *[f"{base}\\{t}" for t in folders]],
                                        "copy_loop-delete")
-        return {"install": whole, "copy": copy, "uninstall": uninstall, "memory": peak}
+        return {"install": whole, **phases, "uninstall": uninstall, "memory": peak}
+
+    def run_loop_new(self, case):
+        return self.run_loop(case, new=True)
 
     def run_tolmarin(self, case):
         self.fresh_prefix(case)
@@ -444,10 +460,10 @@ class Bench:
         # Both ends are seen from the host (xdotool), not from inside Wine,
         # so that nothing else runs in the prefix while it copies.
         install = self.answer_and_wait(question, messages[14], process)
+        phases = copy_phases(self.copied_paths(case), *self.span)
         box = self.desktop.wait_message_box(messages[14], process=process)
         if not box["text"].startswith(messages[17]):
             raise RuntimeError(f"the install did not complete: {box['text']!r}")
-        copy = change_span(self.copied_paths(case))
         self.desktop.press_button(box["hwnd"], "OK")
         season_page = messages[22] + " " + messages[program.SEASON_NAMES[season_today()]]
         self.desktop.wait_title(window, season_page)
@@ -466,17 +482,19 @@ class Bench:
         self.desktop.press_button(box["hwnd"], "OK")
         remover.wait(60)
         self.removed_all(case)
-        return {"install": install, "copy": copy, "uninstall": uninstall, "startup": startup,
+        return {"install": install, **phases, "uninstall": uninstall, "startup": startup,
                 "memory": peak}
 
     def answer_and_wait(self, question, title, process):
-        """Answers Yes; seconds until the next window of the same title shows."""
+        """Answers Yes; seconds until the next window of the same title shows (self.span: both ends)."""
+        began = time.time()
         started = time.perf_counter()
         self.desktop.key(question, "y")
         while not [w for w in self.desktop.find_windows(title) if w != question]:
             if not process.running():
                 raise RuntimeError(f"{process.name} ended before its last message")
             time.sleep(POLL)
+        self.span = (began, time.time())
         return time.perf_counter() - started
 
     def nsis_args(self, silent):
@@ -491,10 +509,10 @@ class Bench:
         self.fresh_prefix(case)
         self.make_simulator()
         install, peak = self.run_to_end(self.nsis_args(True), "nsis-setup")
-        copy = change_span(self.copied_paths(case))
+        phases = copy_phases(self.copied_paths(case), *self.span)
         uninstall, _ = self.run_to_end(self.uninst_args(True), "nsis-uninst")
         self.removed_all(case)
-        return {"install": install, "copy": copy, "uninstall": uninstall, "memory": peak}
+        return {"install": install, **phases, "uninstall": uninstall, "memory": peak}
 
     def run_nsis_pages(self, case):
         self.fresh_prefix(case)
@@ -503,11 +521,12 @@ class Bench:
         memory = PeakMemory(process.pid)
         startup, page = self.first_window(process, started)
         # Install is the directory page's default button; the page closes itself when done.
+        began = time.time()
         pressed = time.perf_counter()
         self.desktop.key(page, "Return")
         _, peak = self.wait_exit(process, started, memory)
         install = time.perf_counter() - pressed
-        copy = change_span(self.copied_paths(case))
+        phases = copy_phases(self.copied_paths(case), began, time.time())
 
         process, started = self.start(self.uninst_args(False), "nsis-uninst")
         memory = PeakMemory(process.pid)
@@ -517,7 +536,7 @@ class Bench:
         self.wait_exit(process, started, memory)
         uninstall = time.perf_counter() - pressed
         self.removed_all(case)
-        return {"install": install, "copy": copy, "uninstall": uninstall, "startup": startup,
+        return {"install": install, **phases, "uninstall": uninstall, "startup": startup,
                 "memory": peak}
 
     def run_msi(self, case):
@@ -525,10 +544,10 @@ class Bench:
         self.make_simulator()
         msi = f"{INSTALLER_DRIVE.upper()}:\\package.msi"
         install, peak = self.run_to_end(["msiexec", "/i", msi, "/qn", f"SIMDIR={SIMULATOR}\\"], "msiexec-i")
-        copy = change_span(self.copied_paths(case))
+        phases = copy_phases(self.copied_paths(case), *self.span)
         uninstall, _ = self.run_to_end(["msiexec", "/x", msi, "/qn"], "msiexec-x")
         self.removed_all(case)
-        return {"install": install, "copy": copy, "uninstall": uninstall, "memory": peak}
+        return {"install": install, **phases, "uninstall": uninstall, "memory": peak}
 
     def run_bare(self, case):
         self.fresh_prefix(case)
@@ -574,7 +593,8 @@ class Bench:
 
     def run_case(self, label, rounds):
         case = self.prepare(label)
-        runners = {"cp": self.run_cp, "loop": self.run_loop, "tolmarin": self.run_tolmarin,
+        runners = {"cp": self.run_cp, "loop": self.run_loop, "loop-new": self.run_loop_new,
+                   "tolmarin": self.run_tolmarin,
                    "nsis-silent": self.run_nsis_silent, "nsis-pages": self.run_nsis_pages,
                    "msi": self.run_msi, "bare": self.run_bare}
         samples = {name: [] for name in CONTENDERS}
@@ -590,7 +610,9 @@ class Bench:
                                            "peers_built_s")} | {"samples": samples}
 
 
-MEASURES = (("install", "whole install, s"), ("copy", "copy phase, s"), ("uninstall", "whole uninstall, s"),
+MEASURES = (("install", "whole install, s"), ("copy", "copy phase, s"),
+            ("before", "install before the first copy, s"), ("after", "install after the last copy, s"),
+            ("uninstall", "whole uninstall, s"),
             ("startup", "start to first window, s"), ("memory", "peak memory, MB"))
 
 
