@@ -120,6 +120,13 @@ int main(int argc, char** argv) {
       {"DeleteFileA", "a",
        [](const std::string&, const std::string& t) { return DeleteFileA(t.c_str()); }},
   };
+  // The listing a start-up makes of each package folder, per entry.
+  {
+    const double start = Now();
+    const std::size_t listed = PlainFiles(from).size();
+    std::printf("%-55s %8.1f us an entry (%zu entries)\n", "FindFirstFileA/FindNextFileA listing",
+                (Now() - start) / static_cast<double>(listed), listed);
+  }
   for (const Step& step : steps) {
     const std::string to = step.folder != nullptr ? work + step.folder + "\\" : work;
     if (step.folder != nullptr) CreateDirectoryA(to.c_str(), nullptr);
