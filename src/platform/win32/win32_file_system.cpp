@@ -73,7 +73,11 @@ Status EndsElsewhere(const std::string& path, bool& elsewhere) {
   if (error != status::kOk) return error;
   final.resize(length);
   if (final.rfind("\\\\?\\", 0) == 0) final.erase(0, 4);
-  elsewhere = lstrcmpiA(final.c_str(), LongPath(path).c_str()) != 0;
+  // The long form costs a folder listing a part under Wine (two, as it is
+  // asked for its size first), and a path made by the program is in its
+  // long form already: it is needed only when the two differ.
+  elsewhere = lstrcmpiA(final.c_str(), path.c_str()) != 0 &&
+              lstrcmpiA(final.c_str(), LongPath(path).c_str()) != 0;
   return status::kOk;
 }
 
