@@ -117,7 +117,32 @@ int main(int argc, char** argv) {
       {"GetTickCount", nullptr, [](const std::string&, const std::string&) { return GetTickCount() != 0 || true; }},
       {"SetWindowTextA (shown window)", nullptr,
        [&](const std::string&, const std::string& t) { return SetWindowTextA(window, t.c_str()); }},
-      {"DeleteFileA", "a",
+      {"GetFullPathNameA", "b",
+       [](const std::string&, const std::string& t) {
+         char full[MAX_PATH];
+         return GetFullPathNameA(t.c_str(), MAX_PATH, full, nullptr) != 0;
+       }},
+      {"GetLongPathNameA", "b",
+       [](const std::string&, const std::string& t) {
+         char full[MAX_PATH];
+         return GetLongPathNameA(t.c_str(), full, MAX_PATH) != 0;
+       }},
+      {"CreateFileA(no access) + GetFinalPathNameByHandleA + Close", "b",
+       [](const std::string&, const std::string& t) {
+         using FinalPathName = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+         static const auto finalPathName = reinterpret_cast<FinalPathName>(reinterpret_cast<void*>(
+             GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
+         HANDLE handle = CreateFileA(t.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+         if (handle == INVALID_HANDLE_VALUE) return FALSE;
+         char final[MAX_PATH];
+         const DWORD length = finalPathName(handle, final, MAX_PATH, 0);
+         CloseHandle(handle);
+         return length != 0 ? TRUE : FALSE;
+       }},
+      {"DeleteFileA (copies made with overwrite allowed)", "a",
+       [](const std::string&, const std::string& t) { return DeleteFileA(t.c_str()); }},
+      {"DeleteFileA (copies made with fail if exists)", "b",
        [](const std::string&, const std::string& t) { return DeleteFileA(t.c_str()); }},
   };
   // The listing a start-up makes of each package folder, per entry.
