@@ -621,7 +621,10 @@ def summary(values):
 
 
 def report(results, meta):
-    """The tables as Markdown: medians with min-max, then ratios of medians."""
+    """The tables as Markdown: medians with min-max, then ratios of medians:
+    to the CopyFileA loop (the bare window for start-up), to the
+    fail-if-exists loop, and tolmarin's to each contender (below 1: tolmarin
+    takes less)."""
     lines = []
     for case in results:
         lines.append(f"### {case['label']}: {case['files']} files, {case['megabytes']:.1f} MB "
@@ -638,15 +641,23 @@ def report(results, meta):
             if not names:
                 continue
             base = "bare" if measure == "startup" else "loop"
-            lines.append(f"| {title} | median | min–max | × {base} | × tolmarin |")
-            lines.append("|---|---|---|---|---|")
+            second = "" if measure == "startup" else "loop-new"
+            lines.append(f"| {title} | median | min–max | × {base} |"
+                         + (f" × {second} |" if second else "") + " tolmarin ÷ this |")
+            lines.append("|---|---|---|---|" + ("---|" if second else "") + "---|")
+
+            def ratio(top, bottom):
+                if (top, measure) not in stats or (bottom, measure) not in stats:
+                    return ""
+                below = stats[(bottom, measure)]["median"]
+                return f"{stats[(top, measure)]['median'] / below:.2f}" if below else ""
             for name in names:
                 s = stats[(name, measure)]
                 fmt = "{:.0f}" if measure == "memory" else "{:.3f}"
-                ratio = lambda other: (f"{s['median'] / stats[(other, measure)]['median']:.2f}"
-                                       if (other, measure) in stats and stats[(other, measure)]['median'] else "")
                 lines.append(f"| {name} | {fmt.format(s['median'])} | {fmt.format(s['min'])}–"
-                             f"{fmt.format(s['max'])} | {ratio(base)} | {ratio('tolmarin')} |")
+                             f"{fmt.format(s['max'])} | {ratio(name, base)} |"
+                             + (f" {ratio(name, second)} |" if second else "")
+                             + f" {ratio('tolmarin', name)} |")
             lines.append("")
     return "\n".join(lines)
 
@@ -658,7 +669,13 @@ def main(argv=None):
     parser.add_argument("--only", choices=sorted(PACKAGES), action="append", help="one package only")
     parser.add_argument("--json", help="also write every sample to this file")
     parser.add_argument("--keep", action="store_true", help="keep <build>/bench/run afterwards")
+    parser.add_argument("--report", metavar="FILE", help="print the tables of a --json file again, run nothing")
     args = parser.parse_args(argv)
+    if args.report:
+        with open(args.report) as f:
+            saved = json.load(f)
+        print(report(saved["results"], saved["meta"]))
+        return 0
     reaper.install_signal_handlers()
 
     meta = {"date": datetime.datetime.now().isoformat(timespec="seconds"), "wine": wine_version(),
