@@ -1,5 +1,6 @@
 #include "uninstall/uninstall.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -349,6 +350,10 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
   Remover remove(platform, report);
   const bool running = !program.empty() && Within(program, parts.installFolder);
   const std::string wav = parts.simFolder + "\\ADV\\WAV";
+  // The uninstaller's copy goes last: while anything stays, the entry in the
+  // system's list that stays with it runs that copy.
+  // (The install puts it there; the tests of both keep the two in step.)
+  const std::string uninstaller = parts.installFolder + "\\Uninstall";
 
   // The scenery folder's files, then the simulator's; the user's own come
   // back in place of the package's.
@@ -359,7 +364,9 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
     return putBack.count(Upper(file)) == 0 && !(running && Upper(file) == Upper(program));
   };
   for (const std::string& file : parts.files) {
-    if (Within(file, parts.installFolder) && deletable(file)) remove.DeleteMade(file);
+    if (Within(file, parts.installFolder) && !Within(file, uninstaller) && deletable(file)) {
+      remove.DeleteMade(file);
+    }
   }
   for (const std::string& file : parts.files) {
     // The sound files stay, as they always did.
@@ -406,8 +413,13 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
   if (running) stillToGo.push_back(program);
   stillToGo.insert(stillToGo.end(), backups.begin(), backups.end());
   stillToGo.insert(stillToGo.end(), folders.begin(), folders.end());
+  for (const std::string& file : parts.files) {
+    if (Within(file, uninstaller)) stillToGo.push_back(file);
+  }
   for (const std::string& folder : folders) {
-    if (running && Upper(folder) == Upper(FolderOf(program))) continue;
+    if (Upper(folder) == Upper(uninstaller) || (running && Upper(folder) == Upper(FolderOf(program)))) {
+      continue;
+    }
     remove.RemoveMadeFolder(folder, stillToGo);
   }
 
@@ -421,7 +433,17 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
   // From here on the record is gone. What is left of the end, the next
   // start finishes: the pointer to the log goes only once all of it is done.
   if (DeleteKeys(platform.registry, parts.keys, report)) {
-    remove.DeleteMade(logPath);
+    for (const std::string& file : parts.files) {
+      if (Within(file, uninstaller) && deletable(file)) remove.DeleteMade(file);
+    }
+    const bool madeUninstallerFolder =
+        std::any_of(parts.folders.begin(), parts.folders.end(),
+                    [&](const std::string& folder) { return Upper(folder) == Upper(uninstaller); });
+    if (madeUninstallerFolder && !(running && Upper(FolderOf(program)) == Upper(uninstaller))) {
+      remove.RemoveMadeFolder(uninstaller, stillToGo);
+    }
+    // Kept while anything else stays, for the next start to finish from.
+    if (report.Empty()) remove.DeleteMade(logPath);
     if (report.Empty() && parts.folderMade) remove.RemoveMadeFolder(parts.installFolder, stillToGo);
   }
   if (report.Empty()) install::ClearUnfinished(platform.registry);
