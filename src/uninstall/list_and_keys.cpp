@@ -32,7 +32,7 @@ scenerylist::ListOutcome DropListEntry(install::CommandRun& run, install::Target
     std::vector<std::uint8_t> bytes;
     sl::ListLayout layout;
     if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout); !result.ok) {
-      sl::RefuseSceneryList(platform.messageBoxes, language, path, result.reason);
+      sl::RefuseSceneryList(platform.messageBoxes, language, path, result);
       outcome = sl::ListOutcome::kRefused;
     } else {
       const std::string contents(bytes.begin(), bytes.end());
