@@ -731,7 +731,7 @@ constexpr Row kRows[] = {
       "Uma mudança de estação foi interrompida antes de ser concluída. As texturas da estação "
       "anterior foram restauradas."}},
     {Text::kRecoveredFinished,
-     {"Work of the program on %1 was interrupted at its very end. It is complete now.",
+     {"An earlier change to %1 was interrupted at its very end. It is complete now.",
       "Un'operazione del programma su %1 è stata interrotta proprio alla fine. Ora è stata "
       "completata.",
       "Une opération du programme sur %1 a été interrompue juste avant la fin. Elle est "
@@ -743,7 +743,7 @@ constexpr Row kRows[] = {
       "Una operación del programa sobre %1 se interrumpió justo al final. Ya se ha completado.",
       "Uma operação do programa em %1 foi interrompida bem no final. Agora ela está concluída."}},
     {Text::kRecoveredPartly,
-     {"Work of the program on %1 was interrupted, and not everything it had changed could be put back yet:%2\rThe program will try again when it is next started.",
+     {"An earlier change to %1 was interrupted, and not everything it had changed could be put back yet:%2\rThe program will try again when it is next started.",
       "Un'operazione del programma su %1 è stata interrotta e non è stato ancora possibile "
       "ripristinare tutto ciò che aveva modificato:%2\rIl programma riproverà al prossimo avvio.",
       "Une opération du programme sur %1 a été interrompue et certaines de ses modifications "

@@ -83,8 +83,8 @@ enum class Text {
   kReasonThroughLink,
   kStepBegin,  // %1: the scenery folder
   kStepLog,  // %1: the log file
-  kValueNotWritten,
-  kKeyNotWritten,  // %1: key  // %1: value, %2: key
+  kValueNotWritten,  // %1: value, %2: key
+  kKeyNotWritten,    // %1: key
   kLinkRefused,  // %1: the link
   kStopQuestion,
   kStoppedByUser,
