@@ -29,6 +29,13 @@ RECORD_KEPT = ("The installation record and the entry in the system's list of re
 
 LOG_NAME = re.compile(r"Orvanne\\tolmarin-[0-9a-f]{16}\.log")
 
+
+
+def in_scenery_folder(path):
+    """Whether a path of the simulator's listing is the scenery folder or below it."""
+    return path == "Orvanne" or path.startswith("Orvanne\\")
+
+
 # How long the copy of the program that removes the uninstaller may take,
 # after the program ended, to take it and its folder away.
 REMOVER_SECONDS = 15
@@ -83,7 +90,7 @@ class UninstallTest(InstalledSceneryTestCase):
                          "the main window or another window was shown")
 
     def outside_scenery_folder(self):
-        return {p: e for p, e in self.simulator_listing().items() if not p.upper().startswith("ORVANNE")}
+        return {p: e for p, e in self.simulator_listing().items() if not in_scenery_folder(p)}
 
     @staticmethod
     def kept_for_a_second_uninstall(installed):
@@ -91,11 +98,12 @@ class UninstallTest(InstalledSceneryTestCase):
         the uninstall adds to) and the uninstaller's copy that the entry in the
         system's list runs."""
         return {p: "the log" if LOG_NAME.fullmatch(p) else e for p, e in installed.items()
-                if p == "Orvanne" or p.upper().startswith("ORVANNE\\UNINSTALL") or LOG_NAME.fullmatch(p)}
+                if p == "Orvanne" or p == "Orvanne\\Uninstall" or p.startswith("Orvanne\\Uninstall\\")
+                or LOG_NAME.fullmatch(p)}
 
     def left_in_scenery_folder(self):
         return {p: "the log" if LOG_NAME.fullmatch(p) else e for p, e in self.simulator_listing().items()
-                if p.upper().startswith("ORVANNE")}
+                if in_scenery_folder(p)}
 
     def set_read_only(self, windows_path):
         self.wine.run(["attrib", "+r", windows_path])
@@ -273,8 +281,10 @@ class UninstallTest(InstalledSceneryTestCase):
         before = self.make_simulator(simulator)
         process, window = self.install(scenery_folder=scenery)
         folder = uninstaller_folder(scenery)
+        # Each % of the folder is followed by "", so that no %NAME% in it is taken for a variable.
+        quoted = folder.replace("%", '%""')
         self.assertEqual(self.wine.reg_query(UNINSTALL_KEY, "UninstallString"),
-                         f'"{folder}\\tolmarin.exe" /UNINSTALL /INSTALLDIR"{folder.replace("%", "%" + 2 * chr(34))}"')
+                         f'"{folder}\\tolmarin.exe" /UNINSTALL /INSTALLDIR"{quoted}"')
         self.close_season_page(process, window)
         installed = self.simulator_listing(simulator)
 

@@ -119,14 +119,13 @@ class InstalledSceneryTestCase(TolmarinTestCase):
         difference = listing_difference(expected, self.simulator_listing(windows_folder))
         self.assertEqual(difference, [], f"{windows_folder} is not as expected")
 
-    @staticmethod
-    def with_sounds(before, installed):
+    def with_sounds(self, before, installed):
         """The listing an uninstall leaves: the one before the install, and the
         sound files the install added to ADV\\WAV, which stay."""
-        expected = dict(before)
-        expected.update({path: entry for path, entry in installed.items()
-                         if path.upper().startswith("ADV\\WAV\\") and path not in before})
-        return expected
+        sounds = {path: entry for path, entry in installed.items()
+                  if path.upper().startswith("ADV\\WAV\\") and path not in before}
+        self.assertTrue(sounds, "the install added no sound files")
+        return dict(before, **sounds)
 
     # Boxes and the main window.
 
