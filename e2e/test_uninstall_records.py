@@ -14,7 +14,7 @@ from demo import program
 from harness import RECORD_KEY, UNINSTALL_KEY
 from harness.installed_scenery import PRODUCT, SCENERY_FOLDER, SIMULATOR_FOLDER, InstalledSceneryTestCase, listing
 
-NO_LOG = ("The folder {}, named as the scenery's folder, holds no installation log of this program, so nothing "
+NO_LOG = ("The folder \"{}\", named as the scenery's folder, holds no installation log of this program, so nothing "
           "in it was deleted.")
 REMOVE_ANYWAY = ("Remove the installation record, the entry in the system's list of removable programs and the "
                  "scenery's entry in the simulator's scenery list all the same?")

@@ -810,18 +810,18 @@ constexpr Row kRows[] = {
       "mantidos, para que a desinstalação possa ser executada novamente e concluída depois que "
       "isso for resolvido."}},
     {Text::kUninstallNoLog,
-     {"The folder %1, named as the scenery's folder, holds no installation log of this program, so nothing in it was deleted.",
-      "La cartella %1, indicata come cartella dello scenario, non contiene alcun log di "
+     {"The folder \"%1\", named as the scenery's folder, holds no installation log of this program, so nothing in it was deleted.",
+      "La cartella \"%1\", indicata come cartella dello scenario, non contiene alcun log di "
       "installazione di questo programma, quindi non è stato eliminato nulla al suo interno.",
-      "Le dossier %1, indiqué comme dossier de la scène, ne contient aucun journal d'installation "
+      "Le dossier \"%1\", indiqué comme dossier de la scène, ne contient aucun journal d'installation "
       "de ce programme ; rien n'y a donc été supprimé.",
-      "Der Ordner %1, der als Szenerieordner angegeben ist, enthält kein Installationsprotokoll "
+      "Der Ordner \"%1\", der als Szenerieordner angegeben ist, enthält kein Installationsprotokoll "
       "dieses Programms, daher wurde darin nichts gelöscht.",
-      "De map %1, die als scenerymap is opgegeven, bevat geen installatielogboek van dit "
+      "De map \"%1\", die als scenerymap is opgegeven, bevat geen installatielogboek van dit "
       "programma, dus er is niets in verwijderd.",
-      "La carpeta %1, indicada como carpeta del escenario, no contiene ningún registro de "
+      "La carpeta \"%1\", indicada como carpeta del escenario, no contiene ningún registro de "
       "instalación de este programa, así que no se ha eliminado nada de ella.",
-      "A pasta %1, indicada como pasta do cenário, não contém nenhum log de instalação deste "
+      "A pasta \"%1\", indicada como pasta do cenário, não contém nenhum log de instalação deste "
       "programa, por isso nada nela foi excluído."}},
     {Text::kUninstallLogChanged,
      {"The installation log %1 was changed since the installation, so nothing it names was deleted.",

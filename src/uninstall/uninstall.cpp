@@ -133,7 +133,7 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
 
   if (!report.Empty()) {
     install::ClearUnfinished(platform.registry);
-    platform.messageBoxes.Show(report.Text() + "\r\r" + lang::ProgramText(Text::kRecordKept, language),
+    platform.messageBoxes.Show(report.Text(true),
                                platform::mb::kExclamationOk, title);
     return UninstallEnd::kPartly;
   }

@@ -266,7 +266,7 @@ TEST(Uninstall, ARecordWithoutATrustworthyLogKeepsItsFolder) {
   const Case cases[] = {
       {"no log named",
        [](Installed& s) { s.fake.registry.SetString(product::kRecordKey, "InstallLog", ""); },
-       "The folder C:\\FS95\\Orvanne, named as the scenery's folder, holds no installation log of this "
+       "The folder \"C:\\FS95\\Orvanne\", named as the scenery's folder, holds no installation log of this "
        "program, so nothing in it was deleted."},
       {"a log changed since",
        [](Installed& s) {
@@ -281,7 +281,7 @@ TEST(Uninstall, ARecordWithoutATrustworthyLogKeepsItsFolder) {
          s.fake.registry.SetString(product::kRecordKey, "InstalledTo", "C:\\WINDOWS");
          s.fake.files.WriteFile("C:\\WINDOWS\\SYSTEM.INI", "system");
        },
-       "The folder C:\\WINDOWS, named as the scenery's folder, holds no installation log"},
+       "The folder \"C:\\WINDOWS\", named as the scenery's folder, holds no installation log"},
   };
   for (const Case& c : cases) {
     for (int answer : {mb::kAnswerNo, mb::kAnswerYes}) {
