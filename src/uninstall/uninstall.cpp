@@ -61,7 +61,7 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
   // The uninstaller's copy goes last: while anything stays, the entry in the
   // system's list that stays with it runs that copy.
   // (The install puts it there; the tests of both keep the two in step.)
-  const std::string uninstaller = parts.installFolder + "\\Uninstall";
+  const std::string uninstaller = install::UninstallerFolder(parts.installFolder);
 
   // The scenery folder's files, then the simulator's; the user's own come
   // back in place of the package's.
