@@ -1,5 +1,6 @@
 #include "install/installation_record.h"
 
+#include "install/install_fields.h"
 #include "platform/registry.h"
 #include "registry/product.h"
 
