@@ -1,14 +1,13 @@
 """The install page driven as a user drives it, and what an install leaves
-on the disk and in the registry: shared by the install, rollback and
-start-up scenarios.
+on the disk and in the registry: shared by the install and rollback
+scenarios.
 
     class MyScenario(InstallPageTestCase):
         def test_it(self):
             self.make_simulator()                      # C:\\FS95, found through its registry value
             before = self.simulator_listing()
             process, window = self.start()
-            self.select_and_click(window, INSTALL_AIRCRAFT, self.english[30])
-            self.answer(self.box(self.english[14], process, ["Yes", "No"]), "Yes")
+            self.answer_and_let_work(self.ask_to_install(window, process), "Yes")
 """
 
 import hashlib
@@ -20,17 +19,14 @@ import subprocess
 import time
 
 from demo import make_demo_simulator, program
-from demo.program import RECORD_KEY, UNINSTALL_KEY
+from demo.program import RECORD_KEY, UNINSTALL_KEY, season_of
 
 from .case import TolmarinTestCase
+from .installed_scenery import (DOS_ATTRIBUTES, HIDDEN, POINTER_KEY, PRODUCT, READ_ONLY, SCENERY_FOLDER,
+                                SIMULATOR_FOLDER, SYSTEM, VENDOR_KEY, listing, listing_difference,
+                                uninstaller_folder)
 
-PRODUCT = "Durirezo Orvanne"
-SIMULATOR_FOLDER = "C:\\FS95"
-SCENERY_FOLDER = SIMULATOR_FOLDER + "\\Orvanne"
-UNINSTALLER_FOLDER = SCENERY_FOLDER + "\\Uninstall"
-VENDOR_KEY = r"HKLM\SOFTWARE\Ostrel"
-# Where the program notes work it has not finished, for the next start.
-POINTER_KEY = VENDOR_KEY + r"\Tolmarin"
+UNINSTALLER_FOLDER = uninstaller_folder(SCENERY_FOLDER)
 
 # Client pixel of a point of the background picture: picSfondo sits at (2, 1)
 # in the window and has a 2-pixel sunken border.
@@ -44,10 +40,6 @@ SEASON_MESSAGES = program.SEASON_NAMES
 TARGETS = {"SCENERY": "Orvanne\\SCENERY", "TEXTURE": "Orvanne\\TEXTURE", "SC_BGL": "Orvanne",
            "MOD": "PILOTS", "VID": "VIDEOS", "ADV": "ADV", "WAV_WPP": "ADV\\WAV"}
 
-# Wine keeps the hidden and system attributes in this extended attribute;
-# read-only is the file's write permission.
-DOS_ATTRIBUTES = "user.DOSATTRIB"
-
 UNDONE = ("The installation could not be completed: {}.\r"
           "Everything it had changed has been put back as it was.")
 STOPPED_UNDONE = "The installation was stopped. Everything it had changed has been put back as it was."
@@ -57,19 +49,9 @@ RECOVERED_INSTALL = (f"An installation of {PRODUCT} was interrupted before it wa
 RECOVERED_FINISHED = f"Work of the program on {PRODUCT} was interrupted at its very end. It is complete now."
 
 
-def season_of(day):
-    """The season the program picks for a date (key = month * 31 + day)."""
-    return program.season_of(day)
-
-
 def sha1(path):
     with open(path, "rb") as f:
         return hashlib.sha1(f.read()).hexdigest()
-
-
-def sha256(path):
-    with open(path, "rb") as f:
-        return hashlib.sha256(f.read()).hexdigest()
 
 
 def tree(folder):
@@ -83,59 +65,12 @@ def tree(folder):
     return found
 
 
-# What Wine shows of a file's attributes: archive for every file, read-only
-# for one without write permission, hidden and system from DOSATTRIB.
-READ_ONLY, HIDDEN, SYSTEM, DIRECTORY, ARCHIVE = 0x1, 0x2, 0x4, 0x10, 0x20
-
-
-def dos_attributes(path, info):
-    """The attributes a Windows program under Wine reads for a host file."""
-    attributes = DIRECTORY if stat.S_ISDIR(info.st_mode) else ARCHIVE
-    if not info.st_mode & 0o222:
-        attributes |= READ_ONLY
-    try:
-        text = os.getxattr(path, DOS_ATTRIBUTES, follow_symlinks=False).rstrip(b"\0").decode("ascii")
-        attributes |= int(text, 16) & (HIDDEN | SYSTEM) if text.startswith("0x") else 0
-    except (OSError, ValueError):
-        pass
-    return attributes
-
-
 def set_dos_attributes(path, attributes):
     """Gives a host file the attributes a Windows program would see (read-only, hidden, system)."""
     mode = stat.S_IMODE(os.lstat(path).st_mode)
     os.chmod(path, mode & ~0o222 if attributes & READ_ONLY else mode | 0o200)
     if attributes & (HIDDEN | SYSTEM):
         os.setxattr(path, DOS_ATTRIBUTES, f"0x{attributes & (HIDDEN | SYSTEM):x}".encode("ascii"))
-
-
-def listing(folder):
-    """Everything below a host folder as a user of the simulator could tell it
-    apart: {relative path: (kind, size, attributes, permissions, SHA-256)}.
-    Links are listed as links, never followed."""
-    found = {}
-    for root, dirs, files in os.walk(folder):
-        for name in dirs + files:
-            path = os.path.join(root, name)
-            info = os.lstat(path)
-            relative = os.path.relpath(path, folder)
-            if stat.S_ISLNK(info.st_mode):
-                found[relative] = ("link", os.readlink(path))
-            elif stat.S_ISDIR(info.st_mode):
-                found[relative] = ("folder", dos_attributes(path, info))
-            else:
-                found[relative] = ("file", info.st_size, hex(dos_attributes(path, info)),
-                                   oct(stat.S_IMODE(info.st_mode)), sha256(path))
-    return found
-
-
-def listing_difference(before, after):
-    """The entries that differ, as lines, for a failure message."""
-    lines = []
-    for path in sorted(set(before) | set(after)):
-        if before.get(path) != after.get(path):
-            lines.append(f"{path}: {before.get(path, 'absent')} -> {after.get(path, 'absent')}")
-    return lines
 
 
 def process_tree(pid):
