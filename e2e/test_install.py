@@ -9,10 +9,10 @@ import time
 import unittest
 
 from harness import RECORD_KEY
-from harness.install_page import (INSTALL_AIRCRAFT, SCENERY_FOLDER, SEASON_FOLDERS, SEASON_MESSAGES,
+from harness.install_page import (INSTALL_AIRCRAFT, PRODUCT, SCENERY_FOLDER, SEASON_FOLDERS, SEASON_MESSAGES,
                                   SIMULATOR_FOLDER, InstallPageTestCase, season_of, tree)
 
-LAUNCHER_TITLE = "Durirezo Orvanne FS Launcher"
+LAUNCHER_TITLE = PRODUCT + " FS Launcher"
 FOLDER_DIALOG_TITLE = "Choose Flight Simulator directory"
 
 NO_SPACE = (180, 127)
