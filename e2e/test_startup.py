@@ -1,5 +1,6 @@
 """Start-up: where the program finds its package, and the first title it shows."""
 
+import time
 import unittest
 
 from harness import LANGUAGE_DIALOG_TITLE, TolmarinTestCase
@@ -52,6 +53,26 @@ class StartupTest(TolmarinTestCase):
 
         # With a record the language comes from it: no language question.
         self.assertNotIn(LANGUAGE_DIALOG_TITLE, [e["title"] for e in watcher.shown()])
+
+    def test_a_second_start_ends_at_once_and_leaves_the_first_as_it_is(self):
+        title = self.messages(0)[6]
+        first = self.start_tolmarin("/INSTALLDIRD:\\")
+        window = self.wait_main_window(title, first)
+
+        with self.desktop.watch() as watcher:
+            started = time.monotonic()
+            second = self.start_tolmarin("/INSTALLDIRD:\\")
+            self.assertEqual(second.wait(10), 0)
+            seconds = time.monotonic() - started
+        self.assertLess(seconds, 5)
+        # Not even the language question: it ends before anything of its own.
+        self.assertEqual(watcher.shown(exe="tolmarin.exe"), [], "the second start showed a window")
+        self.assertTrue(first.running())
+        self.assertEqual(self.desktop.find_windows(title), [window])
+        # Wine 8 makes the first its foreground window but does not ask the
+        # window manager to activate it, so whether it comes to the front
+        # cannot be seen here.
+        self.close_tolmarin(first, title)
 
 
 if __name__ == "__main__":

@@ -1,397 +1,296 @@
-"""Uninstalling: from the trash can, from the system's list of removable
-programs, after the scenery folder is already gone, and with a record whose
-scenery folder is empty.
+"""Uninstalling a scenery installed through the program's own install page:
+from the trash can, from the system's list of removable programs with the
+package's medium gone, with the user's own files to put back, with a file
+another program holds open, with a link in place of a scenery folder, and
+with a folder name that a command line could misread.
 
-The installed state is made here the way the install leaves it (files copied
-from the package, the record and the uninstall entry written, our entry put
-into the simulator's list), so these scenarios do not depend on the install.
+Every scenario compares the simulator's folder with a listing taken before
+the install (sizes, attributes, SHA-256): the uninstall gives it back as it
+was, but for the sound files the install added to ADV\\WAV, which stay.
 """
 
-import hashlib
 import os
+import re
 import shutil
-import struct
 import time
 import unittest
 
-from demo import make_demo_simulator
-from harness import RECORD_KEY, UNINSTALL_KEY, TolmarinTestCase
+from demo import make_demo_simulator, program
+from harness import RECORD_KEY, UNINSTALL_KEY
+from harness.installed_scenery import (PRODUCT, SCENERY_FOLDER, SIMULATOR_FOLDER, InstalledSceneryTestCase,
+                                       listing, uninstaller_folder)
 
-PRODUCT = "Durirezo Orvanne"
-OUR_TITLE = "Durirezo Orvanne V1.00"
-SIMULATOR_FOLDER = "C:\\FS95"
-SCENERY_FOLDER = SIMULATOR_FOLDER + "\\Orvanne"
-PACKAGE_FOLDER = "D:\\"
+# The program's own texts, as the user reads them in English.
+REMOVAL_INCOMPLETE = f"{PRODUCT} could not be removed completely."
+IN_USE = "File {} was not deleted: the file is in use by another program."
+LINK_LEFT = "{} is a link to another place; nothing was deleted through it."
+RECORD_KEPT = ("The installation record and the entry in the system's list of removable programs stay, so "
+               "that the uninstall can be run again to finish once this is mended.")
 
-# Client pixels of the trash can and the install page's aircraft: picSfondo
-# sits at (2, 1) with a 2-pixel border.
-TRASH_CAN = (2 + 2 + 342, 1 + 2 + 402)
-INSTALL_AIRCRAFT = (2 + 2 + 180, 1 + 2 + 230)
-
-# Where the install puts each package folder: below the scenery folder or the simulator's.
-SCENERY_TARGETS = {"SCENERY": "SCENERY", "TEXTURE": "TEXTURE", "WINTER": "TEXTURE", "SC_BGL": ""}
-SIMULATOR_TARGETS = {"MOD": "PILOTS", "VID": "VIDEOS", "ADV": "ADV", "WAV_WPP": "ADV\\WAV"}
-
-# The simulator's own files, some named like ours but in another folder.
-SIMULATOR_OWN = ("FLTSIM95.EXE", "PILOTS\\CESSNA.STN", "VIDEOS\\INTRO.VID",
-                 "VIDEOS\\ORVANNE1.STN", "ADV\\LESSON1.APL", "ADV\\WAV\\ORVTOUR.APL",
-                 "scenery\\munich.bgl")
-OTHER_AREAS = [(10, 1, "C:\\FS95\\SCENERY\\*.bgl", "Default Scenery"),
-               (20, 2, "D:\\ADDON\\LAKES\\*.bgl", "Lakes")]
+LOG_NAME = re.compile(r"Orvanne\\tolmarin-[0-9a-f]{16}\.log")
 
 
-# The simulator's scenery list, written and read here independently of the program.
 
-def z(text):
-    return text.encode("cp1252") + b"\0"
-
-
-def write_list(areas, text1="C:\\FS95\\SCENERY", text2="World", values=(1, 500), texts=("kept",),
-               records=((1, 65535, 2, 3, "first", "record"),)):
-    body = {1: z(text1), 2: z(text2),
-            3: b"".join(struct.pack("<H", v) for v in values) + b"\0\0",
-            6: b"".join(b"\1" + z(t) for t in texts) + b"\0",
-            4: b"".join(bytes([1, v1, v2]) + z(p) + z(t) for v1, v2, p, t in areas) + b"\0",
-            5: b"".join(bytes([1, a]) + struct.pack("<H", b) + bytes([c, d]) + z(e) + z(f)
-                        for a, b, c, d, e, f in records) + b"\0"}
-    offsets, position, data = {}, 36, b""
-    for section in (1, 2, 3, 6, 4, 5):
-        offsets[section] = position
-        position += len(body[section])
-        data += body[section]
-    header = struct.pack("<8H", position, 0x1234, *(offsets[s] for s in range(1, 7)))
-    return header + b"\0" * 16 + struct.pack("<HH", 118, 0) + data
+def in_scenery_folder(path):
+    """Whether a path of the simulator's listing is the scenery folder or below it."""
+    return path == "Orvanne" or path.startswith("Orvanne\\")
 
 
-def read_list(data):
-    """Every part of a list the program must carry through, by its own offsets."""
-    header2 = struct.unpack_from("<H", data, 2)[0]
-    offsets = dict(zip(range(1, 7), struct.unpack_from("<6H", data, 4)))
-    at = 0
-
-    def byte():
-        nonlocal at
-        at += 1
-        return data[at - 1]
-
-    def word():
-        nonlocal at
-        at += 2
-        return struct.unpack_from("<H", data, at - 2)[0]
-
-    def text():
-        nonlocal at
-        end = data.index(b"\0", at)
-        value, at = data[at:end].decode("cp1252"), end + 1
-        return value
-
-    def entries(section, read):
-        nonlocal at
-        at, found = offsets[section], []
-        while byte() == 1:
-            found.append(read())
-        return found
-
-    at = offsets[1]
-    text1 = text()
-    at = offsets[2]
-    text2 = text()
-    at, values = offsets[3], []
-    while (value := word()) != 0:
-        values.append(value)
-    return {"header2": header2, "text1": text1, "text2": text2, "values": values,
-            "texts": entries(6, text),
-            "areas": entries(4, lambda: (byte(), byte(), text(), text())),
-            "records": entries(5, lambda: (byte(), word(), byte(), byte(), text(), text()))}
+# How long the copy of the program that removes the uninstaller may take,
+# after the program ended, to take it and its folder away.
+REMOVER_SECONDS = 15
 
 
-def tree(folder):
-    """{relative path: sha1} of every file below a host folder (folders as None)."""
-    found = {}
-    for root, dirs, files in os.walk(folder):
-        for name in dirs:
-            found[os.path.relpath(os.path.join(root, name), folder)] = None
-        for name in files:
-            path = os.path.join(root, name)
-            with open(path, "rb") as f:
-                found[os.path.relpath(path, folder)] = hashlib.sha1(f.read()).hexdigest()
-    return found
+class UninstallTest(InstalledSceneryTestCase):
+    maxDiff = None
 
+    def trash_can(self, window, language=0):
+        m = self.messages(language)
+        self.select_and_click(window, program.TRASH_CAN, m[27])
 
-class UninstallTest(TolmarinTestCase):
-    def setUp(self):
-        super().setUp()
-        self.make_package("d")
-        self.english = self.messages(0)
-        self.title = self.english[27]
+    def ask_and_answer(self, process, button, language=0):
+        """The question before anything is removed, answered."""
+        m = self.messages(language)
+        self.answer(self.box(m[27], process, ["Yes", "No"], text=m[27] + " ?"), button)
 
-    # The installed state.
-
-    def host(self, windows_path):
-        return self.wine.host_path(windows_path)
-
-    def install_by_hand(self, installed_to=SCENERY_FOLDER):
-        """Copies the package and writes the registry as the install would."""
-        self.c_folder(SIMULATOR_FOLDER)
-        self.set_simulator_folder(SIMULATOR_FOLDER)
-        self.ours = []  # what the uninstall must remove from the simulator's folders
-        self.sounds = []
-        self.own = [SIMULATOR_FOLDER + "\\" + name for name in SIMULATOR_OWN]
-        for path in self.own:
-            self.write(path, b"the simulator's own " + path.encode())
-        for source, target in SIMULATOR_TARGETS.items():
-            for name in self.package_files(source):
-                path = f"{SIMULATOR_FOLDER}\\{target}\\{name}"
-                self.copy(source, name, path)
-                (self.sounds if source == "WAV_WPP" else self.ours).append(path)
-        for source, target in SCENERY_TARGETS.items():
-            for name in self.package_files(source):
-                self.copy(source, name, "\\".join(p for p in (SCENERY_FOLDER, target, name) if p))
-        self.list_before = write_list([OTHER_AREAS[0], (30, 1, SCENERY_FOLDER + "\\*.bgl", OUR_TITLE),
-                                       OTHER_AREAS[1]])
-        self.write(SIMULATOR_FOLDER + "\\scenery\\world.vis", self.list_before)
-        self.list_after = dict(read_list(self.list_before), areas=OTHER_AREAS)
-
-        self.write_record(InstalledTo=installed_to, Fs6InstalledTo=SIMULATOR_FOLDER, Season="3",
-                          Date="15/07/2026", Version="V1.00", InstalledFrom=PACKAGE_FOLDER,
-                          Language="0")
-        self.wine.reg_add(UNINSTALL_KEY, "DisplayName", PRODUCT)
-        self.wine.reg_add(UNINSTALL_KEY, "UninstallString",
-                          f'"{PACKAGE_FOLDER}tolmarin.exe" /UNINSTALL /INSTALLDIR{PACKAGE_FOLDER}')
-        self.assertTrue(self.ours and self.sounds)
-
-    def package_files(self, folder):
-        return sorted(os.listdir(os.path.join(self.package_dir, folder)))
-
-    def copy(self, source, name, windows_path):
-        target = self.host(windows_path)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copyfile(os.path.join(self.package_dir, source, name), target)
-
-    def write(self, windows_path, data):
-        path = self.host(windows_path)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-
-    def exists(self, windows_path):
-        return os.path.lexists(self.host(windows_path))
-
-    # Driving the program.
-
-    def season_page(self):
-        process = self.start_tolmarin("/INSTALLDIRD:\\")
-        window = self.desktop.wait_window(self.english[22] + " " + self.english[8], process=process)
-        return process, window
-
-    def click_trash_can(self, process, window):
-        """A press shows the trash can; a click on the shown picture asks the question."""
-        self.desktop.click(window, *TRASH_CAN)
-        self.desktop.wait_title(window, self.title)
-        self.desktop.click(window, *TRASH_CAN)
-
-    def wait_box(self, question, process=None, timeout=30):
-        """The message box titled message 27: the question, or the box after it.
-
-        The main window carries the same title once the trash can is selected,
-        so boxes are told apart by their class.
-        """
-        deadline = time.monotonic() + timeout
-        while True:
-            for w in self.desktop.list_windows():
-                if (w["visible"] and w["title"] == self.title and w["class"] == "#32770"
-                        and (w.get("text") == self.title + " ?") == question):
-                    w["buttons"] = [c["text"].replace("&", "") for c in w["children"]
-                                    if c["class"].lower() == "button" and c["visible"]]
-                    return w
-            if process is not None and not process.running():
-                raise AssertionError(f"tolmarin ended (code {process.returncode}) before the box")
-            self.assertLess(time.monotonic(), deadline, "no message box titled message 27")
-            time.sleep(0.1)
-
-    def answer_question(self, answer, process=None):
-        box = self.wait_box(True, process)
-        self.assertEqual(box["buttons"], ["Yes", "No"])
-        self.desktop.press_button(box["hwnd"], answer)
-        deadline = time.monotonic() + 15
-        while any(w["hwnd"] == box["hwnd"] and w["visible"] for w in self.desktop.list_windows()):
-            self.assertLess(time.monotonic(), deadline, "the question is still shown")
-            time.sleep(0.1)
-
-    def final_message(self, shot, process=None):
-        """Waits for the box after the question, keeps its picture, answers OK; its text."""
-        box = self.wait_box(False, process)
+    def final_box(self, process, shot, language=0, text=None):
+        """The box that ends the uninstall (titled message 27), kept as a picture and answered."""
+        m = self.messages(language)
+        box = self.box(m[27], process, ["OK"], text=text)
         self.desktop.screenshot(f"{self.test_dir}/{shot}.png")
-        self.assertEqual(box["buttons"], ["OK"])
-        self.desktop.press_button(box["hwnd"], "OK")
+        self.answer(box, "OK")
         return box["text"]
 
-    def wait_program_gone(self, timeout=30):
-        """No window of tolmarin.exe is left, shown or not."""
-        deadline = time.monotonic() + timeout
-        while [w for w in self.desktop.list_windows() if w.get("exe", "").lower() == "tolmarin.exe"]:
-            self.assertLess(time.monotonic(), deadline, "tolmarin.exe still has windows")
-            time.sleep(0.2)
+    def wait_scenery_folder_gone(self, started, scenery_folder=SCENERY_FOLDER):
+        """Seconds from started until the uninstaller's copy and the folders it ran from are gone."""
+        while self.exists(uninstaller_folder(scenery_folder)) or self.exists(scenery_folder):
+            if time.monotonic() - started > REMOVER_SECONDS:
+                self.fail(f"{scenery_folder} is still there: {listing(self.host(scenery_folder))}")
+            time.sleep(0.1)
+        while self.remover_copies():
+            self.assertLess(time.monotonic() - started, REMOVER_SECONDS,
+                            f"the remover's copy stayed: {self.remover_copies()}")
+            time.sleep(0.1)
+        return time.monotonic() - started
 
-    # What must be true afterwards.
+    def uninstall_from_system_list(self, shot, language=0, scenery_folder=SCENERY_FOLDER):
+        """Yes to the question, the completion told; the uninstaller and its folder
+        gone a few seconds after. Only the boxes show, never the main window."""
+        m = self.messages(language)
+        with self.desktop.watch() as watcher:
+            uninstaller = self.uninstall_through_system_list()
+            self.ask_and_answer(None, "Yes", language)
+            self.assertEqual(self.final_box(None, shot, language), m[32])
+            answered = time.monotonic()
+            self.wait_program_gone()
+            uninstaller.wait(60)
+        seconds = self.wait_scenery_folder_gone(answered, scenery_folder)
+        print(f"\n{self.id()}: the uninstaller and its folder went {seconds:.1f} s after the last box")
+        self.assertEqual([e for e in watcher.shown(exe="tolmarin.exe") if e["title"] != m[27]], [],
+                         "the main window or another window was shown")
 
-    def assert_uninstalled(self):
-        self.assertFalse(self.exists(SCENERY_FOLDER), "the scenery folder is still there")
-        for path in self.ours:
-            self.assertFalse(self.exists(path), path)
-        for path in self.sounds:
-            self.assertTrue(self.exists(path), f"the sound file {path} went too")
-        for path in self.own:
-            self.assertTrue(self.exists(path), path)
-        self.assertIsNone(self.wine.reg_values(RECORD_KEY))
-        self.assertIsNone(self.wine.reg_values(UNINSTALL_KEY))
-        self.assertNotIn(PRODUCT, self.wine.uninstaller_list())
-        with open(self.host(SIMULATOR_FOLDER + "\\scenery\\world.vis"), "rb") as f:
-            self.assertEqual(read_list(f.read()), self.list_after)
+    def outside_scenery_folder(self):
+        return {p: e for p, e in self.simulator_listing().items() if not in_scenery_folder(p)}
+
+    @staticmethod
+    def kept_for_a_second_uninstall(installed):
+        """What a partial uninstall keeps in the scenery folder: the log (which
+        the uninstall adds to) and the uninstaller's copy that the entry in the
+        system's list runs."""
+        return {p: "the log" if LOG_NAME.fullmatch(p) else e for p, e in installed.items()
+                if p == "Orvanne" or p == "Orvanne\\Uninstall" or p.startswith("Orvanne\\Uninstall\\")
+                or LOG_NAME.fullmatch(p)}
+
+    def left_in_scenery_folder(self):
+        return {p: "the log" if LOG_NAME.fullmatch(p) else e for p, e in self.simulator_listing().items()
+                if in_scenery_folder(p)}
+
+    def set_read_only(self, windows_path):
+        self.wine.run(["attrib", "+r", windows_path])
 
     # Scenarios.
 
     def test_trash_can_yes_removes_everything_and_ends(self):
-        self.install_by_hand()
-        process, window = self.season_page()
+        before = self.make_simulator()
+        process, window = self.install()
+        # Copies from a read-only medium keep that mark; they are the
+        # installation's all the same, and go.
+        for path in (SIMULATOR_FOLDER + "\\PILOTS\\ORVANNE1.STN", SCENERY_FOLDER + "\\TEXTURE\\ORVRWY.R8"):
+            self.set_read_only(path)
+        installed = self.simulator_listing()
         self.desktop.screenshot(f"{self.test_dir}/season-page.png", window)
-        self.click_trash_can(process, window)
+        self.trash_can(window)
         self.desktop.screenshot(f"{self.test_dir}/question.png")
-        self.answer_question("Yes", process)
-        self.assertEqual(self.final_message("completed", process), self.english[32])
+        self.ask_and_answer(process, "Yes")
+        self.assertEqual(self.final_box(process, "completed"), self.english[32])
         self.assertEqual(process.wait(30), 0)
-        self.assert_uninstalled()
+        self.assert_listing(self.with_sounds(before, installed))
+        self.assert_no_keys()
 
     def test_trash_can_no_changes_nothing(self):
-        self.install_by_hand()
-        files_before = tree(self.host(SIMULATOR_FOLDER)), tree(self.package_dir)
+        self.make_simulator()
+        self.close_season_page(*self.install())
+        files_before = self.simulator_listing(), listing(self.package_dir)
         record_before = self.wine.reg_values(RECORD_KEY)
         entry_before = self.wine.reg_values(UNINSTALL_KEY)
-        process, window = self.season_page()
-        self.click_trash_can(process, window)
-        self.answer_question("No", process)
-        time.sleep(1)
-        self.assertTrue(process.running(), "a No ended the program")
-        self.assertEqual((tree(self.host(SIMULATOR_FOLDER)), tree(self.package_dir)), files_before)
-        self.assertEqual(self.wine.reg_values(RECORD_KEY), record_before)
-        self.assertEqual(self.wine.reg_values(UNINSTALL_KEY), entry_before)
-        self.close_tolmarin(process, self.title)
-
-    def uninstall_from_system_list(self, shot):
-        self.assertIn(PRODUCT, self.wine.uninstaller_list())
-        # The system starts the uninstall string in a folder of its own (here C:\).
-        with self.desktop.watch() as watcher:
-            uninstaller = self.wine.start(["uninstaller", "--remove", PRODUCT], name="uninstaller")
-            self.answer_question("Yes")
-            self.assertEqual(self.final_message(shot), self.english[32])
-            self.wait_program_gone()
-            uninstaller.wait(60)
-        self.assertEqual([e for e in watcher.shown(exe="tolmarin.exe") if e["title"] != self.title],
-                         [], "the main window or another window was shown")
-
-    def test_system_list_of_removable_programs(self):
-        self.install_by_hand()
-        self.uninstall_from_system_list("completed-from-system-list")
-        self.assert_uninstalled()
-
-    def test_real_install_then_system_list(self):
-        """Installed through the program itself, removed through the system's list."""
-        simulator = self.c_folder(SIMULATOR_FOLDER)
-        make_demo_simulator.make_simulator(simulator)
-        self.set_simulator_folder(SIMULATOR_FOLDER)
-        self.own = [self.wine.windows_path(os.path.join(root, name))
-                    for root, _, names in os.walk(simulator) for name in names]
-        with open(self.host(SIMULATOR_FOLDER + "\\scenery\\world.vis"), "rb") as f:
-            self.list_after = read_list(f.read())
-        self.ours = [f"{SIMULATOR_FOLDER}\\{SIMULATOR_TARGETS[source]}\\{name}"
-                     for source in ("MOD", "VID", "ADV") for name in self.package_files(source)]
-        self.sounds = [f"{SIMULATOR_FOLDER}\\ADV\\WAV\\{name}" for name in self.package_files("WAV_WPP")]
 
         process = self.start_tolmarin("/INSTALLDIRD:\\")
-        window = self.wait_main_window(self.english[6], process, language=0)
-        self.desktop.click(window, *INSTALL_AIRCRAFT)
-        self.desktop.wait_title(window, self.english[30])
-        self.desktop.click(window, *INSTALL_AIRCRAFT)
-        self.desktop.answer_message_box(self.english[14], "Yes", process=process)
-        done = self.desktop.answer_message_box(self.english[14], "OK", timeout=120, process=process)
-        self.assertTrue(done.startswith(self.english[17] + " " + SCENERY_FOLDER), done)
+        m = self.english
+        window = self.desktop.wait_window(f"{m[22]} {m[program.SEASON_NAMES[program.season_today()]]}",
+                                          process=process)
+        self.trash_can(window)
+        self.ask_and_answer(process, "No")
+        time.sleep(1)
+        self.assertTrue(process.running(), "a No ended the program")
+        self.assertEqual((self.simulator_listing(), listing(self.package_dir)), files_before)
+        self.assertEqual(self.wine.reg_values(RECORD_KEY), record_before)
+        self.assertEqual(self.wine.reg_values(UNINSTALL_KEY), entry_before)
+        self.close_tolmarin(process, m[27])
+
+    def test_system_list_without_the_package_in_the_installation_language(self):
+        """Installed in Italian from D:, removed through the system's list once D: is gone."""
+        italian = 1
+        before = self.make_simulator()
+        process, window = self.install(language=italian)
+        uninstaller = uninstaller_folder(SCENERY_FOLDER) + "\\tolmarin.exe"
+        entry = self.wine.reg_values(UNINSTALL_KEY)
+        size = entry.pop("EstimatedSize")
+        self.assertEqual(entry, {
+            "DisplayName": ("REG_SZ", PRODUCT),
+            "UninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL '
+                                          f'/INSTALLDIR"{uninstaller_folder(SCENERY_FOLDER)}"'),
+            "DisplayVersion": ("REG_SZ", "1.00"),
+            "Publisher": ("REG_SZ", "Ostrel"),
+            "DisplayIcon": ("REG_SZ", uninstaller),
+            "InstallLocation": ("REG_SZ", SCENERY_FOLDER),
+            "NoModify": ("REG_DWORD", "0x1"),
+            "NoRepair": ("REG_DWORD", "0x1"),
+        })
+        self.assertEqual(size[0], "REG_DWORD")
+        self.assertGreater(int(size[1], 16), 0)
+        self.assertEqual(self.wine.reg_query(RECORD_KEY, "Language"), str(italian))
+        self.close_season_page(process, window)
+        installed = self.simulator_listing()
+
+        italian_texts = self.messages(italian)
+        self.remove_drive("d")
+        read = self.wine.run([self.config.winhelper, "read", "D:\\tolmarin.ita"]).stdout
+        self.assertIn(b'"read": false', read, "the package is still reachable")
+
+        self.uninstall_from_system_list("completed-from-system-list", italian)
+        self.assertNotEqual(italian_texts[32], self.english[32])
+        self.assert_listing(self.with_sounds(before, installed))
+        self.assert_no_keys()
+
+    def test_the_users_own_files_and_munich_bgl_come_back(self):
+        self.make_simulator()
+        # Files of the user's where the package's go, with their own attributes.
+        # Hidden before read-only: Wine keeps hidden where a read-only file takes no change.
+        users = {"PILOTS\\ORVANNE1.STN": (b"the user's own station", ("+h", "+r")),
+                 "VIDEOS\\ORVTOUR.VID": (b"the user's own tour video", ("+s",)),
+                 "ADV\\ORVTOUR.APL": (b"the user's own adventure", ())}
+        for name, (data, attributes) in users.items():
+            with open(self.host(f"{SIMULATOR_FOLDER}\\{name}"), "wb") as f:
+                f.write(data)
+            for attribute in attributes:
+                self.wine.run(["attrib", attribute, f"{SIMULATOR_FOLDER}\\{name}"])
+        before = self.simulator_listing()
+        self.assertEqual(before["PILOTS\\ORVANNE1.STN"][2], "0x23", "the user's file is not read-only and hidden")
+
+        self.close_season_page(*self.install())
+        installed = self.simulator_listing()
+        for name in users:
+            self.assertNotEqual(installed[name], before[name], f"the install did not replace {name}")
+        self.assertNotEqual(installed["scenery\\munich.bgl"], before["scenery\\munich.bgl"])
+
+        process = self.start_tolmarin("/UNINSTALL", "/INSTALLDIRD:\\", cwd=self.c_folder("C:\\"))
+        self.ask_and_answer(process, "Yes")
+        self.assertEqual(self.final_box(process, "completed"), self.english[32])
+        self.assertEqual(process.wait(30), 0)
+        self.assert_listing(self.with_sounds(before, installed))
+        with open(self.host(SIMULATOR_FOLDER + "\\scenery\\munich.bgl"), "rb") as f:
+            self.assertEqual(f.read(), make_demo_simulator.munich_bytes())
+        self.assert_no_keys()
+
+    def test_a_file_in_use_is_named_and_a_second_uninstall_finishes(self):
+        held = SIMULATOR_FOLDER + "\\PILOTS\\ORVANNE2.STN"
+        before = self.make_simulator()
+        process, window = self.install()
+        installed = self.simulator_listing()
+        release = self.hold_open(held)
+
+        self.trash_can(window)
+        self.ask_and_answer(process, "Yes")
+        self.answer_disk_errors("Path/File access error", process)
+        report = self.final_box(process, "file-in-use-report")
+        self.assertEqual(process.wait(30), 0)
+        self.assertTrue(report.startswith(REMOVAL_INCOMPLETE + "\r"), report)
+        self.assertIn("\r" + IN_USE.format(held) + "\r", report)
+        self.assertTrue(report.endswith("\r\r" + RECORD_KEPT), report)
+        self.assertNotIn(self.english[32], report)
+
+        # The rest went; the record and the entry stay for a second uninstall.
+        self.assertIsNotNone(self.wine.reg_values(RECORD_KEY))
+        self.assertIsNotNone(self.wine.reg_values(UNINSTALL_KEY))
+        self.assertIn(PRODUCT, self.wine.uninstaller_list())
+        expected = self.with_sounds(before, installed)
+        expected["PILOTS\\ORVANNE2.STN"] = installed["PILOTS\\ORVANNE2.STN"]
+        self.assertEqual(self.outside_scenery_folder(), expected)
+        self.assertEqual(self.left_in_scenery_folder(), self.kept_for_a_second_uninstall(installed))
+
+        release()
+        self.uninstall_from_system_list("completed-second-time")
+        self.assert_listing(self.with_sounds(before, installed))
+        self.assert_no_keys()
+
+    def test_a_link_in_place_of_the_scenery_folder_is_named_and_nothing_goes_through_it(self):
+        before = self.make_simulator()
+        process, window = self.install()
+        installed = self.simulator_listing()
+        # Someone else's files, named like the package's, behind a link
+        # where the SCENERY folder was.
+        elsewhere = self.c_folder("C:\\ELSEWHERE")
+        for name in sorted(os.listdir(os.path.join(self.package_dir, "SCENERY"))) + ["NOTES.TXT"]:
+            with open(os.path.join(elsewhere, name), "wb") as f:
+                f.write(b"someone else's " + name.encode())
+        elsewhere_before = listing(elsewhere)
+        shutil.rmtree(self.host(SCENERY_FOLDER + "\\SCENERY"))
+        os.symlink(elsewhere, self.host(SCENERY_FOLDER + "\\SCENERY"))
+
+        self.trash_can(window)
+        self.ask_and_answer(process, "Yes")
+        report = self.final_box(process, "link-report")
+        self.assertEqual(process.wait(30), 0)
+        self.assertTrue(report.startswith(REMOVAL_INCOMPLETE + "\r"), report)
+        self.assertIn("\r" + LINK_LEFT.format(SCENERY_FOLDER + "\\SCENERY") + "\r", report)
+        self.assertTrue(report.endswith("\r\r" + RECORD_KEPT), report)
+
+        self.assertEqual(listing(elsewhere), elsewhere_before)
+        self.assertTrue(os.path.islink(self.host(SCENERY_FOLDER + "\\SCENERY")), "the link went")
+        self.assertIsNotNone(self.wine.reg_values(RECORD_KEY))
+        self.assertIn(PRODUCT, self.wine.uninstaller_list())
+        # Everything else of the installation's went.
+        self.assertEqual(self.outside_scenery_folder(), self.with_sounds(before, installed))
+        kept = self.kept_for_a_second_uninstall(installed)
+        kept["Orvanne\\SCENERY"] = ("link", elsewhere)
+        self.assertEqual(self.left_in_scenery_folder(), kept)
+
+    def test_a_folder_name_with_spaces_ampersand_and_percent_through_the_system_list(self):
+        simulator = "C:\\Flight Sim 95 & Co %OS% 100%"
+        scenery = simulator + "\\Orvanne"
+        before = self.make_simulator(simulator)
+        process, window = self.install(scenery_folder=scenery)
+        folder = uninstaller_folder(scenery)
+        # Each % of the folder is followed by "", so that no %NAME% in it is taken for a variable.
+        quoted = folder.replace("%", '%""')
         self.assertEqual(self.wine.reg_query(UNINSTALL_KEY, "UninstallString"),
-                         '"D:\\tolmarin.exe" /UNINSTALL /INSTALLDIRD:\\')
-        for path in self.ours + self.sounds:
-            self.assertTrue(self.exists(path), f"the install did not put {path} in place")
-        self.desktop.close(self.main_window_handle())
-        self.assertEqual(process.wait(15), 0)
+                         f'"{folder}\\tolmarin.exe" /UNINSTALL /INSTALLDIR"{quoted}"')
+        self.close_season_page(process, window)
+        installed = self.simulator_listing(simulator)
 
-        self.uninstall_from_system_list("completed-after-real-install")
-        self.assert_uninstalled()
-
-    def main_window_handle(self):
-        for w in self.desktop.list_windows():
-            if w["visible"] and w.get("exe", "").lower() == "tolmarin.exe" and w["class"] != "#32770":
-                return w["hwnd"]
-        self.fail("no main window")
-
-    def test_already_deleted_scenery_folder(self):
-        self.install_by_hand()
-        shutil.rmtree(self.host(SCENERY_FOLDER))
-        process = self.start_tolmarin("/UNINSTALL", "/INSTALLDIRD:\\", cwd=self.c_folder("C:\\"))
-        self.answer_question("Yes", process)
-        self.assertEqual(self.final_message("completed-without-folder", process), self.english[32])
-        self.assertEqual(process.wait(30), 0)
-        self.assert_uninstalled()
-
-    def test_read_only_file_is_named_and_the_rest_goes(self):
-        self.install_by_hand()
-        kept = self.ours[0]
-        self.wine.run(["attrib", "+r", kept])
-        process = self.start_tolmarin("/UNINSTALL", "/INSTALLDIRD:\\", cwd=self.c_folder("C:\\"))
-        self.answer_question("Yes", process)
-        text = self.final_message("read-only-report", process)
-        self.assertIn(f"\rFile {kept} was not deleted: access is denied (it may be read-only).\r",
-                      text)
-        self.assertNotIn(self.english[32], text)
-        self.assertEqual(process.wait(30), 0)
-        self.assertTrue(self.exists(kept))
-        self.ours.remove(kept)
-        self.assert_uninstalled()
-
-    def test_empty_installed_to_deletes_nothing_outside(self):
-        self.install_by_hand(installed_to="")
-        self.assertEqual(self.wine.reg_query(RECORD_KEY, "InstalledTo"), "")
-        started_in = self.folder("start", drive="e")
-        # A canary in the root of every drive and in the SCENERY and TEXTURE
-        # folders there; the package itself lies in D:'s root.
-        for letter in self.wine.drives:
-            for name in ("CANARY.TXT", "SCENERY\\CANARY.BGL", "TEXTURE\\CANARY.R8"):
-                self.write(f"{letter.upper()}:\\{name}", b"canary")
-        kept = {letter: tree(folder) for letter, folder in self.wine.drives.items()}
-
-        process = self.start_tolmarin("/UNINSTALL", "/INSTALLDIRD:\\", cwd=started_in)
-        self.answer_question("Yes", process)
-        text = self.final_message("empty-folder-report", process)
-        self.assertIn('\rThe scenery folder "" is not a folder below a drive root, so nothing in it '
-                      'was deleted.\r', text)
-        self.assertEqual(process.wait(30), 0)
-
-        # Only our files in the simulator's folders went.
-        ours = {os.path.relpath(self.host(p), self.wine.drives["c"]) for p in self.ours}
-        for letter, folder in self.wine.drives.items():
-            expected = {p: h for p, h in kept[letter].items() if letter != "c" or p not in ours}
-            now = tree(folder)
-            if letter == "c":
-                # The list is rewritten (checked below). Wine changes its own
-                # files below C:\windows and C:\users meanwhile.
-                list_path = os.path.relpath(self.host(SIMULATOR_FOLDER + "\\scenery\\world.vis"), folder)
-                expected.pop(list_path)
-                now.pop(list_path)
-                expected = {p: h for p, h in expected.items() if p.startswith("FS95") or "CANARY" in p}
-                now = {p: h for p, h in now.items() if p.startswith("FS95") or "CANARY" in p}
-            self.assertEqual(now, expected, f"drive {letter}:")
-        with open(self.host(SIMULATOR_FOLDER + "\\scenery\\world.vis"), "rb") as f:
-            self.assertEqual(read_list(f.read()), self.list_after)
-        self.assertTrue(self.exists(SCENERY_FOLDER), "the real scenery folder was not named")
-        self.assertIsNone(self.wine.reg_values(RECORD_KEY))
-        self.assertIsNone(self.wine.reg_values(UNINSTALL_KEY))
+        self.uninstall_from_system_list("completed-odd-folder-name", scenery_folder=scenery)
+        self.assert_listing(self.with_sounds(before, installed), simulator)
+        self.assert_no_keys()
 
 
 if __name__ == "__main__":

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const sl::FormatResult result =
       sl::ParseSceneryList(std::span<const std::uint8_t>(data, size), list, extents);
   if (!result.ok) {
-    if (result.reason.empty() || list.fileLength != -1 || list.text1 != "as it was" ||
+    if (result.fault == sl::Fault::kNone || list.fileLength != -1 || list.text1 != "as it was" ||
         list.areaCount != 1 || list.areas[1].title != "as it was") {
       std::abort();
     }

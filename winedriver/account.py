@@ -69,10 +69,14 @@ class Account:
         for root, dirs, files in os.walk(folder):
             for name in [None] + dirs + files:
                 path = root if name is None else os.path.join(root, name)
-                info = os.lstat(path)
-                if info.st_uid != self.uid or info.st_gid != self.gid:
-                    os.lchown(path, self.uid, self.gid)
-                    changed += 1
+                try:
+                    info = os.lstat(path)
+                    if info.st_uid != self.uid or info.st_gid != self.gid:
+                        os.lchown(path, self.uid, self.gid)
+                        changed += 1
+                except FileNotFoundError:
+                    # A running program deleted it meanwhile: nothing to hand over.
+                    continue
         return changed
 
     def make_folder(self, path):

@@ -30,17 +30,21 @@ CopyOutcome CopyFileList(CopyRun& run, const std::vector<std::string>& list,
   for (std::size_t i = 1; i < list.size(); ++i) {
     if (run.stopAsked()) return CopyOutcome{false, {}, platform::status::kOk, true};
     const std::string& name = list[i];
-    const std::string percent = Update_files_copied(run.package);
+    const std::string title = run.wording.Message(31) + " " + name + Update_files_copied(run.package);
     const auto size = sources.find(platform::AsciiUpper(name));
     const bool large = size != sources.end() && size->second >= kAlwaysTitledBytes;
-    run.title.Show(run.wording.Message(31) + " " + name + percent, large || i + 1 == list.size());
+    run.title.Show(title, large || i + 1 == list.size());
 
     const std::string source = from + name;
     const std::string target = to + name;
     const bool there = existing.count(platform::AsciiUpper(name)) != 0;
     CopyOutcome outcome =
-        RunCopyStep(run.platform.messageBoxes, run.wording.Say(lang::Text::kStepCopy, {source, target}),
-                    [&] { return run.work.CopyIn(source, target, there); });
+        RunCopyStep(run.platform.messageBoxes, run.wording.Say(lang::Text::kStepCopy, {source, target}), [&] {
+          const platform::Status status = run.work.CopyIn(source, target, there);
+          // A file that fails is waited for: the Disk Error shown next is about it.
+          if (status != platform::status::kOk) run.title.Show(title, true);
+          return status;
+        });
     if (!outcome.completed) return outcome;
     if (size != sources.end()) run.bytesCopied += size->second;
   }

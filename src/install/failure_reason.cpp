@@ -1,5 +1,6 @@
 #include "install/failure_reason.h"
 
+#include "install/file_helpers.h"
 #include "lang/program_texts.h"
 
 namespace tolmarin::install {
@@ -36,6 +37,8 @@ std::string FailureReason(platform::Status status, int language) {
       return say(Text::kReasonFolderNotEmpty);
     case kBadExeFormat:
       return say(Text::kReasonNotAProgram);
+    case kThroughLink:
+      return say(Text::kReasonThroughLink);
     default:
       return lang::ProgramText(Text::kReasonSystemError, language, {std::to_string(status)});
   }

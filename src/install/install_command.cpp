@@ -59,7 +59,7 @@ Stop RegisterWithSimulator(CopyRun& run, TargetFields& target) {
   std::vector<std::uint8_t> bytes;
   sl::ListLayout layout;
   if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout); !result.ok) {
-    sl::RefuseSceneryList(run.platform.messageBoxes, language, target.SceneryListPath, result.reason);
+    sl::RefuseSceneryList(run.platform.messageBoxes, language, target.SceneryListPath, result);
     return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
   }
   const std::string contents(bytes.begin(), bytes.end());

@@ -12,4 +12,6 @@ void PrepareSceneryEntry(TargetFields& target) {
   target.SceneryEntry.title = std::string(product::kProductName) + " " + product::kVersion;
 }
 
+std::string UninstallerFolder(const std::string& installFolder) { return installFolder + "\\Uninstall"; }
+
 }  // namespace tolmarin::install

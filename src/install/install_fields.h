@@ -34,4 +34,7 @@ struct TargetFields {
 // list) from the current SimFolder and InstallFolder.
 void PrepareSceneryEntry(TargetFields& target);
 
+// Where the uninstaller's own copy goes: a folder of the installed scenery's.
+std::string UninstallerFolder(const std::string& installFolder);
+
 }  // namespace tolmarin::install

@@ -1,5 +1,6 @@
 #include "install/installation_record.h"
 
+#include "install/install_fields.h"
 #include "platform/registry.h"
 #include "registry/product.h"
 
@@ -18,8 +19,6 @@ RecordValue Number(const char* key, const char* name, std::uint32_t number) {
 }
 
 }  // namespace
-
-std::string UninstallerFolder(const std::string& installFolder) { return installFolder + "\\Uninstall"; }
 
 std::string UninstallCommand(const std::string& uninstallerFolder) {
   std::string folder;

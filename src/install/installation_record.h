@@ -20,9 +20,6 @@ namespace tolmarin::install {
 // Windows path never holds.
 std::string UninstallCommand(const std::string& uninstallerFolder);
 
-// Where the uninstaller goes: a folder of the installed scenery's.
-std::string UninstallerFolder(const std::string& installFolder);
-
 // What the record holds of one installation; the date and the version are
 // added when it is written.
 struct InstallationRecord {

@@ -167,16 +167,25 @@ Status LoggedWork::ReplaceContentsVia(const std::string& target, const std::stri
   std::uint32_t attributes = 0;
   if (Status status = files.GetAttributes(target, attributes); status != st::kOk) return status;
   attributes = FirstAttributes(target, attributes);
-  std::string link;
-  if (Status status = files.FindLink(target, link); status != st::kOk) return status;
-  if (!link.empty()) return kThroughLink;
-  if (Status status = CopyAside(target, attributes); status != st::kOk) return status;
-
-  const std::string name = FolderOf(target) + "\\" + UnguessableName(platform_.random, "tolmarin-", ".new");
-  if (Status status = Log(LogKind::kFile, {name}); status != st::kOk) return status;
+  std::string name;
+  if (Status status = PrepareReplacement(target, attributes, name); status != st::kOk) return status;
   if (Status status = WriteNewFile(files, name, bytes); status != st::kOk) return status;
   fresh = name;
-  // A read-only file cannot be replaced; the attributes come back below.
+  return TakePlace(fresh, target, attributes);
+}
+
+Status LoggedWork::PrepareReplacement(const std::string& target, std::uint32_t attributes, std::string& name) {
+  std::string link;
+  if (Status status = platform_.files.FindLink(target, link); status != st::kOk) return status;
+  if (!link.empty()) return kThroughLink;
+  if (Status status = CopyAside(target, attributes); status != st::kOk) return status;
+  name = FolderOf(target) + "\\" + UnguessableName(platform_.random, "tolmarin-", ".new");
+  return Log(LogKind::kFile, {name});
+}
+
+Status LoggedWork::TakePlace(const std::string& fresh, const std::string& target, std::uint32_t attributes) {
+  platform::FileSystem& files = platform_.files;
+  // A read-only file cannot be replaced; the attributes come back after.
   if ((attributes & platform::attr::kReadOnly) != 0) {
     if (Status status = files.SetAttributes(target, platform::attr::kNormal); status != st::kOk) {
       return status;
@@ -208,25 +217,14 @@ Status LoggedWork::PatchVia(const std::string& target, const std::string& patch,
     return st::kOk;
   }
   attributes = FirstAttributes(target, attributes);
-  std::string link;
-  if (Status status = files.FindLink(target, link); status != st::kOk) return status;
-  if (!link.empty()) return kThroughLink;
-  if (Status status = CopyAside(target, attributes); status != st::kOk) return status;
-
-  const std::string name = FolderOf(target) + "\\" + UnguessableName(platform_.random, "tolmarin-", ".new");
-  if (Status status = Log(LogKind::kFile, {name}); status != st::kOk) return status;
+  std::string name;
+  if (Status status = PrepareReplacement(target, attributes, name); status != st::kOk) return status;
   if (Status status = files.CopyFileNew(target, name); status != st::kOk) return status;
   fresh = name;
   // A copy of a read-only file is read-only too, and could not be patched.
   if (Status status = files.SetAttributes(fresh, platform::attr::kNormal); status != st::kOk) return status;
   if (Status status = PatchFile(files, patch, fresh, offset); status != st::kOk) return status;
-  if ((attributes & platform::attr::kReadOnly) != 0) {
-    if (Status status = files.SetAttributes(target, platform::attr::kNormal); status != st::kOk) {
-      return status;
-    }
-  }
-  if (Status status = files.ReplaceFile(fresh, target); status != st::kOk) return status;
-  if (Status status = files.SetAttributes(target, attributes); status != st::kOk) return status;
+  if (Status status = TakePlace(fresh, target, attributes); status != st::kOk) return status;
   // What the patched bytes are, so that an uninstall can tell whether they
   // are still the patch before it puts the file's own bytes back.
   std::string bytes;

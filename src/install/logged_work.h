@@ -67,6 +67,11 @@ class LoggedWork {
   platform::Status NextBackup(std::string& backup);
   platform::Status PutAside(const std::string& path, std::uint32_t attributes);
   platform::Status CopyAside(const std::string& path, std::uint32_t attributes);
+  // Before `target` is replaced: never through a link, a copy kept aside,
+  // and the name of the file that will take its place written into the log.
+  platform::Status PrepareReplacement(const std::string& target, std::uint32_t attributes, std::string& name);
+  // The complete new file takes the target's place and its attributes.
+  platform::Status TakePlace(const std::string& fresh, const std::string& target, std::uint32_t attributes);
   platform::Status ReplaceContentsVia(const std::string& target, const std::string& bytes,
                                       std::string& fresh);
   platform::Status PatchVia(const std::string& target, const std::string& patch,

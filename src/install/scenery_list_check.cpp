@@ -26,7 +26,7 @@ sl::ListOutcome CheckSceneryListTakesEntry(platform::Platform& platform, int lan
   std::vector<std::uint8_t> bytes;
   sl::ListLayout layout;
   if (sl::FormatResult result = sl::FormatSceneryList(trial, bytes, layout); !result.ok) {
-    return sl::RefuseSceneryList(platform.messageBoxes, language, path, result.reason);
+    return sl::RefuseSceneryList(platform.messageBoxes, language, path, result);
   }
   return sl::ListOutcome::kDone;
 }

@@ -83,8 +83,8 @@ enum class Text {
   kReasonThroughLink,
   kStepBegin,  // %1: the scenery folder
   kStepLog,  // %1: the log file
-  kValueNotWritten,
-  kKeyNotWritten,  // %1: key  // %1: value, %2: key
+  kValueNotWritten,  // %1: value, %2: key
+  kKeyNotWritten,    // %1: key
   kLinkRefused,  // %1: the link
   kStopQuestion,
   kStoppedByUser,
@@ -112,6 +112,47 @@ enum class Text {
   kUninstallLogChanged,  // %1: the log
   kRemoveRecordAnyway,
   kRecoveredUninstall,  // %1: product
+
+  // Why the simulator's scenery list cannot be handled, the %2 of
+  // kListCannotBeHandled. A section is given by its number.
+  kListFileTooLong,        // %1: the file's length, %2: the most a list can have
+  kListFileTooShort,       // %1: the file's length
+  kListOffsetOutsideFile,  // %1: section, %2: its offset, %3: the file's length
+  kListOffsetInHeader,     // %1: section, %2: its offset, %3: the header's size
+  kListRunsPastEnd,        // %1: section
+  kListTooManyEntries,     // %1: section, %2: the most, %3: what it holds (kListValues..)
+  kListValueTooHigh,       // %1: section, %2: the value, %3: the highest
+  kListSectionsOverlap,    // %1, %2: the sections, lower first; %3: the one first in the
+                           // file, %4: its bytes; %5: the other, %6: its bytes
+  kListByte,               // %1: position
+  kListBytes,              // %1: first position, %2: last
+  kListStrayByte,          // %1: position
+  kListCountOutOfRange,    // %1: section, %2: the count, %3: what it holds, %4: the most
+  kListNotAByte,           // %1: the part (kListPart..), %2: its number
+  kListNotAWord,           // %1: the part, %2: its number
+  kListValueOutOfRange,    // %1: the part, %2: its number, %3: the highest
+  kListZeroInText,         // %1: the part
+  kListNewTooLong,         // %1: the length it would have, %2: the most a list can have
+  // What a section holds, after a number.
+  kListValues,
+  kListTexts,
+  kListAreas,
+  kListRecords,
+  // The parts of a list, as they begin a sentence.
+  kListPartHeaderValue2,
+  kListPartSectionText,   // %1: section
+  kListPartValue,         // %1: which value of section 3
+  kListPartText,          // %1: which text of section 6
+  kListPartAreaNumber1,   // %1: which area, here and below
+  kListPartAreaNumber2,
+  kListPartAreaPath,
+  kListPartAreaTitle,
+  kListPartRecordNumber1,  // %1: which record of section 5, here and below
+  kListPartRecordNumber2,
+  kListPartRecordNumber3,
+  kListPartRecordNumber4,
+  kListPartRecordText1,
+  kListPartRecordText2,
 
   kCount
 };

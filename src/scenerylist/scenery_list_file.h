@@ -18,6 +18,7 @@
 
 #include "platform/platform.h"
 #include "scenerylist/scenery_list.h"
+#include "scenerylist/scenery_list_format.h"
 
 namespace tolmarin::scenerylist {
 
@@ -45,5 +46,11 @@ bool SceneryListExists(platform::FileSystem& files, const std::string& path);
 // kRefused for the caller to pass on.
 ListOutcome RefuseSceneryList(platform::MessageBoxes& boxes, int language, const std::string& path,
                               const std::string& reason);
+ListOutcome RefuseSceneryList(platform::MessageBoxes& boxes, int language, const std::string& path,
+                              const FormatResult& result);
+
+// Why the format refused a file or list, in `language`: words that follow
+// "cannot be handled: ". Empty for a result that refused nothing.
+std::string RefusalReason(const FormatResult& result, int language);
 
 }  // namespace tolmarin::scenerylist

@@ -12,28 +12,40 @@ namespace {
 constexpr std::uint8_t kEndTag = 0;
 constexpr std::uint8_t kEntryTag = 1;
 
-FormatResult Refuse(std::string reason) { return FormatResult{false, std::move(reason)}; }
-
-std::string Section(int section) { return "section " + std::to_string(section); }
-
-FormatResult PastEnd(int section) {
-  return Refuse(Section(section) + " runs past the end of the file");
+FormatResult Refuse(Fault fault) {
+  FormatResult result;
+  result.ok = false;
+  result.fault = fault;
+  return result;
 }
+
+FormatResult Refuse(Fault fault, std::int64_t number, std::int64_t limit = 0) {
+  FormatResult result = Refuse(fault);
+  result.number = number;
+  result.limit = limit;
+  return result;
+}
+
+FormatResult InSection(Fault fault, int section, std::int64_t number = 0, std::int64_t limit = 0) {
+  FormatResult result = Refuse(fault, number, limit);
+  result.section = section;
+  return result;
+}
+
+FormatResult PastEnd(int section) { return InSection(Fault::kRunsPastEnd, section); }
 
 // The tag loop shared by sections 4, 5 and 6: reads tags until a 0, calls
 // `readEntry` after each 1 and passes over any other byte on its own.
 template <typename ReadEntry>
-FormatResult ReadTaggedEntries(ByteCursor& cursor, int section, int limit, const char* what,
-                               std::int16_t& count, ReadEntry readEntry) {
+FormatResult ReadTaggedEntries(ByteCursor& cursor, int section, int limit, std::int16_t& count,
+                               ReadEntry readEntry) {
   count = 0;
   for (;;) {
     std::uint8_t tag = 0;
     if (!ReadByte(cursor, tag)) return PastEnd(section);
     if (tag == kEndTag) return {};
     if (tag != kEntryTag) continue;
-    if (count == limit) {
-      return Refuse(Section(section) + " holds more than " + std::to_string(limit) + " " + what);
-    }
+    if (count == limit) return InSection(Fault::kTooManyEntries, section, 0, limit);
     ++count;
     if (!readEntry(count)) return PastEnd(section);
   }
@@ -44,11 +56,6 @@ bool ReadSmall(ByteCursor& cursor, std::int16_t& value) {
   if (!ReadByte(cursor, byte)) return false;
   value = byte;
   return true;
-}
-
-std::string ByteRange(const SectionExtent& extent) {
-  if (extent.end - extent.begin == 1) return "byte " + std::to_string(extent.begin);
-  return "bytes " + std::to_string(extent.begin) + " to " + std::to_string(extent.end - 1);
 }
 
 // A byte read for two sections means a damaged header: written back, the
@@ -64,10 +71,11 @@ FormatResult CheckSectionsApart(const SectionExtents& extents) {
     const int first = sections[i];
     const int second = sections[i + 1];
     if (extents[second].begin < extents[first].end) {
-      return Refuse("sections " + std::to_string(std::min(first, second)) + " and " +
-                    std::to_string(std::max(first, second)) + " overlap (" + Section(first) +
-                    " takes " + ByteRange(extents[first]) + ", " + Section(second) + " " +
-                    ByteRange(extents[second]) + ")");
+      FormatResult result = InSection(Fault::kSectionsOverlap, first);
+      result.extent = extents[first];
+      result.otherSection = second;
+      result.otherExtent = extents[second];
+      return result;
     }
   }
   return {};
@@ -87,52 +95,56 @@ FormatResult CheckGapsEmpty(std::span<const std::uint8_t> bytes, const SectionEx
       inSection = at >= extents[n].begin && at < extents[n].end;
     }
     if (!inSection && bytes[at] != 0) {
-      return Refuse("byte " + std::to_string(at) +
-                    " belongs to no section but is not empty, as if a section's offset had been "
-                    "moved into its own entries");
+      return Refuse(Fault::kStrayByte, static_cast<std::int64_t>(at));
     }
   }
   return {};
 }
+
+// The part of a list a number or text was found in.
+struct Where {
+  Field field;
+  int index = 0;
+  int section = 0;
+};
 
 // Finds the first part of a list that the file cannot hold or our reader
 // would not take back.
 class ListChecker {
  public:
   // Whether `count` can be used to walk its array.
-  bool Count(std::int16_t count, int limit, int section, const char* what) {
+  bool Count(std::int16_t count, int limit, int section) {
     if (count >= 0 && count <= limit) return true;
-    Note(Section(section) + " would hold " + std::to_string(count) + " " + what +
-         ", outside 0 to " + std::to_string(limit));
+    Note(InSection(Fault::kCountOutOfRange, section, count, limit));
     return false;
   }
-  void Byte(std::int32_t value, const std::string& where) {
-    if (value < 0 || value > 0xFF) {
-      Note(where + " is " + std::to_string(value) + ", which does not fit in one byte");
-    }
+  void Byte(std::int32_t value, Where where) {
+    if (value < 0 || value > 0xFF) Note(At(Fault::kNotAByte, where, value));
   }
-  void Word(std::int32_t value, const std::string& where) {
-    if (value < 0 || value > 0xFFFF) {
-      Note(where + " is " + std::to_string(value) + ", which does not fit in a word");
-    }
+  void Word(std::int32_t value, Where where) {
+    if (value < 0 || value > 0xFFFF) Note(At(Fault::kNotAWord, where, value));
   }
-  void Value(std::int32_t value, const std::string& where) {
-    if (value < 1 || value > kMaxValue) {
-      Note(where + " is " + std::to_string(value) + ", outside 1 to " + std::to_string(kMaxValue));
-    }
+  void Value(std::int32_t value, Where where) {
+    if (value < 1 || value > kMaxValue) Note(At(Fault::kValueOutOfRange, where, value, kMaxValue));
   }
-  void Text(const std::string& text, const std::string& where) {
-    if (text.find('\0') != std::string::npos) {
-      Note(where + " holds a zero byte, which would end it early");
-    }
+  void Text(const std::string& text, Where where) {
+    if (text.find('\0') != std::string::npos) Note(At(Fault::kZeroInText, where));
   }
-  FormatResult Result() const { return reason_.empty() ? FormatResult{} : Refuse(reason_); }
+  FormatResult Result() const { return result_; }
 
  private:
-  void Note(std::string reason) {
-    if (reason_.empty()) reason_ = std::move(reason);
+  static FormatResult At(Fault fault, Where where, std::int64_t number = 0,
+                         std::int64_t limit = 0) {
+    FormatResult result = InSection(fault, where.section, number, limit);
+    result.field = where.field;
+    result.index = where.index;
+    return result;
   }
-  std::string reason_;
+  // The first fault found is the one reported.
+  void Note(const FormatResult& result) {
+    if (result_.ok) result_ = result;
+  }
+  FormatResult result_;
 };
 
 }  // namespace
@@ -180,8 +192,7 @@ void WriteZText(std::vector<std::uint8_t>& out, const std::string& text) {
 
 FormatResult CheckListFileLength(std::uint64_t length) {
   if (length > kMaxFileLength) {
-    return Refuse("it is " + std::to_string(length) +
-                  " bytes long, more than the 65535 a scenery list can have");
+    return Refuse(Fault::kFileTooLong, static_cast<std::int64_t>(length), kMaxFileLength);
   }
   return {};
 }
@@ -195,8 +206,7 @@ FormatResult ParseSceneryList(std::span<const std::uint8_t> bytes, SceneryList& 
                               SectionExtents& extents) {
   if (FormatResult result = CheckListFileLength(bytes.size()); !result.ok) return result;
   if (bytes.size() < kHeaderSize) {
-    return Refuse("it is " + std::to_string(bytes.size()) +
-                  " bytes long, too short for the header of a scenery list");
+    return Refuse(Fault::kFileTooShort, static_cast<std::int64_t>(bytes.size()), kHeaderSize);
   }
 
   // Built aside and taken only when the whole file was read.
@@ -211,16 +221,12 @@ FormatResult ParseSceneryList(std::span<const std::uint8_t> bytes, SceneryList& 
   for (int section = 1; section <= kSectionCount; ++section) {
     ReadWord(cursor, word);
     if (word >= bytes.size()) {
-      return Refuse("the offset of " + Section(section) + " (" + std::to_string(word) +
-                    ") lies outside the file, which is " + std::to_string(bytes.size()) +
-                    " bytes long");
+      return InSection(Fault::kOffsetOutsideFile, section, word,
+                       static_cast<std::int64_t>(bytes.size()));
     }
     // Only the header's first 16 bytes are read, but a section in the rest
     // of it would be lost too: the writer puts the header there.
-    if (word < kHeaderSize) {
-      return Refuse("the offset of " + Section(section) + " (" + std::to_string(word) +
-                    ") lies inside the " + std::to_string(kHeaderSize) + "-byte header");
-    }
+    if (word < kHeaderSize) return InSection(Fault::kOffsetInHeader, section, word, kHeaderSize);
     read->sectionOffsets[section] = word;
   }
   const auto& offsets = read->sectionOffsets;
@@ -241,25 +247,20 @@ FormatResult ParseSceneryList(std::span<const std::uint8_t> bytes, SceneryList& 
   for (;;) {
     if (!ReadWord(cursor, word)) return PastEnd(3);
     if (word == 0) break;
-    if (read->valueCount == kMaxValues) {
-      return Refuse(Section(3) + " holds more than " + std::to_string(kMaxValues) + " values");
-    }
-    if (word > kMaxValue) {
-      return Refuse(Section(3) + " holds the value " + std::to_string(word) + ", above " +
-                    std::to_string(kMaxValue));
-    }
+    if (read->valueCount == kMaxValues) return InSection(Fault::kTooManyEntries, 3, 0, kMaxValues);
+    if (word > kMaxValue) return InSection(Fault::kValueTooHigh, 3, word, kMaxValue);
     read->values[++read->valueCount] = word;
   }
   leave(3);
 
   enter(6);
-  FormatResult result = ReadTaggedEntries(cursor, 6, kMaxTexts, "texts", read->textCount,
+  FormatResult result = ReadTaggedEntries(cursor, 6, kMaxTexts, read->textCount,
                                           [&](int n) { return ReadZText(cursor, read->texts[n]); });
   if (!result.ok) return result;
   leave(6);
 
   enter(4);
-  result = ReadTaggedEntries(cursor, 4, kMaxAreas, "scenery areas", read->areaCount, [&](int n) {
+  result = ReadTaggedEntries(cursor, 4, kMaxAreas, read->areaCount, [&](int n) {
     SceneryArea& area = read->areas[n];
     return ReadSmall(cursor, area.value1) && ReadSmall(cursor, area.value2) &&
            ReadZText(cursor, area.path) && ReadZText(cursor, area.title);
@@ -268,7 +269,7 @@ FormatResult ParseSceneryList(std::span<const std::uint8_t> bytes, SceneryList& 
   leave(4);
 
   enter(5);
-  result = ReadTaggedEntries(cursor, 5, kMaxRecords, "records", read->recordCount, [&](int n) {
+  result = ReadTaggedEntries(cursor, 5, kMaxRecords, read->recordCount, [&](int n) {
     ListRecord5& record = read->records[n];
     std::uint16_t value2 = 0;
     const bool ok = ReadSmall(cursor, record.value1) && ReadWord(cursor, value2) &&
@@ -292,39 +293,33 @@ FormatResult ParseSceneryList(std::span<const std::uint8_t> bytes, SceneryList& 
 
 FormatResult CheckSceneryList(const SceneryList& list) {
   ListChecker check;
-  check.Word(list.headerValue2, "the second header value");
-  check.Text(list.text1, Section(1));
-  check.Text(list.text2, Section(2));
-  if (check.Count(list.valueCount, kMaxValues, 3, "values")) {
-    for (int i = 1; i <= list.valueCount; ++i) {
-      check.Value(list.values[i], "value " + std::to_string(i) + " of " + Section(3));
-    }
+  check.Word(list.headerValue2, {Field::kHeaderValue2});
+  check.Text(list.text1, {Field::kSectionText, 0, 1});
+  check.Text(list.text2, {Field::kSectionText, 0, 2});
+  if (check.Count(list.valueCount, kMaxValues, 3)) {
+    for (int i = 1; i <= list.valueCount; ++i) check.Value(list.values[i], {Field::kValue, i, 3});
   }
-  if (check.Count(list.textCount, kMaxTexts, 6, "texts")) {
-    for (int i = 1; i <= list.textCount; ++i) {
-      check.Text(list.texts[i], "text " + std::to_string(i) + " of " + Section(6));
-    }
+  if (check.Count(list.textCount, kMaxTexts, 6)) {
+    for (int i = 1; i <= list.textCount; ++i) check.Text(list.texts[i], {Field::kText, i, 6});
   }
-  if (check.Count(list.areaCount, kMaxAreas, 4, "scenery areas")) {
+  if (check.Count(list.areaCount, kMaxAreas, 4)) {
     for (int i = 1; i <= list.areaCount; ++i) {
       const SceneryArea& area = list.areas[i];
-      const std::string where = "scenery area " + std::to_string(i);
-      check.Byte(area.value1, "the first number of " + where);
-      check.Byte(area.value2, "the second number of " + where);
-      check.Text(area.path, "the path of " + where);
-      check.Text(area.title, "the title of " + where);
+      check.Byte(area.value1, {Field::kAreaNumber1, i, 4});
+      check.Byte(area.value2, {Field::kAreaNumber2, i, 4});
+      check.Text(area.path, {Field::kAreaPath, i, 4});
+      check.Text(area.title, {Field::kAreaTitle, i, 4});
     }
   }
-  if (check.Count(list.recordCount, kMaxRecords, 5, "records")) {
+  if (check.Count(list.recordCount, kMaxRecords, 5)) {
     for (int i = 1; i <= list.recordCount; ++i) {
       const ListRecord5& record = list.records[i];
-      const std::string where = "record " + std::to_string(i) + " of " + Section(5);
-      check.Byte(record.value1, "the first number of " + where);
-      check.Word(record.value2, "the second number of " + where);
-      check.Byte(record.value3, "the third number of " + where);
-      check.Byte(record.value4, "the fourth number of " + where);
-      check.Text(record.text1, "the first text of " + where);
-      check.Text(record.text2, "the second text of " + where);
+      check.Byte(record.value1, {Field::kRecordNumber1, i, 5});
+      check.Word(record.value2, {Field::kRecordNumber2, i, 5});
+      check.Byte(record.value3, {Field::kRecordNumber3, i, 5});
+      check.Byte(record.value4, {Field::kRecordNumber4, i, 5});
+      check.Text(record.text1, {Field::kRecordText1, i, 5});
+      check.Text(record.text2, {Field::kRecordText2, i, 5});
     }
   }
   return check.Result();
@@ -378,8 +373,7 @@ FormatResult FormatSceneryList(const SceneryList& list, std::vector<std::uint8_t
   WriteByte(out, kEndTag);
 
   if (out.size() > kMaxFileLength) {
-    return Refuse("the new list would be " + std::to_string(out.size()) +
-                  " bytes long, more than the 65535 a scenery list can have");
+    return Refuse(Fault::kNewListTooLong, static_cast<std::int64_t>(out.size()), kMaxFileLength);
   }
   placed.fileLength = static_cast<std::int32_t>(out.size());
 

@@ -23,13 +23,6 @@ inline constexpr std::size_t kHeaderSize = 36;
 inline constexpr std::size_t kMaxFileLength = 65535;
 inline constexpr std::uint16_t kHeaderWord32 = 118;
 
-// Whether bytes or a list can be handled; when not, why, in words that can
-// follow "cannot be handled: " in a message to the user.
-struct FormatResult {
-  bool ok = true;
-  std::string reason;
-};
-
 // The bytes the reader took for one section: from its offset to the end of
 // its terminator.
 struct SectionExtent {
@@ -37,6 +30,63 @@ struct SectionExtent {
   std::size_t end = 0;  // one past the last byte
 };
 using SectionExtents = std::array<SectionExtent, kSectionCount + 1>;  // indexes 1..6
+
+// Why bytes or a list cannot be handled. Kept as data so that this file
+// needs no texts: the file layer words it in the user's language.
+enum class Fault {
+  kNone,
+  kFileTooLong,        // number: the file's length; limit: the longest a list can be
+  kFileTooShort,       // number: the file's length; limit: the header's size
+  kOffsetOutsideFile,  // section; number: its offset; limit: the file's length
+  kOffsetInHeader,     // section; number: its offset; limit: the header's size
+  kRunsPastEnd,        // section
+  kTooManyEntries,     // section; limit: the most it may hold
+  kValueTooHigh,       // section; number: the value; limit: the highest there may be
+  kSectionsOverlap,    // section and extent, otherSection and otherExtent, in file order
+  kStrayByte,          // number: the position of a byte in no section that is not zero
+  kCountOutOfRange,    // section; number: the count; limit: the most (the least is 0)
+  kNotAByte,           // field; number
+  kNotAWord,           // field; number
+  kValueOutOfRange,    // field; number; limit: the highest (the lowest is 1)
+  kZeroInText,         // field
+  kNewListTooLong,     // number: the length the written list would have; limit: as for
+                       // kFileTooLong
+};
+
+// The part of a list a number or a text belongs to; `index` says which
+// value, text, area or record.
+enum class Field {
+  kNone,
+  kHeaderValue2,
+  kSectionText,  // the text of `section` (1 or 2)
+  kValue,        // of section 3
+  kText,         // of section 6
+  kAreaNumber1,
+  kAreaNumber2,
+  kAreaPath,
+  kAreaTitle,
+  kRecordNumber1,  // the records are those of section 5
+  kRecordNumber2,
+  kRecordNumber3,
+  kRecordNumber4,
+  kRecordText1,
+  kRecordText2,
+};
+
+// Whether bytes or a list can be handled; when not, the fault and what it
+// was found in.
+struct FormatResult {
+  bool ok = true;
+  Fault fault = Fault::kNone;
+  Field field = Field::kNone;
+  int index = 0;
+  int section = 0;
+  int otherSection = 0;
+  std::int64_t number = 0;
+  std::int64_t limit = 0;
+  SectionExtent extent;
+  SectionExtent otherExtent;
+};
 
 // Where the sections of a list went when it was turned into bytes.
 struct ListLayout {

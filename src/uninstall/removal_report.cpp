@@ -38,7 +38,7 @@ void RemovalReport::FolderStillHoldsFiles(const std::string& path) {
 
 void RemovalReport::LeftInPlace(const std::string& sentence) { lines_.push_back(sentence); }
 
-std::string RemovalReport::Text() const {
+std::string RemovalReport::Text(bool recordKept) const {
   if (lines_.empty()) {
     std::string text;
     for (const std::string& note : notes_) text += (text.empty() ? "" : "\r") + note;
@@ -53,7 +53,9 @@ std::string RemovalReport::Text() const {
     text += "\r" + ProgramText(Text::kRemovalMore, language_,
                                {std::to_string(lines_.size() - kMaxLinesShown)});
   }
-  text += "\r\r" + ProgramText(Text::kRemovalEverythingElse, language_);
+  // Kept, the record lets a second uninstall finish; else what stays is the
+  // user's to remove.
+  text += "\r\r" + ProgramText(recordKept ? Text::kRecordKept : Text::kRemovalEverythingElse, language_);
   return text;
 }
 

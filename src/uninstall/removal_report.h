@@ -31,8 +31,10 @@ class RemovalReport {
   const std::vector<std::string>& Lines() const { return lines_; }
   int Language() const { return language_; }
   // The message for the user: every line, or the first ones and a count of
-  // the rest, so that the box stays on the screen.
-  std::string Text() const;
+  // the rest, so that the box stays on the screen; it ends saying that the
+  // record was kept for a second uninstall, or that what stays is the
+  // user's to remove.
+  std::string Text(bool recordKept = false) const;
 
  private:
   int language_;

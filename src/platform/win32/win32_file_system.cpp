@@ -196,7 +196,9 @@ Status Win32FileSystem::FindLink(const std::string& path, std::string& link) {
       if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) break;
       return error;
     }
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    // A drive root is where the drive itself leads, never a link on the way;
+    // Wine marks one whose host folder is a mount point.
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && end > 3) {
       link = part;
       return status::kOk;
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "install/failure_reason.h"
+#include "install/file_helpers.h"
 #include "platform/memory/scripted_message_boxes.h"
 
 namespace tolmarin::install {
@@ -83,6 +85,17 @@ TEST(RuntimeErrorFromStatus, MapsWindowsErrorsOntoTheRuntimeConditions) {
   for (const auto& [status, code] : mapping) {
     EXPECT_EQ(RuntimeErrorFromStatus(status), code) << "status " << status;
   }
+}
+
+// Every status the program makes or meets often has its own words; others
+// are named by number.
+TEST(FailureReason, NamesWhatWentWrongInTheUsersLanguage) {
+  EXPECT_EQ(FailureReason(kThroughLink, 0),
+            "the path goes through a link to another place (a symbolic link, a junction or a mount point), "
+            "which the program does not write or delete through");
+  EXPECT_EQ(FailureReason(st::kDiskFull, 3), FailureReason(st::kHandleDiskFull, 3));
+  EXPECT_NE(FailureReason(st::kDiskFull, 3), FailureReason(st::kDiskFull, 0)) << "German, not English";
+  EXPECT_EQ(FailureReason(1234, 0), "Windows error 1234");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "install/unfinished_work.h"
 #include "install_fixture.h"
 #include "platform/memory/fixed_clock.h"
+#include "platform/memory/memory_file_system.h"
+#include "platform/memory/scripted_message_boxes.h"
 
 namespace tolmarin::install {
 namespace {
@@ -102,6 +104,46 @@ TEST(CopyFileList, NamesTheLargeFileAndTheLastOfTheList) {
   EXPECT_EQ(window.shown[0].rfind("m31 APT.BGL ", 0), 0u) << "the first title";
   EXPECT_EQ(window.shown[1].rfind("m31 BIG.BGL ", 0), 0u) << "a file to wait for";
   EXPECT_EQ(window.shown[2].rfind("m31 ORV.BGL ", 0), 0u) << "the last";
+}
+
+// A file that fails is named while the Disk Error about it is shown, even
+// when its title came too soon after the one before.
+TEST(CopyFileList, NamesTheFileADiskErrorIsAbout) {
+  struct Recorder : ui::NoMainWindow {
+    void SetTitle(const std::string& title) override { shown.push_back(title); }
+    std::vector<std::string> shown;
+  } window;
+  struct TitleNotingBoxes : platform::memory::ScriptedMessageBoxes {
+    int Show(const std::string& text, int style, const std::string& title) override {
+      titles.push_back(shown->empty() ? std::string() : shown->back());
+      return ScriptedMessageBoxes::Show(text, style, title);
+    }
+    const std::vector<std::string>* shown = nullptr;
+    std::vector<std::string> titles;  // the window's, as each box showed
+  } boxes;
+  boxes.shown = &window.shown;
+  testing::PackageWorld w;
+  w.fake.files.WriteFile("D:\\Pkg\\SCENERY\\MID.BGL", "mid");
+  w.Start();
+  platform::Platform platform{w.fake.registry, w.fake.files, w.fake.process, boxes,
+                              w.fake.windowing, w.fake.clock, w.fake.random};
+  const lang::Wording words = w.app.Words();
+  CommandRun command{platform, window, words};
+  std::unique_ptr<LoggedWork> work;
+  UnfinishedWork unfinished;
+  ASSERT_EQ(BeginInstall(platform, {0, "C:\\FS95\\Orvanne", "C:\\FS95", "D:\\Pkg\\"}, work, unfinished),
+            platform::status::kOk);
+  w.fake.files.MakeFolders("C:\\FS95\\Orvanne\\SCENERY");
+  CopyRun run(command, w.app.state, *work);
+  RebuildFileLists(w.fake.files, w.app.state);
+  ASSERT_EQ(w.app.state.FileLists[5], (std::vector<std::string>{"", "APT.BGL", "MID.BGL", "ORV.BGL"}));
+  w.fake.files.FailOn(platform::memory::FsOp::kCopyFileNew, "*\\MID.BGL", platform::status::kAccessDenied, 1);
+  boxes.QueueAnswer(platform::mb::kAnswerOk);  // the Disk Error: try again
+  ASSERT_TRUE(CopyFileList(run, w.app.state.FileLists[5], "D:\\Pkg\\SCENERY\\", "C:\\FS95\\Orvanne\\SCENERY\\")
+                  .completed);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].title, "Disk Error");
+  EXPECT_EQ(boxes.titles[0].rfind("m31 MID.BGL ", 0), 0u) << boxes.titles[0];
 }
 
 class FileListsTest : public testing::InstallFixture {};

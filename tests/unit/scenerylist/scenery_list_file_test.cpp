@@ -230,6 +230,34 @@ TEST_F(SceneryListFileTest, AListThatCannotBeWrittenLeavesTheFileAlone) {
   EXPECT_EQ(fake.files.AllPaths(), pathsBefore);
 }
 
+// A German user reads the whole refusal in German, the reason as much as
+// the sentence around it, with the numbers of the file in place (code page
+// 1252: \xDF is a sharp s, \xE4 an a with umlaut).
+TEST_F(SceneryListFileTest, ARefusalIsWordedWholeInTheUsersLanguage) {
+  constexpr int kGerman = 3;
+  Bytes farOffset = FileOf(RealisticList());
+  farOffset[12] = 0xFF;  // section 5
+  farOffset[13] = 0xFF;
+  PutFile(farOffset);
+  EXPECT_EQ(ReadSceneryList(platform, kGerman, kPath, list), ListOutcome::kRefused);
+
+  list = RealisticList();
+  list.areas[2].value2 = 256;
+  EXPECT_EQ(WriteSceneryList(platform, kGerman, kPath, list), ListOutcome::kRefused);
+
+  const std::string opening = "Die Szenerieliste " + kPath + " kann nicht verarbeitet werden: ";
+  const std::string closing = ".\rDie Datei wurde nicht ge\xE4ndert.";
+  ASSERT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes()[0].text,
+            opening + "Der Offset von Abschnitt 5 (65535) liegt au\xDF" "erhalb der Datei, die " +
+                std::to_string(farOffset.size()) + " Bytes lang ist" + closing);
+  EXPECT_EQ(Boxes()[1].text,
+            opening + "Die zweite Zahl von Szeneriegebiet 2 ist 256 und passt nicht in ein Byte" +
+                closing);
+  EXPECT_EQ(Boxes()[1].title, "Szenerieliste");
+  EXPECT_EQ(File(), AsString(farOffset));
+}
+
 // What a write of the realistic list with our entry added, over the
 // realistic list, left behind.
 // The file the write left beside the list with a name ending in `suffix`.

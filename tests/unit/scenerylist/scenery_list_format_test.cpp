@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "scenerylist/scenery_list_file.h"
 #include "unit/scenerylist/raw_list.h"
 #include "unit/scenerylist/sample_lists.h"
 
@@ -115,21 +116,26 @@ TEST(SceneryListFormat, RefusesFilesItCannotHoldAndKeepsTheListItHad) {
     std::string reasonHolds;
   };
   const std::vector<Case> cases = {
-      {"empty file", {}, "too short"},
+      {"empty file", {}, "it is 0 bytes long, too short for the header of a scenery list"},
       {"header cut short", Bytes(good.begin(), good.begin() + 15), "too short"},
-      {"longer than a word can count", Cat({good, Bytes(65536 - good.size(), 0)}), "65536 bytes"},
+      {"longer than a word can count", Cat({good, Bytes(65536 - good.size(), 0)}),
+       "it is 65536 bytes long, more than the 65535 a scenery list can have"},
       {"offset of section 1 at the end", withOffset(1, static_cast<std::uint16_t>(good.size())),
        "offset of section 1"},
-      {"offset of section 5 far out", withOffset(5, 65535), "offset of section 5"},
+      {"offset of section 5 far out", withOffset(5, 65535),
+       "the offset of section 5 (65535) lies outside the file, which is " +
+           std::to_string(good.size()) + " bytes long"},
       {"section 6 offset past the end", withOffset(6, 60000), "offset of section 6"},
       {"text without its zero", RawList().Order({2, 3, 6, 4, 5, 1}).Section(1, {'a', 'b'}).Build(),
        "section 1 runs past"},
       {"values without their 0", RawList().Order({1, 2, 6, 4, 5, 3}).Section(3, Cat({W(5), {0}})).Build(),
        "section 3 runs past"},
       {"five values", RawList().Section(3, Cat({W(1), W(2), W(3), W(4), W(5), W(0)})).Build(),
-       "more than 4 values"},
-      {"value above 32767", RawList().Section(3, Cat({W(32768), W(0)})).Build(), "32768"},
-      {"129 areas", RawList().Section(4, Repeat(area, 129, {0})).Build(), "more than 128"},
+       "section 3 holds more than 4 values"},
+      {"value above 32767", RawList().Section(3, Cat({W(32768), W(0)})).Build(),
+       "section 3 holds the value 32768, above 32767"},
+      {"129 areas", RawList().Section(4, Repeat(area, 129, {0})).Build(),
+       "section 4 holds more than 128 scenery areas"},
       {"21 records", RawList().Section(5, Repeat(record, 21, {0})).Build(), "more than 20 records"},
       {"21 texts", RawList().Section(6, Repeat(Cat({{1}, Z("x")}), 21, {0})).Build(),
        "more than 20 texts"},
@@ -170,7 +176,8 @@ TEST(SceneryListFormat, RefusesFilesItCannotHoldAndKeepsTheListItHad) {
     SceneryList list = Untouched();
     const FormatResult result = ParseSceneryList(c.file, list);
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.reason.find(c.reasonHolds), std::string::npos) << result.reason;
+    const std::string reason = RefusalReason(result, 0);
+    EXPECT_NE(reason.find(c.reasonHolds), std::string::npos) << reason;
     EXPECT_EQ(SectionsOf(list), SectionsOf(Untouched()));
     EXPECT_EQ(list.fileLength, 4242);
   }
@@ -257,27 +264,41 @@ TEST(SceneryListFormat, RefusesListsItCannotWriteAndProducesNothing) {
     const char* reasonHolds;
   };
   const std::vector<Case> cases = {
-      {"five values", [](SceneryList& l) { l.valueCount = 5; }, "section 3"},
-      {"negative count", [](SceneryList& l) { l.textCount = -1; }, "section 6"},
-      {"value 0 would end section 3", [](SceneryList& l) { l.values[2] = 0; }, "value 2"},
-      {"value above 32767", [](SceneryList& l) { l.values[1] = 32768; }, "32768"},
-      {"129 areas", [](SceneryList& l) { l.areaCount = 129; }, "section 4"},
-      {"21 records", [](SceneryList& l) { l.recordCount = 21; }, "section 5"},
-      {"21 texts", [](SceneryList& l) { l.textCount = 21; }, "section 6"},
-      {"area number above a byte", [](SceneryList& l) { l.areas[2].value2 = 256; }, "area 2"},
-      {"negative area number", [](SceneryList& l) { l.areas[1].value1 = -1; }, "area 1"},
-      {"record word too big", [](SceneryList& l) { l.records[1].value2 = 65536; }, "record 1"},
-      {"record byte too big", [](SceneryList& l) { l.records[2].value4 = 300; }, "record 2"},
-      {"header value too big", [](SceneryList& l) { l.headerValue2 = 65536; }, "header"},
+      {"five values", [](SceneryList& l) { l.valueCount = 5; },
+       "section 3 would hold 5 values, outside 0 to 4"},
+      {"negative count", [](SceneryList& l) { l.textCount = -1; },
+       "section 6 would hold -1 texts, outside 0 to 20"},
+      {"value 0 would end section 3", [](SceneryList& l) { l.values[2] = 0; },
+       "value 2 of section 3 is 0, outside 1 to 32767"},
+      {"value above 32767", [](SceneryList& l) { l.values[1] = 32768; },
+       "value 1 of section 3 is 32768, outside 1 to 32767"},
+      {"129 areas", [](SceneryList& l) { l.areaCount = 129; },
+       "section 4 would hold 129 scenery areas, outside 0 to 128"},
+      {"21 records", [](SceneryList& l) { l.recordCount = 21; },
+       "section 5 would hold 21 records, outside 0 to 20"},
+      {"21 texts", [](SceneryList& l) { l.textCount = 21; }, "section 6 would hold 21 texts"},
+      {"area number above a byte", [](SceneryList& l) { l.areas[2].value2 = 256; },
+       "the second number of scenery area 2 is 256, which does not fit in one byte"},
+      {"negative area number", [](SceneryList& l) { l.areas[1].value1 = -1; },
+       "the first number of scenery area 1 is -1, which does not fit in one byte"},
+      {"record word too big", [](SceneryList& l) { l.records[1].value2 = 65536; },
+       "the second number of record 1 of section 5 is 65536, which does not fit in a word"},
+      {"record byte too big", [](SceneryList& l) { l.records[2].value4 = 300; },
+       "the fourth number of record 2 of section 5 is 300, which does not fit in one byte"},
+      {"header value too big", [](SceneryList& l) { l.headerValue2 = 65536; },
+       "the second header value is 65536, which does not fit in a word"},
       {"zero byte in a title", [](SceneryList& l) { l.areas[3].title = std::string("a\0b", 3); },
-       "title of scenery area 3"},
-      {"zero byte in section 1", [](SceneryList& l) { l.text1.push_back('\0'); }, "section 1"},
+       "the title of scenery area 3 holds a zero byte, which would end it early"},
+      {"zero byte in section 1", [](SceneryList& l) { l.text1.push_back('\0'); },
+       "section 1 holds a zero byte, which would end it early"},
+      {"zero byte in a record's text", [](SceneryList& l) { l.records[2].text1 = std::string(1, '\0'); },
+       "the first text of record 2 of section 5 holds a zero byte"},
       {"longer than 65535 bytes",
        [](SceneryList& l) {
          for (int i = 1; i <= 100; ++i) l.areas[i] = Area(1, 1, std::string(700, 'p'), "t");
          l.areaCount = 100;
        },
-       "65535"},
+       " bytes long, more than the 65535 a scenery list can have"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -288,7 +309,8 @@ TEST(SceneryListFormat, RefusesListsItCannotWriteAndProducesNothing) {
     layout.fileLength = 77;
     const FormatResult result = FormatSceneryList(list, bytes, layout);
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.reason.find(c.reasonHolds), std::string::npos) << result.reason;
+    const std::string reason = RefusalReason(result, 0);
+    EXPECT_NE(reason.find(c.reasonHolds), std::string::npos) << reason;
     EXPECT_EQ(bytes, (Bytes{9, 9}));
     EXPECT_EQ(layout.fileLength, 77);
   }

@@ -182,6 +182,42 @@ TEST(Uninstall, WhatStaysIsNamedAndASecondUninstallFinishes) {
   }
 }
 
+// An uninstall that leaves something keeps the uninstaller's copy with its
+// language files: the entry that stays in the system's list runs it, and
+// the package's medium may be gone by then.
+TEST(Uninstall, WhatStaysKeepsTheUninstallerForTheSystemsList) {
+  Installed s;
+  s.fake.files.FailOn(FsOp::kDeleteFile, "C:\\FS95\\PILOTS\\ORV2.STN", st::kSharingViolation, 1, true);
+  s.fake.messageBoxes.SetDefaultAnswer([](const platform::memory::ShownBox&) { return mb::kAnswerOk; });
+  EXPECT_TRUE(s.Uninstall());  // from the package, as the trash can runs it
+  ASSERT_TRUE(s.fake.registry.KeyExists(product::kUninstallKey));
+  for (const char* name : {"tolmarin.exe", "tolmarin.eng"}) {
+    EXPECT_TRUE(s.fake.files.ReadFile(std::string("C:\\FS95\\Orvanne\\Uninstall\\") + name)) << name;
+  }
+
+  s.fake.files.ClearFaults();
+  RemoveTree(s.fake.files, "D:\\Pkg");
+  const std::string command = *s.fake.registry.GetString(product::kUninstallKey, "UninstallString");
+  platform::memory::MemoryProcess process(command.substr(command.find("\" ") + 2));
+  process.SetProgramPath("C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe");
+  platform::Platform started{s.fake.registry, s.fake.files, process, s.fake.messageBoxes,
+                             s.fake.windowing, s.fake.clock, s.fake.random};
+  app::App uninstaller(started);
+  s.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+  EXPECT_THROW(app::StartUp(uninstaller), ProgramEnded);
+  EXPECT_EQ(s.BoxTexts().back(), "m32");
+  ASSERT_EQ(process.RemovalRequests().size(), 1u);
+  FileSnapshot expected = s.BeforeWithSounds();
+  for (auto it = expected.begin(); it != expected.end();) {
+    it = it->first.rfind("D:\\Pkg", 0) == 0 ? expected.erase(it) : std::next(it);
+  }
+  expected["C:\\FS95\\Orvanne"] = "folder 0x10";
+  expected["C:\\FS95\\Orvanne\\Uninstall"] = "folder 0x10";
+  expected["C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe"] = "file 0x20 MZ the program";
+  EXPECT_SAME_SNAPSHOT(expected, s.fake.files.Snapshot());
+  EXPECT_SAME_SNAPSHOT(s.beforeRegistry, s.fake.registry.Snapshot());
+}
+
 // The simulator's scenery file gets its own bytes back only while the patch
 // is still what the install wrote there.
 TEST(Uninstall, AScenerFileChangedSinceIsLeftAndTheUserTold) {
@@ -230,7 +266,7 @@ TEST(Uninstall, ARecordWithoutATrustworthyLogKeepsItsFolder) {
   const Case cases[] = {
       {"no log named",
        [](Installed& s) { s.fake.registry.SetString(product::kRecordKey, "InstallLog", ""); },
-       "The folder C:\\FS95\\Orvanne, named as the scenery's folder, holds no installation log of this "
+       "The folder \"C:\\FS95\\Orvanne\", named as the scenery's folder, holds no installation log of this "
        "program, so nothing in it was deleted."},
       {"a log changed since",
        [](Installed& s) {
@@ -245,7 +281,7 @@ TEST(Uninstall, ARecordWithoutATrustworthyLogKeepsItsFolder) {
          s.fake.registry.SetString(product::kRecordKey, "InstalledTo", "C:\\WINDOWS");
          s.fake.files.WriteFile("C:\\WINDOWS\\SYSTEM.INI", "system");
        },
-       "The folder C:\\WINDOWS, named as the scenery's folder, holds no installation log"},
+       "The folder \"C:\\WINDOWS\", named as the scenery's folder, holds no installation log"},
   };
   for (const Case& c : cases) {
     for (int answer : {mb::kAnswerNo, mb::kAnswerYes}) {

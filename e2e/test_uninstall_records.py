@@ -1,0 +1,218 @@
+"""Uninstalling from a record the program has no trustworthy log for: the
+scenery folder deleted by hand, a record changed by hand to name a folder of
+someone else's, and a hand-written record whose scenery folder is empty.
+Nothing is deleted in any folder; the user is told which folder was left
+alone and asked whether to remove the record and the entries all the same.
+"""
+
+import os
+import shutil
+import struct
+import unittest
+
+from demo import program
+from harness import RECORD_KEY, UNINSTALL_KEY
+from harness.installed_scenery import PRODUCT, SCENERY_FOLDER, SIMULATOR_FOLDER, InstalledSceneryTestCase, listing
+
+NO_LOG = ("The folder \"{}\", named as the scenery's folder, holds no installation log of this program, so nothing "
+          "in it was deleted.")
+REMOVE_ANYWAY = ("Remove the installation record, the entry in the system's list of removable programs and the "
+                 "scenery's entry in the simulator's scenery list all the same?")
+OUR_TITLE = PRODUCT + " V1.00"
+LIST = "scenery\\world.vis"
+
+
+# The simulator's scenery list, written and read here independently of the program.
+
+def z(text):
+    return text.encode("cp1252") + b"\0"
+
+
+def write_list(areas, text1="C:\\FS95\\SCENERY", text2="World", values=(1, 500), texts=("kept",),
+               records=((1, 65535, 2, 3, "first", "record"),)):
+    body = {1: z(text1), 2: z(text2),
+            3: b"".join(struct.pack("<H", v) for v in values) + b"\0\0",
+            6: b"".join(b"\1" + z(t) for t in texts) + b"\0",
+            4: b"".join(bytes([1, v1, v2]) + z(p) + z(t) for v1, v2, p, t in areas) + b"\0",
+            5: b"".join(bytes([1, a]) + struct.pack("<H", b) + bytes([c, d]) + z(e) + z(f)
+                        for a, b, c, d, e, f in records) + b"\0"}
+    offsets, position, data = {}, 36, b""
+    for section in (1, 2, 3, 6, 4, 5):
+        offsets[section] = position
+        position += len(body[section])
+        data += body[section]
+    header = struct.pack("<8H", position, 0x1234, *(offsets[s] for s in range(1, 7)))
+    return header + b"\0" * 16 + struct.pack("<HH", 118, 0) + data
+
+
+def read_list(data):
+    """Every part of a list the program must carry through, by its own offsets."""
+    header2 = struct.unpack_from("<H", data, 2)[0]
+    offsets = dict(zip(range(1, 7), struct.unpack_from("<6H", data, 4)))
+    at = 0
+
+    def byte():
+        nonlocal at
+        at += 1
+        return data[at - 1]
+
+    def word():
+        nonlocal at
+        at += 2
+        return struct.unpack_from("<H", data, at - 2)[0]
+
+    def text():
+        nonlocal at
+        end = data.index(b"\0", at)
+        value, at = data[at:end].decode("cp1252"), end + 1
+        return value
+
+    def entries(section, read):
+        nonlocal at
+        at, found = offsets[section], []
+        while byte() == 1:
+            found.append(read())
+        return found
+
+    at = offsets[1]
+    text1 = text()
+    at = offsets[2]
+    text2 = text()
+    at, values = offsets[3], []
+    while (value := word()) != 0:
+        values.append(value)
+    return {"header2": header2, "text1": text1, "text2": text2, "values": values,
+            "texts": entries(6, text),
+            "areas": entries(4, lambda: (byte(), byte(), text(), text())),
+            "records": entries(5, lambda: (byte(), word(), byte(), byte(), text(), text()))}
+
+
+class UninstallRecordTest(InstalledSceneryTestCase):
+    maxDiff = None
+
+    def question_box(self, process, folder, answer, shot):
+        """Yes to "uninstall?", then the question about the record, checked and answered."""
+        m = self.english
+        self.answer(self.box(m[27], process, ["Yes", "No"], text=m[27] + " ?"), "Yes")
+        question = self.box(m[27], process, ["Yes", "No"])
+        self.desktop.screenshot(f"{self.test_dir}/{shot}.png")
+        self.assertEqual(question["text"], NO_LOG.format(folder) + "\r\r" + REMOVE_ANYWAY)
+        self.answer(question, answer)
+
+    def completed(self, process):
+        self.answer(self.box(self.english[27], process, ["OK"], text=self.english[32]), "OK")
+        self.assertEqual(process.wait(30), 0)
+
+    def uninstall_from_package(self):
+        return self.start_tolmarin("/UNINSTALL", "/INSTALLDIRD:\\", cwd=self.c_folder("C:\\"))
+
+    def with_list_of(self, files, before):
+        """files, with the scenery list as it was before the install."""
+        return dict(files, **{LIST: before[LIST]})
+
+    def test_scenery_folder_deleted_by_hand(self):
+        before = self.make_simulator()
+        self.close_season_page(*self.install())
+        shutil.rmtree(self.host(SCENERY_FOLDER))
+        installed = self.simulator_listing()
+
+        process = self.uninstall_from_package()
+        self.question_box(process, SCENERY_FOLDER, "Yes", "no-log-question")
+        self.completed(process)
+        # Without the log nothing can be told apart: the package's files in
+        # the simulator's folders stay; the list's entry and the keys go.
+        self.assert_listing(self.with_list_of(installed, before))
+        self.assert_no_keys()
+
+    def test_a_record_naming_someone_elses_folder(self):
+        before = self.make_simulator()
+        self.close_season_page(*self.install())
+        installed = self.simulator_listing()
+        # A folder of the user's, with files named and placed like the package's.
+        documents = self.c_folder("C:\\My Documents")
+        for name in ("LETTER.DOC", "SCENERY\\ORVANNE.BGL", "TEXTURE\\ORVRWY.R8", "Uninstall\\tolmarin.exe"):
+            path = os.path.join(documents, *name.split("\\"))
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(b"the user's own " + name.encode())
+        documents_before = listing(documents)
+        self.wine.reg_add(RECORD_KEY, "InstalledTo", "C:\\My Documents")
+        record = self.wine.reg_values(RECORD_KEY)
+        entry = self.wine.reg_values(UNINSTALL_KEY)
+
+        # No: nothing changes, and the program started to uninstall ends.
+        process = self.uninstall_from_package()
+        self.question_box(process, "C:\\My Documents", "No", "no-log-question")
+        self.assertEqual(process.wait(30), 0)
+        self.assertEqual(listing(documents), documents_before)
+        self.assert_listing(installed)
+        self.assertEqual(self.wine.reg_values(RECORD_KEY), record)
+        self.assertEqual(self.wine.reg_values(UNINSTALL_KEY), entry)
+
+        # Yes, from the trash can: the keys and the list's entry go, no file.
+        process = self.start_tolmarin("/INSTALLDIRD:\\")
+        m = self.english
+        window = self.desktop.wait_window(f"{m[22]} {m[program.SEASON_NAMES[program.season_today()]]}",
+                                          process=process)
+        self.select_and_click(window, program.TRASH_CAN, m[27])
+        self.question_box(process, "C:\\My Documents", "Yes", "no-log-question-yes")
+        self.completed(process)
+        self.assertEqual(listing(documents), documents_before)
+        self.assert_listing(self.with_list_of(installed, before))
+        self.assert_no_keys()
+
+    def test_empty_installed_to_deletes_nothing_anywhere(self):
+        """A hand-written record, as an older installation left it, naming no folder."""
+        simulator = self.c_folder(SIMULATOR_FOLDER)
+        self.set_simulator_folder(SIMULATOR_FOLDER)
+        for name in ("FLTSIM95.EXE", "PILOTS\\ORVANNE1.STN", "VIDEOS\\ORVTOUR.VID", "ADV\\WAV\\ORVTWR01.WAV",
+                     "scenery\\munich.bgl", "Orvanne\\SCENERY\\ORVANNE.BGL", "Orvanne\\ORVAREA.BGL"):
+            path = os.path.join(simulator, *name.split("\\"))
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(b"there before: " + name.encode())
+        other_areas = [(10, 1, "C:\\FS95\\SCENERY\\*.bgl", "Default Scenery"),
+                       (20, 2, "D:\\ADDON\\LAKES\\*.bgl", "Lakes")]
+        listed = write_list([other_areas[0], (30, 1, SCENERY_FOLDER + "\\*.bgl", OUR_TITLE), other_areas[1]])
+        with open(os.path.join(simulator, *LIST.split("\\")), "wb") as f:
+            f.write(listed)
+        self.write_record(InstalledTo="", Fs6InstalledTo=SIMULATOR_FOLDER, Season="3", Date="15/07/2026",
+                          Version="V1.00", InstalledFrom="D:\\", Language="0")
+        self.wine.reg_add(UNINSTALL_KEY, "DisplayName", PRODUCT)
+        self.wine.reg_add(UNINSTALL_KEY, "UninstallString", '"D:\\tolmarin.exe" /UNINSTALL /INSTALLDIRD:\\')
+
+        started_in = self.folder("start", drive="e")
+        # A canary in the root of every drive and in the SCENERY and TEXTURE
+        # folders there; the package itself lies in D:'s root.
+        for letter, folder in self.wine.drives.items():
+            for name in ("CANARY.TXT", "SCENERY\\CANARY.BGL", "TEXTURE\\CANARY.R8"):
+                path = os.path.join(folder, *name.split("\\"))
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "wb") as f:
+                    f.write(b"canary")
+        # Wine changes its own files below C:\windows and C:\users meanwhile.
+        kept = {letter: self.drive_listing(letter) for letter in self.wine.drives}
+
+        process = self.start_tolmarin("/UNINSTALL", "/INSTALLDIRD:\\", cwd=started_in)
+        self.question_box(process, "", "Yes", "empty-folder-question")
+        self.completed(process)
+
+        for letter in self.wine.drives:
+            expected, now = kept[letter], self.drive_listing(letter)
+            if letter == "c":
+                expected.pop("FS95\\" + LIST)
+                now.pop("FS95\\" + LIST)
+            self.assertEqual(now, expected, f"drive {letter}:")
+        with open(os.path.join(simulator, *LIST.split("\\")), "rb") as f:
+            self.assertEqual(read_list(f.read()), dict(read_list(listed), areas=other_areas))
+        self.assert_no_keys()
+
+    def drive_listing(self, letter):
+        found = listing(self.wine.drives[letter])
+        if letter == "c":
+            found = {p: e for p, e in found.items() if p.startswith("FS95") or "CANARY" in p}
+        return found
+
+
+if __name__ == "__main__":
+    unittest.main()

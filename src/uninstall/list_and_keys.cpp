@@ -1,0 +1,84 @@
+#include "uninstall/list_and_keys.h"
+
+#include "install/file_step.h"
+#include "lang/program_texts.h"
+#include "registry/product.h"
+#include "registry/registry_access.h"
+#include "scenerylist/scenery_list_edit.h"
+#include "scenerylist/scenery_list_format.h"
+
+namespace tolmarin::uninstall {
+
+namespace st = platform::status;
+using lang::Text;
+using platform::kHkeyLocalMachine;
+using platform::Status;
+
+scenerylist::ListOutcome DropListEntry(install::CommandRun& run, install::TargetFields& target,
+                                       install::LoggedWork& work, std::optional<std::uint32_t> attributes,
+                                       RemovalReport& report) {
+  namespace sl = scenerylist;
+  platform::Platform& platform = run.platform;
+  const int language = run.wording.Language();
+  const std::string& path = target.SceneryListPath;
+  if (!sl::SceneryListExists(platform.files, path)) return sl::ListOutcome::kNoFile;
+  sl::ListOutcome outcome = sl::ReadSceneryList(platform, language, path, target.SceneryList);
+  if (outcome == sl::ListOutcome::kAbandoned) return outcome;
+  // An uninstall run again finds the entry gone already.
+  const std::int16_t index =
+      outcome == sl::ListOutcome::kDone ? sl::FindSceneryArea(target.SceneryList, target.SceneryEntry) : 0;
+  if (index != 0) {
+    sl::RemoveSceneryAreaAt(target.SceneryList, index);
+    std::vector<std::uint8_t> bytes;
+    sl::ListLayout layout;
+    if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout); !result.ok) {
+      sl::RefuseSceneryList(platform.messageBoxes, language, path, result);
+      outcome = sl::ListOutcome::kRefused;
+    } else {
+      const std::string contents(bytes.begin(), bytes.end());
+      const install::StepResult written = install::RunFileStep(platform.messageBoxes, [&] {
+        return work.ReplaceContents(path, contents);
+      });
+      if (written.end != install::StepEnd::kDone) return sl::ListOutcome::kAbandoned;
+    }
+  }
+  if (outcome != sl::ListOutcome::kDone) {
+    report.LeftInPlace(lang::ProgramText(Text::kListStillNames, language, {path, target.SceneryEntry.title}));
+    return outcome;
+  }
+  // The list's attributes as they were before the install, should a write
+  // cut short have left them changed.
+  if (attributes) {
+    install::RunFileStep(platform.messageBoxes, [&] {
+      std::uint32_t now = 0;
+      if (Status status = platform.files.GetAttributes(path, now); status != st::kOk) return status;
+      return now == *attributes ? Status{st::kOk} : platform.files.SetAttributes(path, *attributes);
+    }, install::Skipping::kAllowed);
+  }
+  return outcome;
+}
+
+bool DeleteKeys(platform::Registry& registry, const std::vector<std::string>& madeKeys,
+                RemovalReport& report) {
+  bool deleted = true;
+  const auto notDeleted = [&](const std::string& key) {
+    report.LeftInPlace(lang::ProgramText(Text::kRegistryKeyNotDeleted, report.Language(), {key}));
+    deleted = false;
+  };
+  for (const char* key : {product::kUninstallKey, product::kRecordKey}) {
+    if (!registry::RegDeleteTree(registry, kHkeyLocalMachine, key) &&
+        registry::RegKeyState(registry, kHkeyLocalMachine, key) != registry::KeyState::kMissing) {
+      notDeleted(key);
+    }
+  }
+  for (auto it = madeKeys.rbegin(); it != madeKeys.rend(); ++it) {
+    if (!registry::RegDeleteEmptyKey(registry, kHkeyLocalMachine, *it) &&
+        registry::RegKeyState(registry, kHkeyLocalMachine, *it) != registry::KeyState::kHolds) {
+      notDeleted(*it);
+    }
+  }
+  registry::RegDeleteEmptyKey(registry, kHkeyLocalMachine, product::kVendorKey);
+  return deleted;
+}
+
+}  // namespace tolmarin::uninstall

@@ -1,0 +1,33 @@
+// The installation's two registrations outside its folders: its entry in
+// the simulator's scenery list, and its registry keys.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "install/copy_file_list.h"
+#include "install/install_fields.h"
+#include "install/logged_work.h"
+#include "platform/registry.h"
+#include "scenerylist/scenery_list_file.h"
+#include "uninstall/removal_report.h"
+
+namespace tolmarin::uninstall {
+
+// The scenery's entry leaves the simulator's list, written through the log
+// so that the list is whole whenever the program stops; a list without the
+// entry is left unwritten. `attributes`, when known, are the list's before
+// the install, given back should a write cut short have changed them.
+scenerylist::ListOutcome DropListEntry(install::CommandRun& run, install::TargetFields& target,
+                                       install::LoggedWork& work, std::optional<std::uint32_t> attributes,
+                                       RemovalReport& report);
+
+// The installation's keys go, the entry in the system's list first, so that
+// it never names an uninstall whose record is gone; then the keys the
+// install made above them, when nothing else is in them. False when any is
+// still there; the report names it.
+bool DeleteKeys(platform::Registry& registry, const std::vector<std::string>& madeKeys, RemovalReport& report);
+
+}  // namespace tolmarin::uninstall

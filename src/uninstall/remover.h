@@ -1,0 +1,68 @@
+// Removing what the install made and putting back what it replaced, one
+// step at a time; every step first looks at what is there, so that it can
+// run again after being cut short. A step that fails is asked about with
+// the "Disk Error" dialog, then named in the report.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "uninstall/installed_parts.h"
+#include "uninstall/removal_report.h"
+
+namespace tolmarin::uninstall {
+
+class Remover {
+ public:
+  Remover(platform::Platform& platform, RemovalReport& report)
+      : platform_(platform), files_(platform.files), report_(report) {}
+
+  // No file is deleted through a folder that is a link, or lies below one;
+  // nor one that is a link itself (Wine would delete what it leads to). A
+  // path that cannot be looked at is left too, and named with the reason.
+  bool ThroughLink(const std::string& path);
+
+  // A file the installation made goes; one already gone, or a folder by
+  // that name, is left as it is.
+  void DeleteMade(const std::string& path);
+
+  // A file of the user's comes back from the backup folder, attributes and
+  // all, in place of the package's. Once it is back its backup is gone, so
+  // a second uninstall leaves it alone.
+  void PutBack(const InstalledParts::Replaced& file);
+
+  // The simulator's file gets its own bytes back while the patch is still
+  // what the install wrote; changed since, it is left and the user told
+  // where its own bytes are kept.
+  void RestorePatched(const InstalledParts::Patched& patched);
+
+  // A backup that held only what the program's own work needed goes.
+  void DropBackup(const std::string& backup) { DeleteMade(backup); }
+
+  // A folder the installation made goes once nothing is left in it; what
+  // is left was not made by it and is named.
+  void RemoveMadeFolder(const std::string& folder, const std::vector<std::string>& stillToGo);
+
+ private:
+  // The package's file where the user's comes back, if it is there.
+  platform::Status DeleteOurs(const std::string& path);
+
+  // Whether the user's bytes are still in `backup`; a backup that cannot be
+  // looked at is taken to hold them, and named.
+  bool BackupThere(const std::string& path, const std::string& backup);
+
+  void NotPutBack(const std::string& path, const std::string& backup, platform::Status status);
+
+  void Step(const std::function<platform::Status()>& step,
+            const std::function<void(platform::Status)>& failed);
+
+  platform::Platform& platform_;
+  platform::FileSystem& files_;
+  RemovalReport& report_;
+  std::set<std::string> links_;  // links named to the user, upper case
+};
+
+}  // namespace tolmarin::uninstall
