@@ -32,8 +32,8 @@ CopyOutcome CopyFileList(CopyRun& run, const std::vector<std::string>& list,
     const std::string& name = list[i];
     const std::string title = run.wording.Message(31) + " " + name + Update_files_copied(run.package);
     const auto size = sources.find(platform::AsciiUpper(name));
-    const bool large = size != sources.end() && size->second >= kAlwaysTitledBytes;
-    run.title.Show(title, large || i + 1 == list.size());
+    const bool waitedFor = size != sources.end() && run.title.TakesLong(size->second, run.bytesCopied);
+    run.title.Show(title, waitedFor || i + 1 == list.size());
 
     const std::string source = from + name;
     const std::string target = to + name;

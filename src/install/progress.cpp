@@ -32,4 +32,13 @@ void ProgressTitle::Show(const std::string& title, bool always) {
   lastShown_ = now;
 }
 
+bool ProgressTitle::TakesLong(std::uint64_t bytes, std::uint64_t bytesSoFar) {
+  const std::uint64_t elapsed = clock_.Milliseconds() - started_;
+  if (elapsed < kSpeedKnownAfterMs || bytesSoFar == 0) return bytes >= kAlwaysTitledBytes;
+  // bytes / (bytesSoFar / elapsed) >= interval, without dividing.
+  const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() / (elapsed + 1);
+  if (bytes >= limit) return true;
+  return bytes * elapsed >= static_cast<std::uint64_t>(kTitleIntervalMs) * bytesSoFar;
+}
+
 }  // namespace tolmarin::install

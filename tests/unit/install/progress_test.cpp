@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,39 @@ TEST(ProgressTitle, ShowsAsOftenAsAPersonCanReadAndAlwaysWhatIsWaitedFor) {
       clock.Advance(c.msPerFile);
     }
     EXPECT_EQ(window.shown, c.shown);
+  }
+}
+
+// A file is waited for when the copy's speed so far says it takes 30 ms or
+// more; until that speed is known, when it is 256 KiB or more.
+TEST(ProgressTitle, AFileIsWaitedForByTheCopysSpeedOnceKnownAndByItsSizeBefore) {
+  struct Case {
+    const char* what;
+    std::uint32_t elapsedMs;
+    std::uint64_t bytesSoFar;
+    std::uint64_t bytes;
+    bool waitedFor;
+  };
+  constexpr std::uint64_t kMB = 1000 * 1000;
+  const Case cases[] = {
+      {"speed unknown: a file of 256 KiB", 0, 0, kAlwaysTitledBytes, true},
+      {"speed unknown: one byte less", 0, 0, kAlwaysTitledBytes - 1, false},
+      {"too little timed yet", kSpeedKnownAfterMs - 1, 50 * kMB, 1 * kMB, true},
+      {"nothing copied yet, though time passed (a question was answered)", 500, 0, 1024, false},
+      {"fast disk: 1 MB at 100 MB/s takes 10 ms", 100, 10 * kMB, 1 * kMB, false},
+      {"fast disk: 3 MB at 100 MB/s takes 30 ms", 100, 10 * kMB, 3 * kMB, true},
+      {"slow medium: 30 KB at 1 KB/ms", 100, 100 * 1000, 30 * 1000, true},
+      {"slow medium: 29 KB at 1 KB/ms", 100, 100 * 1000, 29 * 1000, false},
+      {"a huge file never overflows into a small one", 100, 1, UINT64_MAX / 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::NoMainWindow window;
+    platform::memory::FixedClock clock;
+    clock.Advance(12345);  // the copy does not start at tick 0
+    ProgressTitle title(window, clock);
+    clock.Advance(c.elapsedMs);
+    EXPECT_EQ(title.TakesLong(c.bytes, c.bytesSoFar), c.waitedFor);
   }
 }
 
