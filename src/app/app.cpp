@@ -79,7 +79,12 @@ void App::OnEscape() {
 }
 
 bool App::StopAsked() {
-  platform.windowing.PumpEvents();
+  const std::uint32_t now = platform.clock.Milliseconds();
+  if (!messagesLookedAt_ || now - messagesLookedAtTick_ >= kMessageCheckIntervalMs) {
+    platform.windowing.PumpEvents();
+    messagesLookedAt_ = true;
+    messagesLookedAtTick_ = now;
+  }
   if (!stopWanted_) return false;
   stopWanted_ = false;
   const lang::Wording words = Words();

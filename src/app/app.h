@@ -1,6 +1,7 @@
 // The running program: the platform, the program state and the windows.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,7 +42,10 @@ class App : public platform::WindowEvents {
   // between files.
   class StoppableWork {
    public:
-    explicit StoppableWork(App& app) : app_(app) { app_.stoppable_ = true; }
+    explicit StoppableWork(App& app) : app_(app) {
+      app_.stoppable_ = true;
+      app_.messagesLookedAt_ = false;
+    }
     ~StoppableWork() {
       app_.stoppable_ = false;
       app_.stopWanted_ = false;
@@ -52,8 +56,9 @@ class App : public platform::WindowEvents {
    private:
     App& app_;
   };
-  // Handles the window's pending messages; true when the user asked to stop
-  // and confirmed it.
+  // Handles the window's pending messages, when kMessageCheckIntervalMs has
+  // passed since it last did; true when the user asked to stop and confirmed
+  // it.
   bool StopAsked();
 
   // frmMain's events. Each runs its work at the failure boundary: a failure
@@ -76,7 +81,14 @@ class App : public platform::WindowEvents {
   bool busy_ = false;        // a command of the main window runs
   bool stoppable_ = false;   // it is an install that may be stopped
   bool stopWanted_ = false;  // the close box or Esc was used meanwhile
+  bool messagesLookedAt_ = false;  // by StopAsked, during this work
+  std::uint32_t messagesLookedAtTick_ = 0;
 };
+
+// Looking at the window's messages costs about as much as copying a small
+// file (a round trip to the window system), and a press needs no faster
+// answer than this.
+inline constexpr std::uint32_t kMessageCheckIntervalMs = 10;
 
 // Start-up, then the main window's events until the program ends.
 void RunProgram(platform::Platform& platform);

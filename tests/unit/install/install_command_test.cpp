@@ -475,6 +475,8 @@ TEST_F(InstallSceneryTest, EscOrTheCloseBoxDuringTheCopyAsksToStop) {
     const auto files = w.fake.files.Snapshot();
     const auto registry = w.fake.registry.Snapshot();
     const platform::WindowId window = w.app.frmMain().form.Id();
+    // The messages are looked at every 10 ms: let time pass.
+    w.fake.clock.AdvanceEachCall(app::kMessageCheckIntervalMs);
     w.fake.windowing.AtPumpEvents(5, [&w, &c, window] {
       if (c.close) {
         w.fake.windowing.CloseWindow(window);
