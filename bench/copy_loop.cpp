@@ -16,19 +16,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "plain_files.h"
 
-std::vector<std::string> PlainFiles(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA((folder + "*.*").c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(data.cFileName);
-  } while (FindNextFileA(search, &data));
-  FindClose(search);
-  return names;
-}
+namespace {
 
 bool CopyAll(int first, int argc, char** argv, BOOL failIfExists, long& done) {
   for (int i = first; i + 1 < argc; i += 2) {

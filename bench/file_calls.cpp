@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "plain_files.h"
+
 namespace {
 
 double Now() {
@@ -24,18 +26,6 @@ double Now() {
   LARGE_INTEGER count;
   QueryPerformanceCounter(&count);
   return 1e6 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-std::vector<std::string> PlainFiles(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA((folder + "*.*").c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(data.cFileName);
-  } while (FindNextFileA(search, &data));
-  FindClose(search);
-  return names;
 }
 
 // Copies with the calls CopyFileA makes, less what the install does not need.

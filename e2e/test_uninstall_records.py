@@ -7,10 +7,9 @@ alone and asked whether to remove the record and the entries all the same.
 
 import os
 import shutil
-import struct
 import unittest
 
-from demo import program
+from demo import make_demo_simulator, program
 from harness import RECORD_KEY, UNINSTALL_KEY
 from harness.installed_scenery import PRODUCT, SCENERY_FOLDER, SIMULATOR_FOLDER, InstalledSceneryTestCase, listing
 
@@ -22,69 +21,12 @@ OUR_TITLE = PRODUCT + " V1.00"
 LIST = "scenery\\world.vis"
 
 
-# The simulator's scenery list, written and read here independently of the program.
-
-def z(text):
-    return text.encode("cp1252") + b"\0"
-
-
-def write_list(areas, text1="C:\\FS95\\SCENERY", text2="World", values=(1, 500), texts=("kept",),
-               records=((1, 65535, 2, 3, "first", "record"),)):
-    body = {1: z(text1), 2: z(text2),
-            3: b"".join(struct.pack("<H", v) for v in values) + b"\0\0",
-            6: b"".join(b"\1" + z(t) for t in texts) + b"\0",
-            4: b"".join(bytes([1, v1, v2]) + z(p) + z(t) for v1, v2, p, t in areas) + b"\0",
-            5: b"".join(bytes([1, a]) + struct.pack("<H", b) + bytes([c, d]) + z(e) + z(f)
-                        for a, b, c, d, e, f in records) + b"\0"}
-    offsets, position, data = {}, 36, b""
-    for section in (1, 2, 3, 6, 4, 5):
-        offsets[section] = position
-        position += len(body[section])
-        data += body[section]
-    header = struct.pack("<8H", position, 0x1234, *(offsets[s] for s in range(1, 7)))
-    return header + b"\0" * 16 + struct.pack("<HH", 118, 0) + data
-
-
-def read_list(data):
-    """Every part of a list the program must carry through, by its own offsets."""
-    header2 = struct.unpack_from("<H", data, 2)[0]
-    offsets = dict(zip(range(1, 7), struct.unpack_from("<6H", data, 4)))
-    at = 0
-
-    def byte():
-        nonlocal at
-        at += 1
-        return data[at - 1]
-
-    def word():
-        nonlocal at
-        at += 2
-        return struct.unpack_from("<H", data, at - 2)[0]
-
-    def text():
-        nonlocal at
-        end = data.index(b"\0", at)
-        value, at = data[at:end].decode("cp1252"), end + 1
-        return value
-
-    def entries(section, read):
-        nonlocal at
-        at, found = offsets[section], []
-        while byte() == 1:
-            found.append(read())
-        return found
-
-    at = offsets[1]
-    text1 = text()
-    at = offsets[2]
-    text2 = text()
-    at, values = offsets[3], []
-    while (value := word()) != 0:
-        values.append(value)
-    return {"header2": header2, "text1": text1, "text2": text2, "values": values,
-            "texts": entries(6, text),
-            "areas": entries(4, lambda: (byte(), byte(), text(), text())),
-            "records": entries(5, lambda: (byte(), word(), byte(), byte(), text(), text()))}
+def write_list(areas):
+    """A scenery list of another simulator's, holding `areas`: written with the
+    demo simulator's generator, independently of the program."""
+    return make_demo_simulator.world_vis_bytes({
+        "header_value2": 0x1234, "text1": "C:\\FS95\\SCENERY", "text2": "World", "values": [1, 500],
+        "texts": ["kept"], "areas": areas, "records": [(1, 65535, 2, 3, "first", "record")]})
 
 
 class UninstallRecordTest(InstalledSceneryTestCase):
@@ -204,7 +146,8 @@ class UninstallRecordTest(InstalledSceneryTestCase):
                 now.pop("FS95\\" + LIST)
             self.assertEqual(now, expected, f"drive {letter}:")
         with open(os.path.join(simulator, *LIST.split("\\")), "rb") as f:
-            self.assertEqual(read_list(f.read()), dict(read_list(listed), areas=other_areas))
+            read = make_demo_simulator.parse_world_vis
+            self.assertEqual(read(f.read()), dict(read(listed), areas=other_areas))
         self.assert_no_keys()
 
     def drive_listing(self, letter):

@@ -165,6 +165,14 @@ Status MemoryFileSystem::Locate(const std::string& path, bool follow, WindowsPat
   return follow ? Follow(place, state) : status::kOk;
 }
 
+Status MemoryFileSystem::LocateSourceFile(const std::string& path, Place& place) const {
+  WindowsPath resolved;
+  if (Status s = Locate(path, true, resolved, place); s != status::kOk) return s;
+  if (place.node == nullptr) return status::kFileNotFound;
+  if (place.node->folder || place.parent == nullptr) return status::kAccessDenied;
+  return status::kOk;
+}
+
 MemoryFileSystem::Node& MemoryFileSystem::AddFile(const Place& place, std::string bytes,
                                                   std::uint32_t attributes) {
   auto file = std::make_unique<Node>();
@@ -320,13 +328,10 @@ Status MemoryFileSystem::DeleteFile(const std::string& path) {
 
 Status MemoryFileSystem::CopyFile(const std::string& from, const std::string& to) {
   if (Status fault = Begin(FsOp::kCopyFile, true, {from, to}); fault != status::kOk) return fault;
-  WindowsPath source;
   WindowsPath target;
   Place read;
   Place write;
-  if (Status s = Locate(from, true, source, read); s != status::kOk) return s;
-  if (read.node == nullptr) return status::kFileNotFound;
-  if (read.node->folder) return status::kAccessDenied;
+  if (Status s = LocateSourceFile(from, read); s != status::kOk) return s;
   if (Status s = Locate(to, true, target, write); s != status::kOk) return s;
   if (write.parent == nullptr) return status::kAccessDenied;  // a drive root
   Node* existing = write.node;
@@ -353,13 +358,10 @@ Status MemoryFileSystem::CopyFileNew(const std::string& from, const std::string&
   if (Status fault = Begin(FsOp::kCopyFileNew, true, {from, to}); fault != status::kOk) {
     return fault;
   }
-  WindowsPath source;
   WindowsPath target;
   Place read;
   Place write;
-  if (Status s = Locate(from, true, source, read); s != status::kOk) return s;
-  if (read.node == nullptr) return status::kFileNotFound;
-  if (read.node->folder) return status::kAccessDenied;
+  if (Status s = LocateSourceFile(from, read); s != status::kOk) return s;
   if (Status s = Locate(to, false, target, write); s != status::kOk) return s;
   if (write.node != nullptr) return status::kFileExists;
   Drive& drive = *write.drive;
@@ -373,15 +375,12 @@ Status MemoryFileSystem::ReplaceFile(const std::string& from, const std::string&
   if (Status fault = Begin(FsOp::kReplaceFile, true, {from, to}); fault != status::kOk) {
     return fault;
   }
-  WindowsPath source;
   WindowsPath target;
   Place moving;
   Place replaced;
   // Wine moves what a link at `from` leads to, and replaces a link at `to`.
-  if (Status s = Locate(from, true, source, moving); s != status::kOk) return s;
+  if (Status s = LocateSourceFile(from, moving); s != status::kOk) return s;
   Node* node = moving.node;
-  if (node == nullptr) return status::kFileNotFound;
-  if (node->folder || moving.parent == nullptr) return status::kAccessDenied;
   if (Status s = Locate(to, false, target, replaced); s != status::kOk) return s;
   if (replaced.parent == nullptr) return status::kAccessDenied;
   if (InUse(*node)) return status::kSharingViolation;
@@ -413,15 +412,12 @@ Status MemoryFileSystem::ReplaceFile(const std::string& from, const std::string&
 
 Status MemoryFileSystem::MoveFile(const std::string& from, const std::string& to) {
   if (Status fault = Begin(FsOp::kMoveFile, true, {from, to}); fault != status::kOk) return fault;
-  WindowsPath source;
   WindowsPath target;
   Place moving;
   Place arriving;
   // Wine moves what a link at `from` leads to.
-  if (Status s = Locate(from, true, source, moving); s != status::kOk) return s;
+  if (Status s = LocateSourceFile(from, moving); s != status::kOk) return s;
   Node* node = moving.node;
-  if (node == nullptr) return status::kFileNotFound;
-  if (node->folder || moving.parent == nullptr) return status::kAccessDenied;
   if (Status s = Locate(to, false, target, arriving); s != status::kOk) return s;
   if (arriving.parent == nullptr) return status::kAccessDenied;
   if (arriving.node != nullptr) return status::kAlreadyExists;

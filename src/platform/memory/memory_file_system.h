@@ -181,6 +181,9 @@ class MemoryFileSystem : public FileSystem {
   // Resolve (no wildcards) and Walk, then Follow when `follow`.
   Status Locate(const std::string& path, bool follow, WindowsPath& resolved, Place& place,
                 bool helper = false) const;
+  // The file a copy or a move reads: Locate, following a link at `path` as
+  // Wine does; a folder or a drive root is refused.
+  Status LocateSourceFile(const std::string& path, Place& place) const;
   Drive* FindDrive(char letter) const;
   Drive& DriveOf(char letter);
   Status ChangeFolder(const std::string& path);

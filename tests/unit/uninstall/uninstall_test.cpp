@@ -74,6 +74,20 @@ struct Installed : testing::PackageWorld {
     return expected;
   }
 
+  // After an uninstall run from the installed copy with the package gone:
+  // everything as before but for the sound files, and the running copy with
+  // its folders, which wait for the program's end.
+  FileSnapshot BeforeWithTheRunningCopy() const {
+    FileSnapshot expected = BeforeWithSounds();
+    for (auto it = expected.begin(); it != expected.end();) {
+      it = it->first.rfind("D:\\Pkg", 0) == 0 ? expected.erase(it) : std::next(it);
+    }
+    expected["C:\\FS95\\Orvanne"] = "folder 0x10";
+    expected["C:\\FS95\\Orvanne\\Uninstall"] = "folder 0x10";
+    expected["C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe"] = "file 0x20 MZ the program";
+    return expected;
+  }
+
   FileSnapshot beforeFiles;
   RegistrySnapshot beforeRegistry;
 };
@@ -123,14 +137,7 @@ TEST(Uninstall, TheCopyInTheSceneryFolderWorksWithoutThePackageAndGoesAfterwards
   EXPECT_EQ(process.RemovalRequests()[0].folders,
             (std::vector<std::string>{"C:\\FS95\\Orvanne\\Uninstall", "C:\\FS95\\Orvanne"}));
   // All else is gone already; the copy waits for the program's end.
-  FileSnapshot expected = s.BeforeWithSounds();
-  for (auto it = expected.begin(); it != expected.end();) {
-    it = it->first.rfind("D:\\Pkg", 0) == 0 ? expected.erase(it) : std::next(it);
-  }
-  expected["C:\\FS95\\Orvanne"] = "folder 0x10";
-  expected["C:\\FS95\\Orvanne\\Uninstall"] = "folder 0x10";
-  expected["C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe"] = "file 0x20 MZ the program";
-  EXPECT_SAME_SNAPSHOT(expected, s.fake.files.Snapshot());
+  EXPECT_SAME_SNAPSHOT(s.BeforeWithTheRunningCopy(), s.fake.files.Snapshot());
   EXPECT_SAME_SNAPSHOT(s.beforeRegistry, s.fake.registry.Snapshot());
 }
 
@@ -207,14 +214,7 @@ TEST(Uninstall, WhatStaysKeepsTheUninstallerForTheSystemsList) {
   EXPECT_THROW(app::StartUp(uninstaller), ProgramEnded);
   EXPECT_EQ(s.BoxTexts().back(), "m32");
   ASSERT_EQ(process.RemovalRequests().size(), 1u);
-  FileSnapshot expected = s.BeforeWithSounds();
-  for (auto it = expected.begin(); it != expected.end();) {
-    it = it->first.rfind("D:\\Pkg", 0) == 0 ? expected.erase(it) : std::next(it);
-  }
-  expected["C:\\FS95\\Orvanne"] = "folder 0x10";
-  expected["C:\\FS95\\Orvanne\\Uninstall"] = "folder 0x10";
-  expected["C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe"] = "file 0x20 MZ the program";
-  EXPECT_SAME_SNAPSHOT(expected, s.fake.files.Snapshot());
+  EXPECT_SAME_SNAPSHOT(s.BeforeWithTheRunningCopy(), s.fake.files.Snapshot());
   EXPECT_SAME_SNAPSHOT(s.beforeRegistry, s.fake.registry.Snapshot());
 }
 
