@@ -2,6 +2,7 @@
 // install made, puts back what it replaced, and touches nothing else.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,22 @@ struct Installed : testing::PackageWorld {
     }
   }
 
+  // Runs the system list's uninstall command as Windows would: the
+  // installed copy started with the command's arguments, Yes to its
+  // question. Gives the copy's process, which holds its removal requests.
+  std::unique_ptr<platform::memory::MemoryProcess> RunTheUninstallCommand() {
+    const std::string command = *fake.registry.GetString(product::kUninstallKey, "UninstallString");
+    auto process =
+        std::make_unique<platform::memory::MemoryProcess>(command.substr(command.find("\" ") + 2));
+    process->SetProgramPath("C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe");
+    platform::Platform started{fake.registry, fake.files, *process, fake.messageBoxes,
+                               fake.windowing, fake.clock, fake.random};
+    app::App uninstaller(started);
+    fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+    EXPECT_THROW(app::StartUp(uninstaller), ProgramEnded);
+    return process;
+  }
+
   // The state before the install, but for the sound files, which stay.
   FileSnapshot BeforeWithSounds() const {
     FileSnapshot expected = beforeFiles;
@@ -118,16 +135,9 @@ TEST(Uninstall, NoTouchesNothing) {
 // its folder go once it has ended.
 TEST(Uninstall, TheCopyInTheSceneryFolderWorksWithoutThePackageAndGoesAfterwards) {
   Installed s;
-  const std::string command = *s.fake.registry.GetString(product::kUninstallKey, "UninstallString");
   RemoveTree(s.fake.files, "D:\\Pkg");  // the medium is gone
-
-  platform::memory::MemoryProcess process(command.substr(command.find("\" ") + 2));
-  process.SetProgramPath("C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe");
-  platform::Platform started{s.fake.registry, s.fake.files, process, s.fake.messageBoxes,
-                             s.fake.windowing, s.fake.clock, s.fake.random};
-  app::App uninstaller(started);
-  s.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-  EXPECT_THROW(app::StartUp(uninstaller), ProgramEnded);
+  const auto copy = s.RunTheUninstallCommand();
+  const platform::memory::MemoryProcess& process = *copy;
 
   EXPECT_EQ(s.BoxTexts()[s.BoxTexts().size() - 2], "m27 ?");
   EXPECT_EQ(s.BoxTexts().back(), "m32");
@@ -204,14 +214,8 @@ TEST(Uninstall, WhatStaysKeepsTheUninstallerForTheSystemsList) {
 
   s.fake.files.ClearFaults();
   RemoveTree(s.fake.files, "D:\\Pkg");
-  const std::string command = *s.fake.registry.GetString(product::kUninstallKey, "UninstallString");
-  platform::memory::MemoryProcess process(command.substr(command.find("\" ") + 2));
-  process.SetProgramPath("C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe");
-  platform::Platform started{s.fake.registry, s.fake.files, process, s.fake.messageBoxes,
-                             s.fake.windowing, s.fake.clock, s.fake.random};
-  app::App uninstaller(started);
-  s.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-  EXPECT_THROW(app::StartUp(uninstaller), ProgramEnded);
+  const auto copy = s.RunTheUninstallCommand();
+  const platform::memory::MemoryProcess& process = *copy;
   EXPECT_EQ(s.BoxTexts().back(), "m32");
   ASSERT_EQ(process.RemovalRequests().size(), 1u);
   EXPECT_SAME_SNAPSHOT(s.BeforeWithTheRunningCopy(), s.fake.files.Snapshot());
