@@ -88,7 +88,7 @@ bool App::StopAsked() {
   if (!stopWanted_) return false;
   stopWanted_ = false;
   const lang::Wording words = Words();
-  return platform.messageBoxes.Show(words.Say(lang::Text::kStopQuestion), platform::mb::kYesNo,
+  return platform.messageBoxes.Show(words.Say(texts::Text::kStopQuestion), platform::mb::kYesNo,
                                     words.Message(14)) == platform::mb::kAnswerYes;
 }
 

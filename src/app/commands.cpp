@@ -12,7 +12,7 @@ namespace tolmarin::app {
 
 void InstallScenery(App& app) {
   const lang::Wording words = app.Words();
-  install::CommandRun run{app.platform, app.frmMain(), words, [&app] { return app.StopAsked(); }};
+  copy::CommandRun run{app.platform, app.frmMain(), words, [&app] { return app.StopAsked(); }};
   install::InstallEnd end;
   {
     App::StoppableWork stoppable(app);
@@ -46,7 +46,7 @@ void ChooseInstallFolder(App& app) {
 
 void InstallASeason(App& app) {
   const lang::Wording words = app.Words();
-  install::CommandRun run{app.platform, app.frmMain(), words};
+  copy::CommandRun run{app.platform, app.frmMain(), words};
   std::string log;
   registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine, product::kRecordKey,
                           "InstallLog", log);
@@ -55,7 +55,7 @@ void InstallASeason(App& app) {
 
 bool UninstallScenery(App& app) {
   const lang::Wording words = app.Words();
-  install::CommandRun run{app.platform, app.frmMain(), words};
+  copy::CommandRun run{app.platform, app.frmMain(), words};
   uninstall::RecordedLog recorded;
   for (const auto& [name, value] : {std::pair{"InstallLog", &recorded.path},
                                     std::pair{"InstallLogDigest", &recorded.digest}}) {

@@ -8,15 +8,15 @@
 // the main window's own.
 #pragma once
 
-#include "install/install_fields.h"
+#include "copy/install_fields.h"
 #include "lang/message_table.h"
 #include "seasons/seasons.h"
 
 namespace tolmarin::app {
 
 struct ProgramState : lang::LanguageFields,     // CurrentLanguage, Texts, LanguageAsked
-                      install::PackageFields,   // SourceFolder, FileLists, TotalFiles, CopiedFiles
-                      install::TargetFields,    // SimFolder, InstallFolder, SceneryListPath,
+                      copy::PackageFields,   // SourceFolder, FileLists, TotalFiles, CopiedFiles
+                      copy::TargetFields,    // SimFolder, InstallFolder, SceneryListPath,
                                                 // SceneryEntry, SceneryList
                       seasons::SeasonFields {    // SelectedSeason, SelectedSeasonName, SeasonNames
   // The installation record was found at the last refresh: the season page

@@ -1,7 +1,7 @@
 #include "app/simulator.h"
 
 #include "app/commands.h"
-#include "install/failure_reason.h"
+#include "files/failure_reason.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 
@@ -35,8 +35,8 @@ void LaunchSimulator(App& app) {
   const std::string program = app.state.SimFolder + "\\fltsim95";
   if (const platform::Status status = app.platform.process.StartProgram(program);
       status != platform::status::kOk) {
-    boxes.Show(app.Words().Say(lang::Text::kSimulatorNotStarted,
-                               {program, install::FailureReason(status, app.state.CurrentLanguage)}),
+    boxes.Show(app.Words().Say(texts::Text::kSimulatorNotStarted,
+                               {program, files::FailureReason(status, app.state.CurrentLanguage)}),
                platform::mb::kStopOk, title);
   }
 }

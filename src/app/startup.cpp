@@ -7,16 +7,16 @@
 #include "app/failure_boundary.h"
 #include "app/main_window_behaviour.h"
 #include "app/simulator.h"
-#include "install/file_helpers.h"
-#include "install/file_lists.h"
-#include "install/folders.h"
+#include "files/file_helpers.h"
+#include "copy/file_lists.h"
+#include "copy/folders.h"
 #include "install/free_space.h"
 #include "install/install_command.h"
-#include "install/unfinished_work.h"
+#include "log/unfinished_work.h"
 #include "uninstall/uninstall.h"
 #include "lang/language_file.h"
 #include "lang/leading_number.h"
-#include "lang/program_texts.h"
+#include "texts/program_texts.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "ui/window_placement.h"
@@ -40,10 +40,10 @@ void RunStartupStep(App& app, const std::function<void()>& step) {
 void FindPackageFolder(App& app) {
   platform::FileSystem& files = app.platform.files;
   if (std::optional<std::string> folder = InstallDirArgument(app.platform.process.Arguments())) {
-    install::ChangeToFolder(files, *folder);
+    copy::ChangeToFolder(files, *folder);
     return;
   }
-  if (!install::EntryExists(files, install::InCurrentFolder(files, "WINTER"))) {
+  if (!files::EntryExists(files, files::InCurrentFolder(files, "WINTER"))) {
     app.platform.process.EndProgram();
   }
 }
@@ -67,34 +67,34 @@ void HideAllPictures(ui::MainWindow& window) {
 // the system went down) is finished or undone before anything else, and the
 // user is told once, in the language of the one who started it.
 void RecoverUnfinishedWork(App& app) {
-  install::UnfinishedWork found;
-  install::UndoReport report;
-  install::Recovery recovery = install::RecoverUnfinishedWork(app.platform, found, report);
-  if (recovery == install::Recovery::kNothing) return;
-  using lang::Text;
+  log::UnfinishedWork found;
+  log::UndoReport report;
+  log::Recovery recovery = log::RecoverUnfinishedWork(app.platform, found, report);
+  if (recovery == log::Recovery::kNothing) return;
+  using texts::Text;
   const int language = found.language;
-  if (recovery == install::Recovery::kUninstall) {
+  if (recovery == log::Recovery::kUninstall) {
     ui::NoMainWindow noWindow;
     const lang::Wording words(app.state.Texts, language);
-    install::CommandRun run{app.platform, noWindow, words};
+    copy::CommandRun run{app.platform, noWindow, words};
     if (uninstall::FinishUninstall(run, found, app.platform.process.ProgramPath()) ==
         uninstall::UninstallEnd::kRemoved) {
       app.platform.messageBoxes.Show(
-          lang::ProgramText(Text::kRecoveredUninstall, language, {product::kProductName}),
+          texts::ProgramText(Text::kRecoveredUninstall, language, {product::kProductName}),
           platform::mb::kExclamationOk, product::kProductName);
     }
     return;
   }
   const auto say = [language](Text text, std::initializer_list<std::string_view> args = {}) {
-    return lang::ProgramText(text, language, args);
+    return texts::ProgramText(text, language, args);
   };
   std::string text;
   switch (recovery) {
-    case install::Recovery::kUndone:
-      text = found.work == install::WorkKind::kSeason ? say(Text::kRecoveredSeason)
+    case log::Recovery::kUndone:
+      text = found.work == log::WorkKind::kSeason ? say(Text::kRecoveredSeason)
                                                        : say(Text::kRecoveredInstall, {product::kProductName});
       break;
-    case install::Recovery::kFinished:
+    case log::Recovery::kFinished:
       text = say(Text::kRecoveredFinished, {product::kProductName});
       break;
     default: {
@@ -115,7 +115,7 @@ void StartUp(App& app) {
   app.CreateMainWindow();
   RunStartupStep(app, [&] { lang::LoadLanguages(files, app.state.Texts); });
   RunStartupStep(app, [&] { app.frmMain().form.SetCaption(app.Message(6)); });
-  RunStartupStep(app, [&] { app.state.SourceFolder = install::AddBackslash(files.CurrentFolder()); });
+  RunStartupStep(app, [&] { app.state.SourceFolder = files::AddBackslash(files.CurrentFolder()); });
   RunStartupStep(app, [&] {
     ui::CenterOnScreen(app.frmMain().form, app.platform.windowing.Screen());
   });
@@ -137,7 +137,7 @@ void RefreshMainWindow(App& app) {
   platform::FileSystem& files = app.platform.files;
   ui::MainWindow& window = app.frmMain();
 
-  install::RebuildFileLists(files, state);
+  copy::RebuildFileLists(files, state);
   HideAllPictures(window);
 
   if (ReadRecord(app, "InstalledTo", state.InstallFolder)) {
@@ -155,14 +155,14 @@ void RefreshMainWindow(App& app) {
     }
 
     ReadRecord(app, "Fs6InstalledTo", state.SimFolder);
-    if (!install::PlainFileExists(files, state.SimFolder + "\\scenery\\world.vis")) {
+    if (!files::PlainFileExists(files, state.SimFolder + "\\scenery\\world.vis")) {
       LocateSimulator(app);
     }
-    state.SourceFolder = install::AddBackslash(files.CurrentFolder());
+    state.SourceFolder = files::AddBackslash(files.CurrentFolder());
 
     if (HasUninstallSwitch(app.platform.process.Arguments())) {
       lang::LoadLanguages(files, state.Texts);
-      install::PrepareSceneryEntry(state);
+      copy::PrepareSceneryEntry(state);
       UninstallScenery(app);
       app.platform.process.EndProgram();
     }
@@ -185,7 +185,7 @@ void RefreshMainWindow(App& app) {
   }
 
   if (!state.SimFolder.empty()) {
-    install::PrepareSceneryEntry(state);
+    copy::PrepareSceneryEntry(state);
     // Exactly the required space counts as enough here.
     if (!state.Installed &&
         install::FreeMegabytes(files, state.InstallFolder.substr(0, 2) + "\\") <
@@ -203,8 +203,8 @@ void SetSeasonNames(App& app) {
 }
 
 void LoadBackground(App& app, ui::Control& pictureBox, const std::string& fileName) {
-  const std::string path = install::InCurrentFolder(app.platform.files, fileName);
-  if (install::PlainFileExists(app.platform.files, path)) {
+  const std::string path = files::InCurrentFolder(app.platform.files, fileName);
+  if (files::PlainFileExists(app.platform.files, path)) {
     pictureBox.LoadPicture(path);
   }
 }

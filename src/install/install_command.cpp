@@ -4,15 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "install/failure_reason.h"
-#include "install/file_helpers.h"
+#include "files/failure_reason.h"
+#include "files/file_helpers.h"
 #include "install/free_space.h"
 #include "install/install_files.h"
 #include "install/installation_record.h"
 #include "install/link_check.h"
 #include "install/scenery_list_check.h"
-#include "install/unfinished_work.h"
-#include "lang/language_table.h"
+#include "log/unfinished_work.h"
+#include "texts/language_table.h"
 #include "registry/product.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
@@ -25,7 +25,7 @@ namespace {
 
 namespace sl = scenerylist;
 namespace st = platform::status;
-using lang::Text;
+using texts::Text;
 using platform::mb::kStopOk;
 
 std::string ConfirmationText(const lang::Wording& words, const std::string& installFolder) {
@@ -43,7 +43,7 @@ struct Stop {
 
 // Adds this scenery's entry to the list read again from the file, and puts
 // the new list in its place through the log.
-Stop RegisterWithSimulator(CopyRun& run, TargetFields& target) {
+Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
   const int language = run.wording.Language();
   switch (sl::RegisterSceneryArea(run.platform, language, target.SceneryListPath, target.SceneryList,
                                   target.SceneryEntry)) {
@@ -63,17 +63,17 @@ Stop RegisterWithSimulator(CopyRun& run, TargetFields& target) {
     return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
   }
   const std::string contents(bytes.begin(), bytes.end());
-  const CopyOutcome written = RunCopyStep(
+  const ui::CopyOutcome written = ui::RunCopyStep(
       run.platform.messageBoxes, run.wording.Say(Text::kListNotWritten, {target.SceneryListPath}),
       [&] { return run.work.ReplaceContents(target.SceneryListPath, contents); });
-  if (!written.completed) return Stop{DescribeStop(written, language)};
+  if (!written.completed) return Stop{ui::DescribeStop(written, language)};
   target.SceneryList.fileLength = layout.fileLength;
   target.SceneryList.sectionOffsets = layout.sectionOffsets;
   return {};
 }
 
 // The record's values, then the uninstall entry's, each through the log.
-Stop WriteRecord(CopyRun& run, const InstallationRecord& record) {
+Stop WriteRecord(copy::CopyRun& run, const InstallationRecord& record) {
   for (const RecordValue& value : RecordValues(run.platform.clock, record)) {
     if (run.work.SetValue(value.key, value.name, value.type, value.bytes) != st::kOk) {
       return Stop{run.wording.Say(Text::kValueNotWritten, {value.name, value.key})};
@@ -85,28 +85,28 @@ Stop WriteRecord(CopyRun& run, const InstallationRecord& record) {
 // The program and its language files go into a folder of the installed
 // scenery, so that the system's list can uninstall it with the package's
 // medium gone.
-CopyOutcome CopyUninstaller(CopyRun& run, const std::string& installFolder) {
+ui::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& installFolder) {
   platform::FileSystem& files = run.platform.files;
-  const std::string folder = UninstallerFolder(installFolder);
-  CopyOutcome outcome = RunCopyStep(run.platform.messageBoxes,
+  const std::string folder = copy::UninstallerFolder(installFolder);
+  ui::CopyOutcome outcome = ui::RunCopyStep(run.platform.messageBoxes,
                                     run.wording.Say(Text::kStepCreateFolder, {folder}),
                                     [&] { return run.work.MakeFolder(folder); });
   if (!outcome.completed) return outcome;
   std::vector<std::pair<std::string, std::string>> copies = {
       {run.platform.process.ProgramPath(), folder + "\\tolmarin.exe"}};
-  for (int language = 0; language < lang::kLanguageCount; ++language) {
-    const std::string name = lang::LanguageFileName(language);
+  for (int language = 0; language < texts::kLanguageCount; ++language) {
+    const std::string name = texts::LanguageFileName(language);
     bool there = false;
     std::uint32_t attributes = 0;
-    outcome = RunCopyStep(run.platform.messageBoxes,
+    outcome = ui::RunCopyStep(run.platform.messageBoxes,
                           run.wording.Say(Text::kStepCopy, {run.package.SourceFolder + name, folder + "\\" + name}),
-                          [&] { return LookUp(files, run.package.SourceFolder + name, there, attributes); });
+                          [&] { return files::LookUp(files, run.package.SourceFolder + name, there, attributes); });
     if (!outcome.completed) return outcome;
     if (there) copies.emplace_back(run.package.SourceFolder + name, folder + "\\" + name);
   }
   for (const auto& [from, to] : copies) {
-    outcome = RunCopyStep(run.platform.messageBoxes, run.wording.Say(Text::kStepCopy, {from, to}),
-                          [&, &from = from, &to = to] { return run.work.CopyIn(from, to, EntryExists(files, to)); });
+    outcome = ui::RunCopyStep(run.platform.messageBoxes, run.wording.Say(Text::kStepCopy, {from, to}),
+                          [&, &from = from, &to = to] { return run.work.CopyIn(from, to, files::EntryExists(files, to)); });
     if (!outcome.completed) return outcome;
   }
   return {};
@@ -114,16 +114,16 @@ CopyOutcome CopyUninstaller(CopyRun& run, const std::string& installFolder) {
 
 // The copy, the uninstaller, the scenery list entry, the record and the
 // commit, in that order: the record is the last thing written.
-Stop InstallThroughLog(CommandRun& command, PackageFields& package, TargetFields& target,
-                       LoggedWork& work) {
+Stop InstallThroughLog(copy::CommandRun& command, copy::PackageFields& package, copy::TargetFields& target,
+                       log::LoggedWork& work) {
   const lang::Wording& words = command.wording;
   const int language = words.Language();
-  CopyRun run(command, package, work);
-  if (CopyOutcome copied = InstallFiles(run, target.SimFolder, target.InstallFolder); !copied.completed) {
-    return copied.stoppedByUser ? Stop{{}, true} : Stop{DescribeStop(copied, language)};
+  copy::CopyRun run(command, package, work);
+  if (ui::CopyOutcome copied = InstallFiles(run, target.SimFolder, target.InstallFolder); !copied.completed) {
+    return copied.stoppedByUser ? Stop{{}, true} : Stop{ui::DescribeStop(copied, language)};
   }
-  if (CopyOutcome copied = CopyUninstaller(run, target.InstallFolder); !copied.completed) {
-    return Stop{DescribeStop(copied, language)};
+  if (ui::CopyOutcome copied = CopyUninstaller(run, target.InstallFolder); !copied.completed) {
+    return Stop{ui::DescribeStop(copied, language)};
   }
   PrepareSceneryEntry(target);
   if (Stop stop = RegisterWithSimulator(run, target); stop.Stopped()) return stop;
@@ -137,29 +137,29 @@ Stop InstallThroughLog(CommandRun& command, PackageFields& package, TargetFields
       stop.Stopped()) {
     return stop;
   }
-  if (platform::Status finished = FinishWork(command.platform, WorkKind::kInstall, work);
+  if (platform::Status finished = FinishWork(command.platform, log::WorkKind::kInstall, work);
       finished != st::kOk) {
     return Stop{words.Say(Text::kStepStopped,
-                          {words.Say(Text::kStepLog, {work.LogPath()}), FailureReason(finished, language)})};
+                          {words.Say(Text::kStepLog, {work.LogPath()}), files::FailureReason(finished, language)})};
   }
   return {};
 }
 
 // Why the work could not start, for the user.
 std::string BeginFailure(const lang::Wording& words, const std::string& folder, platform::Status status) {
-  if (status == kPointerNotWritten) return words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
+  if (status == log::kPointerNotWritten) return words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
   return words.Say(Text::kStepStopped, {words.Say(Text::kStepBegin, {folder}),
-                                        FailureReason(status, words.Language())});
+                                        files::FailureReason(status, words.Language())});
 }
 
 // Everything the install changed is put back; the user is told why it
 // stopped and whether all of it could be put back.
-void Undo(CommandRun& run, const UnfinishedWork& unfinished, const Stop& stop,
+void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const Stop& stop,
           const std::string& title) {
-  UndoReport report;
+  log::UndoReport report;
   {
     ui::HourglassPointer hourglass(run.window);
-    AbandonWork(run.platform, unfinished, report);
+    log::AbandonWork(run.platform, unfinished, report);
   }
   const lang::Wording& words = run.wording;
   std::string text;
@@ -175,7 +175,7 @@ void Undo(CommandRun& run, const UnfinishedWork& unfinished, const Stop& stop,
 
 }  // namespace
 
-InstallEnd InstallScenery(CommandRun& run, PackageFields& package, TargetFields& target,
+InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package, copy::TargetFields& target,
                           const seasons::SeasonFields& seasons) {
   platform::MessageBoxes& boxes = run.platform.messageBoxes;
   const lang::Wording& words = run.wording;
@@ -186,7 +186,7 @@ InstallEnd InstallScenery(CommandRun& run, PackageFields& package, TargetFields&
     boxes.Show(words.Message(19), kStopOk, title);
     return InstallEnd::kEndProgram;
   }
-  if (!PlainFileExists(run.platform.files, target.SceneryListPath)) {
+  if (!files::PlainFileExists(run.platform.files, target.SceneryListPath)) {
     boxes.Show(words.Message(5) + " " + target.SimFolder, kStopOk, title);
     return InstallEnd::kNotStarted;
   }
@@ -221,10 +221,10 @@ InstallEnd InstallScenery(CommandRun& run, PackageFields& package, TargetFields&
     return InstallEnd::kNotStarted;
   }
 
-  std::unique_ptr<LoggedWork> work;
-  UnfinishedWork unfinished;
-  const platform::Status begun = BeginInstall(
-      run.platform, InstallBegin{language, target.InstallFolder, target.SimFolder, package.SourceFolder},
+  std::unique_ptr<log::LoggedWork> work;
+  log::UnfinishedWork unfinished;
+  const platform::Status begun = log::BeginInstall(
+      run.platform, log::InstallBegin{language, target.InstallFolder, target.SimFolder, package.SourceFolder},
       work, unfinished);
   const Stop stop = begun == st::kOk ? InstallThroughLog(run, package, target, *work)
                                      : Stop{BeginFailure(words, target.InstallFolder, begun)};

@@ -2,8 +2,8 @@
 // destination when the default one lacks space.
 #pragma once
 
-#include "install/copy_file_list.h"
-#include "install/install_fields.h"
+#include "copy/copy_file_list.h"
+#include "copy/install_fields.h"
 #include "seasons/seasons.h"
 #include "ui/folder_dialog.h"
 
@@ -23,7 +23,7 @@ enum class InstallEnd {
 // scenery to the list and records the installation, every change through
 // the installation log. Whatever stops it on the way (a failure, the user)
 // undoes every change it made, and the user is told.
-InstallEnd InstallScenery(CommandRun& run, PackageFields& package, TargetFields& target,
+InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package, copy::TargetFields& target,
                           const seasons::SeasonFields& seasons);
 
 // Lets the user pick the parent of the destination; hides the no-space

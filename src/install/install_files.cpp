@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "install/folders.h"
-#include "lang/program_texts.h"
+#include "copy/folders.h"
+#include "texts/program_texts.h"
 #include "seasons/season_date.h"
 #include "seasons/season_files.h"
 
@@ -23,18 +23,18 @@ constexpr ListTarget kListTargets[] = {
     {8, true, "\\VIDEOS\\"},   {9, true, "\\ADV\\"},      {10, true, "\\ADV\\WAV\\"},
     {11, false, "\\"}};
 
-CopyOutcome CopyPackageLists(CopyRun& run, const std::string& simFolder,
+ui::CopyOutcome CopyPackageLists(copy::CopyRun& run, const std::string& simFolder,
                              const std::string& destination) {
-  const PackageFields& package = run.package;
+  const copy::PackageFields& package = run.package;
   for (const ListTarget& target : kListTargets) {
     const auto index = static_cast<std::size_t>(target.list);
     const std::string to = (target.inSimulator ? simFolder : destination) + target.folder;
-    CopyOutcome outcome = CopyFileList(run, package.FileLists[index],
-                                       package.SourceFolder + kFileListFolders[index] + "\\", to);
+    ui::CopyOutcome outcome = CopyFileList(run, package.FileLists[index],
+                                       package.SourceFolder + copy::kFileListFolders[index] + "\\", to);
     if (!outcome.completed) return outcome;
     // A power cut loses at most the list in progress.
     if (platform::Status flushed = run.work.Flush(); flushed != platform::status::kOk) {
-      return CopyOutcome{false, run.wording.Say(lang::Text::kStepLog, {run.work.LogPath()}), flushed};
+      return ui::CopyOutcome{false, run.wording.Say(texts::Text::kStepLog, {run.work.LogPath()}), flushed};
     }
   }
   return {};
@@ -43,38 +43,38 @@ CopyOutcome CopyPackageLists(CopyRun& run, const std::string& simFolder,
 // The patch is written over a copy of the simulator's file, which then
 // takes its place in one step; the file itself is kept aside first. The
 // simulator's folder is current only for this step, as it always was.
-CopyOutcome PatchSimulatorScenery(CopyRun& run, const std::string& simFolder) {
+ui::CopyOutcome PatchSimulatorScenery(copy::CopyRun& run, const std::string& simFolder) {
   const std::string& sourceFolder = run.package.SourceFolder;
   platform::FileSystem& files = run.platform.files;
-  ChangeToFolder(files, simFolder);
+  copy::ChangeToFolder(files, simFolder);
   const std::string patch = sourceFolder + "mun_ptc.bin";
   const std::string target = simFolder + "\\scenery\\munich.bgl";
-  CopyOutcome outcome = RunCopyStep(run.platform.messageBoxes,
-                                    run.wording.Say(lang::Text::kStepPatch, {target, patch}),
+  ui::CopyOutcome outcome = ui::RunCopyStep(run.platform.messageBoxes,
+                                    run.wording.Say(texts::Text::kStepPatch, {target, patch}),
                                     [&] { return run.work.PatchInPlace(target, patch, 0); });
-  ChangeToFolder(files, sourceFolder);
+  copy::ChangeToFolder(files, sourceFolder);
   return outcome;
 }
 
 }  // namespace
 
-CopyOutcome InstallFiles(CopyRun& run, const std::string& simFolder, const std::string& destination) {
+ui::CopyOutcome InstallFiles(copy::CopyRun& run, const std::string& simFolder, const std::string& destination) {
   {
     ui::HourglassPointer hourglass(run.window);
     for (const std::string& folder :
          {destination, destination + "\\SCENERY", destination + "\\TEXTURE"}) {
-      CopyOutcome outcome =
-          RunCopyStep(run.platform.messageBoxes, run.wording.Say(lang::Text::kStepCreateFolder, {folder}),
+      ui::CopyOutcome outcome =
+          ui::RunCopyStep(run.platform.messageBoxes, run.wording.Say(texts::Text::kStepCreateFolder, {folder}),
                       [&] { return run.work.MakeFolder(folder); });
       if (!outcome.completed) return outcome;
     }
     run.package.CopiedFiles = 0;
-    if (CopyOutcome outcome = CopyPackageLists(run, simFolder, destination); !outcome.completed) {
+    if (ui::CopyOutcome outcome = CopyPackageLists(run, simFolder, destination); !outcome.completed) {
       return outcome;
     }
     std::int16_t season = 0;
     seasons::GetSystemSeason(run.platform.clock, season);
-    if (CopyOutcome outcome = seasons::InstallSeasonFiles(run, destination, season);
+    if (ui::CopyOutcome outcome = seasons::InstallSeasonFiles(run, destination, season);
         !outcome.completed) {
       return outcome;
     }

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "install/copy_file_list.h"
+#include "copy/copy_file_list.h"
 
 namespace tolmarin::install {
 
 // `destination` has no trailing backslash (InstallFolder). Stops at the first
 // step the user does not get through, or when the user asks to stop.
-CopyOutcome InstallFiles(CopyRun& run, const std::string& simFolder, const std::string& destination);
+ui::CopyOutcome InstallFiles(copy::CopyRun& run, const std::string& simFolder, const std::string& destination);
 
 }  // namespace tolmarin::install

@@ -1,6 +1,6 @@
 #include "install/installation_record.h"
 
-#include "install/install_fields.h"
+#include "copy/install_fields.h"
 #include "platform/registry.h"
 #include "registry/product.h"
 
@@ -32,7 +32,7 @@ std::string UninstallCommand(const std::string& uninstallerFolder) {
 std::vector<RecordValue> RecordValues(platform::Clock& clock, const InstallationRecord& record) {
   using product::kRecordKey;
   using product::kUninstallKey;
-  const std::string uninstaller = UninstallerFolder(record.installFolder);
+  const std::string uninstaller = copy::UninstallerFolder(record.installFolder);
   return {
       Text(kRecordKey, "InstalledTo", record.installFolder),
       Text(kRecordKey, "Fs6InstalledTo", record.simFolder),

@@ -16,8 +16,8 @@ struct Place {
 
 }  // namespace
 
-std::string FindLinkOnTheWay(platform::FileSystem& files, const PackageFields& package,
-                             const TargetFields& target) {
+std::string FindLinkOnTheWay(platform::FileSystem& files, const copy::PackageFields& package,
+                             const copy::TargetFields& target) {
   const std::string& sim = target.SimFolder;
   const std::string& dest = target.InstallFolder;
   const std::vector<Place> places = {

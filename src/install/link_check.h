@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "install/install_fields.h"
+#include "copy/install_fields.h"
 #include "platform/file_system.h"
 
 namespace tolmarin::install {
 
 // The first link found on the way to where the install writes, or "".
-std::string FindLinkOnTheWay(platform::FileSystem& files, const PackageFields& package,
-                             const TargetFields& target);
+std::string FindLinkOnTheWay(platform::FileSystem& files, const copy::PackageFields& package,
+                             const copy::TargetFields& target);
 
 }  // namespace tolmarin::install

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "install/file_failure.h"
-#include "install/file_helpers.h"
+#include "files/file_failure.h"
+#include "files/file_helpers.h"
 #include "platform/letter_case.h"
 #include "lang/leading_number.h"
 
@@ -28,9 +28,9 @@ bool ContainsLanguageName(std::string_view line) {
 std::string ReadWholeFile(platform::FileSystem& files, const std::string& path) {
   std::string contents;
   std::uint32_t length = 0;
-  if (platform::Status status = install::ReadWholeFile(files, path, contents, length);
+  if (platform::Status status = files::ReadWholeFile(files, path, contents, length);
       status != platform::status::kOk) {
-    throw install::FileFailure(status, path);
+    throw files::FileFailure(status, path);
   }
   return contents;
 }
@@ -44,7 +44,7 @@ void ApplyLanguageLine(std::string_view line, int language, LanguageTexts& texts
     texts.languageNames[index] =
         std::string(TrimSpaces(equals == std::string_view::npos ? line : line.substr(equals + 1)));
   }
-  if (std::optional<int> message = LeadingInteger(line, 1, kMaxMessageNumber)) {
+  if (std::optional<int> message = LeadingInteger(line, 1, texts::kMaxMessageNumber)) {
     const std::size_t space = line.find(' ');
     if (space != std::string_view::npos) {
       texts.messageTable[index][static_cast<std::size_t>(*message)] =
@@ -71,9 +71,9 @@ void ReadLanguageFile(platform::FileSystem& files, const std::string& path, int 
 }
 
 void LoadLanguages(platform::FileSystem& files, LanguageTexts& texts) {
-  for (int language = 0; language < kLanguageCount; ++language) {
-    const std::string path = install::InCurrentFolder(files, LanguageFileName(language));
-    if (install::PlainFileExists(files, path)) {
+  for (int language = 0; language < texts::kLanguageCount; ++language) {
+    const std::string path = files::InCurrentFolder(files, texts::LanguageFileName(language));
+    if (files::PlainFileExists(files, path)) {
       texts.languageAvailable[static_cast<std::size_t>(language)] = true;
       ReadLanguageFile(files, path, language, texts);
     }

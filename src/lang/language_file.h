@@ -15,7 +15,7 @@ namespace tolmarin::lang {
 void ApplyLanguageLine(std::string_view line, int language, LanguageTexts& texts);
 
 // Reads a whole file line by line. A file that cannot be opened or read
-// raises install::FileFailure.
+// raises files::FileFailure.
 void ReadLanguageFile(platform::FileSystem& files, const std::string& path, int language,
                       LanguageTexts& texts);
 

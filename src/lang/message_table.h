@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <string>
 
-#include "lang/language_table.h"
+#include "texts/language_table.h"
 
 namespace tolmarin::lang {
 
 struct LanguageTexts {
   // Indexed by language 0..6 and message number 0..100; entry 0 is never filled.
-  std::array<std::array<std::string, kMaxMessageNumber + 1>, kLanguageCount> messageTable;
-  std::array<std::string, kLanguageCount> languageNames;
-  std::array<bool, kLanguageCount> languageAvailable{};
+  std::array<std::array<std::string, texts::kMaxMessageNumber + 1>, texts::kLanguageCount> messageTable;
+  std::array<std::string, texts::kLanguageCount> languageNames;
+  std::array<bool, texts::kLanguageCount> languageAvailable{};
 };
 
 // The program state's language fields.

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "lang/message_table.h"
-#include "lang/program_texts.h"
+#include "texts/program_texts.h"
 
 namespace tolmarin::lang {
 
@@ -18,8 +18,8 @@ class Wording {
   // Message n of the language files; empty when the file does not define it.
   const std::string& Message(int number) const { return MessageText(texts_, language_, number); }
   // The program's own text, with %1.. filled from `args`.
-  std::string Say(Text text, std::initializer_list<std::string_view> args = {}) const {
-    return ProgramText(text, language_, args);
+  std::string Say(texts::Text text, std::initializer_list<std::string_view> args = {}) const {
+    return texts::ProgramText(text, language_, args);
   }
   int Language() const { return language_; }
 

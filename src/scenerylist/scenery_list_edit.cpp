@@ -1,6 +1,6 @@
 #include "scenerylist/scenery_list_edit.h"
 
-#include "lang/program_texts.h"
+#include "texts/program_texts.h"
 
 namespace tolmarin::scenerylist {
 
@@ -30,7 +30,7 @@ bool PutSceneryArea(SceneryList& list, const SceneryArea& entry) {
 }
 
 std::string NoRoomReason(int language, const SceneryArea& entry) {
-  return lang::ProgramText(lang::Text::kListNoRoom, language,
+  return texts::ProgramText(texts::Text::kListNoRoom, language,
                            {std::to_string(kMaxAreas), entry.title});
 }
 

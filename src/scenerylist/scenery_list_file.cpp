@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "install/file_helpers.h"
-#include "install/file_step.h"
-#include "lang/program_texts.h"
+#include "files/file_helpers.h"
+#include "ui/file_step.h"
+#include "texts/program_texts.h"
 #include "scenerylist/scenery_list_format.h"
 
 namespace tolmarin::scenerylist {
@@ -19,16 +19,16 @@ namespace {
 using platform::Status;
 namespace st = platform::status;
 
-using install::RunFileStep;
-using install::Skipping;
-using install::StepEnd;
+using ui::RunFileStep;
+using ui::Skipping;
+using ui::StepEnd;
 
 // Reads the whole file into `bytes`, unless it is longer than a list can be;
 // `length` is the file's length either way.
 Status ReadListBytes(platform::FileSystem& files, const std::string& path,
                      std::vector<std::uint8_t>& bytes, std::uint32_t& length) {
   std::string contents;
-  const Status status = install::ReadWholeFile(files, path, contents, length, kMaxFileLength);
+  const Status status = files::ReadWholeFile(files, path, contents, length, kMaxFileLength);
   bytes.assign(contents.begin(), contents.end());
   return status;
 }
@@ -38,25 +38,25 @@ std::string FolderOf(const std::string& path) { return path.substr(0, path.find_
 
 // A name beside the list that nobody can have prepared.
 std::string Beside(platform::Platform& platform, const std::string& path, const char* suffix) {
-  return FolderOf(path) + "\\" + install::UnguessableName(platform.random, "tolmarin-", suffix);
+  return FolderOf(path) + "\\" + files::UnguessableName(platform.random, "tolmarin-", suffix);
 }
 
 // What a section holds, after a count.
-lang::Text EntriesOf(int section) {
+texts::Text EntriesOf(int section) {
   switch (section) {
     case 3:
-      return lang::Text::kListValues;
+      return texts::Text::kListValues;
     case 4:
-      return lang::Text::kListAreas;
+      return texts::Text::kListAreas;
     case 5:
-      return lang::Text::kListRecords;
+      return texts::Text::kListRecords;
     default:
-      return lang::Text::kListTexts;
+      return texts::Text::kListTexts;
   }
 }
 
-lang::Text PartOf(Field field) {
-  using lang::Text;
+texts::Text PartOf(Field field) {
+  using texts::Text;
   switch (field) {
     case Field::kNone:
     case Field::kHeaderValue2:
@@ -94,9 +94,9 @@ lang::Text PartOf(Field field) {
 }  // namespace
 
 std::string RefusalReason(const FormatResult& result, int language) {
-  using lang::Text;
+  using texts::Text;
   const auto say = [language](Text text, std::initializer_list<std::string_view> args = {}) {
-    return lang::ProgramText(text, language, args);
+    return texts::ProgramText(text, language, args);
   };
   const auto number = [](auto value) { return std::to_string(value); };
   const auto bytes = [&](const SectionExtent& extent) {
@@ -162,8 +162,8 @@ bool SceneryListExists(platform::FileSystem& files, const std::string& path) {
 
 ListOutcome RefuseSceneryList(platform::MessageBoxes& boxes, int language, const std::string& path,
                               const std::string& reason) {
-  boxes.Show(lang::ProgramText(lang::Text::kListCannotBeHandled, language, {path, reason}),
-             platform::mb::kStopOk, lang::ProgramText(lang::Text::kListTitle, language));
+  boxes.Show(texts::ProgramText(texts::Text::kListCannotBeHandled, language, {path, reason}),
+             platform::mb::kStopOk, texts::ProgramText(texts::Text::kListTitle, language));
   return ListOutcome::kRefused;
 }
 
@@ -223,19 +223,19 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
   // included, is written through.
   if (RunFileStep(boxes, [&] {
         const std::string name = Beside(platform, path, ".new");
-        const Status status = install::WriteNewFile(files, name, contents);
+        const Status status = files::WriteNewFile(files, name, contents);
         if (status == st::kOk) fresh = name;
         return status;
       }).end != StepEnd::kDone) {
     return giveUp();
   }
   if (RunFileStep(boxes, [&] {
-        if (Status status = install::LookUp(files, path, there, attributes); status != st::kOk || !there) {
+        if (Status status = files::LookUp(files, path, there, attributes); status != st::kOk || !there) {
           return status;
         }
         std::string link;
         if (Status status = files.FindLink(path, link); status != st::kOk) return status;
-        return link.empty() ? Status{st::kOk} : install::kThroughLink;
+        return link.empty() ? Status{st::kOk} : files::kThroughLink;
       }).end != StepEnd::kDone) {
     return giveUp();
   }

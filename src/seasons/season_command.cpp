@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "install/failure_reason.h"
-#include "install/unfinished_work.h"
+#include "files/failure_reason.h"
+#include "log/unfinished_work.h"
 #include "registry/product.h"
 #include "seasons/season_files.h"
 
@@ -12,20 +12,20 @@ namespace tolmarin::seasons {
 namespace {
 
 namespace st = platform::status;
-using lang::Text;
+using texts::Text;
 
 // The copy of the season and the record's "Season", through the log. What
 // stopped it, for the user; empty when it is complete.
-std::string ChangeThroughLog(install::CommandRun& command, install::PackageFields& package,
+std::string ChangeThroughLog(copy::CommandRun& command, copy::PackageFields& package,
                              const std::string& installFolder, const std::string& logPath,
-                             const SeasonFields& seasons, install::LoggedWork& work) {
+                             const SeasonFields& seasons, log::LoggedWork& work) {
   const lang::Wording& words = command.wording;
-  install::CopyRun run(command, package, work);
+  copy::CopyRun run(command, package, work);
   package.CopiedFiles = 0;
-  const install::CopyOutcome outcome = InstallSeasonFiles(run, installFolder, seasons.SelectedSeason);
+  const ui::CopyOutcome outcome = InstallSeasonFiles(run, installFolder, seasons.SelectedSeason);
   if (!outcome.completed) {
     return outcome.stoppedByUser ? words.Say(Text::kStoppedByUser)
-                                 : install::DescribeStop(outcome, words.Language());
+                                 : ui::DescribeStop(outcome, words.Language());
   }
   // A log made now for an installation that had none is recorded with it.
   if (work.LogPath() != logPath &&
@@ -35,17 +35,17 @@ std::string ChangeThroughLog(install::CommandRun& command, install::PackageField
   if (work.SetString(product::kRecordKey, "Season", std::to_string(seasons.SelectedSeason)) != st::kOk) {
     return words.Say(Text::kValueNotWritten, {"Season", product::kRecordKey});
   }
-  if (platform::Status finished = install::FinishWork(command.platform, install::WorkKind::kSeason, work);
+  if (platform::Status finished = log::FinishWork(command.platform, log::WorkKind::kSeason, work);
       finished != st::kOk) {
     return words.Say(Text::kStepStopped, {words.Say(Text::kStepLog, {work.LogPath()}),
-                                          install::FailureReason(finished, words.Language())});
+                                          files::FailureReason(finished, words.Language())});
   }
   return {};
 }
 
 }  // namespace
 
-void InstallASeason(install::CommandRun& run, install::PackageFields& package,
+void InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
                     const std::string& installFolder, const std::string& logPath,
                     const SeasonFields& seasons) {
   platform::MessageBoxes& boxes = run.platform.messageBoxes;
@@ -56,16 +56,16 @@ void InstallASeason(install::CommandRun& run, install::PackageFields& package,
     return;
   }
 
-  std::unique_ptr<install::LoggedWork> work;
-  install::UnfinishedWork unfinished;
-  const platform::Status begun = install::BeginSeasonChange(
+  std::unique_ptr<log::LoggedWork> work;
+  log::UnfinishedWork unfinished;
+  const platform::Status begun = log::BeginSeasonChange(
       run.platform, words.Language(), installFolder, logPath, seasons.SelectedSeason, work, unfinished);
   std::string stopped;
-  if (begun == install::kPointerNotWritten) {
+  if (begun == log::kPointerNotWritten) {
     stopped = words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
   } else if (begun != st::kOk) {
     stopped = words.Say(Text::kStepStopped, {words.Say(Text::kStepLog, {logPath.empty() ? installFolder : logPath}),
-                                             install::FailureReason(begun, words.Language())});
+                                             files::FailureReason(begun, words.Language())});
   } else {
     stopped = ChangeThroughLog(run, package, installFolder, logPath, seasons, *work);
   }
@@ -75,10 +75,10 @@ void InstallASeason(install::CommandRun& run, install::PackageFields& package,
   }
 
   work.reset();  // the log is closed before it is read
-  install::UndoReport report;
+  log::UndoReport report;
   {
     ui::HourglassPointer hourglass(run.window);
-    install::AbandonWork(run.platform, unfinished, report);
+    log::AbandonWork(run.platform, unfinished, report);
   }
   if (report.Complete()) {
     boxes.Show(words.Say(Text::kSeasonUndone, {seasons.SelectedSeasonName, stopped}),

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "install/copy_file_list.h"
+#include "copy/copy_file_list.h"
 #include "seasons/seasons.h"
 
 namespace tolmarin::seasons {
@@ -13,7 +13,7 @@ namespace tolmarin::seasons {
 // every change through the installation log at `logPath`. Whatever stops it
 // on the way puts the textures of the season before back, and "Season"
 // keeps its value.
-void InstallASeason(install::CommandRun& run, install::PackageFields& package,
+void InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
                     const std::string& installFolder, const std::string& logPath,
                     const SeasonFields& seasons);
 

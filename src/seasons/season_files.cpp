@@ -4,13 +4,13 @@
 
 namespace tolmarin::seasons {
 
-install::CopyOutcome InstallSeasonFiles(install::CopyRun& run, const std::string& folder,
+ui::CopyOutcome InstallSeasonFiles(copy::CopyRun& run, const std::string& folder,
                                         std::int16_t season) {
   std::string lastName;
   if (IsSeason(season)) {
     const auto& list = run.package.FileLists[static_cast<std::size_t>(season)];
     ui::HourglassPointer hourglass(run.window);
-    install::CopyOutcome outcome = install::CopyFileList(
+    ui::CopyOutcome outcome = copy::CopyFileList(
         run, list, run.package.SourceFolder + SeasonFolder(season) + "\\", folder + "\\TEXTURE\\");
     if (!outcome.completed) return outcome;
     lastName = list.size() > 1 ? list.back() : std::string();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "install/copy_file_list.h"
+#include "copy/copy_file_list.h"
 
 namespace tolmarin::seasons {
 
@@ -12,7 +12,7 @@ namespace tolmarin::seasons {
 // the hourglass pointer, then titles the main window message 31, the last
 // name of the list and " 100%". A number that is no season copies nothing.
 // A copy that stops leaves the title at the file it stopped on.
-install::CopyOutcome InstallSeasonFiles(install::CopyRun& run, const std::string& folder,
+ui::CopyOutcome InstallSeasonFiles(copy::CopyRun& run, const std::string& folder,
                                         std::int16_t season);
 
 }  // namespace tolmarin::seasons

@@ -1,11 +1,11 @@
 #include "seasons/seasons.h"
 
-#include "install/file_lists.h"
+#include "copy/file_lists.h"
 
 namespace tolmarin::seasons {
 
 const char* SeasonFolder(std::int16_t season) {
-  return IsSeason(season) ? install::kFileListFolders[static_cast<std::size_t>(season)] : "";
+  return IsSeason(season) ? copy::kFileListFolders[static_cast<std::size_t>(season)] : "";
 }
 
 }  // namespace tolmarin::seasons

@@ -19,7 +19,7 @@ platform::WindowLayout LanguageDialogLayout() {
 
 LanguageDialog::LanguageDialog(platform::Windowing& windowing, lang::LanguageFields& language)
     : form(windowing, LanguageDialogLayout(), *this), windowing_(windowing), language_(language) {
-  for (int i = 0; i < lang::kLanguageCount; ++i) {
+  for (int i = 0; i < texts::kLanguageCount; ++i) {
     platform::ControlLayout layout;
     layout.kind = platform::ControlKind::kButton;
     layout.name = "btnLanguage(";
@@ -36,7 +36,7 @@ LanguageDialog::LanguageDialog(platform::Windowing& windowing, lang::LanguageFie
 
 void LanguageDialog::Load() {
   CenterOnScreen(form, windowing_.Screen());
-  for (int i = 0; i < lang::kLanguageCount; ++i) {
+  for (int i = 0; i < texts::kLanguageCount; ++i) {
     Control& button = *btnLanguage[static_cast<std::size_t>(i)];
     if (language_.Texts.languageAvailable[static_cast<std::size_t>(i)]) {
       button.SetCaption(language_.Texts.languageNames[static_cast<std::size_t>(i)]);
@@ -62,7 +62,7 @@ void LanguageDialog::ShowModal() {
 }
 
 void LanguageDialog::OnClick(platform::ControlId control) {
-  for (int i = 0; i < lang::kLanguageCount; ++i) {
+  for (int i = 0; i < texts::kLanguageCount; ++i) {
     if (btnLanguage[static_cast<std::size_t>(i)]->Id() == control) {
       language_.CurrentLanguage = static_cast<std::int16_t>(i);
       form.Hide();

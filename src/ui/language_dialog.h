@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "lang/language_table.h"
+#include "texts/language_table.h"
 #include "lang/message_table.h"
 #include "platform/windowing.h"
 #include "ui/form.h"
@@ -21,7 +21,7 @@ class LanguageDialog : public platform::WindowEvents {
   void ShowModal();
 
   Form form;
-  std::array<Control*, lang::kLanguageCount> btnLanguage{};
+  std::array<Control*, texts::kLanguageCount> btnLanguage{};
 
   void OnClick(platform::ControlId control) override;
   void OnClose() override;

@@ -4,15 +4,15 @@
 #include <map>
 #include <set>
 
-#include "install/undo.h"
+#include "log/undo.h"
 #include "platform/letter_case.h"
 
 namespace tolmarin::uninstall {
 
 namespace {
 
-using install::LogEntry;
-using install::LogKind;
+using log::LogEntry;
+using log::LogKind;
 
 std::string Upper(const std::string& text) { return platform::AsciiUpper(text); }
 
@@ -68,7 +68,7 @@ bool ReadInstalledParts(const std::vector<LogEntry>& entries, InstalledParts& pa
     std::size_t end = begin + 1;
     while (end < entries.size() && entries[end].kind != LogKind::kBegin) ++end;
     const std::vector<std::string>& f = entries[begin].fields;
-    const bool completed = install::WorkCommitted(entries, begin);
+    const bool completed = log::WorkCommitted(entries, begin);
     if (f[0] == "install" && f.size() >= 6 && completed && !installed) {
       installed = true;
       read.language = static_cast<int>(Number(f[1]));
@@ -83,13 +83,13 @@ bool ReadInstalledParts(const std::vector<LogEntry>& entries, InstalledParts& pa
       for (std::size_t i = begin + 1; i < end; ++i) {
         const LogEntry& entry = entries[i];
         const auto& e = entry.fields;
-        if (entry.kind == LogKind::kCopy) copyAttributes[Upper(e[1])] = install::AttributesOf(e[2]);
+        if (entry.kind == LogKind::kCopy) copyAttributes[Upper(e[1])] = log::AttributesOf(e[2]);
         if (entry.kind == LogKind::kKey) read.keys.push_back(e[0]);
         if (entry.kind == LogKind::kCopy && Upper(e[0]) == list && !read.listAttributes) {
-          read.listAttributes = install::AttributesOf(e[2]);
+          read.listAttributes = log::AttributesOf(e[2]);
         }
         if (entry.kind == LogKind::kMove) {
-          read.replaced.push_back({e[0], e[1], install::AttributesOf(e[2]), true});
+          read.replaced.push_back({e[0], e[1], log::AttributesOf(e[2]), true});
         } else if (entry.kind == LogKind::kCopied && Upper(e[0]) == munich) {
           read.patched = InstalledParts::Patched{e[0], e[1], copyAttributes[Upper(e[1])], 0, 0, {}};
         } else if (entry.kind == LogKind::kCopied && Upper(e[0]) != list) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "install/installation_log.h"
+#include "log/installation_log.h"
 
 namespace tolmarin::uninstall {
 
@@ -58,6 +58,6 @@ struct InstalledParts {
 
 // Reads the parts from the log's entries. False when the log holds no
 // completed install: an installation this program did not log.
-bool ReadInstalledParts(const std::vector<install::LogEntry>& entries, InstalledParts& parts);
+bool ReadInstalledParts(const std::vector<log::LogEntry>& entries, InstalledParts& parts);
 
 }  // namespace tolmarin::uninstall

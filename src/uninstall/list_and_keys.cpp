@@ -1,7 +1,7 @@
 #include "uninstall/list_and_keys.h"
 
-#include "install/file_step.h"
-#include "lang/program_texts.h"
+#include "ui/file_step.h"
+#include "texts/program_texts.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
@@ -10,12 +10,12 @@
 namespace tolmarin::uninstall {
 
 namespace st = platform::status;
-using lang::Text;
+using texts::Text;
 using platform::kHkeyLocalMachine;
 using platform::Status;
 
-scenerylist::ListOutcome DropListEntry(install::CommandRun& run, install::TargetFields& target,
-                                       install::LoggedWork& work, std::optional<std::uint32_t> attributes,
+scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields& target,
+                                       log::LoggedWork& work, std::optional<std::uint32_t> attributes,
                                        RemovalReport& report) {
   namespace sl = scenerylist;
   platform::Platform& platform = run.platform;
@@ -36,24 +36,24 @@ scenerylist::ListOutcome DropListEntry(install::CommandRun& run, install::Target
       outcome = sl::ListOutcome::kRefused;
     } else {
       const std::string contents(bytes.begin(), bytes.end());
-      const install::StepResult written = install::RunFileStep(platform.messageBoxes, [&] {
+      const ui::StepResult written = ui::RunFileStep(platform.messageBoxes, [&] {
         return work.ReplaceContents(path, contents);
       });
-      if (written.end != install::StepEnd::kDone) return sl::ListOutcome::kAbandoned;
+      if (written.end != ui::StepEnd::kDone) return sl::ListOutcome::kAbandoned;
     }
   }
   if (outcome != sl::ListOutcome::kDone) {
-    report.LeftInPlace(lang::ProgramText(Text::kListStillNames, language, {path, target.SceneryEntry.title}));
+    report.LeftInPlace(texts::ProgramText(Text::kListStillNames, language, {path, target.SceneryEntry.title}));
     return outcome;
   }
   // The list's attributes as they were before the install, should a write
   // cut short have left them changed.
   if (attributes) {
-    install::RunFileStep(platform.messageBoxes, [&] {
+    ui::RunFileStep(platform.messageBoxes, [&] {
       std::uint32_t now = 0;
       if (Status status = platform.files.GetAttributes(path, now); status != st::kOk) return status;
       return now == *attributes ? Status{st::kOk} : platform.files.SetAttributes(path, *attributes);
-    }, install::Skipping::kAllowed);
+    }, ui::Skipping::kAllowed);
   }
   return outcome;
 }
@@ -62,7 +62,7 @@ bool DeleteKeys(platform::Registry& registry, const std::vector<std::string>& ma
                 RemovalReport& report) {
   bool deleted = true;
   const auto notDeleted = [&](const std::string& key) {
-    report.LeftInPlace(lang::ProgramText(Text::kRegistryKeyNotDeleted, report.Language(), {key}));
+    report.LeftInPlace(texts::ProgramText(Text::kRegistryKeyNotDeleted, report.Language(), {key}));
     deleted = false;
   };
   for (const char* key : {product::kUninstallKey, product::kRecordKey}) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "install/copy_file_list.h"
-#include "install/install_fields.h"
-#include "install/logged_work.h"
+#include "copy/copy_file_list.h"
+#include "copy/install_fields.h"
+#include "log/logged_work.h"
 #include "platform/registry.h"
 #include "scenerylist/scenery_list_file.h"
 #include "uninstall/removal_report.h"
@@ -20,8 +20,8 @@ namespace tolmarin::uninstall {
 // so that the list is whole whenever the program stops; a list without the
 // entry is left unwritten. `attributes`, when known, are the list's before
 // the install, given back should a write cut short have changed them.
-scenerylist::ListOutcome DropListEntry(install::CommandRun& run, install::TargetFields& target,
-                                       install::LoggedWork& work, std::optional<std::uint32_t> attributes,
+scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields& target,
+                                       log::LoggedWork& work, std::optional<std::uint32_t> attributes,
                                        RemovalReport& report);
 
 // The installation's keys go, the entry in the system's list first, so that

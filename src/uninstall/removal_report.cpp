@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "install/failure_reason.h"
-#include "lang/program_texts.h"
+#include "files/failure_reason.h"
+#include "texts/program_texts.h"
 #include "registry/product.h"
 
 namespace tolmarin::uninstall {
@@ -12,24 +12,24 @@ namespace {
 
 constexpr std::size_t kMaxLinesShown = 12;
 
-using lang::ProgramText;
-using lang::Text;
+using texts::ProgramText;
+using texts::Text;
 
 }  // namespace
 
 void RemovalReport::FileNotDeleted(const std::string& path, platform::Status status) {
   lines_.push_back(ProgramText(Text::kFileNotDeleted, language_,
-                               {path, install::FailureReason(status, language_)}));
+                               {path, files::FailureReason(status, language_)}));
 }
 
 void RemovalReport::FolderNotSearched(const std::string& pattern, platform::Status status) {
   lines_.push_back(ProgramText(Text::kFilesNotLookedUp, language_,
-                               {pattern, install::FailureReason(status, language_)}));
+                               {pattern, files::FailureReason(status, language_)}));
 }
 
 void RemovalReport::FolderNotRemoved(const std::string& path, platform::Status status) {
   lines_.push_back(ProgramText(Text::kFolderNotRemoved, language_,
-                               {path, install::FailureReason(status, language_)}));
+                               {path, files::FailureReason(status, language_)}));
 }
 
 void RemovalReport::FolderStillHoldsFiles(const std::string& path) {

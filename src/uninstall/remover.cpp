@@ -1,18 +1,18 @@
 #include "uninstall/remover.h"
 
-#include "install/digest.h"
-#include "install/failure_reason.h"
-#include "install/file_helpers.h"
-#include "install/file_step.h"
-#include "lang/program_texts.h"
+#include "files/digest.h"
+#include "files/failure_reason.h"
+#include "files/file_helpers.h"
+#include "ui/file_step.h"
+#include "texts/program_texts.h"
 #include "platform/letter_case.h"
 #include "uninstall/path_checks.h"
 
 namespace tolmarin::uninstall {
 
 namespace st = platform::status;
-using lang::ProgramText;
-using lang::Text;
+using texts::ProgramText;
+using texts::Text;
 using platform::Status;
 
 bool Remover::ThroughLink(const std::string& path) {
@@ -55,7 +55,7 @@ void Remover::PutBack(const InstalledParts::Replaced& file) {
   Step([&] {
     bool backupThere = false;
     std::uint32_t attributes = 0;
-    if (Status status = install::LookUp(files_, file.backup, backupThere, attributes); status != st::kOk) {
+    if (Status status = files::LookUp(files_, file.backup, backupThere, attributes); status != st::kOk) {
       return status;
     }
     if (backupThere) {
@@ -76,7 +76,7 @@ void Remover::RestorePatched(const InstalledParts::Patched& patched) {
   if (!BackupThere(patched.path, patched.backup)) return;
   std::string kept;
   std::uint32_t length = 0;
-  if (const Status status = install::ReadWholeFile(files_, patched.backup, kept, length); status != st::kOk) {
+  if (const Status status = files::ReadWholeFile(files_, patched.backup, kept, length); status != st::kOk) {
     NotPutBack(patched.path, patched.backup, status);
     return;
   }
@@ -84,7 +84,7 @@ void Remover::RestorePatched(const InstalledParts::Patched& patched) {
     return;
   }
   std::string bytes;
-  const Status read = install::ReadWholeFile(files_, patched.path, bytes, length);
+  const Status read = files::ReadWholeFile(files_, patched.path, bytes, length);
   if (read != st::kOk && !IsMissing(read)) {
     NotPutBack(patched.path, patched.backup, read);
     return;
@@ -97,7 +97,7 @@ void Remover::RestorePatched(const InstalledParts::Patched& patched) {
   const bool holdsPatch =
       IsMissing(read) ||
       (bytes.size() >= std::size_t{patched.offset} + patched.length &&
-       install::Sha256Hex(std::string_view(bytes).substr(patched.offset, patched.length)) == patched.digest);
+       files::Sha256Hex(std::string_view(bytes).substr(patched.offset, patched.length)) == patched.digest);
   if (!holdsPatch) {
     report_.Note(ProgramText(Text::kPatchChanged, report_.Language(), {patched.path, patched.backup}));
     return;
@@ -108,7 +108,7 @@ void Remover::RestorePatched(const InstalledParts::Patched& patched) {
 void Remover::RemoveMadeFolder(const std::string& folder, const std::vector<std::string>& stillToGo) {
   bool there = false;
   std::uint32_t attributes = 0;
-  if (const Status status = install::LookUp(files_, folder, there, attributes); status != st::kOk) {
+  if (const Status status = files::LookUp(files_, folder, there, attributes); status != st::kOk) {
     report_.FolderNotRemoved(folder, status);
     return;
   }
@@ -150,7 +150,7 @@ void Remover::RemoveMadeFolder(const std::string& folder, const std::vector<std:
 Status Remover::DeleteOurs(const std::string& path) {
   bool there = false;
   std::uint32_t attributes = 0;
-  if (Status status = install::LookUp(files_, path, there, attributes); status != st::kOk || !there) {
+  if (Status status = files::LookUp(files_, path, there, attributes); status != st::kOk || !there) {
     return status;
   }
   if ((attributes & platform::attr::kReadOnly) != 0) {
@@ -163,7 +163,7 @@ Status Remover::DeleteOurs(const std::string& path) {
 bool Remover::BackupThere(const std::string& path, const std::string& backup) {
   bool there = false;
   std::uint32_t attributes = 0;
-  if (const Status status = install::LookUp(files_, backup, there, attributes); status != st::kOk) {
+  if (const Status status = files::LookUp(files_, backup, there, attributes); status != st::kOk) {
     NotPutBack(path, backup, status);
     return false;
   }
@@ -172,12 +172,12 @@ bool Remover::BackupThere(const std::string& path, const std::string& backup) {
 
 void Remover::NotPutBack(const std::string& path, const std::string& backup, Status status) {
   report_.LeftInPlace(ProgramText(Text::kUndoNotPutBack, report_.Language(),
-                                  {path, install::FailureReason(status, report_.Language()), backup}));
+                                  {path, files::FailureReason(status, report_.Language()), backup}));
 }
 
 void Remover::Step(const std::function<Status()>& step, const std::function<void(Status)>& failed) {
-  const install::StepResult result = install::RunFileStep(platform_.messageBoxes, step);
-  if (result.end != install::StepEnd::kDone) failed(result.status);
+  const ui::StepResult result = ui::RunFileStep(platform_.messageBoxes, step);
+  if (result.end != ui::StepEnd::kDone) failed(result.status);
 }
 
 }  // namespace tolmarin::uninstall

@@ -4,11 +4,11 @@
 #include <memory>
 #include <set>
 
-#include "install/digest.h"
-#include "install/file_helpers.h"
-#include "install/file_step.h"
-#include "install/unfinished_work.h"
-#include "lang/program_texts.h"
+#include "files/digest.h"
+#include "files/file_helpers.h"
+#include "ui/file_step.h"
+#include "log/unfinished_work.h"
+#include "texts/program_texts.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
 #include "uninstall/installed_parts.h"
@@ -22,11 +22,11 @@ namespace tolmarin::uninstall {
 namespace {
 
 namespace st = platform::status;
-using lang::Text;
+using texts::Text;
 using platform::Status;
 
 // The log names the parts; the steps remove them in order.
-UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target,
+UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
                          const std::string& logPath, const InstalledParts& parts,
                          const std::string& program, bool quietWhenComplete = false) {
   platform::Platform& platform = run.platform;
@@ -35,24 +35,24 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
   const std::string title = run.wording.Message(27);
   RemovalReport report(language);
 
-  const install::UnfinishedWork unfinished{install::WorkKind::kUninstall, language,
+  const log::UnfinishedWork unfinished{log::WorkKind::kUninstall, language,
                                            parts.folderMade ? parts.installFolder : std::string(),
                                            logPath};
-  install::MarkUnfinished(platform.registry, unfinished);
+  log::MarkUnfinished(platform.registry, unfinished);
   // Nothing is removed before the log says so: without it the list's entry
   // could not be written through it, and a crash would leave a half
   // uninstall nobody finishes.
-  std::unique_ptr<install::LogWriter> log;
-  if (install::RunFileStep(platform.messageBoxes, [&] {
+  std::unique_ptr<log::LogWriter> log;
+  if (ui::RunFileStep(platform.messageBoxes, [&] {
         log.reset();
-        Status status = install::LogWriter::Reopen(files, logPath, log);
+        Status status = log::LogWriter::Reopen(files, logPath, log);
         if (status == st::kOk) {
-          status = log->Append(install::LogEntry{
-              install::LogKind::kBegin, {install::WorkName(install::WorkKind::kUninstall), std::to_string(language)}});
+          status = log->Append(log::LogEntry{
+              log::LogKind::kBegin, {log::WorkName(log::WorkKind::kUninstall), std::to_string(language)}});
         }
         return status;
-      }).end != install::StepEnd::kDone) {
-    install::ClearUnfinished(platform.registry);
+      }).end != ui::StepEnd::kDone) {
+    log::ClearUnfinished(platform.registry);
     return UninstallEnd::kEndNow;
   }
   Remover remove(platform, report);
@@ -61,7 +61,7 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
   // The uninstaller's copy goes last: while anything stays, the entry in the
   // system's list that stays with it runs that copy.
   // (The install puts it there; the tests of both keep the two in step.)
-  const std::string uninstaller = install::UninstallerFolder(parts.installFolder);
+  const std::string uninstaller = copy::UninstallerFolder(parts.installFolder);
 
   // The scenery folder's files, then the simulator's; the user's own come
   // back in place of the package's.
@@ -90,9 +90,9 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
   // whose record is gone.
   std::vector<std::string> backups = parts.backups;
   {
-    install::LoggedWork work(platform, std::move(log), parts.installFolder);
+    log::LoggedWork work(platform, std::move(log), parts.installFolder);
     if (DropListEntry(run, target, work, parts.listAttributes, report) == scenerylist::ListOutcome::kAbandoned) {
-      install::ClearUnfinished(platform.registry);
+      log::ClearUnfinished(platform.registry);
       return UninstallEnd::kEndNow;
     }
     work.Flush();
@@ -132,7 +132,7 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
   }
 
   if (!report.Empty()) {
-    install::ClearUnfinished(platform.registry);
+    log::ClearUnfinished(platform.registry);
     platform.messageBoxes.Show(report.Text(true),
                                platform::mb::kExclamationOk, title);
     return UninstallEnd::kPartly;
@@ -154,7 +154,7 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
     if (report.Empty()) remove.DeleteMade(logPath);
     if (report.Empty() && parts.folderMade) remove.RemoveMadeFolder(parts.installFolder, stillToGo);
   }
-  if (report.Empty()) install::ClearUnfinished(platform.registry);
+  if (report.Empty()) log::ClearUnfinished(platform.registry);
   if (running) {
     std::vector<std::string> programFolders = {FolderOf(program)};
     if (parts.folderMade) programFolders.push_back(parts.installFolder);
@@ -170,13 +170,13 @@ UninstallEnd RemoveParts(install::CommandRun& run, install::TargetFields& target
 
 // Nothing is deleted in a folder the program has no trustworthy log of; the
 // record and the entries go only when the user agrees.
-UninstallEnd UninstallWithoutLog(install::CommandRun& run, install::TargetFields& target, Text why,
+UninstallEnd UninstallWithoutLog(copy::CommandRun& run, copy::TargetFields& target, Text why,
                                  const std::string& named) {
   platform::Platform& platform = run.platform;
   const int language = run.wording.Language();
   const std::string title = run.wording.Message(27);
-  if (platform.messageBoxes.Show(lang::ProgramText(why, language, {named}) + "\r\r" +
-                                     lang::ProgramText(Text::kRemoveRecordAnyway, language),
+  if (platform.messageBoxes.Show(texts::ProgramText(why, language, {named}) + "\r\r" +
+                                     texts::ProgramText(Text::kRemoveRecordAnyway, language),
                                  platform::mb::kExclamationYesNo, title) != platform::mb::kAnswerYes) {
     return UninstallEnd::kDeclined;
   }
@@ -189,7 +189,7 @@ UninstallEnd UninstallWithoutLog(install::CommandRun& run, install::TargetFields
         scenerylist::WriteSceneryList(platform, language, target.SceneryListPath, target.SceneryList);
     if (written == scenerylist::ListOutcome::kAbandoned) return UninstallEnd::kEndNow;
     if (written != scenerylist::ListOutcome::kDone) {
-      report.LeftInPlace(lang::ProgramText(Text::kListStillNames, language,
+      report.LeftInPlace(texts::ProgramText(Text::kListStillNames, language,
                                            {target.SceneryListPath, target.SceneryEntry.title}));
     }
   }
@@ -205,22 +205,22 @@ UninstallEnd UninstallWithoutLog(install::CommandRun& run, install::TargetFields
 // The log as the record names it, if it is one this program wrote and
 // nobody changed since.
 bool TrustedParts(platform::FileSystem& files, const RecordedLog& recorded,
-                  const install::TargetFields& target, InstalledParts& parts, Text& why) {
+                  const copy::TargetFields& target, InstalledParts& parts, Text& why) {
   why = Text::kUninstallNoLog;
   if (recorded.path.empty() || !Within(recorded.path, target.InstallFolder)) return false;
   std::string contents;
   std::uint32_t length = 0;
-  if (install::ReadWholeFile(files, recorded.path, contents, length) != st::kOk) return false;
-  std::vector<install::LogEntry> entries;
-  if (!install::ParseLog(contents, entries) || !ReadInstalledParts(entries, parts)) return false;
+  if (files::ReadWholeFile(files, recorded.path, contents, length) != st::kOk) return false;
+  std::vector<log::LogEntry> entries;
+  if (!log::ParseLog(contents, entries) || !ReadInstalledParts(entries, parts)) return false;
   why = Text::kUninstallLogChanged;
-  return !recorded.digest.empty() && install::CommittedDigest(contents) == recorded.digest &&
+  return !recorded.digest.empty() && log::CommittedDigest(contents) == recorded.digest &&
          Upper(parts.installFolder) == Upper(target.InstallFolder);
 }
 
 }  // namespace
 
-UninstallEnd UninstallScenery(install::CommandRun& run, install::TargetFields& target,
+UninstallEnd UninstallScenery(copy::CommandRun& run, copy::TargetFields& target,
                               const RecordedLog& recorded) {
   platform::MessageBoxes& boxes = run.platform.messageBoxes;
   const std::string title = run.wording.Message(27);
@@ -238,16 +238,16 @@ UninstallEnd UninstallScenery(install::CommandRun& run, install::TargetFields& t
   return RemoveParts(run, target, recorded.path, parts, recorded.program);
 }
 
-UninstallEnd FinishUninstall(install::CommandRun& run, const install::UnfinishedWork& work,
+UninstallEnd FinishUninstall(copy::CommandRun& run, const log::UnfinishedWork& work,
                              const std::string& program) {
   const std::string& logPath = work.log;
   platform::Platform& platform = run.platform;
   std::string contents;
   std::uint32_t length = 0;
-  std::vector<install::LogEntry> entries;
+  std::vector<log::LogEntry> entries;
   InstalledParts parts;
-  if (install::ReadWholeFile(platform.files, logPath, contents, length) != st::kOk ||
-      !install::ParseLog(contents, entries) || !ReadInstalledParts(entries, parts)) {
+  if (files::ReadWholeFile(platform.files, logPath, contents, length) != st::kOk ||
+      !log::ParseLog(contents, entries) || !ReadInstalledParts(entries, parts)) {
     // The log went last but one: the scenery folder it made may be left,
     // empty, and the pointer.
     if (!work.folder.empty()) {
@@ -256,13 +256,13 @@ UninstallEnd FinishUninstall(install::CommandRun& run, const install::Unfinished
         platform.files.RemoveFolder(work.folder);  // only ever an empty one
       }
     }
-    install::ClearUnfinished(platform.registry);
+    log::ClearUnfinished(platform.registry);
     return UninstallEnd::kRemoved;
   }
-  install::TargetFields target;
+  copy::TargetFields target;
   target.SimFolder = parts.simFolder;
   target.InstallFolder = parts.installFolder;
-  install::PrepareSceneryEntry(target);
+  copy::PrepareSceneryEntry(target);
   return RemoveParts(run, target, logPath, parts, program, true);
 }
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "install/copy_file_list.h"
-#include "install/install_fields.h"
-#include "install/unfinished_work.h"
+#include "copy/copy_file_list.h"
+#include "copy/install_fields.h"
+#include "log/unfinished_work.h"
 
 namespace tolmarin::uninstall {
 
@@ -34,13 +34,13 @@ struct RecordedLog {
 // so that a second uninstall finishes the job. An installation without a
 // log of this program's, or whose log was changed since, has nothing deleted
 // in its folder; its record and entries go only when the user agrees.
-UninstallEnd UninstallScenery(install::CommandRun& run, install::TargetFields& target,
+UninstallEnd UninstallScenery(copy::CommandRun& run, copy::TargetFields& target,
                               const RecordedLog& recorded);
 
 // Finishes an uninstall that was cut short (the program was killed, or the
 // last steps failed), without asking: the same steps, each of which finds
 // what is already done.
-UninstallEnd FinishUninstall(install::CommandRun& run, const install::UnfinishedWork& work,
+UninstallEnd FinishUninstall(copy::CommandRun& run, const log::UnfinishedWork& work,
                              const std::string& program);
 
 }  // namespace tolmarin::uninstall

@@ -10,7 +10,7 @@
 
 #include "app/app.h"
 #include "app/startup.h"
-#include "install/file_failure.h"
+#include "files/file_failure.h"
 #include "platform/memory/memory_process.h"
 #include "platform/memory/memory_windowing.h"
 #include "registry/product.h"

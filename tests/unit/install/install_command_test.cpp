@@ -9,7 +9,7 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "install/install_command.h"
-#include "install/installation_log.h"
+#include "log/installation_log.h"
 #include "install/installation_record.h"
 #include "install_fixture.h"
 #include "support/snapshots.h"
@@ -134,7 +134,7 @@ TEST_F(InstallSceneryTest, InstallsEverythingAndShowsTheSeasonPage) {
   const std::string logged = fake.files.ReadFile(log).value_or("");
   EXPECT_EQ(logged.rfind("tolmarin-log 1\r\nbegin\tinstall\t0\tC:\\FS95\\Orvanne\tC:\\FS95\tD:\\Pkg\\\tmade\r\n", 0), 0u);
   EXPECT_EQ(logged.substr(logged.size() - 8), "commit\r\n");
-  EXPECT_EQ(Record("InstallLogDigest"), CommittedDigest(logged));
+  EXPECT_EQ(Record("InstallLogDigest"), log::CommittedDigest(logged));
   EXPECT_FALSE(fake.registry.KeyExists(product::kUnfinishedKey)) << "nothing left unfinished";
 
   EXPECT_TRUE(app.state.Installed);

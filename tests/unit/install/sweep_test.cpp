@@ -14,7 +14,7 @@
 #include "app/commands.h"
 #include "app/main_window_behaviour.h"
 #include "app/startup.h"
-#include "install/installation_log.h"
+#include "log/installation_log.h"
 #include "platform/memory/call_sequence.h"
 #include "registry/product.h"
 #include "support/snapshots.h"

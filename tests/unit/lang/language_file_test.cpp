@@ -45,7 +45,7 @@ TEST(LanguageLine, MessageNumbersAndTexts) {
     LanguageTexts texts;
     ApplyLanguageLine(c.line, 0, texts);
     if (c.text == nullptr) {
-      for (int n = 1; n <= kMaxMessageNumber; ++n) EXPECT_EQ(Text(texts, n), "") << c.line;
+      for (int n = 1; n <= texts::kMaxMessageNumber; ++n) EXPECT_EQ(Text(texts, n), "") << c.line;
     } else {
       EXPECT_EQ(Text(texts, c.number), c.text) << c.line;
     }
@@ -57,7 +57,7 @@ TEST(LanguageLine, LinesThatSetNothing) {
                            "101 above the table", "12", "0.4 rounds to zero", "1e5 far away"}) {
     LanguageTexts texts;
     ApplyLanguageLine(line, 0, texts);
-    for (int n = 0; n <= kMaxMessageNumber; ++n) {
+    for (int n = 0; n <= texts::kMaxMessageNumber; ++n) {
       EXPECT_EQ(texts.messageTable[0][static_cast<std::size_t>(n)], "") << line;
     }
   }
@@ -95,7 +95,7 @@ TEST(LanguageFiles, LoadsOnlyTheFilesFoundAndTheLaterDuplicateWins) {
   LanguageTexts texts;
   LoadLanguages(files, texts);
   EXPECT_EQ(texts.languageAvailable,
-            (std::array<bool, kLanguageCount>{false, true, false, true, false, false, false}));
+            (std::array<bool, texts::kLanguageCount>{false, true, false, true, false, false, false}));
   EXPECT_EQ(texts.languageNames[3], "Deutsch");
   EXPECT_EQ(MessageText(texts, 3, 30), "zuletzt");
   EXPECT_EQ(MessageText(texts, 3, 8), "Sommer");

@@ -1,6 +1,6 @@
 #include "scenerylist/scenery_list_file.h"
 
-#include "install/file_step.h"
+#include "ui/file_step.h"
 
 #include <gtest/gtest.h>
 
@@ -344,7 +344,7 @@ TEST(SceneryListSafeWrite, AFailureAtAnyStepLeavesTheOldListWhole) {
       } else {
         EXPECT_EQ(run.file, AsString(NewBytes()));
       }
-      EXPECT_LE(run.boxes.size(), static_cast<std::size_t>(install::kMaxFileStepAttempts));
+      EXPECT_LE(run.boxes.size(), static_cast<std::size_t>(ui::kMaxFileStepAttempts));
       if (!fault.persistent) {
         EXPECT_FALSE(run.ended) << "a failure that goes away is retried";
         EXPECT_FALSE(run.newFile.has_value());
@@ -388,7 +388,7 @@ TEST(SceneryListSafeWrite, AFailingReplaceIsTriedAFewTimesThenTheProgramStops) {
     fake.files.FailOn(FsOp::kReplaceFile, "", st::kAccessDenied, 1, true);
   });
   EXPECT_TRUE(run.ended);
-  ASSERT_EQ(run.boxes.size(), static_cast<std::size_t>(install::kMaxFileStepAttempts));
+  ASSERT_EQ(run.boxes.size(), static_cast<std::size_t>(ui::kMaxFileStepAttempts));
   for (const auto& box : run.boxes) {
     EXPECT_EQ(box.text, "Path/File access error");
     EXPECT_EQ(box.style, mb::kExclamationOk);
@@ -416,7 +416,7 @@ TEST_F(SceneryListFileTest, AReadThatKeepsFailingIsAskedAboutAFewTimesThenStops)
   PutFile(OldBytes());
   fake.files.FailOn(FsOp::kOpen, kPath, st::kSharingViolation, 1, true);
   EXPECT_EQ(ReadSceneryList(platform, 0, kPath, list), ListOutcome::kAbandoned);
-  EXPECT_EQ(Boxes().size(), static_cast<std::size_t>(install::kMaxFileStepAttempts));
+  EXPECT_EQ(Boxes().size(), static_cast<std::size_t>(ui::kMaxFileStepAttempts));
   EXPECT_EQ(list.areaCount, 0);
 
   // A failure that clears up is simply retried.

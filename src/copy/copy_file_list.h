@@ -1,0 +1,62 @@
+// Copying one of the package's file lists, with the progress in the title.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/file_step.h"
+#include "copy/install_fields.h"
+#include "log/logged_work.h"
+#include "copy/progress.h"
+#include "lang/wording.h"
+#include "platform/platform.h"
+#include "ui/main_window_view.h"
+
+namespace tolmarin::copy {
+
+// What a command below the main window works with: the platform, the main
+// window's title and pointer, the words of the current language, and
+// `stopAsked`, looked at between files, which tells whether the user asked
+// to stop (and confirmed it).
+struct CommandRun {
+  platform::Platform& platform;
+  ui::MainWindowView& window;
+  const lang::Wording& wording;
+  std::function<bool()> stopAsked = [] { return false; };
+};
+
+// A copy run: a command's surroundings, the package with its progress
+// counters, and the logged work every change goes through.
+struct CopyRun {
+  CopyRun(CommandRun& command, PackageFields& package_, log::LoggedWork& work_)
+      : platform(command.platform),
+        window(command.window),
+        wording(command.wording),
+        stopAsked(command.stopAsked),
+        package(package_),
+        work(work_),
+        title(command.window, command.platform.clock) {}
+
+  platform::Platform& platform;
+  ui::MainWindowView& window;
+  const lang::Wording& wording;
+  std::function<bool()> stopAsked;
+  PackageFields& package;
+  log::LoggedWork& work;
+  ProgressTitle title;
+  std::uint64_t bytesCopied = 0;  // of the files copied so far, as their sources were listed
+};
+
+// Copies every name of `list` (slot 1 on) from `from` to `to`, both ending
+// in a backslash, and sets each copy's attributes to normal; a file that was
+// there before is kept aside first (LoggedWork::CopyIn). Before each file
+// the title shows message 31, the name and the percentage (as often as
+// ProgressTitle lets it). Stops at the
+// first step the user does not get through (see RunCopyStep), or when the
+// user asks to stop.
+ui::CopyOutcome CopyFileList(CopyRun& run, const std::vector<std::string>& list,
+                         const std::string& from, const std::string& to);
+
+}  // namespace tolmarin::copy

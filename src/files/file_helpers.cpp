@@ -1,0 +1,100 @@
+#include "files/file_helpers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace tolmarin::files {
+
+namespace st = platform::status;
+
+std::string AddBackslash(const std::string& path) {
+  return !path.empty() && path.back() == '\\' ? path : path + "\\";
+}
+
+std::string InCurrentFolder(platform::FileSystem& files, const std::string& name) {
+  return AddBackslash(files.CurrentFolder()) + name;
+}
+
+bool EntryExists(platform::FileSystem& files, const std::string& path) {
+  std::uint32_t attributes = 0;
+  return files.GetAttributes(path, attributes) == st::kOk;
+}
+
+platform::Status LookUp(platform::FileSystem& files, const std::string& path, bool& there,
+                        std::uint32_t& attributes) {
+  const platform::Status status = files.GetAttributes(path, attributes);
+  there = status == st::kOk;
+  return status == st::kFileNotFound || status == st::kPathNotFound ? st::kOk : status;
+}
+
+bool PlainFileExists(platform::FileSystem& files, const std::string& path) {
+  std::uint32_t attributes = 0;
+  return files.GetAttributes(path, attributes) == st::kOk &&
+         (attributes & platform::attr::kDirectory) == 0;
+}
+
+bool FolderExists(platform::FileSystem& files, const std::string& path) {
+  std::uint32_t attributes = 0;
+  return files.GetAttributes(path, attributes) == st::kOk &&
+         (attributes & platform::attr::kDirectory) != 0;
+}
+
+platform::Status ReadWholeFile(platform::FileSystem& files, const std::string& path,
+                               std::string& contents, std::uint32_t& length,
+                               std::uint32_t limit) {
+  contents.clear();
+  length = 0;
+  std::unique_ptr<platform::BinaryFile> file;
+  if (platform::Status status = files.Open(path, platform::OpenMode::kRead, file);
+      status != st::kOk) {
+    return status;
+  }
+  if (platform::Status status = file->Length(length); status != st::kOk) return status;
+  contents.resize(std::min(length, limit));
+  std::uint32_t total = 0;
+  while (total < contents.size()) {
+    std::uint32_t done = 0;
+    const auto wanted = static_cast<std::uint32_t>(contents.size()) - total;
+    if (platform::Status status = file->Read(contents.data() + total, wanted, done);
+        status != st::kOk) {
+      contents.resize(total);
+      return status;
+    }
+    if (done == 0) break;
+    total += done;
+  }
+  contents.resize(total);
+  // Everything is in memory and a read-only handle has nothing to flush, so
+  // a failing close cannot change what was read.
+  file->Close();
+  return st::kOk;
+}
+
+platform::Status WriteNewFile(platform::FileSystem& files, const std::string& path, const std::string& bytes) {
+  std::unique_ptr<platform::BinaryFile> file;
+  if (platform::Status status = files.Open(path, platform::OpenMode::kCreateNew, file); status != st::kOk) {
+    return status;
+  }
+  const auto size = static_cast<std::uint32_t>(bytes.size());
+  std::uint32_t done = 0;
+  platform::Status status = file->Write(bytes.data(), size, done);
+  if (status == st::kOk && done != size) status = st::kHandleDiskFull;
+  if (status == st::kOk) status = file->Flush();
+  if (status == st::kOk) status = file->Close();
+  if (status != st::kOk) {
+    file.reset();
+    files.DeleteFile(path);
+  }
+  return status;
+}
+
+
+std::string UnguessableName(platform::Random& random, const std::string& prefix,
+                            const std::string& suffix) {
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random.Next()));
+  return prefix + digits + suffix;
+}
+
+}  // namespace tolmarin::files

@@ -1,0 +1,91 @@
+// Changes made with the installation log: each is written into the log
+// before it is made, and a file that was there before is kept aside first,
+// attributes included, so that the work can be undone to the byte.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "files/file_helpers.h"
+#include "log/installation_log.h"
+#include "platform/platform.h"
+
+namespace tolmarin::log {
+
+class LoggedWork {
+ public:
+  // `log` is open and its "begin" line written; backups go into a folder
+  // made below `backupParent` when the first one is needed.
+  LoggedWork(platform::Platform& platform, std::unique_ptr<LogWriter> log,
+             std::string backupParent);
+
+  // Makes the folder when nothing of that name exists; a folder that is
+  // there is used as it is (a file in the way fails when it is used).
+  platform::Status MakeFolder(const std::string& path);
+
+  // Copies `from` to `to` and sets the copy's attributes to normal. A file
+  // this work made is copied over; one that was there before is put aside
+  // first (moved into the backup folder, or copied there when it is on
+  // another drive). `existing` says whether a file was at `to` when the
+  // folder was last looked at; a file that came since is found all the same.
+  platform::Status CopyIn(const std::string& from, const std::string& to, bool existing);
+
+  // Puts `bytes` in place of the file `target`, which must exist: a copy of
+  // it is kept first, the new contents are written whole beside it and then
+  // take its place in one step, and it keeps its attributes.
+  platform::Status ReplaceContents(const std::string& target, const std::string& bytes);
+
+  // Writes `patch` over `target` from byte `offset` on, on a copy beside it
+  // that then takes its place, after a copy of it was kept. Does nothing
+  // (kOk) when either is not a plain file.
+  platform::Status PatchInPlace(const std::string& target, const std::string& patch,
+                                std::uint32_t offset);
+
+  // Sets a registry value under HKEY_LOCAL_MACHINE, making the key and any
+  // missing level above it. The old value, or its absence, is logged.
+  platform::Status SetValue(const std::string& key, const std::string& name, std::uint32_t type,
+                            const std::string& bytes);
+  platform::Status SetString(const std::string& key, const std::string& name,
+                             const std::string& text);
+
+  // Pushes the log to the disk: the end of a phase of the work.
+  platform::Status Flush();
+  // The work is complete: the last line, and the log is closed.
+  platform::Status Commit();
+
+  const std::string& LogPath() const { return log_->Path(); }
+  // The backups this work has named in the log so far.
+  const std::vector<std::string>& Backups() const { return backups_; }
+
+ private:
+  platform::Status Log(LogKind kind, std::vector<std::string> fields);
+  platform::Status BackupFolder(std::string& folder);
+  platform::Status NextBackup(std::string& backup);
+  platform::Status PutAside(const std::string& path, std::uint32_t attributes);
+  platform::Status CopyAside(const std::string& path, std::uint32_t attributes);
+  // Before `target` is replaced: never through a link, a copy kept aside,
+  // and the name of the file that will take its place written into the log.
+  platform::Status PrepareReplacement(const std::string& target, std::uint32_t attributes, std::string& name);
+  // The complete new file takes the target's place and its attributes.
+  platform::Status TakePlace(const std::string& fresh, const std::string& target, std::uint32_t attributes);
+  platform::Status ReplaceContentsVia(const std::string& target, const std::string& bytes,
+                                      std::string& fresh);
+  platform::Status PatchVia(const std::string& target, const std::string& patch,
+                            std::uint32_t offset, std::string& fresh);
+
+  platform::Platform& platform_;
+  std::unique_ptr<LogWriter> log_;
+  std::string backupParent_;
+  std::string backupFolder_;
+  std::vector<std::string> backups_;
+  std::set<std::string> made_;  // files this work made, upper case
+  std::map<std::string, std::string> copiedAside_;  // file, upper case: its backup
+  std::map<std::string, std::uint32_t> firstAttributes_;  // file, upper case: as first seen
+  std::uint32_t FirstAttributes(const std::string& path, std::uint32_t now);
+};
+
+}  // namespace tolmarin::log

@@ -1,0 +1,278 @@
+#include "log/undo.h"
+
+#include <map>
+#include <set>
+
+#include "files/failure_reason.h"
+#include "files/file_helpers.h"
+#include "ui/file_step.h"
+#include "log/logged_work.h"
+#include "texts/program_texts.h"
+#include "platform/letter_case.h"
+#include "registry/registry_access.h"
+
+namespace tolmarin::log {
+
+namespace {
+
+namespace st = platform::status;
+using texts::ProgramText;
+using texts::Text;
+using platform::Status;
+
+bool IsMissing(Status status) { return status == st::kFileNotFound || status == st::kPathNotFound; }
+
+std::string Upper(const std::string& path) { return platform::AsciiUpper(path); }
+
+class Undoer {
+ public:
+  Undoer(platform::Platform& platform, int language, UndoReport& report)
+      : platform_(platform), files_(platform.files), language_(language), report_(report) {}
+
+  // A step the user is asked about when it fails; false, with the failure
+  // named, when it still fails.
+  bool Step(const std::function<Status()>& step, Text failed, const std::string& what,
+            const std::string& backup = {}) {
+    const ui::StepResult result = ui::RunFileStep(platform_.messageBoxes, step);
+    if (result.end == ui::StepEnd::kDone) return true;
+    const std::string reason = files::FailureReason(result.status, language_);
+    report_.lines.push_back(backup.empty() ? ProgramText(failed, language_, {what, reason})
+                                           : ProgramText(failed, language_, {what, reason, backup}));
+    return false;
+  }
+
+  // A file the work made goes; never through a link, and a link found at
+  // its name is not ours.
+  void DeleteMade(const std::string& path) {
+    std::uint32_t attributes = 0;
+    const Status looked = files_.GetAttributes(path, attributes);
+    if (IsMissing(looked) || (looked == st::kOk && (attributes & platform::attr::kDirectory) != 0)) {
+      return;
+    }
+    Step(
+        [&] {
+          std::string link;
+          if (Status status = files_.FindLink(path, link); status != st::kOk) return status;
+          if (!link.empty()) return files::kThroughLink;
+          Status status = st::kOk;
+          if ((attributes & platform::attr::kReadOnly) != 0) {
+            status = files_.SetAttributes(path, platform::attr::kNormal);
+          }
+          if (status == st::kOk) status = files_.DeleteFile(path);
+          return IsMissing(status) ? st::kOk : status;
+        },
+        Text::kUndoNotDeleted, path);
+  }
+
+  // A file moved aside comes back to its place.
+  bool MoveBack(const std::string& path, const std::string& backup, std::uint32_t attributes) {
+    if (!files::PlainFileExists(files_, backup)) return true;  // never moved, or back already
+    return Step(
+        [&] {
+          std::string link;
+          if (Status status = files_.FindLink(path, link); status != st::kOk) return status;
+          if (!link.empty()) return files::kThroughLink;
+          if (Status status = files_.MoveFile(backup, path); status != st::kOk) return status;
+          return files_.SetAttributes(path, attributes);
+        },
+        Text::kUndoNotPutBack, path, backup);
+  }
+
+  // A file changed after a copy of it was kept gets the copy's bytes back.
+  bool CopyBack(const std::string& path, const std::string& backup, std::uint32_t attributes) {
+    if (!files::PlainFileExists(files_, backup)) return true;  // put back already, its copy dropped
+    return Step(
+        [&] {
+          std::string link;
+          if (Status status = files_.FindLink(path, link); status != st::kOk) return status;
+          if (!link.empty()) return files::kThroughLink;
+          if (files::PlainFileExists(files_, path)) {
+            if (Status status = files_.SetAttributes(path, platform::attr::kNormal); status != st::kOk) {
+              return status;
+            }
+          }
+          if (Status status = files_.CopyFile(backup, path); status != st::kOk) return status;
+          return files_.SetAttributes(path, attributes);
+        },
+        Text::kUndoNotPutBack, path, backup);
+  }
+
+  void PutValueBack(const std::string& key, const std::string& name, const std::string& encoded) {
+    OldValue old;
+    if (!DecodeOldValue(encoded, old)) return;
+    platform::Registry& registry = platform_.registry;
+    // A value that holds its old contents (the change never came) is left.
+    OldValue now;
+    now.present = registry::RegReadValue(registry, platform::kHkeyLocalMachine, key, name, now.type, now.bytes);
+    if (now == old) return;
+    const bool done =
+        old.present
+            ? registry::RegWriteValue(registry, platform::kHkeyLocalMachine, key, name, old.type, old.bytes)
+            : registry::RegDeleteValue(registry, platform::kHkeyLocalMachine, key, name);
+    if (!done) {
+      report_.lines.push_back(ProgramText(Text::kUndoValueNotPutBack, language_, {name, key}));
+    }
+  }
+
+  void DropBackup(const std::string& backup) {
+    if (!files::PlainFileExists(files_, backup)) return;
+    files_.SetAttributes(backup, platform::attr::kNormal);
+    files_.DeleteFile(backup);
+  }
+
+  // A folder the work made goes when nothing is left in it.
+  void RemoveMadeFolder(const std::string& folder) {
+    std::uint32_t attributes = 0;
+    if (files_.GetAttributes(folder, attributes) != st::kOk ||
+        (attributes & platform::attr::kDirectory) == 0) {
+      return;
+    }
+    std::string link;
+    if (files_.FindLink(folder, link) == st::kOk && !link.empty()) {
+      report_.lines.push_back(ProgramText(Text::kUndoFolderNotRemoved, language_,
+                                          {folder, files::FailureReason(files::kThroughLink, language_)}));
+      return;
+    }
+    Step([&] {
+      const Status removed = files_.RemoveFolder(folder);
+      return IsMissing(removed) ? st::kOk : removed;
+    }, Text::kUndoFolderNotRemoved, folder);
+  }
+
+ private:
+  platform::Platform& platform_;
+  platform::FileSystem& files_;
+  int language_;
+  UndoReport& report_;
+};
+
+}  // namespace
+
+std::size_t LastWorkBegins(const std::vector<LogEntry>& entries) {
+  for (std::size_t i = entries.size(); i-- > 0;) {
+    if (entries[i].kind == LogKind::kBegin) return i;
+  }
+  return entries.size();
+}
+
+bool WorkCommitted(const std::vector<LogEntry>& entries, std::size_t begin) {
+  for (std::size_t i = begin + 1; i < entries.size(); ++i) {
+    if (entries[i].kind == LogKind::kBegin) break;
+    if (entries[i].kind == LogKind::kCommit) return true;
+  }
+  return false;
+}
+
+bool WorkUndone(const std::vector<LogEntry>& entries, std::size_t begin) {
+  for (std::size_t i = begin + 1; i < entries.size(); ++i) {
+    if (entries[i].kind == LogKind::kBegin) break;
+    if (entries[i].kind == LogKind::kUndone) return true;
+  }
+  return false;
+}
+
+void UndoWork(platform::Platform& platform, int language, const std::vector<LogEntry>& entries,
+              std::size_t begin, UndoReport& report) {
+  std::size_t end = begin + 1;
+  while (end < entries.size() && entries[end].kind != LogKind::kBegin) ++end;
+
+  Undoer undo(platform, language, report);
+  std::map<std::string, std::uint32_t> copyAttributes;  // by backup
+  for (std::size_t i = begin + 1; i < end; ++i) {
+    if (entries[i].kind == LogKind::kCopy) {
+      copyAttributes[Upper(entries[i].fields[1])] = AttributesOf(entries[i].fields[2]);
+    }
+  }
+
+  // Files and values first, the last change first; the backups of what was
+  // put back go after; then the folders, which are empty only by then.
+  std::set<std::string> unmade;
+  std::set<std::string> keep;  // backups of what could not be put back
+  for (std::size_t i = end; i-- > begin + 1;) {
+    const LogEntry& entry = entries[i];
+    const auto& f = entry.fields;
+    switch (entry.kind) {
+      case LogKind::kUnmade:
+        unmade.insert(Upper(f[0]));
+        break;
+      case LogKind::kFile:
+        if (unmade.erase(Upper(f[0])) == 0) undo.DeleteMade(f[0]);
+        break;
+      case LogKind::kMove:
+        if (!undo.MoveBack(f[0], f[1], AttributesOf(f[2]))) keep.insert(Upper(f[1]));
+        break;
+      case LogKind::kCopied:
+        if (!undo.CopyBack(f[0], f[1], copyAttributes[Upper(f[1])])) keep.insert(Upper(f[1]));
+        break;
+      case LogKind::kValue:
+        undo.PutValueBack(f[0], f[1], f[2]);
+        break;
+      default:
+        break;
+    }
+  }
+  for (std::size_t i = begin + 1; i < end; ++i) {
+    const LogEntry& entry = entries[i];
+    if ((entry.kind == LogKind::kCopy || entry.kind == LogKind::kMove) &&
+        keep.count(Upper(entry.fields[1])) == 0) {
+      undo.DropBackup(entry.fields[1]);
+    }
+  }
+  for (std::size_t i = end; i-- > begin + 1;) {
+    const LogEntry& entry = entries[i];
+    if (entry.kind == LogKind::kFolder) undo.RemoveMadeFolder(entry.fields[0]);
+    if (entry.kind == LogKind::kKey) {
+      registry::RegDeleteEmptyKey(platform.registry, platform::kHkeyLocalMachine, entry.fields[0]);
+    }
+  }
+}
+
+bool DropBackups(platform::Platform& platform, const std::vector<LogEntry>& entries,
+                 std::size_t begin, bool keepReplaced) {
+  platform::FileSystem& files = platform.files;
+  std::size_t end = begin + 1;
+  while (end < entries.size() && entries[end].kind != LogKind::kBegin) ++end;
+  std::set<std::string> replaced;  // backups whose original was changed
+  for (std::size_t i = begin + 1; i < end; ++i) {
+    const LogEntry& entry = entries[i];
+    if (entry.kind == LogKind::kMove) replaced.insert(Upper(entry.fields[1]));
+    if (entry.kind == LogKind::kCopied) replaced.insert(Upper(entry.fields[1]));
+  }
+  bool kept = false;
+  bool dropped = true;
+  std::set<std::string> folders;
+  for (std::size_t i = begin + 1; i < end; ++i) {
+    const LogEntry& entry = entries[i];
+    if (entry.kind != LogKind::kCopy && entry.kind != LogKind::kMove) continue;
+    const std::string& backup = entry.fields[1];
+    // The backup of a file the install replaced is the user's own file: it
+    // stays for the uninstall, whatever a look at it says now.
+    if (keepReplaced && replaced.count(Upper(backup)) != 0) {
+      kept = true;
+      continue;
+    }
+    folders.insert(backup.substr(0, backup.find_last_of('\\')));
+    bool there = false;
+    std::uint32_t attributes = 0;
+    if (files::LookUp(files, backup, there, attributes) != st::kOk) {
+      dropped = false;
+      continue;
+    }
+    if (!there) continue;
+    if ((attributes & platform::attr::kReadOnly) != 0 &&
+        files.SetAttributes(backup, platform::attr::kNormal) != st::kOk) {
+      dropped = false;
+      continue;
+    }
+    const Status deleted = files.DeleteFile(backup);
+    if (deleted != st::kOk && !IsMissing(deleted)) dropped = false;
+  }
+  if (kept || !dropped) return dropped;
+  for (const std::string& folder : folders) {
+    const Status removed = files.RemoveFolder(folder);
+    if (removed != st::kOk && !IsMissing(removed)) dropped = false;
+  }
+  return dropped;
+}
+
+}  // namespace tolmarin::log

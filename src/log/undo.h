@@ -1,0 +1,47 @@
+// Undoing a piece of logged work, and dropping its backups once they are no
+// longer needed. Both can run again after being cut short: each step looks
+// at what is there before it acts.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "log/installation_log.h"
+#include "platform/platform.h"
+
+namespace tolmarin::log {
+
+// Where the last piece of work in `entries` begins; entries.size() when
+// there is none.
+std::size_t LastWorkBegins(const std::vector<LogEntry>& entries);
+
+// Whether the work that begins at `begin` ended with a commit or was undone.
+bool WorkCommitted(const std::vector<LogEntry>& entries, std::size_t begin);
+bool WorkUndone(const std::vector<LogEntry>& entries, std::size_t begin);
+
+// What could not be put back, one sentence each, in the user's language.
+struct UndoReport {
+  std::vector<std::string> lines;
+  bool Complete() const { return lines.empty(); }
+};
+
+// Undoes the work that begins at `begin`, its last change first: files it
+// made are deleted, files it put aside come back with their attributes,
+// registry values get their old contents (or go), keys and folders it made
+// go when they are empty, and backups that are no longer needed are deleted.
+// A step that fails is asked about with the "Disk Error" dialog and tried
+// again; one that still fails is named in `report`, and its backup stays.
+void UndoWork(platform::Platform& platform, int language, const std::vector<LogEntry>& entries,
+              std::size_t begin, UndoReport& report);
+
+// After a commit: deletes the backups of the work that begins at `begin`
+// and, when none of them is kept, its backup folder. The install keeps the
+// backups of the files it replaced (`keepReplaced`), for the uninstall to
+// put back; a season change keeps none.
+// False when some of them could not be dropped now (the next start tries
+// again).
+bool DropBackups(platform::Platform& platform, const std::vector<LogEntry>& entries,
+                 std::size_t begin, bool keepReplaced);
+
+}  // namespace tolmarin::log

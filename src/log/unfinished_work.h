@@ -1,0 +1,87 @@
+// Logged work from its start to its end, and what the next start does when
+// the program ended in the middle of it.
+//
+// Before the first change, a pointer to the work's log is recorded under a
+// registry key of the program's own (not the installation record), where
+// every start looks first; the work removes it last. A start that finds it
+// undoes an install or a season change that did not commit, or finishes
+// one that did.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "log/logged_work.h"
+#include "log/undo.h"
+#include "platform/platform.h"
+
+namespace tolmarin::log {
+
+struct UnfinishedWork {
+  WorkKind work = WorkKind::kInstall;
+  int language = 0;     // of the user who started it, for what the next start tells
+  std::string folder;   // the scenery folder the work makes, if it makes it
+  std::string log;      // the log's path; empty while it is not made yet
+};
+
+// The pointer, written before the first change. The log's path comes last,
+// in a value of its own, once the log exists.
+bool MarkUnfinished(platform::Registry& registry, const UnfinishedWork& work);
+bool NameUnfinishedLog(platform::Registry& registry, const std::string& log);
+// False when no work was left unfinished.
+bool ReadUnfinished(platform::Registry& registry, UnfinishedWork& work);
+// Removes the pointer, and the program's vendor key HKLM\SOFTWARE\Ostrel
+// when nothing else is left in it.
+void ClearUnfinished(platform::Registry& registry);
+
+// The fields of an install's "begin" line.
+struct InstallBegin {
+  int language = 0;
+  std::string installFolder;
+  std::string simFolder;
+  std::string sourceFolder;
+};
+
+// ERROR_REGISTRY_IO_FAILED: the pointer could not be written to the registry.
+inline constexpr platform::Status kPointerNotWritten = 1016;
+
+// Starts an install: the pointer, the scenery folder when it is missing, a
+// new log in it with its "begin" line. `unfinished` says what was recorded,
+// also after a failure: what is left of it is what `AbandonWork` (or the
+// next start) takes away. kPointerNotWritten when the registry refused the
+// pointer.
+platform::Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
+                              std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished);
+
+// Starts a season change, added to the installation's log at `logPath`; an
+// installation without one (made before there was a log) gets a new log in
+// its folder, which the caller records.
+platform::Status BeginSeasonChange(platform::Platform& platform, int language,
+                                   const std::string& installFolder, const std::string& logPath,
+                                   int season, std::unique_ptr<LoggedWork>& work,
+                                   UnfinishedWork& unfinished);
+
+// The work is complete: its commit line, the backups it no longer needs
+// dropped, and the pointer removed.
+platform::Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedWork& work);
+
+// Undoes the work begun last in the log at `logPath` (a failed or stopped
+// one): everything it changed is put back. An install that is undone leaves
+// no log and, when it made the scenery folder, no folder. The pointer goes
+// when everything was put back; otherwise it stays, for the next start to
+// try again, and `report` names what stays.
+void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished, UndoReport& report);
+
+// What a start found and did.
+enum class Recovery {
+  kNothing,   // no work was left unfinished
+  kUndone,    // an install or season change was undone
+  kFinished,  // the work had committed; what was left of its end was done
+  kPartly,    // not everything could be put back: the report names what stays
+  kUninstall, // an uninstall was cut short: the caller finishes it
+};
+
+Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& found,
+                               UndoReport& report);
+
+}  // namespace tolmarin::log

@@ -1,0 +1,1230 @@
+#include "texts/program_texts.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tolmarin::texts {
+
+namespace {
+
+// One row per text, the languages in the order of the language table:
+// English, Italian, French, German, Dutch, Spanish, Portuguese. Written in
+// UTF-8 here and turned into code page 1252 when looked up. A line break in
+// a message is a single carriage return.
+struct Row {
+  Text text;
+  std::array<const char*, kProgramTextLanguages> words;
+};
+
+constexpr Row kRows[] = {
+    {Text::kReasonFileNotFound,
+     {"the file does not exist",
+      "il file non esiste",
+      "le fichier n'existe pas",
+      "Datei nicht vorhanden",
+      "het bestand bestaat niet",
+      "el archivo no existe",
+      "o arquivo não existe"}},
+    {Text::kReasonFolderNotFound,
+     {"the folder does not exist",
+      "la cartella non esiste",
+      "le dossier n'existe pas",
+      "Ordner nicht vorhanden",
+      "de map bestaat niet",
+      "la carpeta no existe",
+      "a pasta não existe"}},
+    {Text::kReasonAccessDenied,
+     {"access is denied (it may be read-only)",
+      "accesso negato (potrebbe essere di sola lettura)",
+      "accès refusé (il est peut-être en lecture seule)",
+      "Zugriff verweigert (eventuell schreibgeschützt)",
+      "toegang geweigerd (mogelijk is het alleen-lezen)",
+      "acceso denegado (puede que sea de solo lectura)",
+      "acesso negado (pode ser somente leitura)"}},
+    {Text::kReasonInUse,
+     {"the file is in use by another program",
+      "il file è usato da un altro programma",
+      "le fichier est utilisé par un autre programme",
+      "Datei wird von einem anderen Programm verwendet",
+      "het bestand wordt door een ander programma gebruikt",
+      "otro programa está usando el archivo",
+      "o arquivo está sendo usado por outro programa"}},
+    {Text::kReasonNotReady,
+     {"the drive is not ready",
+      "l'unità non è pronta",
+      "le lecteur n'est pas prêt",
+      "Laufwerk nicht bereit",
+      "het station is niet gereed",
+      "la unidad no está lista",
+      "a unidade não está pronta"}},
+    {Text::kReasonEndOfFile,
+     {"the file ended sooner than expected",
+      "il file termina prima del previsto",
+      "le fichier se termine plus tôt que prévu",
+      "unerwartetes Dateiende",
+      "het bestand eindigt eerder dan verwacht",
+      "el archivo termina antes de lo esperado",
+      "o arquivo termina antes do esperado"}},
+    {Text::kReasonDiskFull,
+     {"the disk is full",
+      "il disco è pieno",
+      "le disque est plein",
+      "Datenträger voll",
+      "de schijf is vol",
+      "el disco está lleno",
+      "o disco está cheio"}},
+    {Text::kReasonBadName,
+     {"the name is not valid",
+      "il nome non è valido",
+      "le nom n'est pas valide",
+      "ungültiger Name",
+      "de naam is ongeldig",
+      "el nombre no es válido",
+      "o nome não é válido"}},
+    {Text::kReasonInTheWay,
+     {"a file of that name is in the way",
+      "esiste già un file con questo nome",
+      "un fichier de ce nom existe déjà",
+      "Name bereits von einer Datei belegt",
+      "er bestaat al een bestand met die naam",
+      "ya existe un archivo con ese nombre",
+      "já existe um arquivo com esse nome"}},
+    {Text::kReasonFolderNotEmpty,
+     {"it still holds hidden files or other folders",
+      "contiene ancora file nascosti o altre cartelle",
+      "il contient encore des fichiers cachés ou d'autres dossiers",
+      "noch versteckte Dateien oder weitere Ordner vorhanden",
+      "er staan nog verborgen bestanden of andere mappen in",
+      "todavía contiene archivos ocultos u otras carpetas",
+      "ainda contém arquivos ocultos ou outras pastas"}},
+    {Text::kReasonNotAProgram,
+     {"it is not a program that can be started",
+      "non è un programma avviabile",
+      "ce n'est pas un programme exécutable",
+      "kein startbares Programm",
+      "dit is geen uitvoerbaar programma",
+      "no es un programa ejecutable",
+      "não é um programa executável"}},
+    {Text::kReasonSystemError,
+     {"Windows error %1",
+      "errore di Windows %1",
+      "erreur Windows %1",
+      "Windows-Fehler %1",
+      "Windows-fout %1",
+      "error de Windows %1",
+      "erro do Windows %1"}},
+
+    {Text::kCannotGoOn,
+     {"%1\r\rThe program cannot go on and ends now.",
+      "%1\r\rIl programma non può continuare e verrà chiuso.",
+      "%1\r\rLe programme ne peut pas continuer et va se fermer.",
+      "%1\r\rDas Programm kann nicht fortfahren und wird jetzt beendet.",
+      "%1\r\rHet programma kan niet verder en wordt nu afgesloten.",
+      "%1\r\rEl programa no puede continuar y se cerrará ahora.",
+      "%1\r\rO programa não pode continuar e será encerrado agora."}},
+    {Text::kFileNotUsable,
+     {"The file %1 could not be read: %2.",
+      "Impossibile leggere il file %1: %2.",
+      "Impossible de lire le fichier %1 : %2.",
+      "Die Datei %1 konnte nicht gelesen werden: %2.",
+      "Het bestand %1 kon niet worden gelezen: %2.",
+      "No se pudo leer el archivo %1: %2.",
+      "Não foi possível ler o arquivo %1: %2."}},
+    {Text::kOutOfMemory,
+     {"There is not enough memory.",
+      "Memoria insufficiente.",
+      "Mémoire insuffisante.",
+      "Nicht genügend Arbeitsspeicher.",
+      "Onvoldoende geheugen.",
+      "No hay memoria suficiente.",
+      "Memória insuficiente."}},
+    {Text::kUnexpectedFailure,
+     {"Something went wrong that the program did not expect (%1).",
+      "Si è verificato un errore imprevisto (%1).",
+      "Une erreur inattendue s'est produite (%1).",
+      "Ein unerwarteter Fehler ist aufgetreten (%1).",
+      "Er is een onverwachte fout opgetreden (%1).",
+      "Se ha producido un error inesperado (%1).",
+      "Ocorreu um erro inesperado (%1)."}},
+
+    {Text::kStepCopy,
+     {"copying %1 to %2",
+      "copia di %1 in %2",
+      "copie de %1 vers %2",
+      "Kopieren von %1 nach %2",
+      "kopiëren van %1 naar %2",
+      "copia de %1 en %2",
+      "cópia de %1 para %2"}},
+    {Text::kStepClearAttributes,
+     {"clearing the attributes of %1",
+      "rimozione degli attributi di %1",
+      "suppression des attributs de %1",
+      "Zurücksetzen der Attribute von %1",
+      "wissen van de kenmerken van %1",
+      "eliminación de los atributos de %1",
+      "remoção dos atributos de %1"}},
+    {Text::kStepCreateFolder,
+     {"creating the folder %1",
+      "creazione della cartella %1",
+      "création du dossier %1",
+      "Erstellen des Ordners %1",
+      "maken van de map %1",
+      "creación de la carpeta %1",
+      "criação da pasta %1"}},
+    {Text::kStepPatch,
+     {"patching %1 from %2",
+      "aggiornamento di %1 da %2",
+      "mise à jour de %1 à partir de %2",
+      "Aktualisieren von %1 aus %2",
+      "bijwerken van %1 vanuit %2",
+      "actualización de %1 a partir de %2",
+      "atualização de %1 a partir de %2"}},
+    {Text::kStepStopped, {"%1: %2", "%1: %2", "%1 : %2", "%1: %2", "%1: %2", "%1: %2", "%1: %2"}},
+
+    {Text::kInstallIncomplete,
+     {"The installation is incomplete: %1.\rThe files copied so far stay in place. The scenery "
+      "was not added to the simulator's scenery list and the installation was not recorded; "
+      "run the installation again once the cause is mended.",
+      "L'installazione è incompleta: %1.\rI file copiati finora restano al loro posto. Lo "
+      "scenario non è stato aggiunto all'elenco degli scenari del simulatore e l'installazione "
+      "non è stata registrata; una volta risolto il problema, eseguire di nuovo l'installazione.",
+      "L'installation est incomplète : %1.\rLes fichiers déjà copiés restent en place. La scène "
+      "n'a pas été ajoutée à la liste des scènes du simulateur et l'installation n'a pas été "
+      "enregistrée ; relancez l'installation une fois la cause corrigée.",
+      "Die Installation ist unvollständig: %1.\rDie bisher kopierten Dateien bleiben erhalten. "
+      "Die Szenerie wurde nicht in die Szenerieliste des Simulators eingetragen und die "
+      "Installation wurde nicht vermerkt; führen Sie die Installation erneut aus, sobald die "
+      "Ursache behoben ist.",
+      "De installatie is onvolledig: %1.\rDe tot nu toe gekopieerde bestanden blijven staan. De "
+      "scenery is niet aan de scenerylijst van de simulator toegevoegd en de installatie is niet "
+      "vastgelegd; voer de installatie opnieuw uit zodra de oorzaak is verholpen.",
+      "La instalación está incompleta: %1.\rLos archivos copiados hasta ahora se mantienen. El "
+      "escenario no se ha añadido a la lista de escenarios del simulador y la instalación no se "
+      "ha registrado; vuelva a ejecutar la instalación cuando haya resuelto la causa.",
+      "A instalação está incompleta: %1.\rOs arquivos já copiados permanecem no lugar. O "
+      "cenário não foi adicionado à lista de cenários do simulador e a instalação não foi "
+      "registrada; execute a instalação novamente depois de resolver a causa."}},
+    {Text::kListGone,
+     {"the scenery list %1 is no longer there",
+      "l'elenco degli scenari %1 non esiste più",
+      "la liste des scènes %1 n'existe plus",
+      "Die Szenerieliste %1 ist nicht mehr vorhanden",
+      "de scenerylijst %1 bestaat niet meer",
+      "la lista de escenarios %1 ya no existe",
+      "a lista de cenários %1 não existe mais"}},
+    {Text::kListNotTaken,
+     {"the scenery list %1 could not take the scenery",
+      "non è stato possibile aggiungere lo scenario all'elenco degli scenari %1",
+      "la scène n'a pas pu être ajoutée à la liste des scènes %1",
+      "Die Szenerie konnte nicht in die Szenerieliste %1 eingetragen werden",
+      "de scenery kon niet aan de scenerylijst %1 worden toegevoegd",
+      "no se pudo añadir el escenario a la lista de escenarios %1",
+      "não foi possível adicionar o cenário à lista de cenários %1"}},
+    {Text::kListNotWritten,
+     {"the scenery list %1 could not be written",
+      "non è stato possibile scrivere l'elenco degli scenari %1",
+      "la liste des scènes %1 n'a pas pu être écrite",
+      "Die Szenerieliste %1 konnte nicht geschrieben werden",
+      "de scenerylijst %1 kon niet worden geschreven",
+      "no se pudo escribir la lista de escenarios %1",
+      "não foi possível gravar a lista de cenários %1"}},
+    {Text::kRecordNotWritten,
+     {"The installation could not be recorded: the value \"%1\" of HKEY_LOCAL_MACHINE\\%2 could "
+      "not be written (writing there may need an administrator).\rThe scenery files are copied "
+      "and the scenery is in the simulator's scenery list, but without the record the program "
+      "does not know it is installed. Run the installation again with the rights to write "
+      "there.",
+      "Impossibile registrare l'installazione: non è stato possibile scrivere il valore \"%1\" di "
+      "HKEY_LOCAL_MACHINE\\%2 (potrebbero servire i diritti di amministratore).\rI file dello "
+      "scenario sono stati copiati e lo scenario è nell'elenco degli scenari del simulatore, ma "
+      "senza la registrazione il programma non sa che è installato. Eseguire di nuovo "
+      "l'installazione con i diritti di scrittura su quella chiave.",
+      "L'installation n'a pas pu être enregistrée : la valeur \"%1\" de HKEY_LOCAL_MACHINE\\%2 "
+      "n'a pas pu être écrite (il faut peut-être être administrateur).\rLes fichiers de la scène "
+      "sont copiés et la scène figure dans la liste des scènes du simulateur, mais sans cet "
+      "enregistrement le programme ne sait pas qu'elle est installée. Relancez l'installation "
+      "avec les droits d'écriture sur cette clé.",
+      "Die Installation konnte nicht vermerkt werden: Der Wert \"%1\" in HKEY_LOCAL_MACHINE\\%2 "
+      "konnte nicht geschrieben werden (dazu sind eventuell Administratorrechte nötig).\rDie "
+      "Szeneriedateien sind kopiert und die Szenerie steht in der Szenerieliste des Simulators, "
+      "aber ohne diesen Eintrag weiß das Programm nicht, dass sie installiert ist. Führen Sie die "
+      "Installation erneut mit Schreibrechten für diesen Schlüssel aus.",
+      "De installatie kon niet worden vastgelegd: de waarde \"%1\" van HKEY_LOCAL_MACHINE\\%2 kon "
+      "niet worden geschreven (daarvoor zijn mogelijk beheerdersrechten nodig).\rDe "
+      "scenerybestanden zijn gekopieerd en de scenery staat in de scenerylijst van de simulator, "
+      "maar zonder deze vastlegging weet het programma niet dat de scenery is geïnstalleerd. "
+      "Voer de installatie opnieuw uit met schrijfrechten voor deze sleutel.",
+      "No se pudo registrar la instalación: no se pudo escribir el valor \"%1\" de "
+      "HKEY_LOCAL_MACHINE\\%2 (puede que se necesiten permisos de administrador).\rLos archivos "
+      "del escenario están copiados y el escenario figura en la lista de escenarios del "
+      "simulador, pero sin este registro el programa no sabe que está instalado. Vuelva a "
+      "ejecutar la instalación con permisos de escritura en esa clave.",
+      "Não foi possível registrar a instalação: não foi possível gravar o valor \"%1\" de "
+      "HKEY_LOCAL_MACHINE\\%2 (talvez sejam necessários direitos de administrador).\rOs arquivos "
+      "do cenário foram copiados e o cenário está na lista de cenários do simulador, mas sem "
+      "esse registro o programa não sabe que ele está instalado. Execute a instalação novamente "
+      "com permissão de gravação nessa chave."}},
+
+    {Text::kSeasonIncomplete,
+     {"The change to %1 is incomplete: %2.\rSome textures may already be those of the new "
+      "season; the season stored for the next start was not changed. Choose the season again "
+      "to complete the change.",
+      "Il passaggio alla stagione %1 è incompleto: %2.\rAlcune texture potrebbero essere già "
+      "quelle della nuova stagione; la stagione memorizzata per il prossimo avvio non è stata "
+      "modificata. Scegliere di nuovo la stagione per completare il passaggio.",
+      "Le passage à la saison %1 est incomplet : %2.\rCertaines textures sont peut-être déjà "
+      "celles de la nouvelle saison ; la saison enregistrée pour le prochain démarrage n'a pas "
+      "été modifiée. Choisissez à nouveau la saison pour terminer le passage.",
+      "Der Wechsel zur Jahreszeit %1 ist unvollständig: %2.\rEinige Texturen gehören eventuell "
+      "schon zur neuen Jahreszeit; die für den nächsten Start gespeicherte Jahreszeit wurde "
+      "nicht geändert. Wählen Sie die Jahreszeit erneut, um den Wechsel abzuschließen.",
+      "De overstap naar seizoen %1 is onvolledig: %2.\rSommige texturen horen mogelijk al bij "
+      "het nieuwe seizoen; het seizoen dat voor de volgende start is opgeslagen, is niet "
+      "gewijzigd. Kies het seizoen opnieuw om de overstap te voltooien.",
+      "El cambio a la estación %1 está incompleto: %2.\rPuede que algunas texturas ya sean de la "
+      "nueva estación; la estación guardada para el próximo inicio no se ha cambiado. Vuelva a "
+      "elegir la estación para completar el cambio.",
+      "A mudança para a estação %1 está incompleta: %2.\rAlgumas texturas talvez já sejam da "
+      "nova estação; a estação salva para a próxima inicialização não foi alterada. Escolha a "
+      "estação novamente para concluir a mudança."}},
+    {Text::kSeasonNotStored,
+     {"The textures of %1 are installed, but the season could not be stored in the registry "
+      "(value \"Season\" of HKEY_LOCAL_MACHINE\\%2).\rThe next start will show the season "
+      "stored before.",
+      "Le texture della stagione %1 sono installate, ma non è stato possibile memorizzare la "
+      "stagione nel registro di sistema (valore \"Season\" di HKEY_LOCAL_MACHINE\\%2).\rAl "
+      "prossimo avvio verrà mostrata la stagione memorizzata in precedenza.",
+      "Les textures de la saison %1 sont installées, mais la saison n'a pas pu être enregistrée "
+      "dans le Registre (valeur \"Season\" de HKEY_LOCAL_MACHINE\\%2).\rAu prochain démarrage, "
+      "la saison enregistrée auparavant sera affichée.",
+      "Die Texturen der Jahreszeit %1 sind installiert, aber die Jahreszeit konnte nicht in der "
+      "Registrierung gespeichert werden (Wert \"Season\" in HKEY_LOCAL_MACHINE\\%2).\rBeim "
+      "nächsten Start wird die zuvor gespeicherte Jahreszeit angezeigt.",
+      "De texturen van seizoen %1 zijn geïnstalleerd, maar het seizoen kon niet in het register "
+      "worden opgeslagen (waarde \"Season\" van HKEY_LOCAL_MACHINE\\%2).\rBij de volgende start "
+      "wordt het eerder opgeslagen seizoen getoond.",
+      "Las texturas de la estación %1 están instaladas, pero no se pudo guardar la estación en el "
+      "Registro (valor \"Season\" de HKEY_LOCAL_MACHINE\\%2).\rEn el próximo inicio se mostrará "
+      "la estación guardada anteriormente.",
+      "As texturas da estação %1 foram instaladas, mas não foi possível salvar a estação no "
+      "Registro (valor \"Season\" de HKEY_LOCAL_MACHINE\\%2).\rNa próxima inicialização será "
+      "mostrada a estação salva anteriormente."}},
+
+    {Text::kSimulatorNotStarted,
+     {"The simulator %1 could not be started: %2.",
+      "Impossibile avviare il simulatore %1: %2.",
+      "Impossible de lancer le simulateur %1 : %2.",
+      "Der Simulator %1 konnte nicht gestartet werden: %2.",
+      "De simulator %1 kon niet worden gestart: %2.",
+      "No se pudo iniciar el simulador %1: %2.",
+      "Não foi possível iniciar o simulador %1: %2."}},
+
+    {Text::kListTitle,
+     {"Scenery List",
+      "Elenco scenari",
+      "Liste des scènes",
+      "Szenerieliste",
+      "Scenerylijst",
+      "Lista de escenarios",
+      "Lista de cenários"}},
+    {Text::kListCannotBeHandled,
+     {"The scenery list %1 cannot be handled: %2.\rThe file was not changed.",
+      "Impossibile elaborare l'elenco degli scenari %1: %2.\rIl file non è stato modificato.",
+      "La liste des scènes %1 ne peut pas être traitée : %2.\rLe fichier n'a pas été modifié.",
+      "Die Szenerieliste %1 kann nicht verarbeitet werden: %2.\rDie Datei wurde nicht geändert.",
+      "De scenerylijst %1 kan niet worden verwerkt: %2.\rHet bestand is niet gewijzigd.",
+      "No se puede procesar la lista de escenarios %1: %2.\rEl archivo no se ha modificado.",
+      "Não é possível processar a lista de cenários %1: %2.\rO arquivo não foi alterado."}},
+    {Text::kListNoRoom,
+     {"it already holds %1 scenery areas, so there is no room for \"%2\"",
+      "contiene già %1 aree di scenario, quindi non c'è posto per \"%2\"",
+      "elle contient déjà %1 zones de scène, il n'y a donc plus de place pour \"%2\"",
+      "Die Liste enthält bereits %1 Szeneriegebiete, daher ist kein Platz für \"%2\"",
+      "de lijst bevat al %1 scenerygebieden, dus er is geen plaats voor \"%2\"",
+      "ya contiene %1 áreas de escenario, así que no hay sitio para \"%2\"",
+      "já contém %1 áreas de cenário, portanto não há espaço para \"%2\""}},
+
+    {Text::kRemovalIncomplete,
+     {"%1 could not be removed completely.",
+      "Impossibile rimuovere completamente %1.",
+      "%1 n'a pas pu être entièrement supprimé.",
+      "%1 konnte nicht vollständig entfernt werden.",
+      "%1 kon niet volledig worden verwijderd.",
+      "No se pudo eliminar %1 por completo.",
+      "Não foi possível remover %1 completamente."}},
+    {Text::kRemovalEverythingElse,
+     {"Everything else was removed. Please remove what is left by hand.",
+      "Tutto il resto è stato rimosso. Rimuovere manualmente ciò che rimane.",
+      "Tout le reste a été supprimé. Veuillez supprimer manuellement ce qui reste.",
+      "Alles andere wurde entfernt. Bitte entfernen Sie den Rest von Hand.",
+      "Al het andere is verwijderd. Verwijder de rest handmatig.",
+      "Todo lo demás se ha eliminado. Elimine manualmente lo que queda.",
+      "Todo o resto foi removido. Remova manualmente o que ficou."}},
+    {Text::kRemovalMore,
+     {"... and %1 more.",
+      "... e altri %1.",
+      "... et %1 autres.",
+      "... und %1 weitere.",
+      "... en nog %1.",
+      "... y %1 más.",
+      "... e mais %1."}},
+    {Text::kFileNotDeleted,
+     {"File %1 was not deleted: %2.",
+      "Il file %1 non è stato eliminato: %2.",
+      "Le fichier %1 n'a pas été supprimé : %2.",
+      "Die Datei %1 wurde nicht gelöscht: %2.",
+      "Het bestand %1 is niet verwijderd: %2.",
+      "El archivo %1 no se ha eliminado: %2.",
+      "O arquivo %1 não foi excluído: %2."}},
+    {Text::kFilesNotLookedUp,
+     {"Files %1 could not be looked up: %2.",
+      "Impossibile cercare i file %1: %2.",
+      "Impossible de rechercher les fichiers %1 : %2.",
+      "Nach den Dateien %1 konnte nicht gesucht werden: %2.",
+      "De bestanden %1 konden niet worden opgezocht: %2.",
+      "No se pudieron buscar los archivos %1: %2.",
+      "Não foi possível procurar os arquivos %1: %2."}},
+    {Text::kFolderNotRemoved,
+     {"Folder %1 was not removed: %2.",
+      "La cartella %1 non è stata rimossa: %2.",
+      "Le dossier %1 n'a pas été supprimé : %2.",
+      "Der Ordner %1 wurde nicht entfernt: %2.",
+      "De map %1 is niet verwijderd: %2.",
+      "La carpeta %1 no se ha eliminado: %2.",
+      "A pasta %1 não foi removida: %2."}},
+    {Text::kFolderStillHoldsFiles,
+     {"Folder %1 was not removed: it still holds files.",
+      "La cartella %1 non è stata rimossa: contiene ancora dei file.",
+      "Le dossier %1 n'a pas été supprimé : il contient encore des fichiers.",
+      "Der Ordner %1 wurde nicht entfernt: Er enthält noch Dateien.",
+      "De map %1 is niet verwijderd: er staan nog bestanden in.",
+      "La carpeta %1 no se ha eliminado: todavía contiene archivos.",
+      "A pasta %1 não foi removida: ainda contém arquivos."}},
+    {Text::kSceneryFolderNotBelowRoot,
+     {"The scenery folder \"%1\" is not a folder below a drive root, so nothing in it was "
+      "deleted.",
+      "La cartella dello scenario \"%1\" non si trova sotto la radice di un'unità, quindi non è "
+      "stato eliminato nulla al suo interno.",
+      "Le dossier de la scène \"%1\" n'est pas un dossier situé sous la racine d'un lecteur ; "
+      "rien n'y a donc été supprimé.",
+      "Der Szenerieordner \"%1\" liegt nicht unterhalb des Stammverzeichnisses eines Laufwerks, "
+      "daher wurde darin nichts gelöscht.",
+      "De scenerymap \"%1\" is geen map onder de hoofdmap van een station, dus er is niets in "
+      "verwijderd.",
+      "La carpeta del escenario \"%1\" no es una carpeta bajo la raíz de una unidad, así que no se "
+      "ha eliminado nada de ella.",
+      "A pasta do cenário \"%1\" não é uma pasta abaixo da raiz de uma unidade, por isso nada "
+      "nela foi excluído."}},
+    {Text::kSceneryFolderIsSimulators,
+     {"The scenery folder \"%1\" is the simulator's folder or holds it, so nothing in it was "
+      "deleted.",
+      "La cartella dello scenario \"%1\" è la cartella del simulatore o la contiene, quindi non è "
+      "stato eliminato nulla al suo interno.",
+      "Le dossier de la scène \"%1\" est le dossier du simulateur ou le contient ; rien n'y a "
+      "donc été supprimé.",
+      "Der Szenerieordner \"%1\" ist der Ordner des Simulators oder enthält ihn, daher wurde "
+      "darin nichts gelöscht.",
+      "De scenerymap \"%1\" is de map van de simulator of bevat die, dus er is niets in "
+      "verwijderd.",
+      "La carpeta del escenario \"%1\" es la carpeta del simulador o la contiene, así que no se "
+      "ha eliminado nada de ella.",
+      "A pasta do cenário \"%1\" é a pasta do simulador ou a contém, por isso nada nela foi "
+      "excluído."}},
+    {Text::kSimulatorFolderUnknown,
+     {"The simulator's folder is not known",
+      "La cartella del simulatore è sconosciuta",
+      "Le dossier du simulateur est inconnu",
+      "Der Ordner des Simulators ist unbekannt",
+      "De map van de simulator is onbekend",
+      "No se conoce la carpeta del simulador",
+      "A pasta do simulador é desconhecida"}},
+    {Text::kSimulatorFolderNotFull,
+     {"The simulator's folder \"%1\" is not a full path",
+      "La cartella del simulatore \"%1\" non è un percorso completo",
+      "Le dossier du simulateur \"%1\" n'est pas un chemin complet",
+      "Der Ordner des Simulators \"%1\" ist kein vollständiger Pfad",
+      "De map van de simulator \"%1\" is geen volledig pad",
+      "La carpeta del simulador \"%1\" no es una ruta completa",
+      "A pasta do simulador \"%1\" não é um caminho completo"}},
+    {Text::kSimulatorFilesKept,
+     {"%1, so nothing was deleted from its PILOTS, VIDEOS and ADV folders and its scenery list "
+      "was not changed.",
+      "%1, quindi non è stato eliminato nulla dalle cartelle PILOTS, VIDEOS e ADV del simulatore "
+      "e l'elenco degli scenari non è stato modificato.",
+      "%1 ; rien n'a donc été supprimé des dossiers PILOTS, VIDEOS et ADV du simulateur et sa "
+      "liste des scènes n'a pas été modifiée.",
+      "%1, daher wurde nichts aus den Ordnern PILOTS, VIDEOS und ADV des Simulators gelöscht und "
+      "seine Szenerieliste nicht geändert.",
+      "%1, dus er is niets verwijderd uit de mappen PILOTS, VIDEOS en ADV van de simulator en de "
+      "scenerylijst is niet gewijzigd.",
+      "%1, así que no se ha eliminado nada de las carpetas PILOTS, VIDEOS y ADV del simulador ni "
+      "se ha modificado la lista de escenarios.",
+      "%1, por isso nada foi excluído das pastas PILOTS, VIDEOS e ADV do simulador e a lista de "
+      "cenários não foi alterada."}},
+    {Text::kPackageFolderMissing,
+     {"The package folder %1 was not found, so the files it put into the simulator's PILOTS, "
+      "VIDEOS and ADV folders are not known and were left in place.",
+      "La cartella del pacchetto %1 non è stata trovata, quindi i file che ha copiato nelle "
+      "cartelle PILOTS, VIDEOS e ADV del simulatore non sono noti e sono stati lasciati al loro "
+      "posto.",
+      "Le dossier du paquet %1 est introuvable ; les fichiers qu'il a placés dans les dossiers "
+      "PILOTS, VIDEOS et ADV du simulateur ne sont donc pas connus et ont été laissés en place.",
+      "Der Paketordner %1 wurde nicht gefunden, daher sind die Dateien, die daraus in die Ordner "
+      "PILOTS, VIDEOS und ADV des Simulators kopiert wurden, nicht bekannt und bleiben erhalten.",
+      "De pakketmap %1 is niet gevonden, dus de bestanden die daaruit in de mappen PILOTS, VIDEOS "
+      "en ADV van de simulator zijn gezet, zijn onbekend en zijn blijven staan.",
+      "No se encontró la carpeta del paquete %1, así que no se sabe qué archivos puso en las "
+      "carpetas PILOTS, VIDEOS y ADV del simulador y se han dejado donde estaban.",
+      "A pasta do pacote %1 não foi encontrada, por isso os arquivos que ela colocou nas pastas "
+      "PILOTS, VIDEOS e ADV do simulador não são conhecidos e foram mantidos."}},
+    {Text::kRegistryKeyNotDeleted,
+     {"The registry key HKEY_LOCAL_MACHINE\\%1 could not be deleted.",
+      "Impossibile eliminare la chiave di registro HKEY_LOCAL_MACHINE\\%1.",
+      "La clé de Registre HKEY_LOCAL_MACHINE\\%1 n'a pas pu être supprimée.",
+      "Der Registrierungsschlüssel HKEY_LOCAL_MACHINE\\%1 konnte nicht gelöscht werden.",
+      "De registersleutel HKEY_LOCAL_MACHINE\\%1 kon niet worden verwijderd.",
+      "No se pudo eliminar la clave del Registro HKEY_LOCAL_MACHINE\\%1.",
+      "Não foi possível excluir a chave do Registro HKEY_LOCAL_MACHINE\\%1."}},
+    {Text::kListStillNames,
+     {"The scenery list %1 still names \"%2\".",
+      "L'elenco degli scenari %1 contiene ancora \"%2\".",
+      "La liste des scènes %1 contient toujours \"%2\".",
+      "Die Szenerieliste %1 enthält noch \"%2\".",
+      "De scenerylijst %1 bevat nog \"%2\".",
+      "La lista de escenarios %1 todavía contiene \"%2\".",
+      "A lista de cenários %1 ainda contém \"%2\"."}},
+
+    {Text::kReasonThroughLink,
+     {"the path goes through a link to another place (a symbolic link, a junction or a mount point), which the program does not write or delete through",
+      "il percorso passa per un collegamento a un'altra posizione (un collegamento simbolico, una "
+      "giunzione o un punto di montaggio), attraverso il quale il programma non scrive né elimina",
+      "le chemin passe par un lien vers un autre emplacement (un lien symbolique, une jonction ou "
+      "un point de montage), à travers lequel le programme n'écrit et ne supprime rien",
+      "Pfad führt über eine Verknüpfung an einen anderen Ort (symbolische Verknüpfung, "
+      "Verzeichnisverbindung oder Bereitstellungspunkt), über die das Programm weder schreibt "
+      "noch löscht",
+      "het pad loopt via een koppeling naar een andere plaats (een symbolische koppeling, een "
+      "verbindingspunt of een koppelpunt), en via koppelingen schrijft of verwijdert het "
+      "programma niets",
+      "la ruta pasa por un vínculo a otro lugar (un vínculo simbólico, una unión o un punto de "
+      "montaje), a través del cual el programa no escribe ni elimina",
+      "o caminho passa por um link para outro local (um link simbólico, uma junção ou um ponto de "
+      "montagem), através do qual o programa não grava nem exclui"}},
+    {Text::kStepBegin,
+     {"starting the installation in %1",
+      "avvio dell'installazione in %1",
+      "démarrage de l'installation dans %1",
+      "Starten der Installation in %1",
+      "starten van de installatie in %1",
+      "inicio de la instalación en %1",
+      "início da instalação em %1"}},
+    {Text::kStepLog,
+     {"writing the installation log %1",
+      "scrittura del log di installazione %1",
+      "écriture du journal d'installation %1",
+      "Schreiben des Installationsprotokolls %1",
+      "schrijven van het installatielogboek %1",
+      "escritura del registro de instalación %1",
+      "gravação do log de instalação %1"}},
+    {Text::kValueNotWritten,
+     {"the registry value \"%1\" of HKEY_LOCAL_MACHINE\\%2 could not be written (writing there may need an administrator)",
+      "non è stato possibile scrivere il valore di registro \"%1\" di HKEY_LOCAL_MACHINE\\%2 "
+      "(potrebbero servire i diritti di amministratore)",
+      "la valeur de Registre \"%1\" de HKEY_LOCAL_MACHINE\\%2 n'a pas pu être écrite (il faut "
+      "peut-être être administrateur)",
+      "Der Registrierungswert \"%1\" in HKEY_LOCAL_MACHINE\\%2 konnte nicht geschrieben werden "
+      "(dazu sind eventuell Administratorrechte nötig)",
+      "de registerwaarde \"%1\" van HKEY_LOCAL_MACHINE\\%2 kon niet worden geschreven (daarvoor "
+      "zijn mogelijk beheerdersrechten nodig)",
+      "no se pudo escribir el valor del Registro \"%1\" de HKEY_LOCAL_MACHINE\\%2 (puede que se "
+      "necesiten permisos de administrador)",
+      "não foi possível gravar o valor do Registro \"%1\" de HKEY_LOCAL_MACHINE\\%2 (talvez sejam "
+      "necessários direitos de administrador)"}},
+    {Text::kKeyNotWritten,
+     {"the registry key HKEY_LOCAL_MACHINE\\%1 could not be written (writing there may need an administrator)",
+      "non è stato possibile scrivere la chiave di registro HKEY_LOCAL_MACHINE\\%1 (potrebbero "
+      "servire i diritti di amministratore)",
+      "la clé de Registre HKEY_LOCAL_MACHINE\\%1 n'a pas pu être écrite (il faut peut-être être "
+      "administrateur)",
+      "Der Registrierungsschlüssel HKEY_LOCAL_MACHINE\\%1 konnte nicht geschrieben werden (dazu "
+      "sind eventuell Administratorrechte nötig)",
+      "de registersleutel HKEY_LOCAL_MACHINE\\%1 kon niet worden geschreven (daarvoor zijn "
+      "mogelijk beheerdersrechten nodig)",
+      "no se pudo escribir la clave del Registro HKEY_LOCAL_MACHINE\\%1 (puede que se necesiten "
+      "permisos de administrador)",
+      "não foi possível gravar a chave do Registro HKEY_LOCAL_MACHINE\\%1 (talvez sejam "
+      "necessários direitos de administrador)"}},
+    {Text::kLinkRefused,
+     {"%1 is a link to another place (a symbolic link, a junction or a mount point). The program does not write or delete through links, so the installation was not started; nothing was changed.",
+      "%1 è un collegamento a un'altra posizione (un collegamento simbolico, una giunzione o un "
+      "punto di montaggio). Il programma non scrive né elimina attraverso i collegamenti, quindi "
+      "l'installazione non è stata avviata; non è stato modificato nulla.",
+      "%1 est un lien vers un autre emplacement (un lien symbolique, une jonction ou un point de "
+      "montage). Le programme n'écrit et ne supprime rien à travers les liens ; l'installation "
+      "n'a donc pas été lancée et rien n'a été modifié.",
+      "%1 ist eine Verknüpfung an einen anderen Ort (symbolische Verknüpfung, "
+      "Verzeichnisverbindung oder Bereitstellungspunkt). Das Programm schreibt und löscht nicht "
+      "über Verknüpfungen, daher wurde die Installation nicht gestartet; es wurde nichts geändert.",
+      "%1 is een koppeling naar een andere plaats (een symbolische koppeling, een verbindingspunt "
+      "of een koppelpunt). Het programma schrijft of verwijdert niets via koppelingen, dus de "
+      "installatie is niet gestart; er is niets gewijzigd.",
+      "%1 es un vínculo a otro lugar (un vínculo simbólico, una unión o un punto de montaje). El "
+      "programa no escribe ni elimina a través de vínculos, así que la instalación no se ha "
+      "iniciado; no se ha cambiado nada.",
+      "%1 é um link para outro local (um link simbólico, uma junção ou um ponto de montagem). O "
+      "programa não grava nem exclui através de links, por isso a instalação não foi iniciada; "
+      "nada foi alterado."}},
+    {Text::kStopQuestion,
+     {"Stop the installation? Everything it has changed so far will be put back as it was.",
+      "Interrompere l'installazione? Tutto ciò che ha modificato finora verrà ripristinato "
+      "com'era.",
+      "Voulez-vous arrêter l'installation ? Toutes les modifications qu'elle a faites jusqu'ici "
+      "seront annulées.",
+      "Möchten Sie die Installation abbrechen? Alle bisherigen Änderungen der Installation werden "
+      "rückgängig gemacht.",
+      "Wilt u de installatie stoppen? Alles wat de installatie tot nu toe heeft gewijzigd, wordt "
+      "teruggezet zoals het was.",
+      "¿Desea detener la instalación? Todo lo que ha cambiado hasta ahora se restablecerá como "
+      "estaba.",
+      "Deseja interromper a instalação? Tudo o que ela alterou até agora será restaurado como "
+      "estava."}},
+    {Text::kStoppedByUser,
+     {"you stopped it",
+      "interruzione richiesta dall'utente",
+      "vous avez demandé l'arrêt",
+      "Von Ihnen abgebrochen",
+      "door u gestopt",
+      "se detuvo a petición suya",
+      "você a interrompeu"}},
+    {Text::kInstallUndone,
+     {"The installation could not be completed: %1.\rEverything it had changed has been put back as it was.",
+      "Impossibile completare l'installazione: %1.\rTutto ciò che aveva modificato è stato "
+      "ripristinato com'era.",
+      "L'installation n'a pas pu être terminée : %1.\rToutes ses modifications ont été annulées.",
+      "Die Installation konnte nicht abgeschlossen werden: %1.\rAlle ihre Änderungen wurden "
+      "rückgängig gemacht.",
+      "De installatie kon niet worden voltooid: %1.\rAlles wat ze had gewijzigd, is teruggezet "
+      "zoals het was.",
+      "No se pudo completar la instalación: %1.\rTodo lo que había cambiado se ha restablecido "
+      "como estaba.",
+      "Não foi possível concluir a instalação: %1.\rTudo o que ela havia alterado foi restaurado "
+      "como estava."}},
+    {Text::kInstallStoppedUndone,
+     {"The installation was stopped. Everything it had changed has been put back as it was.",
+      "L'installazione è stata interrotta. Tutto ciò che aveva modificato è stato ripristinato "
+      "com'era.",
+      "L'installation a été arrêtée. Toutes ses modifications ont été annulées.",
+      "Die Installation wurde abgebrochen. Alle ihre Änderungen wurden rückgängig gemacht.",
+      "De installatie is gestopt. Alles wat ze had gewijzigd, is teruggezet zoals het was.",
+      "La instalación se ha detenido. Todo lo que había cambiado se ha restablecido como estaba.",
+      "A instalação foi interrompida. Tudo o que ela havia alterado foi restaurado como estava."}},
+    {Text::kInstallNotUndone,
+     {"The installation could not be completed: %1.\rNot everything it had changed could be put back:%2\rThe program will try again when it is next started.",
+      "Impossibile completare l'installazione: %1.\rNon è stato possibile ripristinare tutto ciò "
+      "che aveva modificato:%2\rIl programma riproverà al prossimo avvio.",
+      "L'installation n'a pas pu être terminée : %1.\rCertaines de ses modifications n'ont pas pu "
+      "être annulées :%2\rLe programme réessaiera à son prochain démarrage.",
+      "Die Installation konnte nicht abgeschlossen werden: %1.\rNicht alle ihre Änderungen "
+      "konnten rückgängig gemacht werden:%2\rDas Programm versucht es beim nächsten Start erneut.",
+      "De installatie kon niet worden voltooid: %1.\rNiet alles wat ze had gewijzigd, kon worden "
+      "teruggezet:%2\rHet programma probeert het opnieuw bij de volgende start.",
+      "No se pudo completar la instalación: %1.\rNo se pudo restablecer todo lo que había "
+      "cambiado:%2\rEl programa lo intentará de nuevo la próxima vez que se inicie.",
+      "Não foi possível concluir a instalação: %1.\rNem tudo o que ela havia alterado pôde ser "
+      "restaurado:%2\rO programa tentará novamente na próxima inicialização."}},
+    {Text::kUndoNotDeleted,
+     {"%1 could not be deleted: %2.",
+      "Impossibile eliminare %1: %2.",
+      "%1 n'a pas pu être supprimé : %2.",
+      "%1 konnte nicht gelöscht werden: %2.",
+      "%1 kon niet worden verwijderd: %2.",
+      "No se pudo eliminar %1: %2.",
+      "Não foi possível excluir %1: %2."}},
+    {Text::kUndoNotPutBack,
+     {"%1 could not be put back: %2. The file as it was is kept in %3.",
+      "Impossibile ripristinare %1: %2. Il file com'era prima è conservato in %3.",
+      "%1 n'a pas pu être rétabli : %2. Le fichier tel qu'il était est conservé dans %3.",
+      "%1 konnte nicht wiederhergestellt werden: %2. Der vorherige Stand der Datei ist in %3 "
+      "gespeichert.",
+      "%1 kon niet worden teruggezet: %2. Het bestand zoals het was, is bewaard in %3.",
+      "No se pudo restablecer %1: %2. El archivo tal como estaba se conserva en %3.",
+      "Não foi possível restaurar %1: %2. O arquivo como estava está guardado em %3."}},
+    {Text::kUndoValueNotPutBack,
+     {"The registry value \"%1\" of HKEY_LOCAL_MACHINE\\%2 could not be put back.",
+      "Impossibile ripristinare il valore di registro \"%1\" di HKEY_LOCAL_MACHINE\\%2.",
+      "La valeur de Registre \"%1\" de HKEY_LOCAL_MACHINE\\%2 n'a pas pu être rétablie.",
+      "Der Registrierungswert \"%1\" in HKEY_LOCAL_MACHINE\\%2 konnte nicht wiederhergestellt "
+      "werden.",
+      "De registerwaarde \"%1\" van HKEY_LOCAL_MACHINE\\%2 kon niet worden teruggezet.",
+      "No se pudo restablecer el valor del Registro \"%1\" de HKEY_LOCAL_MACHINE\\%2.",
+      "Não foi possível restaurar o valor do Registro \"%1\" de HKEY_LOCAL_MACHINE\\%2."}},
+    {Text::kUndoFolderNotRemoved,
+     {"The folder %1 could not be removed: %2.",
+      "Impossibile rimuovere la cartella %1: %2.",
+      "Le dossier %1 n'a pas pu être supprimé : %2.",
+      "Der Ordner %1 konnte nicht entfernt werden: %2.",
+      "De map %1 kon niet worden verwijderd: %2.",
+      "No se pudo eliminar la carpeta %1: %2.",
+      "Não foi possível remover a pasta %1: %2."}},
+    {Text::kUndoLogUnreadable,
+     {"The installation log %1 cannot be read now: %2.",
+      "Al momento non è possibile leggere il log di installazione %1: %2.",
+      "Le journal d'installation %1 ne peut pas être lu pour le moment : %2.",
+      "Das Installationsprotokoll %1 kann derzeit nicht gelesen werden: %2.",
+      "Het installatielogboek %1 kan nu niet worden gelezen: %2.",
+      "No se puede leer ahora el registro de instalación %1: %2.",
+      "No momento não é possível ler o log de instalação %1: %2."}},
+    {Text::kSeasonUndone,
+     {"The change to %1 could not be completed: %2.\rThe textures of the season before are back in place.",
+      "Impossibile completare il passaggio alla stagione %1: %2.\rLe texture della stagione "
+      "precedente sono state ripristinate.",
+      "Le passage à la saison %1 n'a pas pu être terminé : %2.\rLes textures de la saison "
+      "précédente sont de nouveau en place.",
+      "Der Wechsel zur Jahreszeit %1 konnte nicht abgeschlossen werden: %2.\rDie Texturen der "
+      "vorherigen Jahreszeit wurden wiederhergestellt.",
+      "De overstap naar seizoen %1 kon niet worden voltooid: %2.\rDe texturen van het vorige "
+      "seizoen zijn teruggezet.",
+      "No se pudo completar el cambio a la estación %1: %2.\rLas texturas de la estación anterior "
+      "se han restablecido.",
+      "Não foi possível concluir a mudança para a estação %1: %2.\rAs texturas da estação "
+      "anterior foram restauradas."}},
+    {Text::kSeasonNotUndone,
+     {"The change to %1 could not be completed: %2.\rNot everything could be put back:%3\rThe program will try again when it is next started.",
+      "Impossibile completare il passaggio alla stagione %1: %2.\rNon è stato possibile "
+      "ripristinare tutto:%3\rIl programma riproverà al prossimo avvio.",
+      "Le passage à la saison %1 n'a pas pu être terminé : %2.\rCertaines modifications n'ont pas "
+      "pu être annulées :%3\rLe programme réessaiera à son prochain démarrage.",
+      "Der Wechsel zur Jahreszeit %1 konnte nicht abgeschlossen werden: %2.\rNicht alles konnte "
+      "wiederhergestellt werden:%3\rDas Programm versucht es beim nächsten Start erneut.",
+      "De overstap naar seizoen %1 kon niet worden voltooid: %2.\rNiet alles kon worden "
+      "teruggezet:%3\rHet programma probeert het opnieuw bij de volgende start.",
+      "No se pudo completar el cambio a la estación %1: %2.\rNo se pudo restablecer todo:%3\rEl "
+      "programa lo intentará de nuevo la próxima vez que se inicie.",
+      "Não foi possível concluir a mudança para a estação %1: %2.\rNem tudo pôde ser "
+      "restaurado:%3\rO programa tentará novamente na próxima inicialização."}},
+    {Text::kRecoveredInstall,
+     {"An installation of %1 was interrupted before it was complete. Everything it had changed has been put back as it was.",
+      "Un'installazione di %1 è stata interrotta prima di essere completata. Tutto ciò che aveva "
+      "modificato è stato ripristinato com'era.",
+      "Une installation de %1 a été interrompue avant la fin. Toutes ses modifications ont été "
+      "annulées.",
+      "Eine Installation von %1 wurde vor ihrem Abschluss unterbrochen. Alle ihre Änderungen "
+      "wurden rückgängig gemacht.",
+      "Een installatie van %1 is onderbroken voordat ze voltooid was. Alles wat ze had gewijzigd, "
+      "is teruggezet zoals het was.",
+      "Una instalación de %1 se interrumpió antes de completarse. Todo lo que había cambiado se "
+      "ha restablecido como estaba.",
+      "Uma instalação de %1 foi interrompida antes de ser concluída. Tudo o que ela havia "
+      "alterado foi restaurado como estava."}},
+    {Text::kRecoveredSeason,
+     {"A change of season was interrupted before it was complete. The textures of the season before are back in place.",
+      "Un passaggio di stagione è stato interrotto prima di essere completato. Le texture della "
+      "stagione precedente sono state ripristinate.",
+      "Un changement de saison a été interrompu avant la fin. Les textures de la saison "
+      "précédente sont de nouveau en place.",
+      "Ein Wechsel der Jahreszeit wurde vor seinem Abschluss unterbrochen. Die Texturen der "
+      "vorherigen Jahreszeit wurden wiederhergestellt.",
+      "Een seizoenswissel is onderbroken voordat deze voltooid was. De texturen van het vorige "
+      "seizoen zijn teruggezet.",
+      "Un cambio de estación se interrumpió antes de completarse. Las texturas de la estación "
+      "anterior se han restablecido.",
+      "Uma mudança de estação foi interrompida antes de ser concluída. As texturas da estação "
+      "anterior foram restauradas."}},
+    {Text::kRecoveredFinished,
+     {"An earlier change to %1 was interrupted at its very end. It is complete now.",
+      "Un'operazione del programma su %1 è stata interrotta proprio alla fine. Ora è stata "
+      "completata.",
+      "Une opération du programme sur %1 a été interrompue juste avant la fin. Elle est "
+      "maintenant terminée.",
+      "Ein Vorgang des Programms an %1 wurde ganz am Ende unterbrochen. Er ist jetzt "
+      "abgeschlossen.",
+      "Een bewerking van het programma aan %1 is helemaal aan het eind onderbroken. Deze is nu "
+      "voltooid.",
+      "Una operación del programa sobre %1 se interrumpió justo al final. Ya se ha completado.",
+      "Uma operação do programa em %1 foi interrompida bem no final. Agora ela está concluída."}},
+    {Text::kRecoveredPartly,
+     {"An earlier change to %1 was interrupted, and not everything it had changed could be put back yet:%2\rThe program will try again when it is next started.",
+      "Un'operazione del programma su %1 è stata interrotta e non è stato ancora possibile "
+      "ripristinare tutto ciò che aveva modificato:%2\rIl programma riproverà al prossimo avvio.",
+      "Une opération du programme sur %1 a été interrompue et certaines de ses modifications "
+      "n'ont pas encore pu être annulées :%2\rLe programme réessaiera à son prochain démarrage.",
+      "Ein Vorgang des Programms an %1 wurde unterbrochen, und noch nicht alle seine Änderungen "
+      "konnten rückgängig gemacht werden:%2\rDas Programm versucht es beim nächsten Start erneut.",
+      "Een bewerking van het programma aan %1 is onderbroken en nog niet alles wat ze had "
+      "gewijzigd, kon worden teruggezet:%2\rHet programma probeert het opnieuw bij de volgende "
+      "start.",
+      "Una operación del programa sobre %1 se interrumpió y todavía no se ha podido restablecer "
+      "todo lo que había cambiado:%2\rEl programa lo intentará de nuevo la próxima vez que se "
+      "inicie.",
+      "Uma operação do programa em %1 foi interrompida e ainda não foi possível restaurar tudo o "
+      "que ela havia alterado:%2\rO programa tentará novamente na próxima inicialização."}},
+
+    {Text::kLinkLeft,
+     {"%1 is a link to another place; nothing was deleted through it.",
+      "%1 è un collegamento a un'altra posizione; non è stato eliminato nulla attraverso di esso.",
+      "%1 est un lien vers un autre emplacement ; rien n'a été supprimé à travers lui.",
+      "%1 ist eine Verknüpfung an einen anderen Ort; darüber wurde nichts gelöscht.",
+      "%1 is een koppeling naar een andere plaats; er is via deze koppeling niets verwijderd.",
+      "%1 es un vínculo a otro lugar; no se ha eliminado nada a través de él.",
+      "%1 é um link para outro local; nada foi excluído através dele."}},
+    {Text::kNotMadeByInstall,
+     {"%1 was not made by the installation and was left in place.",
+      "%1 non è stato creato dall'installazione ed è stato lasciato al suo posto.",
+      "%1 n'a pas été créé par l'installation et a été laissé en place.",
+      "%1 wurde nicht von der Installation angelegt und bleibt erhalten.",
+      "%1 is niet door de installatie gemaakt en is blijven staan.",
+      "%1 no lo creó la instalación y se ha dejado donde estaba.",
+      "%1 não foi criado pela instalação e foi mantido."}},
+    {Text::kPatchChanged,
+     {"%1 was changed since the installation, so its own bytes were not put back; they are kept in %2.",
+      "%1 è stato modificato dopo l'installazione, quindi il suo contenuto originale non è stato "
+      "ripristinato; è conservato in %2.",
+      "%1 a été modifié depuis l'installation, son contenu d'origine n'a donc pas été rétabli ; "
+      "il est conservé dans %2.",
+      "%1 wurde seit der Installation geändert, daher wurde der ursprüngliche Inhalt nicht "
+      "wiederhergestellt; er ist in %2 gespeichert.",
+      "%1 is sinds de installatie gewijzigd, dus de oorspronkelijke inhoud is niet teruggezet; "
+      "die is bewaard in %2.",
+      "%1 se ha modificado desde la instalación, así que su contenido original no se ha "
+      "restablecido; se conserva en %2.",
+      "%1 foi alterado desde a instalação, por isso seu conteúdo original não foi restaurado; ele "
+      "está guardado em %2."}},
+    {Text::kRecordKept,
+     {"The installation record and the entry in the system's list of removable programs stay, so that the uninstall can be run again to finish once this is mended.",
+      "La registrazione dell'installazione e la voce nell'elenco dei programmi rimovibili del "
+      "sistema restano, in modo da poter eseguire di nuovo la disinstallazione e completarla una "
+      "volta risolto il problema.",
+      "L'enregistrement de l'installation et l'entrée dans la liste des programmes "
+      "désinstallables du système sont conservés, afin que vous puissiez relancer la "
+      "désinstallation pour la terminer une fois le problème corrigé.",
+      "Der Installationsvermerk und der Eintrag in der Liste der entfernbaren Programme des "
+      "Systems bleiben erhalten, damit Sie die Deinstallation erneut ausführen und abschließen "
+      "können, sobald dies behoben ist.",
+      "De vastlegging van de installatie en de vermelding in de lijst van verwijderbare "
+      "programma's van het systeem blijven staan, zodat u het verwijderen opnieuw kunt uitvoeren "
+      "en voltooien zodra dit is verholpen.",
+      "El registro de la instalación y la entrada en la lista de programas que se pueden quitar "
+      "del sistema se mantienen, para que pueda volver a ejecutar la desinstalación y terminarla "
+      "cuando se haya resuelto esto.",
+      "O registro da instalação e a entrada na lista de programas removíveis do sistema foram "
+      "mantidos, para que a desinstalação possa ser executada novamente e concluída depois que "
+      "isso for resolvido."}},
+    {Text::kUninstallNoLog,
+     {"The folder \"%1\", named as the scenery's folder, holds no installation log of this program, so nothing in it was deleted.",
+      "La cartella \"%1\", indicata come cartella dello scenario, non contiene alcun log di "
+      "installazione di questo programma, quindi non è stato eliminato nulla al suo interno.",
+      "Le dossier \"%1\", indiqué comme dossier de la scène, ne contient aucun journal d'installation "
+      "de ce programme ; rien n'y a donc été supprimé.",
+      "Der Ordner \"%1\", der als Szenerieordner angegeben ist, enthält kein Installationsprotokoll "
+      "dieses Programms, daher wurde darin nichts gelöscht.",
+      "De map \"%1\", die als scenerymap is opgegeven, bevat geen installatielogboek van dit "
+      "programma, dus er is niets in verwijderd.",
+      "La carpeta \"%1\", indicada como carpeta del escenario, no contiene ningún registro de "
+      "instalación de este programa, así que no se ha eliminado nada de ella.",
+      "A pasta \"%1\", indicada como pasta do cenário, não contém nenhum log de instalação deste "
+      "programa, por isso nada nela foi excluído."}},
+    {Text::kUninstallLogChanged,
+     {"The installation log %1 was changed since the installation, so nothing it names was deleted.",
+      "Il log di installazione %1 è stato modificato dopo l'installazione, quindi non è stato "
+      "eliminato nulla di ciò che vi è elencato.",
+      "Le journal d'installation %1 a été modifié depuis l'installation ; rien de ce qu'il "
+      "mentionne n'a donc été supprimé.",
+      "Das Installationsprotokoll %1 wurde seit der Installation geändert, daher wurde nichts "
+      "gelöscht, was darin genannt ist.",
+      "Het installatielogboek %1 is sinds de installatie gewijzigd, dus er is niets verwijderd "
+      "van wat erin staat.",
+      "El registro de instalación %1 se ha modificado desde la instalación, así que no se ha "
+      "eliminado nada de lo que contiene.",
+      "O log de instalação %1 foi alterado desde a instalação, por isso nada do que ele lista foi "
+      "excluído."}},
+    {Text::kRemoveRecordAnyway,
+     {"Remove the installation record, the entry in the system's list of removable programs and the scenery's entry in the simulator's scenery list all the same?",
+      "Rimuovere comunque la registrazione dell'installazione, la voce nell'elenco dei programmi "
+      "rimovibili del sistema e la voce dello scenario nell'elenco degli scenari del simulatore?",
+      "Voulez-vous quand même supprimer l'enregistrement de l'installation, l'entrée dans la "
+      "liste des programmes désinstallables du système et l'entrée de la scène dans la liste des "
+      "scènes du simulateur ?",
+      "Möchten Sie den Installationsvermerk, den Eintrag in der Liste der entfernbaren Programme "
+      "des Systems und den Eintrag der Szenerie in der Szenerieliste des Simulators trotzdem "
+      "entfernen?",
+      "Wilt u de vastlegging van de installatie, de vermelding in de lijst van verwijderbare "
+      "programma's van het systeem en de vermelding van de scenery in de scenerylijst van de "
+      "simulator toch verwijderen?",
+      "¿Desea quitar de todos modos el registro de la instalación, la entrada en la lista de "
+      "programas que se pueden quitar del sistema y la entrada del escenario en la lista de "
+      "escenarios del simulador?",
+      "Deseja remover mesmo assim o registro da instalação, a entrada na lista de programas "
+      "removíveis do sistema e a entrada do cenário na lista de cenários do simulador?"}},
+    {Text::kRecoveredUninstall,
+     {"An uninstall of %1 was interrupted. It has been finished now.",
+      "Una disinstallazione di %1 è stata interrotta. Ora è stata completata.",
+      "Une désinstallation de %1 a été interrompue. Elle est maintenant terminée.",
+      "Eine Deinstallation von %1 wurde unterbrochen. Sie ist jetzt abgeschlossen.",
+      "Het verwijderen van %1 is onderbroken. Het is nu voltooid.",
+      "Una desinstalación de %1 se interrumpió. Ya se ha completado.",
+      "Uma desinstalação de %1 foi interrompida. Agora ela foi concluída."}},
+
+    {Text::kListFileTooLong,
+     {"it is %1 bytes long, more than the %2 a scenery list can have",
+      "è lungo %1 byte, più dei %2 consentiti per un elenco degli scenari",
+      "elle fait %1 octets, plus que les %2 qu'une liste des scènes peut compter",
+      "Die Datei ist %1 Bytes lang, mehr als die %2, die eine Szenerieliste haben kann",
+      "het bestand is %1 bytes lang, meer dan de %2 die een scenerylijst kan hebben",
+      "tiene %1 bytes, más de los %2 que puede tener una lista de escenarios",
+      "tem %1 bytes, mais do que os %2 que uma lista de cenários pode ter"}},
+    {Text::kListFileTooShort,
+     {"it is %1 bytes long, too short for the header of a scenery list",
+      "è lungo %1 byte, troppo poco per l'intestazione di un elenco degli scenari",
+      "elle fait %1 octets, trop peu pour l'en-tête d'une liste des scènes",
+      "Die Datei ist %1 Bytes lang und damit zu kurz für den Kopfbereich einer Szenerieliste",
+      "het bestand is %1 bytes lang, te kort voor de header van een scenerylijst",
+      "tiene %1 bytes, demasiado corta para el encabezado de una lista de escenarios",
+      "tem %1 bytes, curta demais para o cabeçalho de uma lista de cenários"}},
+    {Text::kListOffsetOutsideFile,
+     {"the offset of section %1 (%2) lies outside the file, which is %3 bytes long",
+      "l'offset della sezione %1 (%2) è fuori dal file, che è lungo %3 byte",
+      "la position de la section %1 (%2) se trouve hors du fichier, qui fait %3 octets",
+      "Der Offset von Abschnitt %1 (%2) liegt außerhalb der Datei, die %3 Bytes lang ist",
+      "de offset van sectie %1 (%2) ligt buiten het bestand, dat %3 bytes lang is",
+      "el desplazamiento de la sección %1 (%2) queda fuera del archivo, que tiene %3 bytes",
+      "o deslocamento da seção %1 (%2) fica fora do arquivo, que tem %3 bytes"}},
+    {Text::kListOffsetInHeader,
+     {"the offset of section %1 (%2) lies inside the %3-byte header",
+      "l'offset della sezione %1 (%2) cade all'interno dell'intestazione di %3 byte",
+      "la position de la section %1 (%2) se trouve dans l'en-tête de %3 octets",
+      "Der Offset von Abschnitt %1 (%2) liegt im %3 Bytes langen Kopfbereich",
+      "de offset van sectie %1 (%2) ligt binnen de header van %3 bytes",
+      "el desplazamiento de la sección %1 (%2) queda dentro del encabezado de %3 bytes",
+      "o deslocamento da seção %1 (%2) fica dentro do cabeçalho de %3 bytes"}},
+    {Text::kListRunsPastEnd,
+     {"section %1 runs past the end of the file",
+      "la sezione %1 va oltre la fine del file",
+      "la section %1 dépasse la fin du fichier",
+      "Abschnitt %1 reicht über das Dateiende hinaus",
+      "sectie %1 loopt door tot voorbij het einde van het bestand",
+      "la sección %1 sobrepasa el final del archivo",
+      "a seção %1 ultrapassa o fim do arquivo"}},
+    {Text::kListTooManyEntries,
+     {"section %1 holds more than %2 %3",
+      "la sezione %1 contiene più di %2 %3",
+      "la section %1 contient plus de %2 %3",
+      "Abschnitt %1 enthält mehr als %2 %3",
+      "sectie %1 bevat meer dan %2 %3",
+      "la sección %1 contiene más de %2 %3",
+      "a seção %1 contém mais de %2 %3"}},
+    {Text::kListValueTooHigh,
+     {"section %1 holds the value %2, above %3",
+      "la sezione %1 contiene il valore %2, superiore a %3",
+      "la section %1 contient la valeur %2, supérieure à %3",
+      "Abschnitt %1 enthält den Wert %2, der größer als %3 ist",
+      "sectie %1 bevat de waarde %2, hoger dan %3",
+      "la sección %1 contiene el valor %2, mayor que %3",
+      "a seção %1 contém o valor %2, maior que %3"}},
+    {Text::kListSectionsOverlap,
+     {"sections %1 and %2 overlap (section %3 takes %4, section %5 %6)",
+      "le sezioni %1 e %2 si sovrappongono (la sezione %3 occupa %4, la sezione %5 %6)",
+      "les sections %1 et %2 se chevauchent (la section %3 occupe %4, la section %5 %6)",
+      "Die Abschnitte %1 und %2 überschneiden sich (Abschnitt %3 belegt %4, Abschnitt %5 %6)",
+      "de secties %1 en %2 overlappen (sectie %3 beslaat %4, sectie %5 %6)",
+      "las secciones %1 y %2 se solapan (la sección %3 ocupa %4, la sección %5 %6)",
+      "as seções %1 e %2 se sobrepõem (a seção %3 ocupa %4, a seção %5 %6)"}},
+    {Text::kListByte,
+     {"byte %1",
+      "il byte %1",
+      "l'octet %1",
+      "Byte %1",
+      "byte %1",
+      "el byte %1",
+      "o byte %1"}},
+    {Text::kListBytes,
+     {"bytes %1 to %2",
+      "i byte da %1 a %2",
+      "les octets %1 à %2",
+      "Bytes %1 bis %2",
+      "bytes %1 tot en met %2",
+      "los bytes %1 a %2",
+      "os bytes %1 a %2"}},
+    {Text::kListStrayByte,
+     {"byte %1 belongs to no section but is not empty, as if a section's offset had been moved "
+      "into its own entries",
+      "il byte %1 non appartiene ad alcuna sezione ma non è vuoto, come se l'offset di una "
+      "sezione fosse stato spostato dentro le sue stesse voci",
+      "l'octet %1 n'appartient à aucune section mais n'est pas vide, comme si la position d'une "
+      "section avait été déplacée dans ses propres entrées",
+      "Byte %1 gehört zu keinem Abschnitt, ist aber nicht leer, als wäre der Offset eines "
+      "Abschnitts in dessen eigene Einträge verschoben worden",
+      "byte %1 hoort bij geen enkele sectie maar is niet leeg, alsof de offset van een sectie "
+      "naar de eigen items van die sectie is verschoven",
+      "el byte %1 no pertenece a ninguna sección pero no está vacío, como si el desplazamiento de "
+      "una sección se hubiera movido dentro de sus propias entradas",
+      "o byte %1 não pertence a nenhuma seção, mas não está vazio, como se o deslocamento de uma "
+      "seção tivesse sido movido para dentro de suas próprias entradas"}},
+    {Text::kListCountOutOfRange,
+     {"section %1 would hold %2 %3, outside 0 to %4",
+      "la sezione %1 conterrebbe %2 %3, fuori dall'intervallo da 0 a %4",
+      "la section %1 contiendrait %2 %3, hors de l'intervalle de 0 à %4",
+      "Abschnitt %1 würde %2 %3 enthalten, außerhalb von 0 bis %4",
+      "sectie %1 zou %2 %3 bevatten, buiten 0 tot en met %4",
+      "la sección %1 contendría %2 %3, fuera del intervalo de 0 a %4",
+      "a seção %1 conteria %2 %3, fora do intervalo de 0 a %4"}},
+    {Text::kListNotAByte,
+     {"%1 is %2, which does not fit in one byte",
+      "%1 vale %2, che non sta in un byte",
+      "%1 vaut %2, ce qui ne tient pas dans un octet",
+      "%1 ist %2 und passt nicht in ein Byte",
+      "%1 is %2, wat niet in één byte past",
+      "%1 es %2, que no cabe en un byte",
+      "%1 é %2, que não cabe em um byte"}},
+    {Text::kListNotAWord,
+     {"%1 is %2, which does not fit in a word",
+      "%1 vale %2, che non sta in una parola a 16 bit",
+      "%1 vaut %2, ce qui ne tient pas dans un mot de 16 bits",
+      "%1 ist %2 und passt nicht in ein 16-Bit-Wort",
+      "%1 is %2, wat niet in een woord van 16 bits past",
+      "%1 es %2, que no cabe en una palabra de 16 bits",
+      "%1 é %2, que não cabe em uma palavra de 16 bits"}},
+    {Text::kListValueOutOfRange,
+     {"%1 is %2, outside 1 to %3",
+      "%1 vale %2, fuori dall'intervallo da 1 a %3",
+      "%1 vaut %2, hors de l'intervalle de 1 à %3",
+      "%1 ist %2, außerhalb von 1 bis %3",
+      "%1 is %2, buiten 1 tot en met %3",
+      "%1 es %2, fuera del intervalo de 1 a %3",
+      "%1 é %2, fora do intervalo de 1 a %3"}},
+    {Text::kListZeroInText,
+     {"%1 holds a zero byte, which would end it early",
+      "%1 contiene un byte zero, che ne anticiperebbe la fine",
+      "%1 contient un octet nul, qui en marquerait la fin trop tôt",
+      "%1 enthält ein Null-Byte, das den Text vorzeitig beenden würde",
+      "%1 bevat een nulbyte, waardoor de tekst te vroeg zou eindigen",
+      "%1 contiene un byte cero, que haría que el texto terminara antes de tiempo",
+      "%1 contém um byte zero, que faria o texto terminar cedo demais"}},
+    {Text::kListNewTooLong,
+     {"the new list would be %1 bytes long, more than the %2 a scenery list can have",
+      "il nuovo elenco sarebbe lungo %1 byte, più dei %2 consentiti per un elenco degli scenari",
+      "la nouvelle liste ferait %1 octets, plus que les %2 qu'une liste des scènes peut compter",
+      "Die neue Liste wäre %1 Bytes lang, mehr als die %2, die eine Szenerieliste haben kann",
+      "de nieuwe lijst zou %1 bytes lang zijn, meer dan de %2 die een scenerylijst kan hebben",
+      "la nueva lista tendría %1 bytes, más de los %2 que puede tener una lista de escenarios",
+      "a nova lista teria %1 bytes, mais do que os %2 que uma lista de cenários pode ter"}},
+    {Text::kListValues,
+     {"values",
+      "valori",
+      "valeurs",
+      "Werte",
+      "waarden",
+      "valores",
+      "valores"}},
+    {Text::kListTexts,
+     {"texts",
+      "testi",
+      "textes",
+      "Texte",
+      "teksten",
+      "textos",
+      "textos"}},
+    {Text::kListAreas,
+     {"scenery areas",
+      "aree di scenario",
+      "zones de scène",
+      "Szeneriegebiete",
+      "scenerygebieden",
+      "áreas de escenario",
+      "áreas de cenário"}},
+    {Text::kListRecords,
+     {"records",
+      "record",
+      "enregistrements",
+      "Datensätze",
+      "records",
+      "registros",
+      "registros"}},
+    {Text::kListPartHeaderValue2,
+     {"the second header value",
+      "il secondo valore dell'intestazione",
+      "la deuxième valeur de l'en-tête",
+      "Der zweite Wert im Kopfbereich",
+      "de tweede waarde in de header",
+      "el segundo valor del encabezado",
+      "o segundo valor do cabeçalho"}},
+    {Text::kListPartSectionText,
+     {"section %1",
+      "il testo della sezione %1",
+      "le texte de la section %1",
+      "Der Text von Abschnitt %1",
+      "de tekst van sectie %1",
+      "el texto de la sección %1",
+      "o texto da seção %1"}},
+    {Text::kListPartValue,
+     {"value %1 of section 3",
+      "il valore %1 della sezione 3",
+      "la valeur %1 de la section 3",
+      "Wert %1 von Abschnitt 3",
+      "waarde %1 van sectie 3",
+      "el valor %1 de la sección 3",
+      "o valor %1 da seção 3"}},
+    {Text::kListPartText,
+     {"text %1 of section 6",
+      "il testo %1 della sezione 6",
+      "le texte %1 de la section 6",
+      "Text %1 von Abschnitt 6",
+      "tekst %1 van sectie 6",
+      "el texto %1 de la sección 6",
+      "o texto %1 da seção 6"}},
+    {Text::kListPartAreaNumber1,
+     {"the first number of scenery area %1",
+      "il primo numero dell'area di scenario %1",
+      "le premier nombre de la zone de scène %1",
+      "Die erste Zahl von Szeneriegebiet %1",
+      "het eerste getal van scenerygebied %1",
+      "el primer número del área de escenario %1",
+      "o primeiro número da área de cenário %1"}},
+    {Text::kListPartAreaNumber2,
+     {"the second number of scenery area %1",
+      "il secondo numero dell'area di scenario %1",
+      "le deuxième nombre de la zone de scène %1",
+      "Die zweite Zahl von Szeneriegebiet %1",
+      "het tweede getal van scenerygebied %1",
+      "el segundo número del área de escenario %1",
+      "o segundo número da área de cenário %1"}},
+    {Text::kListPartAreaPath,
+     {"the path of scenery area %1",
+      "il percorso dell'area di scenario %1",
+      "le chemin de la zone de scène %1",
+      "Der Pfad von Szeneriegebiet %1",
+      "het pad van scenerygebied %1",
+      "la ruta del área de escenario %1",
+      "o caminho da área de cenário %1"}},
+    {Text::kListPartAreaTitle,
+     {"the title of scenery area %1",
+      "il titolo dell'area di scenario %1",
+      "le titre de la zone de scène %1",
+      "Der Titel von Szeneriegebiet %1",
+      "de titel van scenerygebied %1",
+      "el título del área de escenario %1",
+      "o título da área de cenário %1"}},
+    {Text::kListPartRecordNumber1,
+     {"the first number of record %1 of section 5",
+      "il primo numero del record %1 della sezione 5",
+      "le premier nombre de l'enregistrement %1 de la section 5",
+      "Die erste Zahl von Datensatz %1 in Abschnitt 5",
+      "het eerste getal van record %1 van sectie 5",
+      "el primer número del registro %1 de la sección 5",
+      "o primeiro número do registro %1 da seção 5"}},
+    {Text::kListPartRecordNumber2,
+     {"the second number of record %1 of section 5",
+      "il secondo numero del record %1 della sezione 5",
+      "le deuxième nombre de l'enregistrement %1 de la section 5",
+      "Die zweite Zahl von Datensatz %1 in Abschnitt 5",
+      "het tweede getal van record %1 van sectie 5",
+      "el segundo número del registro %1 de la sección 5",
+      "o segundo número do registro %1 da seção 5"}},
+    {Text::kListPartRecordNumber3,
+     {"the third number of record %1 of section 5",
+      "il terzo numero del record %1 della sezione 5",
+      "le troisième nombre de l'enregistrement %1 de la section 5",
+      "Die dritte Zahl von Datensatz %1 in Abschnitt 5",
+      "het derde getal van record %1 van sectie 5",
+      "el tercer número del registro %1 de la sección 5",
+      "o terceiro número do registro %1 da seção 5"}},
+    {Text::kListPartRecordNumber4,
+     {"the fourth number of record %1 of section 5",
+      "il quarto numero del record %1 della sezione 5",
+      "le quatrième nombre de l'enregistrement %1 de la section 5",
+      "Die vierte Zahl von Datensatz %1 in Abschnitt 5",
+      "het vierde getal van record %1 van sectie 5",
+      "el cuarto número del registro %1 de la sección 5",
+      "o quarto número do registro %1 da seção 5"}},
+    {Text::kListPartRecordText1,
+     {"the first text of record %1 of section 5",
+      "il primo testo del record %1 della sezione 5",
+      "le premier texte de l'enregistrement %1 de la section 5",
+      "Der erste Text von Datensatz %1 in Abschnitt 5",
+      "de eerste tekst van record %1 van sectie 5",
+      "el primer texto del registro %1 de la sección 5",
+      "o primeiro texto do registro %1 da seção 5"}},
+    {Text::kListPartRecordText2,
+     {"the second text of record %1 of section 5",
+      "il secondo testo del record %1 della sezione 5",
+      "le deuxième texte de l'enregistrement %1 de la section 5",
+      "Der zweite Text von Datensatz %1 in Abschnitt 5",
+      "de tweede tekst van record %1 van sectie 5",
+      "el segundo texto del registro %1 de la sección 5",
+      "o segundo texto do registro %1 da seção 5"}},
+};
+
+constexpr std::size_t kTextCount = static_cast<std::size_t>(Text::kCount);
+static_assert(std::size(kRows) == kTextCount, "every text has one row");
+
+constexpr bool RowsInOrder() {
+  for (std::size_t i = 0; i < kTextCount; ++i) {
+    if (static_cast<std::size_t>(kRows[i].text) != i) return false;
+  }
+  return true;
+}
+static_assert(RowsInOrder(), "the rows follow the order of Text");
+
+// The characters of code page 1252 at 0x80..0x9F; 0 where it has none.
+constexpr std::uint16_t kHighCodes[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char ToByte(std::uint32_t code) {
+  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
+  for (int i = 0; i < 32; ++i) {
+    if (kHighCodes[i] != 0 && kHighCodes[i] == code) return static_cast<char>(0x80 + i);
+  }
+  return '?';
+}
+
+}  // namespace
+
+std::string ToCodePage1252(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      code = (code << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+    }
+    out += ToByte(code);
+    i += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
+const char* ProgramTextSource(Text text, int language) {
+  const auto index = static_cast<std::size_t>(text);
+  if (index >= kTextCount || language < 0 || language >= kProgramTextLanguages) return nullptr;
+  return kRows[index].words[static_cast<std::size_t>(language)];
+}
+
+std::string ProgramText(Text text, int language) { return ProgramText(text, language, {}); }
+
+std::string ProgramText(Text text, int language, std::initializer_list<std::string_view> args) {
+  const char* source = ProgramTextSource(text, language);
+  if (source == nullptr) source = ProgramTextSource(text, 0);
+  if (source == nullptr) return {};
+  const std::string words = ToCodePage1252(source);
+  std::string out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == '%' && i + 1 < words.size() && words[i + 1] >= '1' && words[i + 1] <= '9') {
+      const auto place = static_cast<std::size_t>(words[i + 1] - '1');
+      if (place < args.size()) out += *(args.begin() + place);
+      ++i;
+    } else {
+      out += words[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace tolmarin::texts

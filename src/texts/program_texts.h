@@ -1,0 +1,174 @@
+// The program's own texts: everything it says that does not come from the
+// language files and is not one of the fixed English texts of the design
+// (the "Disk Error" messages, "LANGUAGE SELECTION", "Choose Flight
+// Simulator directory", " FS Launcher"). One table holds every text in the
+// seven languages of the language files, in the same order.
+//
+// A text may hold the places %1 to %9, filled in order by the arguments.
+// Texts come out in code page 1252, the code page of the language files.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace tolmarin::texts {
+
+enum class Text {
+  // Why a file operation failed, to end a sentence such as "... could not
+  // be copied: <reason>".
+  kReasonFileNotFound,
+  kReasonFolderNotFound,
+  kReasonAccessDenied,
+  kReasonInUse,
+  kReasonNotReady,
+  kReasonEndOfFile,
+  kReasonDiskFull,
+  kReasonBadName,
+  kReasonInTheWay,
+  kReasonFolderNotEmpty,
+  kReasonNotAProgram,
+  kReasonSystemError,  // %1: the error number
+
+  // A failure the program cannot go on after, at start-up or in a command.
+  kCannotGoOn,         // %1: what happened
+  kFileNotUsable,      // %1: file, %2: reason
+  kOutOfMemory,
+  kUnexpectedFailure,  // %1: the system's own words
+
+  // The steps of a copy run, as a stop names them.
+  kStepCopy,            // %1: source, %2: target
+  kStepClearAttributes, // %1: file
+  kStepCreateFolder,    // %1: folder
+  kStepPatch,           // %1: target, %2: patch
+  kStepStopped,         // %1: step, %2: reason
+
+  // The install command.
+  kInstallIncomplete,   // %1: what stopped it
+  kListGone,            // %1: list file
+  kListNotTaken,        // %1: list file
+  kListNotWritten,      // %1: list file
+  kRecordNotWritten,    // %1: value, %2: key
+
+  // The season change.
+  kSeasonIncomplete,    // %1: season, %2: what stopped it
+  kSeasonNotStored,     // %1: season, %2: key
+
+  // Starting the simulator.
+  kSimulatorNotStarted, // %1: program, %2: reason
+
+  // The simulator's scenery list.
+  kListTitle,
+  kListCannotBeHandled, // %1: list file, %2: why
+  kListNoRoom,          // %1: the most areas, %2: title of the entry
+
+  // The uninstall's report of what stays.
+  kRemovalIncomplete,       // %1: product
+  kRemovalEverythingElse,
+  kRemovalMore,             // %1: how many more lines
+  kFileNotDeleted,          // %1: file, %2: reason
+  kFilesNotLookedUp,        // %1: pattern, %2: reason
+  kFolderNotRemoved,        // %1: folder, %2: reason
+  kFolderStillHoldsFiles,   // %1: folder
+  kSceneryFolderNotBelowRoot,   // %1: folder
+  kSceneryFolderIsSimulators,   // %1: folder
+  kSimulatorFolderUnknown,
+  kSimulatorFolderNotFull,      // %1: folder
+  kSimulatorFilesKept,          // %1: the sentence before it
+  kPackageFolderMissing,        // %1: package folder
+  kRegistryKeyNotDeleted,       // %1: key
+  kListStillNames,              // %1: list file, %2: title
+
+  // The installation log, undoing and the next start's recovery.
+  kReasonThroughLink,
+  kStepBegin,  // %1: the scenery folder
+  kStepLog,  // %1: the log file
+  kValueNotWritten,  // %1: value, %2: key
+  kKeyNotWritten,    // %1: key
+  kLinkRefused,  // %1: the link
+  kStopQuestion,
+  kStoppedByUser,
+  kInstallUndone,  // %1: what stopped it
+  kInstallStoppedUndone,
+  kInstallNotUndone,  // %1: what stopped it, %2: the lines, each after a line break
+  kUndoNotDeleted,  // %1: file, %2: reason
+  kUndoNotPutBack,  // %1: file, %2: reason, %3: its backup
+  kUndoValueNotPutBack,  // %1: value, %2: key
+  kUndoFolderNotRemoved,  // %1: folder, %2: reason
+  kUndoLogUnreadable,  // %1: log, %2: reason
+  kSeasonUndone,  // %1: season, %2: what stopped it
+  kSeasonNotUndone,  // %1: season, %2: what stopped it, %3: the lines
+  kRecoveredInstall,  // %1: product
+  kRecoveredSeason,
+  kRecoveredFinished,  // %1: product
+  kRecoveredPartly,  // %1: product, %2: the lines
+
+  // The uninstall from the installation log.
+  kLinkLeft,  // %1: the link
+  kNotMadeByInstall,  // %1: file or folder
+  kPatchChanged,  // %1: the file, %2: its backup
+  kRecordKept,
+  kUninstallNoLog,  // %1: the folder
+  kUninstallLogChanged,  // %1: the log
+  kRemoveRecordAnyway,
+  kRecoveredUninstall,  // %1: product
+
+  // Why the simulator's scenery list cannot be handled, the %2 of
+  // kListCannotBeHandled. A section is given by its number.
+  kListFileTooLong,        // %1: the file's length, %2: the most a list can have
+  kListFileTooShort,       // %1: the file's length
+  kListOffsetOutsideFile,  // %1: section, %2: its offset, %3: the file's length
+  kListOffsetInHeader,     // %1: section, %2: its offset, %3: the header's size
+  kListRunsPastEnd,        // %1: section
+  kListTooManyEntries,     // %1: section, %2: the most, %3: what it holds (kListValues..)
+  kListValueTooHigh,       // %1: section, %2: the value, %3: the highest
+  kListSectionsOverlap,    // %1, %2: the sections, lower first; %3: the one first in the
+                           // file, %4: its bytes; %5: the other, %6: its bytes
+  kListByte,               // %1: position
+  kListBytes,              // %1: first position, %2: last
+  kListStrayByte,          // %1: position
+  kListCountOutOfRange,    // %1: section, %2: the count, %3: what it holds, %4: the most
+  kListNotAByte,           // %1: the part (kListPart..), %2: its number
+  kListNotAWord,           // %1: the part, %2: its number
+  kListValueOutOfRange,    // %1: the part, %2: its number, %3: the highest
+  kListZeroInText,         // %1: the part
+  kListNewTooLong,         // %1: the length it would have, %2: the most a list can have
+  // What a section holds, after a number.
+  kListValues,
+  kListTexts,
+  kListAreas,
+  kListRecords,
+  // The parts of a list, as they begin a sentence.
+  kListPartHeaderValue2,
+  kListPartSectionText,   // %1: section
+  kListPartValue,         // %1: which value of section 3
+  kListPartText,          // %1: which text of section 6
+  kListPartAreaNumber1,   // %1: which area, here and below
+  kListPartAreaNumber2,
+  kListPartAreaPath,
+  kListPartAreaTitle,
+  kListPartRecordNumber1,  // %1: which record of section 5, here and below
+  kListPartRecordNumber2,
+  kListPartRecordNumber3,
+  kListPartRecordNumber4,
+  kListPartRecordText1,
+  kListPartRecordText2,
+
+  kCount
+};
+
+inline constexpr int kProgramTextLanguages = 7;
+
+// The text in `language` (an index of the language table); English for an
+// index outside it.
+std::string ProgramText(Text text, int language);
+std::string ProgramText(Text text, int language, std::initializer_list<std::string_view> args);
+
+// The table's own form of a text (UTF-8, places unfilled), for checks of the
+// table itself; null where a translation is missing.
+const char* ProgramTextSource(Text text, int language);
+
+// UTF-8 to code page 1252. Characters the code page lacks become "?".
+std::string ToCodePage1252(std::string_view utf8);
+
+}  // namespace tolmarin::texts

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "texts/program_texts.h"
+
+namespace tolmarin::lang {
+namespace {
+
+constexpr std::array<const char*, texts::kProgramTextLanguages> kLanguageNames = {
+    "English", "Italian", "French", "German", "Dutch", "Spanish", "Portuguese"};
+
+// How often each place %1..%9 occurs; index 0 counts a '%' that is not
+// followed by 1..9, which would show up in the message as it is.
+std::array<int, 10> Places(std::string_view text) {
+  std::array<int, 10> counts{};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') continue;
+    if (i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+      ++counts[static_cast<std::size_t>(text[i + 1] - '0')];
+      ++i;
+    } else {
+      ++counts[0];
+    }
+  }
+  return counts;
+}
+
+long Count(std::string_view text, char c) { return std::count(text.begin(), text.end(), c); }
+
+bool EndsWithFullStop(std::string_view text) { return !text.empty() && text.back() == '.'; }
+
+// English is what the callers were written against: its places run from %1
+// without a gap, each once, so every argument lands somewhere.
+TEST(ProgramTexts, EnglishUsesEachArgumentOnce) {
+  for (int t = 0; t < static_cast<int>(texts::Text::kCount); ++t) {
+    const char* english = texts::ProgramTextSource(static_cast<texts::Text>(t), 0);
+    ASSERT_NE(english, nullptr) << "text " << t;
+    const std::array<int, 10> places = Places(english);
+    EXPECT_EQ(places[0], 0) << english;
+    bool gap = false;
+    for (std::size_t p = 1; p <= 9; ++p) {
+      EXPECT_LE(places[p], 1) << english;
+      if (places[p] == 0) gap = true;
+      EXPECT_FALSE(gap && places[p] != 0) << "%" << p << " after a gap: " << english;
+    }
+  }
+}
+
+// Every translation must be shown as written and be filled like the English
+// text: same places, same line breaks, and a full stop only where English
+// has one, since reasons and steps are followed by the caller's own ".".
+TEST(ProgramTexts, EveryTranslationMatchesEnglish) {
+  for (int t = 0; t < static_cast<int>(texts::Text::kCount); ++t) {
+    const auto text = static_cast<texts::Text>(t);
+    const std::string_view english = texts::ProgramTextSource(text, 0);
+    for (int language = 1; language < texts::kProgramTextLanguages; ++language) {
+      const char* source = ProgramTextSource(text, language);
+      SCOPED_TRACE(std::string(kLanguageNames[static_cast<std::size_t>(language)]) + ", text " +
+                   std::to_string(t) + " \"" + std::string(english) + "\"");
+      ASSERT_NE(source, nullptr);
+      const std::string_view words = source;
+      EXPECT_FALSE(words.empty());
+      EXPECT_EQ(Count(texts::ToCodePage1252(words), '?'), Count(words, '?'))
+          << "a character outside code page 1252: " << words;
+      EXPECT_EQ(Places(words), Places(english)) << words;
+      EXPECT_EQ(Count(words, '\r'), Count(english, '\r')) << words;
+      EXPECT_EQ(Count(words, '\n'), 0) << words;
+      EXPECT_EQ(EndsWithFullStop(words), EndsWithFullStop(english)) << words;
+    }
+  }
+}
+
+TEST(ProgramText, FillsPlacesAndConvertsTheWords) {
+  struct Case {
+    texts::Text text;
+    int language;
+    std::initializer_list<std::string_view> args;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {texts::Text::kStepCopy, 0, {"A:\\x", "C:\\y"}, "copying A:\\x to C:\\y"},
+      {texts::Text::kStepCopy, 0, {"%2", "B"}, "copying %2 to B"},  // arguments are not read for places
+      {texts::Text::kOutOfMemory, 2, {}, "M\xE9moire insuffisante."},
+      // Path bytes above 0x7F are already code page 1252 and pass through.
+      {texts::Text::kFileNotUsable,
+       3,
+       {"C:\\Fl\xFCge\\\x80.bgl", "Datentr\xE4ger voll"},
+       "Die Datei C:\\Fl\xFCge\\\x80.bgl konnte nicht gelesen werden: Datentr\xE4ger voll."},
+      {texts::Text::kRemovalMore, 6, {"3"}, "... e mais 3."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(texts::ProgramText(c.text, c.language, c.args), c.expected);
+  }
+}
+
+TEST(ProgramText, LanguageOutsideTheTableGivesEnglish) {
+  for (int language : {-1, texts::kProgramTextLanguages, 100}) {
+    EXPECT_EQ(texts::ProgramTextSource(texts::Text::kOutOfMemory, language), nullptr) << language;
+    EXPECT_EQ(texts::ProgramText(texts::Text::kOutOfMemory, language), "There is not enough memory.") << language;
+    EXPECT_EQ(texts::ProgramText(texts::Text::kReasonSystemError, language, {"5"}), "Windows error 5") << language;
+  }
+}
+
+TEST(CodePage1252, ConvertsWhatItHasAndMarksTheRest) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"plain", "plain"},
+      {"\xC3\xA9\xC3\xBF", "\xE9\xFF"},             // é ÿ
+      {"\xE2\x82\xAC\xC5\x93\xE2\x80\xA6", "\x80\x9C\x85"},  // € œ …
+      {"\xC4\x80", "?"},                            // Ā: not in the code page
+      {"\xC2\x81", "?"},                            // a hole of the code page
+      {"\xF0\x9F\x98\x80x", "?x"},                  // outside the basic plane
+      {"a\x80z", "a?z"},                            // a stray continuation byte
+      {"a\xC3", "a?"},                              // cut short
+  };
+  for (const auto& [utf8, expected] : cases) {
+    EXPECT_EQ(texts::ToCodePage1252(utf8), expected) << utf8;
+  }
+}
+
+}  // namespace
+}  // namespace tolmarin::lang
