@@ -2,14 +2,14 @@
 #pragma once
 
 #include "platform/file_system.h"
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/windows_api.h"
 
 namespace tolmarin::platform::win32 {
 
 class Win32BinaryFile : public BinaryFile {
  public:
-  explicit Win32BinaryFile(HANDLE handle);
-  ~Win32BinaryFile() override;
+  explicit Win32BinaryFile(KernelHandle handle);
   Win32BinaryFile(const Win32BinaryFile&) = delete;
   Win32BinaryFile& operator=(const Win32BinaryFile&) = delete;
 
@@ -21,7 +21,7 @@ class Win32BinaryFile : public BinaryFile {
   Status Close() override;
 
  private:
-  HANDLE handle_;
+  KernelHandle handle_;
 };
 
 }  // namespace tolmarin::platform::win32

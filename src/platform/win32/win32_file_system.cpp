@@ -1,8 +1,10 @@
 #include "platform/win32/win32_file_system.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/win32/late_bound.h"
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_binary_file.h"
 #include "platform/win32/windows_api.h"
 
@@ -55,21 +57,20 @@ Status EndsElsewhere(const std::string& path, bool& elsewhere) {
   elsewhere = false;
   if (finalPathName == nullptr) return status::kOk;
   const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  HANDLE handle = CreateFileA(path.c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
+  KernelHandle handle(CreateFileA(path.c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle) {
     Status error = LastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? status::kOk : error;
   }
   std::string final(MAX_PATH, '\0');
-  DWORD length = finalPathName(handle, final.data(), static_cast<DWORD>(final.size()), 0);
+  DWORD length = finalPathName(handle.Get(), final.data(), static_cast<DWORD>(final.size()), 0);
   if (length >= final.size()) {
     final.resize(length + 1);  // the size asked for, which counts the zero
-    length = finalPathName(handle, final.data(), static_cast<DWORD>(final.size()), 0);
+    length = finalPathName(handle.Get(), final.data(), static_cast<DWORD>(final.size()), 0);
   }
   Status error = length == 0 ? LastError() : status::kOk;
   if (length >= final.size()) error = ERROR_INSUFFICIENT_BUFFER;
-  CloseHandle(handle);
   if (error != status::kOk) return error;
   final.resize(length);
   if (final.rfind("\\\\?\\", 0) == 0) final.erase(0, 4);
@@ -119,17 +120,16 @@ Status Win32FileSystem::SetAttributes(const std::string& path, std::uint32_t att
 Status Win32FileSystem::FindEntries(const std::string& pattern, std::vector<DirEntry>& entries) {
   entries.clear();
   WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA(pattern.c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE) return LastError();
+  FindHandle search(FindFirstFileA(pattern.c_str(), &data));
+  if (!search) return LastError();
   Status result = status::kOk;
   do {
     if (std::strcmp(data.cFileName, ".") != 0 && std::strcmp(data.cFileName, "..") != 0) {
       entries.push_back(DirEntry{data.cFileName, data.dwFileAttributes,
                                  (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow});
     }
-  } while (FindNextFileA(search, &data));
+  } while (FindNextFileA(search.Get(), &data));
   if (GetLastError() != ERROR_NO_MORE_FILES) result = LastError();
-  FindClose(search);
   if (result == status::kOk && entries.empty()) result = status::kFileNotFound;
   if (result != status::kOk) entries.clear();
   return result;
@@ -172,10 +172,10 @@ Status Win32FileSystem::Open(const std::string& path, OpenMode mode,
   if (mode != OpenMode::kRead) access |= GENERIC_WRITE;
   if (mode == OpenMode::kCreateAlways) disposition = CREATE_ALWAYS;
   if (mode == OpenMode::kCreateNew) disposition = CREATE_NEW;
-  HANDLE handle = CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return LastError();
-  file = std::make_unique<Win32BinaryFile>(handle);
+  KernelHandle handle(CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle) return LastError();
+  file = std::make_unique<Win32BinaryFile>(std::move(handle));
   return status::kOk;
 }
 

@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_remover.h"
 #include "platform/win32/win32_windowing.h"
 #include "platform/win32/windows_api.h"
@@ -42,10 +44,6 @@ std::string ArgumentsOf(const std::string& commandLine) {
   while (at < commandLine.size() && commandLine[at] != ' ' && commandLine[at] != '\t') ++at;
   while (at < commandLine.size() && (commandLine[at] == ' ' || commandLine[at] == '\t')) ++at;
   return commandLine.substr(at);
-}
-
-Win32Process::~Win32Process() {
-  if (instanceMutex_ != nullptr) CloseHandle(instanceMutex_);
 }
 
 std::string Win32Process::Arguments() { return ArgumentsOf(GetCommandLineA()); }
@@ -91,6 +89,8 @@ Status Win32Process::StartProgram(const std::string& path) {
                       folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
     return static_cast<Status>(GetLastError());
   }
+  const KernelHandle thread(started.hThread);
+  const KernelHandle process(started.hProcess);
   // We hold the foreground (the user just clicked); let the new program take it.
   using AllowForeground = BOOL(WINAPI*)(DWORD);
   HMODULE user32 = GetModuleHandleA("user32.dll");
@@ -99,8 +99,6 @@ Status Win32Process::StartProgram(const std::string& path) {
         reinterpret_cast<void (*)()>(GetProcAddress(user32, "AllowSetForegroundWindow")));
     if (allow != nullptr) allow(started.dwProcessId);
   }
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);
   return status::kOk;
 }
 
@@ -115,17 +113,16 @@ bool Win32Process::ClaimSingleInstance() {
   if (claimAsked_) return claimed_;
   claimAsked_ = true;
   SetLastError(ERROR_SUCCESS);
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, kInstanceMutex);
+  KernelHandle mutex(CreateMutexA(nullptr, FALSE, kInstanceMutex));
   const DWORD error = GetLastError();
-  if (mutex == nullptr) {
+  if (!mutex) {
     // Denied: it exists, made by another user's instance. Anything else
     // says nothing about other instances, and must not keep this one from running.
     claimed_ = error != ERROR_ACCESS_DENIED;
   } else if (error == ERROR_ALREADY_EXISTS) {
-    CloseHandle(mutex);
     claimed_ = false;
   } else {
-    instanceMutex_ = mutex;
+    instanceMutex_ = std::move(mutex);
     claimed_ = true;
   }
   return claimed_;

@@ -1,6 +1,7 @@
 // The running program through kernel32: command line, exit, starting others.
 #pragma once
 
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/windows_api.h"
 
 #include "platform/process.h"
@@ -10,8 +11,6 @@ namespace tolmarin::platform::win32 {
 class Win32Process : public Process {
  public:
   Win32Process() = default;
-  // Gives up the single-instance claim, as the end of the program would.
-  ~Win32Process() override;
   Win32Process(const Win32Process&) = delete;
   Win32Process& operator=(const Win32Process&) = delete;
 
@@ -27,7 +26,7 @@ class Win32Process : public Process {
  private:
   bool claimAsked_ = false;
   bool claimed_ = false;
-  HANDLE instanceMutex_ = nullptr;
+  KernelHandle instanceMutex_;  // closing it gives up the single-instance claim
 };
 
 // The command line without the program's own path (quoted or not) and the

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "platform/win32/unique_handle.h"
 #include "resources/resource_ids.h"
 
 namespace tolmarin::platform::win32 {
@@ -44,22 +46,17 @@ void DispatchWithDialogKeys(MSG& message) {
 }  // namespace
 
 struct Win32Windowing::ControlData {
-  ControlData() = default;
-  ControlData(const ControlData&) = delete;
-  ControlData& operator=(const ControlData&) = delete;
-  // Called once the control's window is gone, so neither object is in use.
-  ~ControlData() {
-    if (ownsBitmap && bitmap != nullptr) DeleteObject(bitmap);
-    if (font != nullptr) DeleteObject(font);
-  }
+  // The bitmap and the font go with the control, once its window is gone,
+  // so that neither is in use.
+  HBITMAP Bitmap() const { return static_cast<HBITMAP>(bitmap.Get()); }
+  HFONT Font() const { return static_cast<HFONT>(font.Get()); }
 
   ControlLayout layout;
   ControlId id = kNoControl;
   bool visible = true;
-  HWND hwnd = nullptr;       // null for windowless images and labels in a picture box
-  HBITMAP bitmap = nullptr;  // images and picture boxes
-  bool ownsBitmap = false;
-  HFONT font = nullptr;
+  HWND hwnd = nullptr;  // null for windowless images and labels in a picture box
+  GdiObject bitmap;     // images and picture boxes
+  GdiObject font;
   int bitmapWidth = 0;
   int bitmapHeight = 0;
 };
@@ -77,10 +74,9 @@ struct Win32Windowing::WindowData {
 };
 
 Win32Windowing::Win32Windowing(HINSTANCE instance) : instance_(instance) {
-  HDC screen = GetDC(nullptr);
-  const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
-  const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const ScreenDc screen;
+  const int dpiX = GetDeviceCaps(screen.Get(), LOGPIXELSX);
+  const int dpiY = GetDeviceCaps(screen.Get(), LOGPIXELSY);
   twipsPerPixelX_ = dpiX > 0 ? 1440.0 / dpiX : 15;
   twipsPerPixelY_ = dpiY > 0 ? 1440.0 / dpiY : 15;
 
@@ -195,19 +191,17 @@ ControlId Win32Windowing::AddControl(WindowId window, const ControlLayout& layou
   const int cy = ToPixelsY(layout.height) + (layout.kind == ControlKind::kDriveList ? kDropDownPixels : 0);
 
   if (layout.font.points > 0) {
-    HDC dc = GetDC(nullptr);
+    const ScreenDc dc;
     const int height = -MulDiv(static_cast<int>(std::lround(layout.font.points * 10)),
-                               GetDeviceCaps(dc, LOGPIXELSY), 720);
-    ReleaseDC(nullptr, dc);
-    control->font = CreateFontA(height, 0, 0, 0, layout.font.weight, layout.font.italic,
-                                layout.font.underline, layout.font.strikeout, DEFAULT_CHARSET,
-                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                DEFAULT_PITCH, layout.font.face.c_str());
+                               GetDeviceCaps(dc.Get(), LOGPIXELSY), 720);
+    control->font.Reset(CreateFontA(height, 0, 0, 0, layout.font.weight, layout.font.italic,
+                                    layout.font.underline, layout.font.strikeout, DEFAULT_CHARSET,
+                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                    DEFAULT_PITCH, layout.font.face.c_str()));
   }
   if (layout.builtinBitmap != 0) {
-    control->bitmap = static_cast<HBITMAP>(LoadImageA(
-        instance_, MAKEINTRESOURCEA(layout.builtinBitmap), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
-    control->ownsBitmap = control->bitmap != nullptr;
+    control->bitmap.Reset(LoadImageA(instance_, MAKEINTRESOURCEA(layout.builtinBitmap), IMAGE_BITMAP,
+                                     0, 0, LR_DEFAULTCOLOR));
   }
 
   switch (layout.kind) {
@@ -245,9 +239,7 @@ ControlId Win32Windowing::AddControl(WindowId window, const ControlLayout& layou
                            !(layout.kind == ControlKind::kLabel && inPicture);
   if (needsWindow && control->hwnd == nullptr) ThrowFailure("CreateWindowExA", GetLastError());
   if (control->hwnd != nullptr) {
-    HFONT font = control->font != nullptr
-                     ? control->font
-                     : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HFONT font = control->font ? control->Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     SendMessageA(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   ControlData* raw = control.get();
@@ -390,14 +382,12 @@ bool Win32Windowing::LoadPicture(WindowId window, ControlId control, const std::
                                  double& width, double& height) {
   WindowData& w = Get(window);
   ControlData& c = *w.controls.at(static_cast<std::size_t>(control));
-  HBITMAP bitmap = static_cast<HBITMAP>(
+  GdiObject bitmap(
       LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-  if (bitmap == nullptr) return false;
+  if (!bitmap) return false;
   BITMAP info = {};
-  GetObjectA(bitmap, sizeof info, &info);
-  if (c.ownsBitmap && c.bitmap != nullptr) DeleteObject(c.bitmap);
-  c.bitmap = bitmap;
-  c.ownsBitmap = true;
+  GetObjectA(bitmap.Get(), sizeof info, &info);
+  c.bitmap = std::move(bitmap);
   c.bitmapWidth = info.bmWidth;
   c.bitmapHeight = info.bmHeight;
   // The box takes the bitmap's size plus its 2-pixel sunken border.
@@ -477,33 +467,32 @@ void Win32Windowing::PaintPicture(WindowData& window, ControlData& box, HDC dc) 
   RECT client = {};
   GetClientRect(box.hwnd, &client);
   FillRect(dc, &client, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-  HDC memory = CreateCompatibleDC(dc);
+  const MemoryDc memory(CreateCompatibleDC(dc));
   auto blit = [&](HBITMAP bitmap, int x, int y) {
     BITMAP info = {};
     GetObjectA(bitmap, sizeof info, &info);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
+    HGDIOBJ old = SelectObject(memory.Get(), bitmap);
+    BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory.Get(), 0, 0, SRCCOPY);
+    SelectObject(memory.Get(), old);
   };
-  if (box.bitmap != nullptr) blit(box.bitmap, 0, 0);
+  if (box.bitmap) blit(box.Bitmap(), 0, 0);
   for (auto& control : window.controls) {
     ControlData& c = *control;
     if (c.layout.container != box.id || !c.visible) continue;
     const int x = ToPixelsX(c.layout.left);
     const int y = ToPixelsY(c.layout.top);
-    if (c.layout.kind == ControlKind::kImage && c.bitmap != nullptr) {
-      blit(c.bitmap, x, y);
+    if (c.layout.kind == ControlKind::kImage && c.bitmap) {
+      blit(c.Bitmap(), x, y);
     } else if (c.layout.kind == ControlKind::kLabel && !c.layout.caption.empty()) {
       RECT area = {x, y, x + ToPixelsX(c.layout.width), y + ToPixelsY(c.layout.height)};
       HGDIOBJ oldFont = SelectObject(
-          dc, c.font != nullptr ? c.font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+          dc, c.font ? c.Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, RGB(255, 255, 255));
       DrawTextA(dc, c.layout.caption.c_str(), -1, &area, DT_LEFT | DT_TOP | DT_NOPREFIX);
       SelectObject(dc, oldFont);
     }
   }
-  DeleteDC(memory);
 }
 
 Win32Windowing::MouseTarget Win32Windowing::TargetAt(WindowData& window, ControlData& box, int x,
