@@ -24,6 +24,11 @@ import os
 import sys
 import wave
 
+try:
+    from .demo_folders import FolderError, check_out_folder, deterministic_bytes, make_folder, write_file
+except ImportError:  # run as a script
+    from demo_folders import FolderError, check_out_folder, deterministic_bytes, make_folder, write_file
+
 CONTENT_FOLDERS = ("WINTER", "SPRING", "SUMMER", "FALL", "SCENERY", "TEXTURE",
                    "MOD", "VID", "ADV", "WAV_WPP", "SC_BGL")
 SEASON_FOLDERS = ("WINTER", "SPRING", "SUMMER", "FALL")
@@ -296,39 +301,13 @@ LANGUAGES = {
 }
 
 
-class PackageError(Exception):
-    """A folder that cannot be written as asked; the text says why."""
-
-
-def deterministic_bytes(seed, size):
-    """size bytes that depend only on seed (SHA-256 in counter mode)."""
-    out = bytearray()
-    counter = 0
-    while len(out) < size:
-        out += hashlib.sha256(f"{seed}/{counter}".encode("ascii")).digest()
-        counter += 1
-    return bytes(out[:size])
+class PackageError(FolderError):
+    """A package that cannot be written as asked; the text says why."""
 
 
 def sample_size(seed, low=300, high=4000):
     digest = hashlib.sha256(seed.encode("ascii")).digest()
     return low + int.from_bytes(digest[:4], "little") % (high - low)
-
-
-def write_file(path, data):
-    """Writes data to path whole: into a temporary name beside it, then renamed."""
-    if os.path.isdir(path):
-        raise PackageError(f"{path} is a folder; a file of that name was to be written")
-    temporary = os.path.join(os.path.dirname(path), "." + os.path.basename(path) + ".tmp")
-    with open(temporary, "wb") as f:
-        f.write(data)
-    os.replace(temporary, path)
-
-
-def make_folder(path):
-    if os.path.exists(path) and not os.path.isdir(path):
-        raise PackageError(f"{path} exists and is not a folder")
-    os.makedirs(path, exist_ok=True)
 
 
 def wav_bytes(seed, frames):
@@ -390,12 +369,7 @@ def make_package(out_dir, languages=LANGUAGE_CODES):
     if unknown:
         raise PackageError(f"unknown language code(s): {', '.join(unknown)}; "
                            f"known: {', '.join(LANGUAGE_CODES)}")
-    if os.path.exists(out_dir):
-        if not os.path.isdir(out_dir):
-            raise PackageError(f"{out_dir} exists and is not a folder")
-        if not looks_like_package(out_dir):
-            raise PackageError(f"{out_dir} is neither empty nor a package folder; "
-                               "choose a new or empty folder")
+    check_out_folder(out_dir, looks_like_package, "a package folder")
     make_folder(out_dir)
     write_content_folders(out_dir)
     write_patch(out_dir)
@@ -411,7 +385,7 @@ def main(argv=None):
     languages = [code for code in args.languages.split(",") if code]
     try:
         make_package(args.out_dir, languages)
-    except (PackageError, OSError) as error:
+    except (FolderError, OSError) as error:
         print(f"make_demo_package: {error}", file=sys.stderr)
         return 1
     return 0

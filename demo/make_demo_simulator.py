@@ -18,11 +18,15 @@ also resets a list and a scenery file changed by an installation.
 """
 
 import argparse
-import hashlib
 import os
 import shutil
 import struct
 import sys
+
+try:
+    from .demo_folders import FolderError, check_out_folder, deterministic_bytes, make_folder, write_file
+except ImportError:  # run as a script
+    from demo_folders import FolderError, check_out_folder, deterministic_bytes, make_folder, write_file
 
 LIST_PATH = ("scenery", "world.vis")
 MUNICH_PATH = ("scenery", "munich.bgl")
@@ -35,8 +39,8 @@ HEADER_WORD_32 = 118
 MAX_FILE_LENGTH = 65535
 
 
-class SimulatorError(Exception):
-    """A folder that cannot be written as asked; the text says why."""
+class SimulatorError(FolderError):
+    """A simulator folder that cannot be written as asked; the text says why."""
 
 
 def scenery_list(windows_folder):
@@ -153,28 +157,7 @@ def parse_world_vis(data):
 
 def munich_bytes():
     """The simulator's own scenery file, as the patch finds it."""
-    out = bytearray()
-    counter = 0
-    while len(out) < MUNICH_SIZE:
-        out += hashlib.sha256(f"munich.bgl/{counter}".encode("ascii")).digest()
-        counter += 1
-    return bytes(out[:MUNICH_SIZE])
-
-
-def write_file(path, data):
-    """Writes data to path whole: into a temporary name beside it, then renamed."""
-    if os.path.isdir(path):
-        raise SimulatorError(f"{path} is a folder; a file of that name was to be written")
-    temporary = os.path.join(os.path.dirname(path), "." + os.path.basename(path) + ".tmp")
-    with open(temporary, "wb") as f:
-        f.write(data)
-    os.replace(temporary, path)
-
-
-def make_folder(path):
-    if os.path.exists(path) and not os.path.isdir(path):
-        raise SimulatorError(f"{path} exists and is not a folder")
-    os.makedirs(path, exist_ok=True)
+    return deterministic_bytes("munich.bgl", MUNICH_SIZE)
 
 
 def looks_like_simulator(out_dir):
@@ -184,12 +167,7 @@ def looks_like_simulator(out_dir):
 
 def make_simulator(out_dir, program=None, windows_folder="C:\\FS95"):
     """Writes the whole simulator folder into out_dir (made if missing)."""
-    if os.path.exists(out_dir):
-        if not os.path.isdir(out_dir):
-            raise SimulatorError(f"{out_dir} exists and is not a folder")
-        if not looks_like_simulator(out_dir):
-            raise SimulatorError(f"{out_dir} is neither empty nor a demo simulator; "
-                                 "choose a new or empty folder")
+    check_out_folder(out_dir, looks_like_simulator, "a demo simulator")
     if program is not None and not os.path.isfile(program):
         raise SimulatorError(f"{program} is not a file")
     make_folder(out_dir)
@@ -212,7 +190,7 @@ def main(argv=None):
     args = parser.parse_args(argv)
     try:
         make_simulator(args.out_dir, args.program, args.windows_folder)
-    except (SimulatorError, OSError) as error:
+    except (FolderError, OSError) as error:
         print(f"make_demo_simulator: {error}", file=sys.stderr)
         return 1
     return 0

@@ -26,7 +26,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 
-from demo import make_demo_simulator, program  # noqa: E402
+from demo import demo_folders, make_demo_simulator, program  # noqa: E402
 from winedriver import Account, AccountError, Desktop, Display, DisplayError, WinePrefix, inside  # noqa: E402
 from winedriver import reaper  # noqa: E402
 from winedriver.prefix import is_current  # noqa: E402
@@ -199,7 +199,7 @@ def main(argv=None):
         demo = Demo(args.build_dir, args.out)
         demo.make_files()
         display = demo.open_display(args.tour)
-    except (AccountError, DisplayError, make_demo_simulator.SimulatorError, OSError) as error:
+    except (AccountError, DisplayError, demo_folders.FolderError, OSError) as error:
         print(f"demo: {error}", file=sys.stderr)
         return 1
     try:
