@@ -21,6 +21,7 @@ void RebuildFileLists(platform::FileSystem& files, PackageFields& package) {
   for (auto& list : package.FileLists) {
     list.assign(1, std::string());
   }
+  package.Unreadable = {};
   package.TotalFiles = 0;
   for (int list : kListOrder) {
     CollectFiles(files, package.SourceFolder + kFileListFolders[static_cast<std::size_t>(list)],
@@ -28,10 +29,25 @@ void RebuildFileLists(platform::FileSystem& files, PackageFields& package) {
   }
 }
 
+const UnreadableFolder* FirstUnreadable(const PackageFields& package, std::initializer_list<int> lists) {
+  for (int list : lists) {
+    const auto& unreadable = package.Unreadable[static_cast<std::size_t>(list)];
+    if (unreadable) return &*unreadable;
+  }
+  return nullptr;
+}
+
 void CollectFiles(platform::FileSystem& files, const std::string& folder, int list,
                   PackageFields& package) {
   std::vector<platform::DirEntry> entries;
-  files.FindEntries(folder + "\\*.*", entries);
+  // A missing or empty folder holds nothing to copy. One that cannot be
+  // read is not an empty list: it is noted, and a command that would copy
+  // from it refuses to start rather than leave its files out.
+  const platform::Status listed = files.FindEntries(folder + "\\*.*", entries);
+  if (listed != platform::status::kOk && listed != platform::status::kFileNotFound &&
+      listed != platform::status::kPathNotFound && !package.Unreadable[static_cast<std::size_t>(list)]) {
+    package.Unreadable[static_cast<std::size_t>(list)] = UnreadableFolder{folder, listed};
+  }
   auto& names = package.FileLists[static_cast<std::size_t>(list)];
   if (names.empty()) {
     names.emplace_back();

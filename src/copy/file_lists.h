@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,10 +25,19 @@ using FileListArray = std::array<std::vector<std::string>, kFileListCount + 1>;
 
 struct PackageFields;
 
+// A package folder that is there but could not be listed, and why.
+struct UnreadableFolder {
+  std::string folder;
+  platform::Status status;
+};
+
 // Empties and refills all eleven lists from the folders under SourceFolder
 // and counts TotalFiles (the spring, summer and fall lists are not counted:
 // only one season is ever copied, and the winter list stands for it).
 void RebuildFileLists(platform::FileSystem& files, PackageFields& package);
+
+// The first of `lists` whose folder could not be listed, or null.
+const UnreadableFolder* FirstUnreadable(const PackageFields& package, std::initializer_list<int> lists);
 
 // Appends the plain files of `folder` (no folders, no hidden or system
 // files) to list `list`. A missing folder adds nothing.

@@ -4,7 +4,9 @@
 // group it works on.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "copy/file_lists.h"
@@ -17,6 +19,8 @@ namespace tolmarin::copy {
 struct PackageFields {
   std::string SourceFolder;  // always ends with a backslash
   FileListArray FileLists;   // slot 0 of each list is an empty placeholder
+  // By list number: a source folder that is there but could not be listed.
+  std::array<std::optional<UnreadableFolder>, kFileListCount + 1> Unreadable;
   std::int16_t TotalFiles = 0;
   std::int16_t CopiedFiles = 0;
 };

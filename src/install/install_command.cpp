@@ -195,6 +195,15 @@ InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package, c
                title);
     return InstallEnd::kNotStarted;
   }
+  // A package folder that could not be listed would leave its files out.
+  std::int16_t today = 0;
+  seasons::GetSystemSeason(run.platform.clock, today);
+  if (const copy::UnreadableFolder* unreadable = copy::FirstUnreadable(package, {5, 6, 7, 8, 9, 10, 11, today})) {
+    boxes.Show(words.Say(Text::kPackageFolderUnreadable,
+                         {unreadable->folder, files::FailureReason(unreadable->status, language)}),
+               kStopOk, title);
+    return InstallEnd::kNotStarted;
+  }
   if (boxes.Show(ConfirmationText(words, target.InstallFolder), platform::mb::kYesNo, title) !=
       platform::mb::kAnswerYes) {
     target.InstallFolder = target.SimFolder;

@@ -51,6 +51,12 @@ void InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
   platform::MessageBoxes& boxes = run.platform.messageBoxes;
   const lang::Wording& words = run.wording;
   const std::string& title = words.Message(24);
+  if (const copy::UnreadableFolder* unreadable = copy::FirstUnreadable(package, {seasons.SelectedSeason})) {
+    boxes.Show(words.Say(Text::kPackageFolderUnreadable,
+                         {unreadable->folder, files::FailureReason(unreadable->status, words.Language())}),
+               platform::mb::kStopOk, title);
+    return;
+  }
   if (boxes.Show(words.Message(25) + " " + seasons.SelectedSeasonName + " ?", platform::mb::kYesNo,
                  title) != platform::mb::kAnswerYes) {
     return;

@@ -76,6 +76,7 @@ enum class Text {
   kSimulatorFolderNotFull,      // %1: folder
   kSimulatorFilesKept,          // %1: the sentence before it
   kPackageFolderMissing,        // %1: package folder
+  kPackageFolderUnreadable,     // %1: package folder, %2: reason
   kRegistryKeyNotDeleted,       // %1: key
   kListStillNames,              // %1: list file, %2: title
 

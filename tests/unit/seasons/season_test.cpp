@@ -16,6 +16,7 @@
 #include "seasons/seasons.h"
 #include "support/snapshots.h"
 #include "unit/install/install_fixture.h"
+#include "support/expect_ok.h"
 
 namespace tolmarin::seasons {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(SeasonChangeTest, NoChangesNothing) {
 
 TEST_F(SeasonChangeTest, AnEmptySeasonFolderStillStoresTheSeason) {
   for (const std::string& name : testing::PackageFiles().at("FALL")) {
-    fake.files.DeleteFile("D:\\Pkg\\FALL\\" + name);
+    testing::ExpectOk(fake.files.DeleteFile("D:\\Pkg\\FALL\\" + name));
   }
   app::RefreshMainWindow(app);
   Choose(kFall);
@@ -106,6 +107,21 @@ TEST_F(SeasonChangeTest, AnEmptySeasonFolderStillStoresTheSeason) {
   EXPECT_EQ(Caption(), "m31  100%");
   EXPECT_EQ(Record("Season"), "4");
   EXPECT_EQ(BoxTexts().back(), "m26");
+}
+
+// A season folder that is there but cannot be read is not an empty one: the
+// change would store a season whose textures it never copied.
+TEST_F(SeasonChangeTest, AnUnreadableSeasonFolderChangesNothing) {
+  fake.files.FailOn(FsOp::kFindEntries, "D:\\Pkg\\FALL\\*", st::kNotReady, 1, true);
+  app::RefreshMainWindow(app);
+  const auto before = fake.files.Snapshot();
+  Choose(kFall);
+  app::InstallASeason(app);
+  EXPECT_EQ(BoxTexts().back(),
+            "The package folder D:\\Pkg\\FALL could not be read: the drive is not ready. Nothing was "
+            "changed.");
+  EXPECT_EQ(Record("Season"), "1");
+  EXPECT_EQ(fake.files.Snapshot(), before);
 }
 
 // Whatever stops a season change, the textures of the season before come
@@ -153,8 +169,8 @@ TEST(SeasonChange, AChangeThatStopsPutsThePreviousSeasonBack) {
       }
       w.Start();
     }
-    w.fake.files.SetAttributes("C:\\FS95\\Orvanne\\TEXTURE\\GRD2.R8",
-                               platform::attr::kReadOnly | platform::attr::kHidden);
+    testing::ExpectOk(w.fake.files.SetAttributes("C:\\FS95\\Orvanne\\TEXTURE\\GRD2.R8",
+                               platform::attr::kReadOnly | platform::attr::kHidden));
     const auto files = w.fake.files.Snapshot();
     const auto registry = w.fake.registry.Snapshot();
     app::HighlightSeason(w.app, kSpring);
