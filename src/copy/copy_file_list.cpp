@@ -14,7 +14,8 @@ namespace {
 // The files in `folder` (ending in a backslash): upper-case name, size.
 std::map<std::string, std::uint64_t> FilesIn(platform::FileSystem& files, const std::string& folder) {
   std::vector<platform::DirEntry> entries;
-  files.FindEntries(folder + "*.*", entries);
+  // A folder that cannot be listed is looked at file by file as it is copied.
+  platform::IgnoreResult(files.FindEntries(folder + "*.*", entries));
   std::map<std::string, std::uint64_t> found;
   for (const platform::DirEntry& entry : entries) found[platform::AsciiUpper(entry.name)] = entry.size;
   return found;

@@ -8,8 +8,11 @@ void ChangeToFolder(platform::FileSystem& files, const std::string& path) {
   if (!files::FolderExists(files, path)) {
     return;
   }
-  files.SetCurrentFolder(path);
-  files.SetCurrentDrive(path.substr(0, 2));
+  // Every path the program acts on is a full one; the current folder only
+  // serves the names looked up in the package folder, and a change that
+  // fails leaves the folder that was current.
+  platform::IgnoreResult(files.SetCurrentFolder(path));
+  platform::IgnoreResult(files.SetCurrentDrive(path.substr(0, 2)));
 }
 
 platform::Status MakeFolder(platform::FileSystem& files, const std::string& path) {

@@ -67,7 +67,7 @@ platform::Status ReadWholeFile(platform::FileSystem& files, const std::string& p
   contents.resize(total);
   // Everything is in memory and a read-only handle has nothing to flush, so
   // a failing close cannot change what was read.
-  file->Close();
+  platform::IgnoreResult(file->Close());
   return st::kOk;
 }
 
@@ -84,7 +84,9 @@ platform::Status WriteNewFile(platform::FileSystem& files, const std::string& pa
   if (status == st::kOk) status = file->Close();
   if (status != st::kOk) {
     file.reset();
-    files.DeleteFile(path);
+    // The write's failure is what counts; a file left behind carries its
+    // name in the log, which the undo removes.
+    platform::IgnoreResult(files.DeleteFile(path));
   }
   return status;
 }

@@ -31,7 +31,8 @@ std::string FindLinkOnTheWay(platform::FileSystem& files, const copy::PackageFie
     if (place.list == 0) continue;
     // A file already there is replaced: it must not be a link either.
     std::vector<platform::DirEntry> entries;
-    files.FindEntries(place.folder + "\\*.*", entries);
+    // A folder that cannot be listed has each file checked as it is copied.
+    platform::IgnoreResult(files.FindEntries(place.folder + "\\*.*", entries));
     std::set<std::string> there;
     for (const platform::DirEntry& entry : entries) there.insert(platform::AsciiUpper(entry.name));
     const auto& names = package.FileLists[static_cast<std::size_t>(place.list)];

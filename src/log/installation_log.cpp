@@ -217,7 +217,7 @@ platform::Status LogWriter::Create(platform::FileSystem& files, const std::strin
   writer.reset(new LogWriter(path, std::move(file), 0));
   if (platform::Status status = writer->Write(std::string(kFirstLine) + "\r\n"); status != st::kOk) {
     writer.reset();
-    files.DeleteFile(path);  // it was made just now, and holds nothing
+    platform::IgnoreResult(files.DeleteFile(path));  // made just now, it holds nothing
     return status;
   }
   return st::kOk;

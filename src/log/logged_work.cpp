@@ -157,7 +157,8 @@ Status LoggedWork::ReplaceContents(const std::string& target, const std::string&
   std::string fresh;
   const Status status = ReplaceContentsVia(target, bytes, fresh);
   // A step that failed leaves nothing beside the file; it is tried afresh.
-  if (status != st::kOk && !fresh.empty()) files.DeleteFile(fresh);
+  // (Its name is in the log, so the undo finds it if it stays.)
+  if (status != st::kOk && !fresh.empty()) platform::IgnoreResult(files.DeleteFile(fresh));
   return status;
 }
 
@@ -199,7 +200,9 @@ Status LoggedWork::PatchInPlace(const std::string& target, const std::string& pa
                                 std::uint32_t offset) {
   std::string fresh;
   const Status status = PatchVia(target, patch, offset, fresh);
-  if (status != st::kOk && !fresh.empty()) platform_.files.DeleteFile(fresh);
+  if (status != st::kOk && !fresh.empty()) {
+    platform::IgnoreResult(platform_.files.DeleteFile(fresh));  // logged: the undo finds it
+  }
   return status;
 }
 

@@ -57,7 +57,7 @@ platform::Status PatchFile(platform::FileSystem& files, const std::string& patch
   if (platform::Status s = to->Seek(offset); s != st::kOk) return s;
   if (platform::Status s = CopyBlocks(*from, *to, length); s != st::kOk) return s;
   // Nothing was written to the patch; only the target's close can lose bytes.
-  from->Close();
+  platform::IgnoreResult(from->Close());
   return to->Close();
 }
 

@@ -116,8 +116,9 @@ class Undoer {
 
   void DropBackup(const std::string& backup) {
     if (!files::PlainFileExists(files_, backup)) return;
-    files_.SetAttributes(backup, platform::attr::kNormal);
-    files_.DeleteFile(backup);
+    // A backup that stays keeps its folder from going, which is told.
+    platform::IgnoreResult(files_.SetAttributes(backup, platform::attr::kNormal));
+    platform::IgnoreResult(files_.DeleteFile(backup));
   }
 
   // A folder the work made goes when nothing is left in it.

@@ -24,12 +24,16 @@ bool Read(platform::Registry& registry, const char* name, std::string& text) {
   return registry::RegReadString(registry, kHkeyLocalMachine, product::kUnfinishedKey, name, text);
 }
 
-// The folder goes when the work made it and nothing is left in it.
-void RemoveFolderIfEmpty(platform::FileSystem& files, const std::string& folder) {
-  if (folder.empty() || !files::FolderExists(files, folder)) return;
+// The folder goes when the work made it and nothing is left in it. One that
+// still holds something, or is a link, is not the work's to remove.
+Status RemoveFolderIfEmpty(platform::FileSystem& files, const std::string& folder) {
+  if (folder.empty() || !files::FolderExists(files, folder)) return st::kOk;
   std::string link;
-  if (files.FindLink(folder, link) != st::kOk || !link.empty()) return;
-  files.RemoveFolder(folder);
+  if (Status status = files.FindLink(folder, link); status != st::kOk) return status;
+  if (!link.empty()) return st::kOk;
+  const Status removed = files.RemoveFolder(folder);
+  const bool gone = removed == st::kFileNotFound || removed == st::kPathNotFound;
+  return gone || removed == st::kDirNotEmpty ? Status{st::kOk} : removed;
 }
 
 Status ReadLog(platform::FileSystem& files, const std::string& path, std::vector<LogEntry>& entries) {
@@ -187,7 +191,7 @@ void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
           log->Append(LogEntry{LogKind::kUndone, {}}) != st::kOk || log->Flush() != st::kOk) {
         return;
       }
-      log->Close();
+      platform::IgnoreResult(log->Close());  // flushed already: nothing is left to lose
     }
   } else if (read != st::kFileNotFound && read != st::kPathNotFound) {
     // The log is there but cannot be read now: the next start tries again.
@@ -195,7 +199,12 @@ void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
                                              {unfinished.log, files::FailureReason(read, unfinished.language)}));
     return;
   }
-  RemoveFolderIfEmpty(files, unfinished.folder);
+  // A folder that cannot be removed now is told, and the next start tries again.
+  if (const Status removed = RemoveFolderIfEmpty(files, unfinished.folder); removed != st::kOk) {
+    report.lines.push_back(texts::ProgramText(texts::Text::kUndoFolderNotRemoved, unfinished.language,
+                                              {unfinished.folder, files::FailureReason(removed, unfinished.language)}));
+    return;
+  }
   ClearUnfinished(platform.registry);
 }
 

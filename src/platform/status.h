@@ -4,13 +4,29 @@
 // (0 for success). The real backend passes GetLastError() or the LONG of a
 // registry call through unchanged; the in-memory backend produces the same
 // numbers, so the core reacts to one set of codes on both.
+//
+// A Status cannot be dropped without a word: the compiler refuses a call
+// whose result nobody looks at. Where a result may go unread, the line says
+// why with IgnoreResult and a comment.
 #pragma once
 
 #include <cstdint>
 
 namespace tolmarin::platform {
 
-using Status = std::uint32_t;
+class [[nodiscard]] Status {
+ public:
+  constexpr Status() = default;
+  // A Windows error code is a status, and a status compares as its code.
+  constexpr Status(std::uint32_t code) : code_(code) {}  // NOLINT(google-explicit-constructor)
+  constexpr operator std::uint32_t() const { return code_; }  // NOLINT(google-explicit-constructor)
+
+ private:
+  std::uint32_t code_ = 0;
+};
+
+// A result the caller does not need; the comment on its line says why.
+constexpr void IgnoreResult(Status /*status*/) {}
 
 namespace status {
 inline constexpr Status kOk = 0;

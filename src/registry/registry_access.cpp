@@ -9,6 +9,14 @@ using platform::RegKey;
 using platform::Status;
 namespace status = platform::status;
 
+namespace {
+
+// A key is closed once its use is over, whatever came of it; a close that
+// fails leaves nothing to do, as the handle is gone either way.
+void Close(platform::Registry& registry, RegKey key) { platform::IgnoreResult(registry.CloseKey(key)); }
+
+}  // namespace
+
 bool RegWriteString(platform::Registry& registry, RegKey root, const std::string& keyPath,
                     const std::string& valueName, const std::string& text) {
   RegKey key = 0;
@@ -17,7 +25,7 @@ bool RegWriteString(platform::Registry& registry, RegKey root, const std::string
   }
   const Status set = registry.SetValueEx(key, valueName, platform::kRegSz, text.data(),
                                          static_cast<std::uint32_t>(text.size()));
-  registry.CloseKey(key);
+  Close(registry, key);
   return set == status::kOk;
 }
 
@@ -41,7 +49,7 @@ bool RegReadString(platform::Registry& registry, RegKey root, const std::string&
     std::uint32_t bufferSize = size;
     last = registry.QueryValueEx(key, valueName, &declaredType, buffer.data(), &bufferSize);
   }
-  registry.CloseKey(key);
+  Close(registry, key);
 
   if (last != status::kOk || size == 0) {
     return false;
@@ -70,7 +78,7 @@ bool RegDeleteTree(platform::Registry& registry, RegKey root, const std::string&
       break;
     }
   }
-  registry.CloseKey(key);
+  Close(registry, key);
   return registry.DeleteKey(root, keyPath) == status::kOk;
 }
 
@@ -86,7 +94,7 @@ bool RegReadValue(platform::Registry& registry, RegKey root, const std::string& 
     last = registry.QueryValueEx(key, valueName, &foundType, data.data(), &size);
     data.resize(size);
   }
-  registry.CloseKey(key);
+  Close(registry, key);
   if (last != status::kOk) return false;
   type = foundType;
   bytes = std::move(data);
@@ -99,7 +107,7 @@ bool RegWriteValue(platform::Registry& registry, RegKey root, const std::string&
   if (registry.CreateKey(root, keyPath, key) != status::kOk) return false;
   const Status set = registry.SetValueEx(key, valueName, type, bytes.data(),
                                          static_cast<std::uint32_t>(bytes.size()));
-  registry.CloseKey(key);
+  Close(registry, key);
   return set == status::kOk;
 }
 
@@ -117,14 +125,14 @@ bool RegDeleteValue(platform::Registry& registry, RegKey root, const std::string
   if (opened == status::kFileNotFound) return true;
   if (opened != status::kOk) return false;
   const Status deleted = registry.DeleteValue(key, valueName);
-  registry.CloseKey(key);
+  Close(registry, key);
   return deleted == status::kOk || deleted == status::kFileNotFound;
 }
 
 bool RegKeyExists(platform::Registry& registry, RegKey root, const std::string& keyPath) {
   RegKey key = 0;
   if (registry.OpenKey(root, keyPath, key) != status::kOk) return false;
-  registry.CloseKey(key);
+  Close(registry, key);
   return true;
 }
 
@@ -134,7 +142,7 @@ bool RegKeyIsEmpty(platform::Registry& registry, RegKey root, const std::string&
   std::uint32_t subkeys = 0;
   std::uint32_t values = 0;
   const Status queried = registry.QueryInfoKey(key, subkeys, values);
-  registry.CloseKey(key);
+  Close(registry, key);
   return queried == status::kOk && subkeys == 0 && values == 0;
 }
 
@@ -146,7 +154,7 @@ KeyState RegKeyState(platform::Registry& registry, RegKey root, const std::strin
   std::uint32_t subkeys = 0;
   std::uint32_t values = 0;
   const Status queried = registry.QueryInfoKey(key, subkeys, values);
-  registry.CloseKey(key);
+  Close(registry, key);
   if (queried != status::kOk) return KeyState::kUnknown;
   return subkeys == 0 && values == 0 ? KeyState::kEmpty : KeyState::kHolds;
 }

@@ -16,6 +16,7 @@ namespace tolmarin::scenerylist {
 
 namespace {
 
+using platform::IgnoreResult;
 using platform::Status;
 namespace st = platform::status;
 
@@ -209,12 +210,14 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
   bool replacing = false;
   // Giving up leaves the old list as it was. Once the replace has been tried
   // the backup stays, in case a failed replace did not leave the old file whole.
+  // What it tidies up is the user's to see: the failure that made them give
+  // up has been shown, and nothing more can be asked.
   const auto giveUp = [&] {
-    if (!fresh.empty()) files.DeleteFile(fresh);
-    if (attributesCleared) files.SetAttributes(path, attributes);
+    if (!fresh.empty()) IgnoreResult(files.DeleteFile(fresh));  // a spare beside the list
+    if (attributesCleared) IgnoreResult(files.SetAttributes(path, attributes));  // best effort
     if (!backup.empty() && !replacing) {
-      files.SetAttributes(backup, platform::attr::kNormal);
-      files.DeleteFile(backup);
+      IgnoreResult(files.SetAttributes(backup, platform::attr::kNormal));  // so that it can go
+      IgnoreResult(files.DeleteFile(backup));  // a spare copy of the list as it still is
     }
     return ListOutcome::kAbandoned;
   };
@@ -272,8 +275,8 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
   // The new list is complete and in place; a backup that cannot be removed
   // is only a spare copy of the old list.
   if (!backup.empty()) {
-    files.SetAttributes(backup, platform::attr::kNormal);
-    files.DeleteFile(backup);
+    IgnoreResult(files.SetAttributes(backup, platform::attr::kNormal));  // so that it can go
+    IgnoreResult(files.DeleteFile(backup));  // a spare copy of the old list
   }
 
   list.fileLength = layout.fileLength;

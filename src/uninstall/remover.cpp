@@ -64,7 +64,8 @@ void Remover::PutBack(const InstalledParts::Replaced& file) {
         if (Status status = files_.MoveFile(file.backup, file.path); status != st::kOk) return status;
       } else {
         if (Status status = files_.CopyFile(file.backup, file.path); status != st::kOk) return status;
-        files_.SetAttributes(file.backup, platform::attr::kNormal);
+        // A read-only backup that stays so is told by the delete.
+        platform::IgnoreResult(files_.SetAttributes(file.backup, platform::attr::kNormal));
         if (Status status = files_.DeleteFile(file.backup); status != st::kOk) return status;
       }
     }

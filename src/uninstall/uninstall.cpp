@@ -5,6 +5,7 @@
 #include <set>
 
 #include "files/digest.h"
+#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "ui/file_step.h"
 #include "log/unfinished_work.h"
@@ -95,7 +96,16 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
       log::ClearUnfinished(platform.registry);
       return UninstallEnd::kEndNow;
     }
-    work.Flush();
+    // Nothing more goes before the log's lines are on the disk: a log that
+    // cannot be written stops the uninstall here, with the record kept.
+    if (const Status flushed = work.Flush(); flushed != st::kOk) {
+      report.LeftInPlace(run.wording.Say(
+          texts::Text::kStepStopped,
+          {run.wording.Say(texts::Text::kStepLog, {logPath}), files::FailureReason(flushed, language)}));
+      log::ClearUnfinished(platform.registry);
+      platform.messageBoxes.Show(report.Text(true), platform::mb::kExclamationOk, title);
+      return UninstallEnd::kPartly;
+    }
     backups.insert(backups.end(), work.Backups().begin(), work.Backups().end());
   }
   // The backups of the user's files went as they came back; one that is
@@ -158,7 +168,11 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
   if (running) {
     std::vector<std::string> programFolders = {FolderOf(program)};
     if (parts.folderMade) programFolders.push_back(parts.installFolder);
-    platform.process.RemoveAfterExit({program}, programFolders);
+    // Told when it cannot be arranged: the copy would stay, unnamed.
+    if (const Status arranged = platform.process.RemoveAfterExit({program}, programFolders);
+        arranged != st::kOk) {
+      report.FileNotDeleted(program, arranged);
+    }
   }
   if (report.Empty() && report.Notes().empty()) {
     if (!quietWhenComplete) platform.messageBoxes.Show(run.wording.Message(32), platform::mb::kOk, title);
@@ -253,7 +267,12 @@ UninstallEnd FinishUninstall(copy::CommandRun& run, const log::UnfinishedWork& w
     if (!work.folder.empty()) {
       std::string link;
       if (platform.files.FindLink(work.folder, link) == st::kOk && link.empty()) {
-        platform.files.RemoveFolder(work.folder);  // only ever an empty one
+        // Only ever an empty one; one that holds something is not ours. A
+        // folder that cannot go now keeps the pointer for the next start.
+        const Status removed = platform.files.RemoveFolder(work.folder);
+        if (removed != st::kOk && removed != st::kDirNotEmpty && !IsMissing(removed)) {
+          return UninstallEnd::kPartly;
+        }
       }
     }
     log::ClearUnfinished(platform.registry);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "file_system_fixture.h"
+#include "support/expect_ok.h"
 
 namespace tolmarin::contract {
 namespace {
@@ -29,7 +30,7 @@ TEST_F(FileSystemContract, FolderCreationAndRemoval) {
 
 TEST_F(FileSystemContract, AttributesOfFilesAndFolders) {
   Write("file", "x");
-  files.CreateFolder(At("Sub"));
+  testing::ExpectOk(files.CreateFolder(At("Sub")));
   EXPECT_EQ(Attributes("file"), attr::kArchive);
   EXPECT_EQ(Attributes("FILE."), attr::kArchive) << "trailing dots are dropped";
   EXPECT_EQ(Attributes("Sub"), attr::kDirectory);
@@ -56,7 +57,7 @@ TEST_F(FileSystemContract, AttributesOfFilesAndFolders) {
 
 // Wine keeps a folder's read-only bit nowhere, so it never stops a removal.
 TEST_F(FileSystemContract, FoldersDoNotKeepReadOnly) {
-  files.CreateFolder(At("Sub"));
+  testing::ExpectOk(files.CreateFolder(At("Sub")));
   EXPECT_EQ(files.SetAttributes(At("Sub"), attr::kReadOnly | attr::kHidden), status::kOk);
   EXPECT_EQ(Attributes("Sub"), attr::kDirectory | attr::kHidden);
   EXPECT_EQ(files.RemoveFolder(At("Sub")), status::kOk);
@@ -72,22 +73,22 @@ TEST_F(FileSystemContract, CopyFile) {
   // A new copy takes the source's attributes. Read-only and hidden are
   // copied apart: for the same reason as above, Wine run as a normal user
   // drops hidden and system from a copy that is also read-only.
-  files.SetAttributes(At("source"), attr::kHidden);
+  testing::ExpectOk(files.SetAttributes(At("source"), attr::kHidden));
   EXPECT_EQ(files.CopyFile(At("source"), At("hidden")), status::kOk);
   EXPECT_EQ(Attributes("hidden"), attr::kHidden | attr::kArchive);
-  files.SetAttributes(At("source"), attr::kReadOnly);
+  testing::ExpectOk(files.SetAttributes(At("source"), attr::kReadOnly));
   EXPECT_EQ(files.CopyFile(At("source"), At("copy")), status::kOk);
   EXPECT_EQ(Attributes("copy"), attr::kReadOnly | attr::kArchive);
   EXPECT_EQ(files.SetAttributes(At("copy"), attr::kNormal), status::kOk);
   EXPECT_EQ(Attributes("copy"), attr::kArchive);
   // Over an existing file Wine keeps that file's attributes (Windows would
   // refuse a hidden target).
-  files.SetAttributes(At("copy"), attr::kHidden);
-  files.SetAttributes(At("source"), attr::kNormal);
+  testing::ExpectOk(files.SetAttributes(At("copy"), attr::kHidden));
+  testing::ExpectOk(files.SetAttributes(At("source"), attr::kNormal));
   EXPECT_EQ(files.CopyFile(At("source"), At("copy")), status::kOk);
   EXPECT_EQ(Attributes("copy"), attr::kHidden | attr::kArchive);
 
-  files.CreateFolder(At("Sub"));
+  testing::ExpectOk(files.CreateFolder(At("Sub")));
   EXPECT_EQ(files.CopyFile(At("missing"), At("x")), status::kFileNotFound);
   EXPECT_EQ(files.CopyFile(At("source"), At("Missing\\x")), status::kPathNotFound);
   EXPECT_EQ(files.CopyFile(At("Sub"), At("x")), status::kAccessDenied);
@@ -99,13 +100,13 @@ TEST_F(FileSystemContract, CopyFile) {
 TEST_F(FileSystemContract, CopyFileNewMakesACopyOnlyWhereNothingIs) {
   Write("source", "new bytes");
   // Read-only goes with the copy; hidden does too, but not with it (see CopyFile).
-  files.SetAttributes(At("source"), attr::kReadOnly);
+  testing::ExpectOk(files.SetAttributes(At("source"), attr::kReadOnly));
   EXPECT_EQ(files.CopyFileNew(At("source"), At("copy")), status::kOk);
   EXPECT_EQ(Read("copy"), "new bytes");
   EXPECT_EQ(Attributes("copy"), attr::kReadOnly | attr::kArchive);
 
   Write("old", "old");
-  files.CreateFolder(At("Sub"));
+  testing::ExpectOk(files.CreateFolder(At("Sub")));
   struct Case {
     const char* from;
     const char* to;
@@ -143,7 +144,7 @@ TEST_F(FileSystemContract, CreateNewOpensOnlyWhereNothingIs) {
   EXPECT_EQ(file->Close(), status::kOk);
   EXPECT_EQ(Attributes("new"), attr::kArchive);
 
-  files.CreateFolder(At("Sub"));
+  testing::ExpectOk(files.CreateFolder(At("Sub")));
   struct Case {
     const char* name;
     Status result;
@@ -169,7 +170,7 @@ TEST_F(FileSystemContract, CreateNewOpensOnlyWhereNothingIs) {
 
 TEST_F(FileSystemContract, ReadOnlyFilesRefuseDeleteAndOverwrite) {
   Write("locked", "keep");
-  files.SetAttributes(At("locked"), attr::kReadOnly);
+  testing::ExpectOk(files.SetAttributes(At("locked"), attr::kReadOnly));
   EXPECT_EQ(files.DeleteFile(At("locked")), status::kAccessDenied);
   EXPECT_EQ(Read("locked"), "keep");
   Write("source", "new");
@@ -181,7 +182,7 @@ TEST_F(FileSystemContract, ReadOnlyFilesRefuseDeleteAndOverwrite) {
 }
 
 TEST_F(FileSystemContract, DeleteFile) {
-  files.CreateFolder(At("Sub"));
+  testing::ExpectOk(files.CreateFolder(At("Sub")));
   EXPECT_EQ(files.DeleteFile(At("missing")), status::kFileNotFound);
   EXPECT_EQ(files.DeleteFile(At("Missing\\x")), status::kPathNotFound);
   EXPECT_EQ(files.DeleteFile(At("Sub")), status::kAccessDenied);
@@ -200,7 +201,7 @@ TEST_F(FileSystemContract, FindEntriesMatchesLikeWindows) {
   for (const char* name : {"README", "abc", "abc.dat", "b.txt", "A.TXT", "ac", "Z", "_a"}) {
     Write(name, "x");
   }
-  files.CreateFolder(At("Sub"));
+  testing::ExpectOk(files.CreateFolder(At("Sub")));
   struct Case {
     const char* pattern;
     std::vector<std::string> names;
@@ -271,7 +272,7 @@ TEST_F(FileSystemContract, BinaryReadWriteSeekLength) {
 }
 
 TEST_F(FileSystemContract, OpenFailuresAndSharing) {
-  files.CreateFolder(At("Sub"));
+  testing::ExpectOk(files.CreateFolder(At("Sub")));
   std::unique_ptr<BinaryFile> file;
   EXPECT_EQ(files.Open(At("missing"), OpenMode::kRead, file), status::kFileNotFound);
   EXPECT_EQ(files.Open(At("missing"), OpenMode::kReadWrite, file), status::kFileNotFound);
@@ -352,7 +353,7 @@ TEST_F(FileSystemContract, ReplaceFile) {
 }
 
 TEST_F(FileSystemContract, CurrentFolderAndDrive) {
-  files.CreateFolder(At("Sub"));
+  testing::ExpectOk(files.CreateFolder(At("Sub")));
   Write("Sub\\here", "x");
   ASSERT_EQ(files.SetCurrentFolder(At("Sub\\")), status::kOk);
   EXPECT_EQ(files.CurrentFolder(), At("Sub")) << "as given, without the trailing backslash";

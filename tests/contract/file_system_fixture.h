@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "contract_environment.h"
+#include "support/expect_ok.h"
 
 namespace tolmarin::contract {
 
@@ -40,10 +41,10 @@ class FileSystemContract : public ::testing::Test {
     std::unique_ptr<BinaryFile> file;
     if (files.Open(At(name), OpenMode::kRead, file) != status::kOk) return "<cannot open>";
     std::uint32_t length = 0;
-    file->Length(length);
+    testing::ExpectOk(file->Length(length));
     std::string bytes(length, '\0');
     std::uint32_t done = 0;
-    file->Read(bytes.data(), length, done);
+    testing::ExpectOk(file->Read(bytes.data(), length, done));
     bytes.resize(done);
     return bytes;
   }
@@ -58,7 +59,7 @@ class FileSystemContract : public ::testing::Test {
   // (which neither GetAttributes nor FindEntries shows).
   bool NameTaken(const std::string& name) {
     Status made = files.CreateFolder(At(name));
-    if (made == status::kOk) files.RemoveFolder(At(name));
+    if (made == status::kOk) testing::ExpectOk(files.RemoveFolder(At(name)));
     return made == status::kAlreadyExists;
   }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "file_system_fixture.h"
+#include "support/expect_ok.h"
 
 namespace tolmarin::contract {
 namespace {
@@ -45,8 +46,8 @@ class LinkContract : public FileSystemContract {
 };
 
 TEST_F(LinkContract, ALinkShowsWhatItLeadsTo) {
-  files.SetAttributes(At("target"), attr::kHidden);
-  files.SetAttributes(At("target\\t.txt"), attr::kSystem);
+  testing::ExpectOk(files.SetAttributes(At("target"), attr::kHidden));
+  testing::ExpectOk(files.SetAttributes(At("target\\t.txt"), attr::kSystem));
   struct Case {
     const char* name;
     Status result;
@@ -96,7 +97,7 @@ TEST_F(LinkContract, ALinkShowsWhatItLeadsTo) {
 }
 
 TEST_F(LinkContract, WritesThroughALinkReachWhatItLeadsTo) {
-  files.SetAttributes(At("target\\t.txt"), attr::kHidden);
+  testing::ExpectOk(files.SetAttributes(At("target\\t.txt"), attr::kHidden));
   EXPECT_EQ(files.CopyFile(At("src"), At("lfile")), status::kOk);
   EXPECT_EQ(Read("target\\t.txt"), "source");
   EXPECT_EQ(Attributes("target\\t.txt"), attr::kHidden | attr::kArchive) << "the target's own kept";

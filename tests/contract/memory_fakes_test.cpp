@@ -18,6 +18,7 @@
 #include "platform/memory/memory_windowing.h"
 #include "platform/memory/scripted_message_boxes.h"
 #include "platform/memory/seeded_random.h"
+#include "support/expect_ok.h"
 
 namespace tolmarin::platform::memory {
 namespace {
@@ -29,7 +30,7 @@ Status SetText(MemoryRegistry& registry, const std::string& path, const std::str
   Status s = registry.CreateKey(kHkeyLocalMachine, path, key);
   if (s != status::kOk) return s;
   s = registry.SetValueEx(key, "Value", kRegSz, text.c_str(), static_cast<std::uint32_t>(text.size()));
-  registry.CloseKey(key);
+  testing::ExpectOk(registry.CloseKey(key));
   return s;
 }
 
@@ -71,7 +72,7 @@ TEST(MemoryRegistryModes, Windows95DeletesWholeSubtreesAndBareLengths) {
   EXPECT_FALSE(registry.KeyExists(std::string(kKey) + "\\A"));
   EXPECT_TRUE(registry.KeyExists("SOFTWARE\\Ostrel"));
   EXPECT_EQ(registry.QueryValueEx(below, "v", nullptr, nullptr, &size), kKeyDeleted);
-  registry.CloseKey(below);
+  testing::ExpectOk(registry.CloseKey(below));
 }
 
 TEST(MemoryRegistryFaults, DeleteValueAndQueryInfoKeyFailAndChangeNothing) {
@@ -90,7 +91,7 @@ TEST(MemoryRegistryFaults, DeleteValueAndQueryInfoKeyFailAndChangeNothing) {
   EXPECT_EQ(registry.DeleteValue(key, "Value"), status::kOk);
   EXPECT_EQ(registry.QueryInfoKey(key, subkeys, values), status::kOk);
   EXPECT_EQ(values, 0u);
-  registry.CloseKey(key);
+  testing::ExpectOk(registry.CloseKey(key));
 }
 
 TEST(MemoryRegistrySnapshot, HoldsEveryKeyAndEveryValueWithItsType) {
@@ -99,7 +100,7 @@ TEST(MemoryRegistrySnapshot, HoldsEveryKeyAndEveryValueWithItsType) {
   registry.SetRaw("SOFTWARE\\Other", "Number", kRegDword, std::string("\x07\0\0\0", 4));
   RegKey empty = 0;
   ASSERT_EQ(registry.CreateKey(kHkeyLocalMachine, "SOFTWARE\\Other\\Empty", empty), status::kOk);
-  registry.CloseKey(empty);
+  testing::ExpectOk(registry.CloseKey(empty));
   const RegistrySnapshot expected = {
       {"SOFTWARE", {}},
       {"SOFTWARE\\Ostrel", {}},
@@ -122,7 +123,7 @@ TEST(MemoryRegistrySnapshot, HoldsEveryKeyAndEveryValueWithItsType) {
   EXPECT_NE(registry.Snapshot(), before);
   registry.SetString(kKey, "installedto", "C:\\FS95");
   EXPECT_NE(registry.Snapshot(), before);
-  registry.CloseKey(key);
+  testing::ExpectOk(registry.CloseKey(key));
 }
 
 class MemoryFilesTest : public ::testing::Test {
@@ -213,9 +214,9 @@ TEST_F(MemoryFilesTest, ACrashStopsEveryCallAndLeavesWhatWasDone) {
     std::unique_ptr<BinaryFile> file;
     ASSERT_EQ(files.Open("C:\\dst\\2", OpenMode::kCreateAlways, file), status::kOk);
     std::uint32_t done = 0;
-    EXPECT_THROW(file->Write("2", 1, done), SimulatedCrash);
+    EXPECT_THROW(IgnoreResult(file->Write("2", 1, done)), SimulatedCrash);
   }  // closing on the way out must not throw
-  EXPECT_THROW(files.GetAttributes("C:\\src\\1", attributes), SimulatedCrash);
+  EXPECT_THROW(IgnoreResult(files.GetAttributes("C:\\src\\1", attributes)), SimulatedCrash);
   EXPECT_EQ(files.AllPaths(), (std::vector<std::string>{"C:\\dst", "C:\\dst\\1", "C:\\dst\\2",
                                                         "C:\\src", "C:\\src\\1", "C:\\src\\2",
                                                         "C:\\src\\3"}));
@@ -334,8 +335,8 @@ TEST(SharedCallSequence, ACrashCountsTheChangesOfBothFakes) {
   EXPECT_EQ(fakes.files.CopyFileNew("C:\\src", "C:\\copy"), status::kOk);
   EXPECT_EQ(fakes.registry.DeleteValue(key, "Value"), status::kOk) << "the third change is made";
   std::uint32_t attributes = 0;
-  EXPECT_THROW(fakes.files.GetAttributes("C:\\src", attributes), SimulatedCrash);
-  EXPECT_THROW(fakes.registry.CloseKey(key), SimulatedCrash);
+  EXPECT_THROW(IgnoreResult(fakes.files.GetAttributes("C:\\src", attributes)), SimulatedCrash);
+  EXPECT_THROW(IgnoreResult(fakes.registry.CloseKey(key)), SimulatedCrash);
   EXPECT_EQ(fakes.registry.GetString(kKey, "Value"), std::nullopt);
   EXPECT_EQ(fakes.registry.GetString(kKey, "New"), "n");
   EXPECT_TRUE(fakes.files.FileExists("C:\\copy"));

@@ -6,6 +6,7 @@
 
 #include "contract_environment.h"
 #include "registry/registry_access.h"
+#include "support/expect_ok.h"
 
 namespace tolmarin::contract {
 namespace {
@@ -26,7 +27,7 @@ class RegistryAccessContract : public ::testing::Test {
     ASSERT_EQ(reg.SetValueEx(handle, name, type, bytes.data(),
                              static_cast<std::uint32_t>(bytes.size())),
               platform::status::kOk);
-    reg.CloseKey(handle);
+    testing::ExpectOk(reg.CloseKey(handle));
   }
 
   std::unique_ptr<ContractEnvironment> env;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contract_environment.h"
+#include "support/expect_ok.h"
 
 namespace tolmarin::contract {
 namespace {
@@ -40,23 +41,23 @@ TEST_F(RegistryContract, CreateKeyMakesEveryMissingLevel) {
   for (const char* level : {"\\A", "\\A\\B", "\\A\\B\\C"}) {
     RegKey opened = 0;
     EXPECT_EQ(reg.OpenKey(kHkeyLocalMachine, key + level, opened), status::kOk) << level;
-    reg.CloseKey(opened);
+    testing::ExpectOk(reg.CloseKey(opened));
   }
 }
 
 TEST_F(RegistryContract, KeyNamesIgnoreCaseAndKeepTheCaseTheyWereMadeWith) {
-  reg.CloseKey(Create(key + "\\MixedCase"));
+  testing::ExpectOk(reg.CloseKey(Create(key + "\\MixedCase")));
   RegKey opened = 0;
   ASSERT_EQ(reg.OpenKey(kHkeyLocalMachine, key + "\\MIXEDCASE", opened), status::kOk);
-  reg.CloseKey(opened);
-  reg.CloseKey(Create(key + "\\mixedcase"));  // the same key again, not a second one
+  testing::ExpectOk(reg.CloseKey(opened));
+  testing::ExpectOk(reg.CloseKey(Create(key + "\\mixedcase")));  // the same key again, not a second one
 
   RegKey parent = Create(key);
   char name[260] = {};
   EXPECT_EQ(reg.EnumKey(parent, 0, name, sizeof name), status::kOk);
   EXPECT_STREQ(name, "MixedCase");
   EXPECT_EQ(reg.EnumKey(parent, 1, name, sizeof name), status::kNoMoreItems);
-  reg.CloseKey(parent);
+  testing::ExpectOk(reg.CloseKey(parent));
 }
 
 TEST_F(RegistryContract, OpeningAMissingKeyFails) {
@@ -95,7 +96,7 @@ TEST_P(StringValueContract, QueryReportsSizeAndBytes) {
   size = static_cast<std::uint32_t>(buffer.size());
   ASSERT_EQ(reg.QueryValueEx(handle, "Value", &type, buffer.data(), &size), status::kOk);
   EXPECT_EQ(std::string(buffer.data(), size), c.readBack);
-  reg.CloseKey(handle);
+  testing::ExpectOk(reg.CloseKey(handle));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,14 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RegistryContract, ASmallBufferGetsMoreDataAndTheSizeNeeded) {
   RegKey handle = Create(key);
   std::string text = "hello";
-  reg.SetValueEx(handle, "Value", kRegSz, text.c_str(), 5);
+  testing::ExpectOk(reg.SetValueEx(handle, "Value", kRegSz, text.c_str(), 5));
   char buffer[8] = "xxxxxxx";
   std::uint32_t size = 5;
   std::uint32_t type = 0;
   EXPECT_EQ(reg.QueryValueEx(handle, "Value", &type, buffer, &size), status::kMoreData);
   EXPECT_EQ(size, 6u);
   EXPECT_EQ(type, kRegSz);
-  reg.CloseKey(handle);
+  testing::ExpectOk(reg.CloseKey(handle));
 }
 
 TEST_F(RegistryContract, DwordValueAndMissingValue) {
@@ -136,11 +137,11 @@ TEST_F(RegistryContract, DwordValueAndMissingValue) {
   size = 77;
   EXPECT_EQ(reg.QueryValueEx(handle, "Missing", &type, nullptr, &size), status::kFileNotFound);
   EXPECT_EQ(size, 77u) << "size untouched";
-  reg.CloseKey(handle);
+  testing::ExpectOk(reg.CloseKey(handle));
 }
 
 TEST_F(RegistryContract, EnumKeyOrderAndLimits) {
-  for (const char* name : {"b", "Z", "_a", "[x"}) reg.CloseKey(Create(key + "\\" + name));
+  for (const char* name : {"b", "Z", "_a", "[x"}) testing::ExpectOk(reg.CloseKey(Create(key + "\\" + name)));
   RegKey parent = Create(key);
   std::vector<std::string> names;
   char name[260];
@@ -153,11 +154,11 @@ TEST_F(RegistryContract, EnumKeyOrderAndLimits) {
   EXPECT_EQ(reg.EnumKey(parent, 0, name, 2), status::kMoreData) << "\"[x\" needs 3 chars";
   EXPECT_EQ(reg.EnumKey(parent, 2, name, 2), status::kOk);
   EXPECT_STREQ(name, "b");
-  reg.CloseKey(parent);
+  testing::ExpectOk(reg.CloseKey(parent));
 }
 
 TEST_F(RegistryContract, DeleteKeyRefusesAKeyWithSubkeys) {
-  reg.CloseKey(Create(key + "\\Parent\\Child"));
+  testing::ExpectOk(reg.CloseKey(Create(key + "\\Parent\\Child")));
   EXPECT_EQ(reg.DeleteKey(kHkeyLocalMachine, key + "\\Parent"), status::kAccessDenied);
   EXPECT_EQ(reg.DeleteKey(kHkeyLocalMachine, key + "\\Parent\\Child"), status::kOk);
   EXPECT_EQ(reg.DeleteKey(kHkeyLocalMachine, key + "\\Parent"), status::kOk);
@@ -167,8 +168,8 @@ TEST_F(RegistryContract, DeleteKeyRefusesAKeyWithSubkeys) {
 
 TEST_F(RegistryContract, DeleteValueAndCounts) {
   RegKey handle = Create(key);
-  reg.CloseKey(Create(key + "\\A"));
-  reg.CloseKey(Create(key + "\\B\\Deeper"));
+  testing::ExpectOk(reg.CloseKey(Create(key + "\\A")));
+  testing::ExpectOk(reg.CloseKey(Create(key + "\\B\\Deeper")));
   std::uint32_t number = 7;
   ASSERT_EQ(reg.SetValueEx(handle, "One", kRegSz, "1", 1), status::kOk);
   ASSERT_EQ(reg.SetValueEx(handle, "Two", kRegDword, &number, 4), status::kOk);
@@ -190,7 +191,7 @@ TEST_F(RegistryContract, DeleteValueAndCounts) {
   EXPECT_EQ(counts(), "0: 2 1");
   std::uint32_t size = 0;
   EXPECT_EQ(reg.QueryValueEx(handle, "Two", nullptr, nullptr, &size), status::kOk);
-  reg.CloseKey(handle);
+  testing::ExpectOk(reg.CloseKey(handle));
 
   RegKey gone = Create(key + "\\Gone");
   ASSERT_EQ(reg.DeleteKey(kHkeyLocalMachine, key + "\\Gone"), status::kOk);
@@ -198,7 +199,7 @@ TEST_F(RegistryContract, DeleteValueAndCounts) {
   std::uint32_t values = 0;
   EXPECT_EQ(reg.DeleteValue(gone, "v"), kKeyDeleted);
   EXPECT_EQ(reg.QueryInfoKey(gone, subkeys, values), kKeyDeleted);
-  reg.CloseKey(gone);
+  testing::ExpectOk(reg.CloseKey(gone));
   EXPECT_EQ(reg.DeleteValue(gone, "v"), status::kInvalidHandle);
   EXPECT_EQ(reg.QueryInfoKey(gone, subkeys, values), status::kInvalidHandle);
 }

@@ -14,6 +14,8 @@
 
 namespace tolmarin::contract {
 
+using platform::IgnoreResult;
+
 namespace {
 
 using platform::RegKey;
@@ -31,28 +33,29 @@ void DeleteKeyTree(platform::Registry& registry, RegKey root, const std::string&
     while (registry.EnumKey(key, 0, name, sizeof name) == kOk) {
       DeleteKeyTree(registry, key, name);
     }
-    registry.CloseKey(key);
+    IgnoreResult(registry.CloseKey(key));
   }
-  registry.DeleteKey(root, path);
+  IgnoreResult(registry.DeleteKey(root, path));
 }
 
 // Removes a scratch folder and everything in it, read-only files included.
+// Tidying after a test: whatever stays goes with the test's prefix.
 // Links must be gone first: a delete through one reaches its target.
 void DeleteFolderTree(platform::FileSystem& files, const std::string& folder) {
   if (folder.rfind(kScratchPrefix, 0) != 0) throw std::logic_error("not a scratch folder");
   std::vector<platform::DirEntry> entries;
-  files.FindEntries(folder + "\\*", entries);
+  IgnoreResult(files.FindEntries(folder + "\\*", entries));
   for (const platform::DirEntry& entry : entries) {
     std::string path = folder + "\\" + entry.name;
     if ((entry.attributes & platform::attr::kDirectory) != 0) {
-      files.SetAttributes(path, platform::attr::kNormal);
+      IgnoreResult(files.SetAttributes(path, platform::attr::kNormal));
       DeleteFolderTree(files, path);
     } else {
-      files.SetAttributes(path, platform::attr::kNormal);
-      files.DeleteFile(path);
+      IgnoreResult(files.SetAttributes(path, platform::attr::kNormal));
+      IgnoreResult(files.DeleteFile(path));
     }
   }
-  files.RemoveFolder(folder);
+  IgnoreResult(files.RemoveFolder(folder));
 }
 
 std::string FullPath(const std::string& path) {
@@ -153,14 +156,14 @@ class Win32Environment : public ContractEnvironment {
   }
 
   ~Win32Environment() override {
-    files_.SetCurrentFolder(startFolder_);
+    IgnoreResult(files_.SetCurrentFolder(startFolder_));
     for (const std::string& link : unixLinks_) WineLinks::Unlink(link);
     for (const std::string& link : windowsLinks_) {
       if (!RemoveDirectoryA(link.c_str())) DeleteFileA(link.c_str());
     }
     DeleteFolderTree(files_, scratch_);
     DeleteKeyTree(registry_, platform::kHkeyLocalMachine, key_);
-    registry_.DeleteKey(platform::kHkeyLocalMachine, kKeyParent);  // only once it is empty
+    IgnoreResult(registry_.DeleteKey(platform::kHkeyLocalMachine, kKeyParent));  // only once it is empty
   }
 
   platform::Registry& Registry() override { return registry_; }

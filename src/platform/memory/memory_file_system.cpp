@@ -187,7 +187,7 @@ MemoryFileSystem::Node& MemoryFileSystem::AddFile(const Place& place, std::strin
 std::string MemoryFileSystem::CurrentFolder() {
   if (calls_->Crashed()) throw SimulatedCrash{};
   ++callCounts_[FsOp::kCurrentFolder];
-  faults_.Check(FsOp::kCurrentFolder, {currentFolder_});  // counted, never failing
+  IgnoreResult(faults_.Check(FsOp::kCurrentFolder, {currentFolder_}));  // counted, never failing
   return currentFolder_;
 }
 

@@ -65,7 +65,7 @@ TEST_F(StartUpWithoutSwitch, EndsSilentlyOutsideThePackageFolder) {
 }
 
 TEST_F(StartUpWithoutSwitch, GoesOnInAFolderWithAWinterEntry) {
-  fake.files.SetCurrentFolder(kPackage);
+  ASSERT_EQ(fake.files.SetCurrentFolder(kPackage), platform::status::kOk);
   StartUp(app);
   EXPECT_EQ(app.state.SourceFolder, "D:\\Pkg\\");
   EXPECT_EQ(MainWindow().caption, "Welcome");

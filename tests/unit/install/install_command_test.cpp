@@ -16,6 +16,7 @@
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_registry.h"
 #include "scenerylist/scenery_list_format.h"
+#include "support/expect_ok.h"
 
 namespace tolmarin::install {
 namespace {
@@ -239,7 +240,7 @@ TEST_F(InstallSceneryTest, ChoosingAFolderHidesTheIndicatorOnlyAboveTheRequiredS
 TEST_F(InstallSceneryTest, TheChecksBeforeTheQuestionStopWithTheirMessage) {
   {
     testing::PackageWorld w;
-    w.fake.files.DeleteFile("C:\\FS95\\scenery\\world.vis");
+    testing::ExpectOk(w.fake.files.DeleteFile("C:\\FS95\\scenery\\world.vis"));
     w.Start();
     app::InstallScenery(w.app);
     EXPECT_EQ(w.BoxTexts(), (std::vector<std::string>{"m5 C:\\FS95"}));
@@ -249,7 +250,7 @@ TEST_F(InstallSceneryTest, TheChecksBeforeTheQuestionStopWithTheirMessage) {
   {
     // No simulator: the folder dialog is cancelled, and the install ends the program.
     testing::PackageWorld w;
-    w.fake.registry.DeleteKey(platform::kHkeyLocalMachine, product::kSimulatorKey);
+    testing::ExpectOk(w.fake.registry.DeleteKey(platform::kHkeyLocalMachine, product::kSimulatorKey));
     w.fake.windowing.OnNextModal([&w](platform::WindowId dialog) {
       w.fake.windowing.ClickControl(dialog, w.fake.windowing.FindControl(dialog, "btnCancel"));
     });
@@ -258,6 +259,20 @@ TEST_F(InstallSceneryTest, TheChecksBeforeTheQuestionStopWithTheirMessage) {
     EXPECT_EQ(w.BoxTexts(), (std::vector<std::string>{"m5 ", "m19"}));
     EXPECT_EQ(w.Boxes()[1].style, mb::kStopOk);
     EXPECT_FALSE(w.fake.registry.KeyExists(product::kRecordKey));
+  }
+  {
+    // A package folder that is there but cannot be listed is not an empty
+    // one: the install would leave its files out.
+    testing::PackageWorld w;
+    w.fake.files.FailOn(FsOp::kFindEntries, "D:\\Pkg\\VID\\*", st::kAccessDenied, 1, true);
+    w.Start();
+    const auto before = w.fake.files.Snapshot();
+    app::InstallScenery(w.app);
+    EXPECT_EQ(w.BoxTexts(), (std::vector<std::string>{
+                                "The package folder D:\\Pkg\\VID could not be read: access is denied (it "
+                                "may be read-only). Nothing was changed."}));
+    EXPECT_EQ(w.fake.files.Snapshot(), before);
+    EXPECT_FALSE(w.app.state.Installed);
   }
 }
 
@@ -300,7 +315,7 @@ TEST_F(InstallSceneryTest, AFailureOnTheWayIsUndoneToTheByte) {
   const std::string denied3[] = {"Path/File access error", "Path/File access error", "Path/File access error"};
   const Case cases[] = {
       {"missing simulator folder",
-       [](testing::FakePlatform& f) { f.files.RemoveFolder("C:\\FS95\\PILOTS"); },
+       [](testing::FakePlatform& f) { testing::ExpectOk(f.files.RemoveFolder("C:\\FS95\\PILOTS")); },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
        {ok3[0], ok3[1], ok3[2]},
        "copying D:\\Pkg\\MOD\\ORV1.STN to C:\\FS95\\PILOTS\\ORV1.STN: the folder does not exist"},
@@ -357,7 +372,7 @@ TEST_F(InstallSceneryTest, AFailureOnTheWayIsUndoneToTheByte) {
        {denied3[0], denied3[1], denied3[2]},
        "the scenery list C:\\FS95\\scenery\\world.vis could not be written: access is denied"},
       {"source gone: no Disk Error for it",
-       [](testing::FakePlatform& f) { f.files.DeleteFile("D:\\Pkg\\VID\\TOUR.VID"); },
+       [](testing::FakePlatform& f) { testing::ExpectOk(f.files.DeleteFile("D:\\Pkg\\VID\\TOUR.VID")); },
        {},
        {},
        "copying D:\\Pkg\\VID\\TOUR.VID to C:\\FS95\\VIDEOS\\TOUR.VID: the file does not exist"},
@@ -408,8 +423,8 @@ TEST_F(InstallSceneryTest, AFailureOnTheWayIsUndoneToTheByte) {
 TEST_F(InstallSceneryTest, WhatWasThereBeforeIsKeptWithItsAttributes) {
   constexpr std::uint32_t kKept = platform::attr::kReadOnly | platform::attr::kHidden;
   fake.files.WriteFile("C:\\FS95\\VIDEOS\\TOUR.VID", "the user's tour", kKept | platform::attr::kArchive);
-  fake.files.SetAttributes("C:\\FS95\\scenery\\world.vis", kKept | platform::attr::kSystem);
-  fake.files.SetAttributes("C:\\FS95\\scenery\\munich.bgl", platform::attr::kReadOnly);
+  testing::ExpectOk(fake.files.SetAttributes("C:\\FS95\\scenery\\world.vis", kKept | platform::attr::kSystem));
+  testing::ExpectOk(fake.files.SetAttributes("C:\\FS95\\scenery\\munich.bgl", platform::attr::kReadOnly));
   Start();
   Install();
   ASSERT_TRUE(app.state.Installed) << Boxes().back().text;
@@ -439,10 +454,10 @@ TEST_F(InstallSceneryTest, ALinkOnTheWayIsRefusedBeforeAnyChange) {
     w.fake.files.MakeFolders("E:\\Elsewhere");
     w.fake.files.WriteFile("E:\\Elsewhere\\MUNICH.BGL", "other");
     if (std::string(link).find('.') == std::string::npos) {
-      w.fake.files.RemoveFolder(link);
+      testing::ExpectOk(w.fake.files.RemoveFolder(link));
       w.fake.files.MakeLink(link, "E:\\Elsewhere");
     } else {
-      w.fake.files.DeleteFile(link);
+      testing::ExpectOk(w.fake.files.DeleteFile(link));
       w.fake.files.MakeLink(link, "E:\\Elsewhere\\MUNICH.BGL");
     }
     w.Start();

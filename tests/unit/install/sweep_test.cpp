@@ -19,6 +19,7 @@
 #include "registry/product.h"
 #include "support/snapshots.h"
 #include "unit/install/install_fixture.h"
+#include "support/expect_ok.h"
 
 namespace tolmarin::install {
 namespace {
@@ -52,8 +53,8 @@ struct World : testing::PackageWorld {
     fake.registry.SetQuerySizeCountsZero(false);  // values come back byte for byte
     fake.files.WriteFile("C:\\FS95\\VIDEOS\\TOUR.VID", "the user's tour",
                          platform::attr::kReadOnly | platform::attr::kArchive);
-    fake.files.SetAttributes("C:\\FS95\\scenery\\world.vis",
-                             platform::attr::kReadOnly | platform::attr::kHidden);
+    testing::ExpectOk(fake.files.SetAttributes("C:\\FS95\\scenery\\world.vis",
+                             platform::attr::kReadOnly | platform::attr::kHidden));
     fake.messageBoxes.SetDefaultAnswer(Answer);
     // A folder dialog (the simulator's key cannot be read while the calls
     // fail) is cancelled; a language dialog answered English.

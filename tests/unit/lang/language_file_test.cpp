@@ -80,6 +80,7 @@ TEST(LeadingNumber, ReadsLikeTheClassicRuntime) {
 }  // namespace tolmarin::lang
 
 #include "platform/memory/memory_file_system.h"
+#include "support/expect_ok.h"
 
 namespace tolmarin::lang {
 namespace {
@@ -91,7 +92,7 @@ TEST(LanguageFiles, LoadsOnlyTheFilesFoundAndTheLaterDuplicateWins) {
                   "ohne Zahl\r\n7\r\n30 zuletzt\r\n8 Sommer");  // no line end at the close
   files.WriteFile("C:\\Pkg\\tolmarin.ita", "6 uno\r7 due\n8 tre\r\n");
   files.MakeFolders("C:\\Pkg\\tolmarin.fre");  // a folder is not a language file
-  files.SetCurrentFolder("C:\\Pkg");
+  testing::ExpectOk(files.SetCurrentFolder("C:\\Pkg"));
   LanguageTexts texts;
   LoadLanguages(files, texts);
   EXPECT_EQ(texts.languageAvailable,

@@ -16,6 +16,7 @@
 #include "support/fake_platform.h"
 #include "unit/scenerylist/raw_list.h"
 #include "unit/scenerylist/sample_lists.h"
+#include "support/expect_ok.h"
 
 namespace tolmarin::scenerylist {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(SceneryListFileTest, RegisterThenWritePutsTheEntryFirstAndLeavesNothingBe
 TEST_F(SceneryListFileTest, AWrittenListKeepsItsAttributesAndALinkIsRefused) {
   PutFile(FileOf(RealisticList()));
   const std::uint32_t attributes = platform::attr::kReadOnly | platform::attr::kHidden | platform::attr::kArchive;
-  fake.files.SetAttributes(kPath, attributes);
+  tolmarin::testing::ExpectOk(fake.files.SetAttributes(kPath, attributes));
   ASSERT_EQ(RegisterSceneryArea(platform, 0, kPath, list, kOurs), ListOutcome::kDone);
   ASSERT_EQ(WriteSceneryList(platform, 0, kPath, list), ListOutcome::kDone);
   EXPECT_EQ(fake.files.Attributes(kPath), attributes);

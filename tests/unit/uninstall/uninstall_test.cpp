@@ -14,9 +14,12 @@
 #include "scenerylist/scenery_list_format.h"
 #include "support/snapshots.h"
 #include "unit/install/install_fixture.h"
+#include "support/expect_ok.h"
 
 namespace tolmarin::uninstall {
 namespace {
+
+using platform::IgnoreResult;
 
 namespace mb = platform::mb;
 namespace st = platform::status;
@@ -32,11 +35,11 @@ void RemoveTree(platform::memory::MemoryFileSystem& files, const std::string& fo
   std::vector<std::string> paths = files.AllPaths();
   for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
     if (it->rfind(folder, 0) != 0) continue;
-    files.SetAttributes(*it, platform::attr::kNormal);
+    testing::ExpectOk(files.SetAttributes(*it, platform::attr::kNormal));
     if (files.FolderExists(*it)) {
-      files.RemoveFolder(*it);
+      testing::ExpectOk(files.RemoveFolder(*it));
     } else {
-      files.DeleteFile(*it);
+      testing::ExpectOk(files.DeleteFile(*it));
     }
   }
 }
@@ -49,8 +52,8 @@ struct Installed : testing::PackageWorld {
     fake.files.WriteFile("C:\\FS95\\VIDEOS\\TOUR.VID", "the user's tour",
                          platform::attr::kReadOnly | platform::attr::kArchive);
     fake.files.WriteFile("C:\\FS95\\PILOTS\\ORV1.STN", "the user's station", platform::attr::kArchive);
-    fake.files.SetAttributes("C:\\FS95\\scenery\\world.vis",
-                             platform::attr::kReadOnly | platform::attr::kHidden);
+    testing::ExpectOk(fake.files.SetAttributes("C:\\FS95\\scenery\\world.vis",
+                             platform::attr::kReadOnly | platform::attr::kHidden));
     app::StartUp(app);
     beforeFiles = fake.files.Snapshot();
     beforeRegistry = fake.registry.Snapshot();
@@ -187,7 +190,7 @@ TEST(Uninstall, WhatStaysIsNamedAndASecondUninstallFinishes) {
 
     // Mended, the second uninstall finishes.
     s.fake.files.ClearFaults();
-    s.fake.files.DeleteFile("C:\\FS95\\Orvanne\\SCENERY\\MINE.BGL");
+    IgnoreResult(s.fake.files.DeleteFile("C:\\FS95\\Orvanne\\SCENERY\\MINE.BGL"));  // in one case only
     testing::AnswerLanguageDialog(s.fake);
     app::App again(s.fake.platform);
     app::StartUp(again);
