@@ -41,7 +41,8 @@ bool DeleteAll(int argc, char** argv, long& done) {
     const std::string folder = std::string(argv[i]) + "\\";
     for (const std::string& name : PlainFiles(folder)) {
       if (!DeleteFileA((folder + name).c_str())) {
-        std::fprintf(stderr, "copy_loop: %s failed: %lu\n", (folder + name).c_str(), GetLastError());
+        std::fprintf(stderr, "copy_loop: %s failed: %lu\n", (folder + name).c_str(),
+                     GetLastError());
         return false;
       }
       ++done;
@@ -58,8 +59,9 @@ int main(int argc, char** argv) {
   const bool fresh = argc >= 2 && std::strcmp(argv[1], "/NEW") == 0;
   const int first = fresh ? 2 : 1;
   if (deleting ? argc < 3 : argc - first < 2 || (argc - first) % 2 != 0) {
-    std::fprintf(stderr, "usage: copy_loop [/NEW] SOURCE TARGET [SOURCE TARGET ...]\n"
-                         "       copy_loop /DELETE FOLDER [FOLDER ...]\n");
+    std::fprintf(stderr,
+                 "usage: copy_loop [/NEW] SOURCE TARGET [SOURCE TARGET ...]\n"
+                 "       copy_loop /DELETE FOLDER [FOLDER ...]\n");
     return 2;
   }
   LARGE_INTEGER frequency;

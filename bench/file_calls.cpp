@@ -47,7 +47,9 @@ BOOL CopyByHand(const std::string& from, const std::string& to) {
     ok = WriteFile(out, buffer, read, &written, nullptr) && written == read;
   }
   FILETIME times[3];
-  if (ok && GetFileTime(in, &times[0], &times[1], &times[2])) SetFileTime(out, nullptr, nullptr, &times[2]);
+  if (ok && GetFileTime(in, &times[0], &times[1], &times[2])) {
+    SetFileTime(out, nullptr, nullptr, &times[2]);
+  }
   CloseHandle(in);
   CloseHandle(out);
   return ok;
@@ -68,8 +70,8 @@ int main(int argc, char** argv) {
   HWND window = CreateWindowA("STATIC", "file_calls", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
                               nullptr, GetModuleHandleA(nullptr), nullptr);
   ShowWindow(window, SW_SHOWNOACTIVATE);
-  HANDLE log = CreateFileA((work + "log.txt").c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE log = CreateFileA((work + "log.txt").c_str(), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   DWORD logEnd = 0;
   const std::string line = "file\t" + work + "copies\\TEXTURE\\T00001.DAT\r\n";
 
@@ -80,12 +82,18 @@ int main(int argc, char** argv) {
   };
   const std::vector<Step> steps = {
       {"CopyFileA, overwrite allowed (new file)", "a",
-       [](const std::string& f, const std::string& t) { return CopyFileA(f.c_str(), t.c_str(), FALSE); }},
+       [](const std::string& f, const std::string& t) {
+         return CopyFileA(f.c_str(), t.c_str(), FALSE);
+       }},
       {"CopyFileA, fail if exists (new file)", "b",
-       [](const std::string& f, const std::string& t) { return CopyFileA(f.c_str(), t.c_str(), TRUE); }},
+       [](const std::string& f, const std::string& t) {
+         return CopyFileA(f.c_str(), t.c_str(), TRUE);
+       }},
       {"CreateFile/ReadFile/WriteFile/SetFileTime (new file)", "c", CopyByHand},
       {"SetFileAttributesA normal", "b",
-       [](const std::string&, const std::string& t) { return SetFileAttributesA(t.c_str(), FILE_ATTRIBUTE_NORMAL); }},
+       [](const std::string&, const std::string& t) {
+         return SetFileAttributesA(t.c_str(), FILE_ATTRIBUTE_NORMAL);
+       }},
       {"GetFileAttributesA", "b",
        [](const std::string&, const std::string& t) {
          return GetFileAttributesA(t.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -104,7 +112,8 @@ int main(int argc, char** argv) {
          while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
          return TRUE;
        }},
-      {"GetTickCount", nullptr, [](const std::string&, const std::string&) { return GetTickCount() != 0 || true; }},
+      {"GetTickCount", nullptr,
+       [](const std::string&, const std::string&) { return GetTickCount() != 0 || true; }},
       {"SetWindowTextA (shown window)", nullptr,
        [&](const std::string&, const std::string& t) { return SetWindowTextA(window, t.c_str()); }},
       {"GetFullPathNameA", "b",
@@ -122,8 +131,9 @@ int main(int argc, char** argv) {
          using FinalPathName = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
          static const auto finalPathName = reinterpret_cast<FinalPathName>(reinterpret_cast<void*>(
              GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
-         HANDLE handle = CreateFileA(t.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+         HANDLE handle =
+             CreateFileA(t.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
          if (handle == INVALID_HANDLE_VALUE) return FALSE;
          char final[MAX_PATH];
          const DWORD length = finalPathName(handle, final, MAX_PATH, 0);
@@ -151,7 +161,8 @@ int main(int argc, char** argv) {
       if (!step.call(from + name, to + name)) ++failed;
     }
     const double each = (Now() - start) / static_cast<double>(names.size());
-    std::printf("%-55s %8.1f us a call (%zu calls, %ld failed)\n", step.name, each, names.size(), failed);
+    std::printf("%-55s %8.1f us a call (%zu calls, %ld failed)\n", step.name, each, names.size(),
+                failed);
   }
   CloseHandle(log);
   DestroyWindow(window);

@@ -56,7 +56,9 @@ sl::SceneryList AtTheLimits() {
   list.valueCount = sl::kMaxValues;
   for (int i = 1; i <= sl::kMaxValues; ++i) list.values[i] = i;
   list.areaCount = sl::kMaxAreas;
-  for (int i = 1; i <= sl::kMaxAreas; ++i) list.areas[i] = {1, 2, "P\\*.bgl", "T" + std::to_string(i)};
+  for (int i = 1; i <= sl::kMaxAreas; ++i) {
+    list.areas[i] = {1, 2, "P\\*.bgl", "T" + std::to_string(i)};
+  }
   list.recordCount = sl::kMaxRecords;
   list.textCount = sl::kMaxTexts;
   return list;
@@ -141,7 +143,8 @@ int main(int argc, char** argv) {
   };
   for (const auto& [name, bytes] : seeds) {
     std::ofstream out(folder + "/" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) {
       std::cerr << "make_seeds: cannot write " << folder << "/" << name << "\n";
       return 1;

@@ -36,7 +36,8 @@ std::string ToUtf8(const std::wstring& text) {
 
 std::wstring FromUtf8(const std::string& text) {
   if (text.empty()) return {};
-  int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring out(static_cast<size_t>(size), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
   return out;
@@ -57,11 +58,21 @@ std::string JsonString(const std::string& text) {
   std::string out = "\"";
   for (unsigned char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buffer[8];
@@ -167,15 +178,14 @@ std::string WindowJson(HWND window, bool visible) {
   GetWindowThreadProcessId(window, &processId);
   RECT r{};
   GetWindowRect(window, &r);
-  std::string json = "{\"hwnd\": " + JsonString(HandleText(window)) +
-                     ", \"pid\": " + std::to_string(processId) +
-                     ", \"exe\": " + JsonString(ProcessImageName(processId)) +
-                     ", \"class\": " + JsonString(ClassName(window)) +
-                     ", \"title\": " + JsonString(WindowText(window)) +
-                     ", \"visible\": " + (visible ? "true" : "false") +
-                     ", \"rect\": " + RectJson(r) +
-                     ", \"client\": " + RectJson(ClientRectOnScreen(window)) +
-                     ", \"text\": " + JsonString(DialogText(window));
+  std::string json =
+      "{\"hwnd\": " + JsonString(HandleText(window)) + ", \"pid\": " + std::to_string(processId) +
+      ", \"exe\": " + JsonString(ProcessImageName(processId)) +
+      ", \"class\": " + JsonString(ClassName(window)) +
+      ", \"title\": " + JsonString(WindowText(window)) +
+      ", \"visible\": " + (visible ? "true" : "false") + ", \"rect\": " + RectJson(r) +
+      ", \"client\": " + RectJson(ClientRectOnScreen(window)) +
+      ", \"text\": " + JsonString(DialogText(window));
   json += ", \"children\": [";
   bool first = true;
   for (HWND child : visible ? ChildWindows(window) : std::vector<HWND>{}) {
@@ -225,8 +235,8 @@ int Watch(int intervalMs) {
     for (HWND window : TopLevelWindows()) {
       Seen state{IsWindowVisible(window) != FALSE, WindowText(window), {}};
       auto before = seen.find(window);
-      state.lastTitle = !state.title.empty() || before == seen.end() ? state.title
-                                                                     : before->second.lastTitle;
+      state.lastTitle =
+          !state.title.empty() || before == seen.end() ? state.title : before->second.lastTitle;
       const char* event = nullptr;
       if (before == seen.end()) {
         event = state.visible ? "shown" : "created";
@@ -239,8 +249,8 @@ int Watch(int intervalMs) {
       }
       if (event) {
         std::string json = WindowJson(window, state.visible);
-        Print("{\"event\": \"" + std::string(event) + "\", \"ms\": " +
-              std::to_string(GetTickCount() - start) + ", " + json.substr(1));
+        Print("{\"event\": \"" + std::string(event) +
+              "\", \"ms\": " + std::to_string(GetTickCount() - start) + ", " + json.substr(1));
       }
       now[window] = state;
     }
@@ -301,7 +311,8 @@ HWND FindButton(HWND window, const std::string& button) {
     if (!IsWindowVisible(child)) continue;
     if (AllDigits(button)) {
       if (GetDlgCtrlID(child) == std::atoi(button.c_str())) return child;
-    } else if (SameTextIgnoringCase(WithoutAmpersands(WindowText(child)), WithoutAmpersands(button))) {
+    } else if (SameTextIgnoringCase(WithoutAmpersands(WindowText(child)),
+                                    WithoutAmpersands(button))) {
       return child;
     }
   }
@@ -316,7 +327,8 @@ int Click(const std::string& windowName, const std::string& button) {
   }
   HWND target = FindButton(window, button);
   if (!target) {
-    std::fprintf(stderr, "winhelper: no button %s in window %s\n", button.c_str(), windowName.c_str());
+    std::fprintf(stderr, "winhelper: no button %s in window %s\n", button.c_str(),
+                 windowName.c_str());
     return 3;
   }
   // Posted, not sent: the click may open a modal box, and a sent message
@@ -338,16 +350,23 @@ int Close(const std::string& windowName) {
 LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const char* button = nullptr;
   switch (message) {
-    case WM_LBUTTONDOWN: button = "left"; break;
-    case WM_RBUTTONDOWN: button = "right"; break;
-    case WM_MBUTTONDOWN: button = "middle"; break;
+    case WM_LBUTTONDOWN:
+      button = "left";
+      break;
+    case WM_RBUTTONDOWN:
+      button = "right";
+      break;
+    case WM_MBUTTONDOWN:
+      button = "middle";
+      break;
     case WM_COMMAND:
       Print("{\"event\": \"command\", \"id\": " + std::to_string(LOWORD(wParam)) + "}");
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
-    default: break;
+    default:
+      break;
   }
   if (button) {
     Print("{\"event\": \"press\", \"button\": \"" + std::string(button) +
@@ -470,6 +489,4 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 }  // namespace tolmarin::winhelper
 
-int main() {
-  return tolmarin::winhelper::Run(tolmarin::winhelper::Arguments());
-}
+int main() { return tolmarin::winhelper::Run(tolmarin::winhelper::Arguments()); }

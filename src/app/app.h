@@ -64,10 +64,8 @@ class App : public platform::WindowEvents {
   // frmMain's events. Each runs its work at the failure boundary: a failure
   // is told to the user and ends the program. While a command runs (the
   // messages are looked at during a copy), clicks and presses wait for it.
-  void OnMouseDown(platform::ControlId control, int button, int shift, double x,
-                   double y) override;
-  void OnMouseMove(platform::ControlId control, int button, int shift, double x,
-                   double y) override;
+  void OnMouseDown(platform::ControlId control, int button, int shift, double x, double y) override;
+  void OnMouseMove(platform::ControlId control, int button, int shift, double x, double y) override;
   void OnClick(platform::ControlId control) override;
   void OnClose() override;
   void OnEscape() override;
@@ -78,9 +76,9 @@ class App : public platform::WindowEvents {
   std::unique_ptr<ui::MainWindow> mainWindow_;
   std::unique_ptr<ui::LanguageDialog> languageDialog_;
   std::unique_ptr<ui::FolderDialog> folderDialog_;
-  bool busy_ = false;        // a command of the main window runs
-  bool stoppable_ = false;   // it is an install that may be stopped
-  bool stopWanted_ = false;  // the close box or Esc was used meanwhile
+  bool busy_ = false;              // a command of the main window runs
+  bool stoppable_ = false;         // it is an install that may be stopped
+  bool stopWanted_ = false;        // the close box or Esc was used meanwhile
   bool messagesLookedAt_ = false;  // by StopAsked, during this work
   std::uint32_t messagesLookedAtTick_ = 0;
 };

@@ -57,8 +57,8 @@ bool UninstallScenery(App& app) {
   const lang::Wording words = app.Words();
   copy::CommandRun run{app.platform, app.frmMain(), words};
   uninstall::RecordedLog recorded;
-  for (const auto& [name, value] : {std::pair{"InstallLog", &recorded.path},
-                                    std::pair{"InstallLogDigest", &recorded.digest}}) {
+  for (const auto& [name, value] :
+       {std::pair{"InstallLog", &recorded.path}, std::pair{"InstallLogDigest", &recorded.digest}}) {
     registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine, product::kRecordKey,
                             name, *value);
   }

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "files/failure_reason.h"
-#include "ui/file_errors.h"
 #include "files/file_failure.h"
-#include "texts/program_texts.h"
 #include "registry/product.h"
+#include "texts/program_texts.h"
+#include "ui/file_errors.h"
 
 namespace tolmarin::app {
 
@@ -43,7 +43,8 @@ void RunAtBoundary(platform::Platform& platform, int language, bool askDiskError
   } catch (const std::bad_alloc&) {
     EndWithMessage(platform, language, ProgramText(Text::kOutOfMemory, language));
   } catch (const std::exception& failure) {
-    EndWithMessage(platform, language, ProgramText(Text::kUnexpectedFailure, language, {failure.what()}));
+    EndWithMessage(platform, language,
+                   ProgramText(Text::kUnexpectedFailure, language, {failure.what()}));
   }
 }
 

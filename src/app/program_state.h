@@ -14,11 +14,11 @@
 
 namespace tolmarin::app {
 
-struct ProgramState : lang::LanguageFields,     // CurrentLanguage, Texts, LanguageAsked
-                      copy::PackageFields,   // SourceFolder, FileLists, TotalFiles, CopiedFiles
-                      copy::TargetFields,    // SimFolder, InstallFolder, SceneryListPath,
-                                                // SceneryEntry, SceneryList
-                      seasons::SeasonFields {    // SelectedSeason, SelectedSeasonName, SeasonNames
+struct ProgramState : lang::LanguageFields,    // CurrentLanguage, Texts, LanguageAsked
+                      copy::PackageFields,     // SourceFolder, FileLists, TotalFiles, CopiedFiles
+                      copy::TargetFields,      // SimFolder, InstallFolder, SceneryListPath,
+                                               // SceneryEntry, SceneryList
+                      seasons::SeasonFields {  // SelectedSeason, SelectedSeasonName, SeasonNames
   // The installation record was found at the last refresh: the season page
   // is shown.
   bool Installed = false;

@@ -8,8 +8,8 @@
 namespace tolmarin::app {
 
 std::string LocateSimulator(App& app) {
-  if (registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine, product::kSimulatorKey,
-                              "InstalledTo", app.state.SimFolder)) {
+  if (registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine,
+                              product::kSimulatorKey, "InstalledTo", app.state.SimFolder)) {
     return app.state.SimFolder;
   }
   ui::FolderDialog& dialog = app.frmChooseDir();

@@ -7,19 +7,19 @@
 #include "app/failure_boundary.h"
 #include "app/main_window_behaviour.h"
 #include "app/simulator.h"
-#include "files/file_helpers.h"
 #include "copy/file_lists.h"
 #include "copy/folders.h"
+#include "files/file_helpers.h"
 #include "install/free_space.h"
 #include "install/install_command.h"
-#include "log/unfinished_work.h"
-#include "uninstall/uninstall.h"
 #include "lang/language_file.h"
 #include "lang/leading_number.h"
-#include "texts/program_texts.h"
+#include "log/unfinished_work.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
+#include "texts/program_texts.h"
 #include "ui/window_placement.h"
+#include "uninstall/uninstall.h"
 
 namespace tolmarin::app {
 
@@ -57,8 +57,7 @@ void HideAllPictures(ui::MainWindow& window) {
   for (ui::Control* control :
        {&window.imgWinterOn, &window.imgSpringOn, &window.imgSummerOn, &window.imgFallOn,
         &window.imgTrashcanOn, &window.imgSeasonCessnaOn, &window.ImgInstCessnaOn,
-        &window.imgSeasonAboutOn, &window.imgInstAboutOn, &window.lblSeason,
-        &window.imgNoSpace}) {
+        &window.imgSeasonAboutOn, &window.imgInstAboutOn, &window.lblSeason, &window.imgNoSpace}) {
     control->Hide();
   }
 }
@@ -91,8 +90,9 @@ void RecoverUnfinishedWork(App& app) {
   std::string text;
   switch (recovery) {
     case log::Recovery::kUndone:
-      text = found.work == log::WorkKind::kSeason ? say(Text::kRecoveredSeason)
-                                                       : say(Text::kRecoveredInstall, {product::kProductName});
+      text = found.work == log::WorkKind::kSeason
+                 ? say(Text::kRecoveredSeason)
+                 : say(Text::kRecoveredInstall, {product::kProductName});
       break;
     case log::Recovery::kFinished:
       text = say(Text::kRecoveredFinished, {product::kProductName});
@@ -116,9 +116,8 @@ void StartUp(App& app) {
   RunStartupStep(app, [&] { lang::LoadLanguages(files, app.state.Texts); });
   RunStartupStep(app, [&] { app.frmMain().form.SetCaption(app.Message(6)); });
   RunStartupStep(app, [&] { app.state.SourceFolder = files::AddBackslash(files.CurrentFolder()); });
-  RunStartupStep(app, [&] {
-    ui::CenterOnScreen(app.frmMain().form, app.platform.windowing.Screen());
-  });
+  RunStartupStep(app,
+                 [&] { ui::CenterOnScreen(app.frmMain().form, app.platform.windowing.Screen()); });
   RunStartupStep(app, [&] {
     ui::MainWindow& w = app.frmMain();
     const platform::ScreenMetrics screen = app.platform.windowing.Screen();
@@ -187,9 +186,8 @@ void RefreshMainWindow(App& app) {
   if (!state.SimFolder.empty()) {
     copy::PrepareSceneryEntry(state);
     // Exactly the required space counts as enough here.
-    if (!state.Installed &&
-        install::FreeMegabytes(files, state.InstallFolder.substr(0, 2) + "\\") <
-            install::kRequiredMegabytes) {
+    if (!state.Installed && install::FreeMegabytes(files, state.InstallFolder.substr(0, 2) + "\\") <
+                                install::kRequiredMegabytes) {
       window.imgNoSpace.Show();
     }
   }

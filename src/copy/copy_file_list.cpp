@@ -4,43 +4,48 @@
 #include <map>
 
 #include "copy/progress.h"
-#include "texts/program_texts.h"
 #include "platform/letter_case.h"
+#include "texts/program_texts.h"
 
 namespace tolmarin::copy {
 
 namespace {
 
 // The files in `folder` (ending in a backslash): upper-case name, size.
-std::map<std::string, std::uint64_t> FilesIn(platform::FileSystem& files, const std::string& folder) {
+std::map<std::string, std::uint64_t> FilesIn(platform::FileSystem& files,
+                                             const std::string& folder) {
   std::vector<platform::DirEntry> entries;
   // A folder that cannot be listed is looked at file by file as it is copied.
   platform::IgnoreResult(files.FindEntries(folder + "*.*", entries));
   std::map<std::string, std::uint64_t> found;
-  for (const platform::DirEntry& entry : entries) found[platform::AsciiUpper(entry.name)] = entry.size;
+  for (const platform::DirEntry& entry : entries) {
+    found[platform::AsciiUpper(entry.name)] = entry.size;
+  }
   return found;
 }
 
 }  // namespace
 
 ui::CopyOutcome CopyFileList(CopyRun& run, const std::vector<std::string>& list,
-                         const std::string& from, const std::string& to) {
+                             const std::string& from, const std::string& to) {
   if (list.size() <= 1) return {};
   const std::map<std::string, std::uint64_t> existing = FilesIn(run.platform.files, to);
   const std::map<std::string, std::uint64_t> sources = FilesIn(run.platform.files, from);
   for (std::size_t i = 1; i < list.size(); ++i) {
     if (run.stopAsked()) return ui::CopyOutcome{false, {}, platform::status::kOk, true};
     const std::string& name = list[i];
-    const std::string title = run.wording.Message(31) + " " + name + Update_files_copied(run.package);
+    const std::string title =
+        run.wording.Message(31) + " " + name + Update_files_copied(run.package);
     const auto size = sources.find(platform::AsciiUpper(name));
-    const bool waitedFor = size != sources.end() && run.title.TakesLong(size->second, run.bytesCopied);
+    const bool waitedFor =
+        size != sources.end() && run.title.TakesLong(size->second, run.bytesCopied);
     run.title.Show(title, waitedFor || i + 1 == list.size());
 
     const std::string source = from + name;
     const std::string target = to + name;
     const bool there = existing.count(platform::AsciiUpper(name)) != 0;
-    ui::CopyOutcome outcome =
-        ui::RunCopyStep(run.platform.messageBoxes, run.wording.Say(texts::Text::kStepCopy, {source, target}), [&] {
+    ui::CopyOutcome outcome = ui::RunCopyStep(
+        run.platform.messageBoxes, run.wording.Say(texts::Text::kStepCopy, {source, target}), [&] {
           const platform::Status status = run.work.CopyIn(source, target, there);
           // A file that fails is waited for: the Disk Error shown next is about it.
           if (status != platform::status::kOk) run.title.Show(title, true);

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/file_step.h"
 #include "copy/install_fields.h"
-#include "log/logged_work.h"
 #include "copy/progress.h"
 #include "lang/wording.h"
+#include "log/logged_work.h"
 #include "platform/platform.h"
+#include "ui/file_step.h"
 #include "ui/main_window_view.h"
 
 namespace tolmarin::copy {
@@ -57,6 +57,6 @@ struct CopyRun {
 // first step the user does not get through (see RunCopyStep), or when the
 // user asks to stop.
 ui::CopyOutcome CopyFileList(CopyRun& run, const std::vector<std::string>& list,
-                         const std::string& from, const std::string& to);
+                             const std::string& from, const std::string& to);
 
 }  // namespace tolmarin::copy

@@ -29,7 +29,8 @@ void RebuildFileLists(platform::FileSystem& files, PackageFields& package) {
   }
 }
 
-const UnreadableFolder* FirstUnreadable(const PackageFields& package, std::initializer_list<int> lists) {
+const UnreadableFolder* FirstUnreadable(const PackageFields& package,
+                                        std::initializer_list<int> lists) {
   for (int list : lists) {
     const auto& unreadable = package.Unreadable[static_cast<std::size_t>(list)];
     if (unreadable) return &*unreadable;
@@ -45,7 +46,8 @@ void CollectFiles(platform::FileSystem& files, const std::string& folder, int li
   // from it refuses to start rather than leave its files out.
   const platform::Status listed = files.FindEntries(folder + "\\*.*", entries);
   if (listed != platform::status::kOk && listed != platform::status::kFileNotFound &&
-      listed != platform::status::kPathNotFound && !package.Unreadable[static_cast<std::size_t>(list)]) {
+      listed != platform::status::kPathNotFound &&
+      !package.Unreadable[static_cast<std::size_t>(list)]) {
     package.Unreadable[static_cast<std::size_t>(list)] = UnreadableFolder{folder, listed};
   }
   auto& names = package.FileLists[static_cast<std::size_t>(list)];

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <array>
-#include <initializer_list>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,8 +16,8 @@ inline constexpr int kFileListCount = 11;
 
 // The package's source folders, by list number (slot 0 unused).
 inline constexpr std::array<const char*, kFileListCount + 1> kFileListFolders = {
-    "", "WINTER", "SPRING", "SUMMER", "FALL", "SCENERY", "TEXTURE",
-    "MOD", "VID", "ADV", "WAV_WPP", "SC_BGL"};
+    "",        "WINTER", "SPRING", "SUMMER", "FALL",    "SCENERY",
+    "TEXTURE", "MOD",    "VID",    "ADV",    "WAV_WPP", "SC_BGL"};
 
 // Each list holds the empty placeholder in slot 0 and the bare file names
 // from slot 1 on.
@@ -37,7 +37,8 @@ struct UnreadableFolder {
 void RebuildFileLists(platform::FileSystem& files, PackageFields& package);
 
 // The first of `lists` whose folder could not be listed, or null.
-const UnreadableFolder* FirstUnreadable(const PackageFields& package, std::initializer_list<int> lists);
+const UnreadableFolder* FirstUnreadable(const PackageFields& package,
+                                        std::initializer_list<int> lists);
 
 // Appends the plain files of `folder` (no folders, no hidden or system
 // files) to list `list`. A missing folder adds nothing.

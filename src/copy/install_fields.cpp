@@ -12,6 +12,8 @@ void PrepareSceneryEntry(TargetFields& target) {
   target.SceneryEntry.title = std::string(product::kProductName) + " " + product::kVersion;
 }
 
-std::string UninstallerFolder(const std::string& installFolder) { return installFolder + "\\Uninstall"; }
+std::string UninstallerFolder(const std::string& installFolder) {
+  return installFolder + "\\Uninstall";
+}
 
 }  // namespace tolmarin::copy

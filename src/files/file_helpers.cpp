@@ -41,8 +41,7 @@ bool FolderExists(platform::FileSystem& files, const std::string& path) {
 }
 
 platform::Status ReadWholeFile(platform::FileSystem& files, const std::string& path,
-                               std::string& contents, std::uint32_t& length,
-                               std::uint32_t limit) {
+                               std::string& contents, std::uint32_t& length, std::uint32_t limit) {
   contents.clear();
   length = 0;
   std::unique_ptr<platform::BinaryFile> file;
@@ -71,9 +70,11 @@ platform::Status ReadWholeFile(platform::FileSystem& files, const std::string& p
   return st::kOk;
 }
 
-platform::Status WriteNewFile(platform::FileSystem& files, const std::string& path, const std::string& bytes) {
+platform::Status WriteNewFile(platform::FileSystem& files, const std::string& path,
+                              const std::string& bytes) {
   std::unique_ptr<platform::BinaryFile> file;
-  if (platform::Status status = files.Open(path, platform::OpenMode::kCreateNew, file); status != st::kOk) {
+  if (platform::Status status = files.Open(path, platform::OpenMode::kCreateNew, file);
+      status != st::kOk) {
     return status;
   }
   const auto size = static_cast<std::uint32_t>(bytes.size());
@@ -90,7 +91,6 @@ platform::Status WriteNewFile(platform::FileSystem& files, const std::string& pa
   }
   return status;
 }
-
 
 std::string UnguessableName(platform::Random& random, const std::string& prefix,
                             const std::string& suffix) {

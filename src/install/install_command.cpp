@@ -12,12 +12,12 @@
 #include "install/link_check.h"
 #include "install/scenery_list_check.h"
 #include "log/unfinished_work.h"
-#include "texts/language_table.h"
 #include "registry/product.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
 #include "scenerylist/scenery_list_format.h"
 #include "seasons/season_date.h"
+#include "texts/language_table.h"
 
 namespace tolmarin::install {
 
@@ -25,8 +25,8 @@ namespace {
 
 namespace sl = scenerylist;
 namespace st = platform::status;
-using texts::Text;
 using platform::mb::kStopOk;
+using texts::Text;
 
 std::string ConfirmationText(const lang::Wording& words, const std::string& installFolder) {
   return words.Message(14) + "  " + words.Message(15) + "\r" + installFolder + "\r" + "( " +
@@ -45,8 +45,8 @@ struct Stop {
 // the new list in its place through the log.
 Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
   const int language = run.wording.Language();
-  switch (sl::RegisterSceneryArea(run.platform, language, target.SceneryListPath, target.SceneryList,
-                                  target.SceneryEntry)) {
+  switch (sl::RegisterSceneryArea(run.platform, language, target.SceneryListPath,
+                                  target.SceneryList, target.SceneryEntry)) {
     case sl::ListOutcome::kDone:
       break;
     case sl::ListOutcome::kNoFile:
@@ -58,7 +58,8 @@ Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
   }
   std::vector<std::uint8_t> bytes;
   sl::ListLayout layout;
-  if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout); !result.ok) {
+  if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout);
+      !result.ok) {
     sl::RefuseSceneryList(run.platform.messageBoxes, language, target.SceneryListPath, result);
     return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
   }
@@ -88,9 +89,9 @@ Stop WriteRecord(copy::CopyRun& run, const InstallationRecord& record) {
 ui::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& installFolder) {
   platform::FileSystem& files = run.platform.files;
   const std::string folder = copy::UninstallerFolder(installFolder);
-  ui::CopyOutcome outcome = ui::RunCopyStep(run.platform.messageBoxes,
-                                    run.wording.Say(Text::kStepCreateFolder, {folder}),
-                                    [&] { return run.work.MakeFolder(folder); });
+  ui::CopyOutcome outcome =
+      ui::RunCopyStep(run.platform.messageBoxes, run.wording.Say(Text::kStepCreateFolder, {folder}),
+                      [&] { return run.work.MakeFolder(folder); });
   if (!outcome.completed) return outcome;
   std::vector<std::pair<std::string, std::string>> copies = {
       {run.platform.process.ProgramPath(), folder + "\\tolmarin.exe"}};
@@ -98,15 +99,19 @@ ui::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& installFo
     const std::string name = texts::LanguageFileName(language);
     bool there = false;
     std::uint32_t attributes = 0;
-    outcome = ui::RunCopyStep(run.platform.messageBoxes,
-                          run.wording.Say(Text::kStepCopy, {run.package.SourceFolder + name, folder + "\\" + name}),
-                          [&] { return files::LookUp(files, run.package.SourceFolder + name, there, attributes); });
+    outcome = ui::RunCopyStep(
+        run.platform.messageBoxes,
+        run.wording.Say(Text::kStepCopy, {run.package.SourceFolder + name, folder + "\\" + name}),
+        [&] { return files::LookUp(files, run.package.SourceFolder + name, there, attributes); });
     if (!outcome.completed) return outcome;
     if (there) copies.emplace_back(run.package.SourceFolder + name, folder + "\\" + name);
   }
   for (const auto& [from, to] : copies) {
-    outcome = ui::RunCopyStep(run.platform.messageBoxes, run.wording.Say(Text::kStepCopy, {from, to}),
-                          [&, &from = from, &to = to] { return run.work.CopyIn(from, to, files::EntryExists(files, to)); });
+    outcome =
+        ui::RunCopyStep(run.platform.messageBoxes, run.wording.Say(Text::kStepCopy, {from, to}),
+                        [&, &from = from, &to = to] {
+                          return run.work.CopyIn(from, to, files::EntryExists(files, to));
+                        });
     if (!outcome.completed) return outcome;
   }
   return {};
@@ -114,12 +119,13 @@ ui::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& installFo
 
 // The copy, the uninstaller, the scenery list entry, the record and the
 // commit, in that order: the record is the last thing written.
-Stop InstallThroughLog(copy::CommandRun& command, copy::PackageFields& package, copy::TargetFields& target,
-                       log::LoggedWork& work) {
+Stop InstallThroughLog(copy::CommandRun& command, copy::PackageFields& package,
+                       copy::TargetFields& target, log::LoggedWork& work) {
   const lang::Wording& words = command.wording;
   const int language = words.Language();
   copy::CopyRun run(command, package, work);
-  if (ui::CopyOutcome copied = InstallFiles(run, target.SimFolder, target.InstallFolder); !copied.completed) {
+  if (ui::CopyOutcome copied = InstallFiles(run, target.SimFolder, target.InstallFolder);
+      !copied.completed) {
     return copied.stoppedByUser ? Stop{{}, true} : Stop{ui::DescribeStop(copied, language)};
   }
   if (ui::CopyOutcome copied = CopyUninstaller(run, target.InstallFolder); !copied.completed) {
@@ -129,25 +135,27 @@ Stop InstallThroughLog(copy::CommandRun& command, copy::PackageFields& package, 
   if (Stop stop = RegisterWithSimulator(run, target); stop.Stopped()) return stop;
   std::int16_t season = 0;
   seasons::GetSystemSeason(command.platform.clock, season);
-  if (Stop stop = WriteRecord(run, InstallationRecord{target.InstallFolder, target.SimFolder,
-                                                     package.SourceFolder, season,
-                                                     static_cast<std::int16_t>(language),
-                                                     work.LogPath(),
-                                                     static_cast<std::uint32_t>((run.bytesCopied + 1023) / 1024)});
+  if (Stop stop = WriteRecord(
+          run, InstallationRecord{target.InstallFolder, target.SimFolder, package.SourceFolder,
+                                  season, static_cast<std::int16_t>(language), work.LogPath(),
+                                  static_cast<std::uint32_t>((run.bytesCopied + 1023) / 1024)});
       stop.Stopped()) {
     return stop;
   }
   if (platform::Status finished = FinishWork(command.platform, log::WorkKind::kInstall, work);
       finished != st::kOk) {
-    return Stop{words.Say(Text::kStepStopped,
-                          {words.Say(Text::kStepLog, {work.LogPath()}), files::FailureReason(finished, language)})};
+    return Stop{words.Say(Text::kStepStopped, {words.Say(Text::kStepLog, {work.LogPath()}),
+                                               files::FailureReason(finished, language)})};
   }
   return {};
 }
 
 // Why the work could not start, for the user.
-std::string BeginFailure(const lang::Wording& words, const std::string& folder, platform::Status status) {
-  if (status == log::kPointerNotWritten) return words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
+std::string BeginFailure(const lang::Wording& words, const std::string& folder,
+                         platform::Status status) {
+  if (status == log::kPointerNotWritten) {
+    return words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
+  }
   return words.Say(Text::kStepStopped, {words.Say(Text::kStepBegin, {folder}),
                                         files::FailureReason(status, words.Language())});
 }
@@ -164,19 +172,21 @@ void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const St
   const lang::Wording& words = run.wording;
   std::string text;
   if (report.Complete()) {
-    text = stop.byUser ? words.Say(Text::kInstallStoppedUndone) : words.Say(Text::kInstallUndone, {stop.what});
+    text = stop.byUser ? words.Say(Text::kInstallStoppedUndone)
+                       : words.Say(Text::kInstallUndone, {stop.what});
   } else {
     std::string lines;
     for (const std::string& line : report.lines) lines += "\r" + line;
-    text = words.Say(Text::kInstallNotUndone, {stop.byUser ? words.Say(Text::kStoppedByUser) : stop.what, lines});
+    text = words.Say(Text::kInstallNotUndone,
+                     {stop.byUser ? words.Say(Text::kStoppedByUser) : stop.what, lines});
   }
   run.platform.messageBoxes.Show(text, kStopOk, title);
 }
 
 }  // namespace
 
-InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package, copy::TargetFields& target,
-                          const seasons::SeasonFields& seasons) {
+InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
+                          copy::TargetFields& target, const seasons::SeasonFields& seasons) {
   platform::MessageBoxes& boxes = run.platform.messageBoxes;
   const lang::Wording& words = run.wording;
   const int language = words.Language();
@@ -198,7 +208,8 @@ InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package, c
   // A package folder that could not be listed would leave its files out.
   std::int16_t today = 0;
   seasons::GetSystemSeason(run.platform.clock, today);
-  if (const copy::UnreadableFolder* unreadable = copy::FirstUnreadable(package, {5, 6, 7, 8, 9, 10, 11, today})) {
+  if (const copy::UnreadableFolder* unreadable =
+          copy::FirstUnreadable(package, {5, 6, 7, 8, 9, 10, 11, today})) {
     boxes.Show(words.Say(Text::kPackageFolderUnreadable,
                          {unreadable->folder, files::FailureReason(unreadable->status, language)}),
                kStopOk, title);
@@ -225,7 +236,8 @@ InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package, c
     case sl::ListOutcome::kAbandoned:
       return InstallEnd::kEndProgram;
   }
-  if (const std::string link = FindLinkOnTheWay(run.platform.files, package, target); !link.empty()) {
+  if (const std::string link = FindLinkOnTheWay(run.platform.files, package, target);
+      !link.empty()) {
     boxes.Show(words.Say(Text::kLinkRefused, {link}), kStopOk, title);
     return InstallEnd::kNotStarted;
   }
@@ -233,7 +245,8 @@ InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package, c
   std::unique_ptr<log::LoggedWork> work;
   log::UnfinishedWork unfinished;
   const platform::Status begun = log::BeginInstall(
-      run.platform, log::InstallBegin{language, target.InstallFolder, target.SimFolder, package.SourceFolder},
+      run.platform,
+      log::InstallBegin{language, target.InstallFolder, target.SimFolder, package.SourceFolder},
       work, unfinished);
   const Stop stop = begun == st::kOk ? InstallThroughLog(run, package, target, *work)
                                      : Stop{BeginFailure(words, target.InstallFolder, begun)};

@@ -11,11 +11,11 @@ namespace tolmarin::install {
 
 // How an installation ended; the main window acts on it.
 enum class InstallEnd {
-  kNotStarted,   // a check failed and was reported: nothing changed
-  kDeclined,     // the user said No: InstallFolder is SimFolder, for the refresh to set it anew
-  kUndone,       // it failed or was stopped on the way; what it had changed was put back
-  kInstalled,    // the scenery is installed and recorded
-  kEndProgram,   // there is no simulator folder, or the user gave up on the scenery list
+  kNotStarted,  // a check failed and was reported: nothing changed
+  kDeclined,    // the user said No: InstallFolder is SimFolder, for the refresh to set it anew
+  kUndone,      // it failed or was stopped on the way; what it had changed was put back
+  kInstalled,   // the scenery is installed and recorded
+  kEndProgram,  // there is no simulator folder, or the user gave up on the scenery list
 };
 
 // Checks the simulator folder, its scenery list, the free space and the
@@ -23,8 +23,8 @@ enum class InstallEnd {
 // scenery to the list and records the installation, every change through
 // the installation log. Whatever stops it on the way (a failure, the user)
 // undoes every change it made, and the user is told.
-InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package, copy::TargetFields& target,
-                          const seasons::SeasonFields& seasons);
+InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
+                          copy::TargetFields& target, const seasons::SeasonFields& seasons);
 
 // Lets the user pick the parent of the destination; hides the no-space
 // indicator when the new drive has room.

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "copy/folders.h"
-#include "texts/program_texts.h"
 #include "seasons/season_date.h"
 #include "seasons/season_files.h"
+#include "texts/program_texts.h"
 
 namespace tolmarin::install {
 
@@ -18,23 +18,25 @@ struct ListTarget {
 };
 
 // In the order they are copied.
-constexpr ListTarget kListTargets[] = {
-    {5, false, "\\SCENERY\\"}, {6, false, "\\TEXTURE\\"}, {7, true, "\\PILOTS\\"},
-    {8, true, "\\VIDEOS\\"},   {9, true, "\\ADV\\"},      {10, true, "\\ADV\\WAV\\"},
-    {11, false, "\\"}};
+constexpr ListTarget kListTargets[] = {{5, false, "\\SCENERY\\"}, {6, false, "\\TEXTURE\\"},
+                                       {7, true, "\\PILOTS\\"},   {8, true, "\\VIDEOS\\"},
+                                       {9, true, "\\ADV\\"},      {10, true, "\\ADV\\WAV\\"},
+                                       {11, false, "\\"}};
 
 ui::CopyOutcome CopyPackageLists(copy::CopyRun& run, const std::string& simFolder,
-                             const std::string& destination) {
+                                 const std::string& destination) {
   const copy::PackageFields& package = run.package;
   for (const ListTarget& target : kListTargets) {
     const auto index = static_cast<std::size_t>(target.list);
     const std::string to = (target.inSimulator ? simFolder : destination) + target.folder;
-    ui::CopyOutcome outcome = CopyFileList(run, package.FileLists[index],
-                                       package.SourceFolder + copy::kFileListFolders[index] + "\\", to);
+    ui::CopyOutcome outcome =
+        CopyFileList(run, package.FileLists[index],
+                     package.SourceFolder + copy::kFileListFolders[index] + "\\", to);
     if (!outcome.completed) return outcome;
     // A power cut loses at most the list in progress.
     if (platform::Status flushed = run.work.Flush(); flushed != platform::status::kOk) {
-      return ui::CopyOutcome{false, run.wording.Say(texts::Text::kStepLog, {run.work.LogPath()}), flushed};
+      return ui::CopyOutcome{false, run.wording.Say(texts::Text::kStepLog, {run.work.LogPath()}),
+                             flushed};
     }
   }
   return {};
@@ -49,27 +51,29 @@ ui::CopyOutcome PatchSimulatorScenery(copy::CopyRun& run, const std::string& sim
   copy::ChangeToFolder(files, simFolder);
   const std::string patch = sourceFolder + "mun_ptc.bin";
   const std::string target = simFolder + "\\scenery\\munich.bgl";
-  ui::CopyOutcome outcome = ui::RunCopyStep(run.platform.messageBoxes,
-                                    run.wording.Say(texts::Text::kStepPatch, {target, patch}),
-                                    [&] { return run.work.PatchInPlace(target, patch, 0); });
+  ui::CopyOutcome outcome = ui::RunCopyStep(
+      run.platform.messageBoxes, run.wording.Say(texts::Text::kStepPatch, {target, patch}),
+      [&] { return run.work.PatchInPlace(target, patch, 0); });
   copy::ChangeToFolder(files, sourceFolder);
   return outcome;
 }
 
 }  // namespace
 
-ui::CopyOutcome InstallFiles(copy::CopyRun& run, const std::string& simFolder, const std::string& destination) {
+ui::CopyOutcome InstallFiles(copy::CopyRun& run, const std::string& simFolder,
+                             const std::string& destination) {
   {
     ui::HourglassPointer hourglass(run.window);
     for (const std::string& folder :
          {destination, destination + "\\SCENERY", destination + "\\TEXTURE"}) {
-      ui::CopyOutcome outcome =
-          ui::RunCopyStep(run.platform.messageBoxes, run.wording.Say(texts::Text::kStepCreateFolder, {folder}),
-                      [&] { return run.work.MakeFolder(folder); });
+      ui::CopyOutcome outcome = ui::RunCopyStep(
+          run.platform.messageBoxes, run.wording.Say(texts::Text::kStepCreateFolder, {folder}),
+          [&] { return run.work.MakeFolder(folder); });
       if (!outcome.completed) return outcome;
     }
     run.package.CopiedFiles = 0;
-    if (ui::CopyOutcome outcome = CopyPackageLists(run, simFolder, destination); !outcome.completed) {
+    if (ui::CopyOutcome outcome = CopyPackageLists(run, simFolder, destination);
+        !outcome.completed) {
       return outcome;
     }
     std::int16_t season = 0;

@@ -14,7 +14,9 @@ RecordValue Text(const char* key, const char* name, const std::string& text) {
 
 RecordValue Number(const char* key, const char* name, std::uint32_t number) {
   std::string bytes(4, '\0');
-  for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(number >> (8 * i));
+  for (int i = 0; i < 4; ++i) {
+    bytes[static_cast<std::size_t>(i)] = static_cast<char>(number >> (8 * i));
+  }
   return RecordValue{key, name, platform::kRegDword, bytes};
 }
 

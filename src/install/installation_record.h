@@ -23,12 +23,12 @@ std::string UninstallCommand(const std::string& uninstallerFolder);
 // What the record holds of one installation; the date and the version are
 // added when it is written.
 struct InstallationRecord {
-  std::string installFolder;  // "InstalledTo"
-  std::string simFolder;      // "Fs6InstalledTo"
-  std::string sourceFolder;   // "InstalledFrom", with its trailing backslash
-  std::int16_t season = 0;    // "Season"
-  std::int16_t language = 0;  // "Language"
-  std::string log;            // "InstallLog": the installation log's path
+  std::string installFolder;    // "InstalledTo"
+  std::string simFolder;        // "Fs6InstalledTo"
+  std::string sourceFolder;     // "InstalledFrom", with its trailing backslash
+  std::int16_t season = 0;      // "Season"
+  std::int16_t language = 0;    // "Language"
+  std::string log;              // "InstallLog": the installation log's path
   std::uint32_t kilobytes = 0;  // the entry's "EstimatedSize"
 };
 

@@ -20,11 +20,19 @@ std::string FindLinkOnTheWay(platform::FileSystem& files, const copy::PackageFie
                              const copy::TargetFields& target) {
   const std::string& sim = target.SimFolder;
   const std::string& dest = target.InstallFolder;
-  const std::vector<Place> places = {
-      {0, dest},          {5, dest + "\\SCENERY"}, {6, dest + "\\TEXTURE"}, {11, dest},
-      {1, dest + "\\TEXTURE"}, {2, dest + "\\TEXTURE"}, {3, dest + "\\TEXTURE"}, {4, dest + "\\TEXTURE"},
-      {7, sim + "\\PILOTS"}, {8, sim + "\\VIDEOS"},  {9, sim + "\\ADV"},     {10, sim + "\\ADV\\WAV"},
-      {0, sim + "\\scenery"}};
+  const std::vector<Place> places = {{0, dest},
+                                     {5, dest + "\\SCENERY"},
+                                     {6, dest + "\\TEXTURE"},
+                                     {11, dest},
+                                     {1, dest + "\\TEXTURE"},
+                                     {2, dest + "\\TEXTURE"},
+                                     {3, dest + "\\TEXTURE"},
+                                     {4, dest + "\\TEXTURE"},
+                                     {7, sim + "\\PILOTS"},
+                                     {8, sim + "\\VIDEOS"},
+                                     {9, sim + "\\ADV"},
+                                     {10, sim + "\\ADV\\WAV"},
+                                     {0, sim + "\\scenery"}};
   std::string link;
   for (const Place& place : places) {
     if (files.FindLink(place.folder, link) == platform::status::kOk && !link.empty()) return link;
@@ -38,7 +46,8 @@ std::string FindLinkOnTheWay(platform::FileSystem& files, const copy::PackageFie
     const auto& names = package.FileLists[static_cast<std::size_t>(place.list)];
     for (std::size_t i = 1; i < names.size(); ++i) {
       if (there.count(platform::AsciiUpper(names[i])) == 0) continue;
-      if (files.FindLink(place.folder + "\\" + names[i], link) == platform::status::kOk && !link.empty()) {
+      if (files.FindLink(place.folder + "\\" + names[i], link) == platform::status::kOk &&
+          !link.empty()) {
         return link;
       }
     }

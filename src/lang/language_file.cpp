@@ -5,8 +5,8 @@
 
 #include "files/file_failure.h"
 #include "files/file_helpers.h"
-#include "platform/letter_case.h"
 #include "lang/leading_number.h"
+#include "platform/letter_case.h"
 
 namespace tolmarin::lang {
 

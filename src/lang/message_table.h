@@ -11,7 +11,8 @@ namespace tolmarin::lang {
 
 struct LanguageTexts {
   // Indexed by language 0..6 and message number 0..100; entry 0 is never filled.
-  std::array<std::array<std::string, texts::kMaxMessageNumber + 1>, texts::kLanguageCount> messageTable;
+  std::array<std::array<std::string, texts::kMaxMessageNumber + 1>, texts::kLanguageCount>
+      messageTable;
   std::array<std::string, texts::kLanguageCount> languageNames;
   std::array<bool, texts::kLanguageCount> languageAvailable{};
 };

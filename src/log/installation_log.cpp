@@ -66,8 +66,8 @@ std::vector<std::string> SplitTabs(std::string_view line) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t tab = line.find('\t', start);
-    parts.emplace_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos
-                                                                        : tab - start));
+    parts.emplace_back(
+        line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
     if (tab == std::string_view::npos) return parts;
     start = tab + 1;
   }
@@ -215,7 +215,8 @@ platform::Status LogWriter::Create(platform::FileSystem& files, const std::strin
     return status;
   }
   writer.reset(new LogWriter(path, std::move(file), 0));
-  if (platform::Status status = writer->Write(std::string(kFirstLine) + "\r\n"); status != st::kOk) {
+  if (platform::Status status = writer->Write(std::string(kFirstLine) + "\r\n");
+      status != st::kOk) {
     writer.reset();
     platform::IgnoreResult(files.DeleteFile(path));  // made just now, it holds nothing
     return status;
@@ -227,7 +228,8 @@ platform::Status LogWriter::Reopen(platform::FileSystem& files, const std::strin
                                    std::unique_ptr<LogWriter>& writer) {
   std::string contents;
   std::uint32_t length = 0;
-  if (platform::Status status = files::ReadWholeFile(files, path, contents, length); status != st::kOk) {
+  if (platform::Status status = files::ReadWholeFile(files, path, contents, length);
+      status != st::kOk) {
     return status;
   }
   std::unique_ptr<platform::BinaryFile> file;

@@ -44,7 +44,8 @@ Status LoggedWork::MakeFolder(const std::string& path) {
 
 Status LoggedWork::BackupFolder(std::string& folder) {
   while (backupFolder_.empty()) {
-    const std::string name = backupParent_ + "\\" + files::UnguessableName(platform_.random, "tolmarin-", ".bak");
+    const std::string name =
+        backupParent_ + "\\" + files::UnguessableName(platform_.random, "tolmarin-", ".bak");
     if (Status status = Log(LogKind::kFolder, {name}); status != st::kOk) return status;
     const Status made = platform_.files.CreateFolder(name);
     if (made == st::kOk) {
@@ -76,7 +77,8 @@ Status LoggedWork::CopyAside(const std::string& path, std::uint32_t attributes) 
   }
   std::string backup;
   if (Status status = NextBackup(backup); status != st::kOk) return status;
-  if (Status status = Log(LogKind::kCopy, {path, backup, AttributesText(attributes)}); status != st::kOk) {
+  if (Status status = Log(LogKind::kCopy, {path, backup, AttributesText(attributes)});
+      status != st::kOk) {
     return status;
   }
   if (Status status = platform_.files.CopyFileNew(path, backup); status != st::kOk) return status;
@@ -90,14 +92,16 @@ Status LoggedWork::CopyAside(const std::string& path, std::uint32_t attributes) 
 Status LoggedWork::PutAside(const std::string& path, std::uint32_t attributes) {
   std::string backup;
   if (Status status = NextBackup(backup); status != st::kOk) return status;
-  if (Status status = Log(LogKind::kMove, {path, backup, AttributesText(attributes)}); status != st::kOk) {
+  if (Status status = Log(LogKind::kMove, {path, backup, AttributesText(attributes)});
+      status != st::kOk) {
     return status;
   }
   const Status moved = platform_.files.MoveFile(path, backup);
   if (moved != kNotSameDevice) return moved;
   if (Status status = CopyAside(path, attributes); status != st::kOk) return status;
   if ((attributes & platform::attr::kReadOnly) != 0) {
-    if (Status status = platform_.files.SetAttributes(path, platform::attr::kNormal); status != st::kOk) {
+    if (Status status = platform_.files.SetAttributes(path, platform::attr::kNormal);
+        status != st::kOk) {
       return status;
     }
   }
@@ -169,13 +173,16 @@ Status LoggedWork::ReplaceContentsVia(const std::string& target, const std::stri
   if (Status status = files.GetAttributes(target, attributes); status != st::kOk) return status;
   attributes = FirstAttributes(target, attributes);
   std::string name;
-  if (Status status = PrepareReplacement(target, attributes, name); status != st::kOk) return status;
+  if (Status status = PrepareReplacement(target, attributes, name); status != st::kOk) {
+    return status;
+  }
   if (Status status = files::WriteNewFile(files, name, bytes); status != st::kOk) return status;
   fresh = name;
   return TakePlace(fresh, target, attributes);
 }
 
-Status LoggedWork::PrepareReplacement(const std::string& target, std::uint32_t attributes, std::string& name) {
+Status LoggedWork::PrepareReplacement(const std::string& target, std::uint32_t attributes,
+                                      std::string& name) {
   std::string link;
   if (Status status = platform_.files.FindLink(target, link); status != st::kOk) return status;
   if (!link.empty()) return files::kThroughLink;
@@ -184,7 +191,8 @@ Status LoggedWork::PrepareReplacement(const std::string& target, std::uint32_t a
   return Log(LogKind::kFile, {name});
 }
 
-Status LoggedWork::TakePlace(const std::string& fresh, const std::string& target, std::uint32_t attributes) {
+Status LoggedWork::TakePlace(const std::string& fresh, const std::string& target,
+                             std::uint32_t attributes) {
   platform::FileSystem& files = platform_.files;
   // A read-only file cannot be replaced; the attributes come back after.
   if ((attributes & platform::attr::kReadOnly) != 0) {
@@ -206,33 +214,44 @@ Status LoggedWork::PatchInPlace(const std::string& target, const std::string& pa
   return status;
 }
 
-Status LoggedWork::PatchVia(const std::string& target, const std::string& patch, std::uint32_t offset,
-                            std::string& fresh) {
+Status LoggedWork::PatchVia(const std::string& target, const std::string& patch,
+                            std::uint32_t offset, std::string& fresh) {
   platform::FileSystem& files = platform_.files;
   bool targetThere = false;
   bool patchThere = false;
   std::uint32_t attributes = 0;
   std::uint32_t patchAttributes = 0;
-  if (Status status = files::LookUp(files, target, targetThere, attributes); status != st::kOk) return status;
-  if (Status status = files::LookUp(files, patch, patchThere, patchAttributes); status != st::kOk) return status;
+  if (Status status = files::LookUp(files, target, targetThere, attributes); status != st::kOk) {
+    return status;
+  }
+  if (Status status = files::LookUp(files, patch, patchThere, patchAttributes); status != st::kOk) {
+    return status;
+  }
   // Without either file there is nothing to patch, as there always was.
-  if (!targetThere || !patchThere || ((attributes | patchAttributes) & platform::attr::kDirectory) != 0) {
+  if (!targetThere || !patchThere ||
+      ((attributes | patchAttributes) & platform::attr::kDirectory) != 0) {
     return st::kOk;
   }
   attributes = FirstAttributes(target, attributes);
   std::string name;
-  if (Status status = PrepareReplacement(target, attributes, name); status != st::kOk) return status;
+  if (Status status = PrepareReplacement(target, attributes, name); status != st::kOk) {
+    return status;
+  }
   if (Status status = files.CopyFileNew(target, name); status != st::kOk) return status;
   fresh = name;
   // A copy of a read-only file is read-only too, and could not be patched.
-  if (Status status = files.SetAttributes(fresh, platform::attr::kNormal); status != st::kOk) return status;
+  if (Status status = files.SetAttributes(fresh, platform::attr::kNormal); status != st::kOk) {
+    return status;
+  }
   if (Status status = PatchFile(files, patch, fresh, offset); status != st::kOk) return status;
   if (Status status = TakePlace(fresh, target, attributes); status != st::kOk) return status;
   // What the patched bytes are, so that an uninstall can tell whether they
   // are still the patch before it puts the file's own bytes back.
   std::string bytes;
   std::uint32_t length = 0;
-  if (Status status = files::ReadWholeFile(files, patch, bytes, length); status != st::kOk) return status;
+  if (Status status = files::ReadWholeFile(files, patch, bytes, length); status != st::kOk) {
+    return status;
+  }
   return Log(LogKind::kPatched, {target, std::to_string(offset), std::to_string(bytes.size()),
                                  files::Sha256Hex(bytes)});
 }
@@ -242,7 +261,7 @@ Status LoggedWork::SetValue(const std::string& key, const std::string& name, std
   platform::Registry& registry = platform_.registry;
   // Every level that is missing is logged, from the top down, so that
   // undoing goes from the deepest up.
-  for (std::size_t at = key.find('\\'); ; at = key.find('\\', at + 1)) {
+  for (std::size_t at = key.find('\\');; at = key.find('\\', at + 1)) {
     const std::string level = at == std::string::npos ? key : key.substr(0, at);
     if (!registry::RegKeyExists(registry, platform::kHkeyLocalMachine, level)) {
       if (Status status = Log(LogKind::kKey, {level}); status != st::kOk) return status;
@@ -250,8 +269,8 @@ Status LoggedWork::SetValue(const std::string& key, const std::string& name, std
     if (at == std::string::npos) break;
   }
   OldValue old;
-  old.present = registry::RegReadValue(registry, platform::kHkeyLocalMachine, key, name, old.type,
-                                       old.bytes);
+  old.present =
+      registry::RegReadValue(registry, platform::kHkeyLocalMachine, key, name, old.type, old.bytes);
   if (Status status = Log(LogKind::kValue, {key, name, EncodeOldValue(old)}); status != st::kOk) {
     return status;
   }

@@ -69,9 +69,11 @@ class LoggedWork {
   platform::Status CopyAside(const std::string& path, std::uint32_t attributes);
   // Before `target` is replaced: never through a link, a copy kept aside,
   // and the name of the file that will take its place written into the log.
-  platform::Status PrepareReplacement(const std::string& target, std::uint32_t attributes, std::string& name);
+  platform::Status PrepareReplacement(const std::string& target, std::uint32_t attributes,
+                                      std::string& name);
   // The complete new file takes the target's place and its attributes.
-  platform::Status TakePlace(const std::string& fresh, const std::string& target, std::uint32_t attributes);
+  platform::Status TakePlace(const std::string& fresh, const std::string& target,
+                             std::uint32_t attributes);
   platform::Status ReplaceContentsVia(const std::string& target, const std::string& bytes,
                                       std::string& fresh);
   platform::Status PatchVia(const std::string& target, const std::string& patch,
@@ -82,8 +84,8 @@ class LoggedWork {
   std::string backupParent_;
   std::string backupFolder_;
   std::vector<std::string> backups_;
-  std::set<std::string> made_;  // files this work made, upper case
-  std::map<std::string, std::string> copiedAside_;  // file, upper case: its backup
+  std::set<std::string> made_;                            // files this work made, upper case
+  std::map<std::string, std::string> copiedAside_;        // file, upper case: its backup
   std::map<std::string, std::uint32_t> firstAttributes_;  // file, upper case: as first seen
   std::uint32_t FirstAttributes(const std::string& path, std::uint32_t now);
 };

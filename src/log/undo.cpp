@@ -5,20 +5,20 @@
 
 #include "files/failure_reason.h"
 #include "files/file_helpers.h"
-#include "ui/file_step.h"
 #include "log/logged_work.h"
-#include "texts/program_texts.h"
 #include "platform/letter_case.h"
 #include "registry/registry_access.h"
+#include "texts/program_texts.h"
+#include "ui/file_step.h"
 
 namespace tolmarin::log {
 
 namespace {
 
 namespace st = platform::status;
+using platform::Status;
 using texts::ProgramText;
 using texts::Text;
-using platform::Status;
 
 bool IsMissing(Status status) { return status == st::kFileNotFound || status == st::kPathNotFound; }
 
@@ -36,8 +36,9 @@ class Undoer {
     const ui::StepResult result = ui::RunFileStep(platform_.messageBoxes, step);
     if (result.end == ui::StepEnd::kDone) return true;
     const std::string reason = files::FailureReason(result.status, language_);
-    report_.lines.push_back(backup.empty() ? ProgramText(failed, language_, {what, reason})
-                                           : ProgramText(failed, language_, {what, reason, backup}));
+    report_.lines.push_back(backup.empty()
+                                ? ProgramText(failed, language_, {what, reason})
+                                : ProgramText(failed, language_, {what, reason, backup}));
     return false;
   }
 
@@ -46,7 +47,8 @@ class Undoer {
   void DeleteMade(const std::string& path) {
     std::uint32_t attributes = 0;
     const Status looked = files_.GetAttributes(path, attributes);
-    if (IsMissing(looked) || (looked == st::kOk && (attributes & platform::attr::kDirectory) != 0)) {
+    if (IsMissing(looked) ||
+        (looked == st::kOk && (attributes & platform::attr::kDirectory) != 0)) {
       return;
     }
     Step(
@@ -87,7 +89,8 @@ class Undoer {
           if (Status status = files_.FindLink(path, link); status != st::kOk) return status;
           if (!link.empty()) return files::kThroughLink;
           if (files::PlainFileExists(files_, path)) {
-            if (Status status = files_.SetAttributes(path, platform::attr::kNormal); status != st::kOk) {
+            if (Status status = files_.SetAttributes(path, platform::attr::kNormal);
+                status != st::kOk) {
               return status;
             }
           }
@@ -103,12 +106,13 @@ class Undoer {
     platform::Registry& registry = platform_.registry;
     // A value that holds its old contents (the change never came) is left.
     OldValue now;
-    now.present = registry::RegReadValue(registry, platform::kHkeyLocalMachine, key, name, now.type, now.bytes);
+    now.present = registry::RegReadValue(registry, platform::kHkeyLocalMachine, key, name, now.type,
+                                         now.bytes);
     if (now == old) return;
     const bool done =
-        old.present
-            ? registry::RegWriteValue(registry, platform::kHkeyLocalMachine, key, name, old.type, old.bytes)
-            : registry::RegDeleteValue(registry, platform::kHkeyLocalMachine, key, name);
+        old.present ? registry::RegWriteValue(registry, platform::kHkeyLocalMachine, key, name,
+                                              old.type, old.bytes)
+                    : registry::RegDeleteValue(registry, platform::kHkeyLocalMachine, key, name);
     if (!done) {
       report_.lines.push_back(ProgramText(Text::kUndoValueNotPutBack, language_, {name, key}));
     }
@@ -130,14 +134,17 @@ class Undoer {
     }
     std::string link;
     if (files_.FindLink(folder, link) == st::kOk && !link.empty()) {
-      report_.lines.push_back(ProgramText(Text::kUndoFolderNotRemoved, language_,
-                                          {folder, files::FailureReason(files::kThroughLink, language_)}));
+      report_.lines.push_back(
+          ProgramText(Text::kUndoFolderNotRemoved, language_,
+                      {folder, files::FailureReason(files::kThroughLink, language_)}));
       return;
     }
-    Step([&] {
-      const Status removed = files_.RemoveFolder(folder);
-      return IsMissing(removed) ? st::kOk : removed;
-    }, Text::kUndoFolderNotRemoved, folder);
+    Step(
+        [&] {
+          const Status removed = files_.RemoveFolder(folder);
+          return IsMissing(removed) ? st::kOk : removed;
+        },
+        Text::kUndoFolderNotRemoved, folder);
   }
 
  private:

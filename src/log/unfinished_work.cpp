@@ -2,17 +2,17 @@
 
 #include "files/failure_reason.h"
 #include "files/file_helpers.h"
-#include "texts/program_texts.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
+#include "texts/program_texts.h"
 
 namespace tolmarin::log {
 
 namespace {
 
 namespace st = platform::status;
-using platform::Status;
 using platform::kHkeyLocalMachine;
+using platform::Status;
 
 constexpr int kLogNameAttempts = 8;
 
@@ -36,10 +36,13 @@ Status RemoveFolderIfEmpty(platform::FileSystem& files, const std::string& folde
   return gone || removed == st::kDirNotEmpty ? Status{st::kOk} : removed;
 }
 
-Status ReadLog(platform::FileSystem& files, const std::string& path, std::vector<LogEntry>& entries) {
+Status ReadLog(platform::FileSystem& files, const std::string& path,
+               std::vector<LogEntry>& entries) {
   std::string contents;
   std::uint32_t length = 0;
-  if (Status status = files::ReadWholeFile(files, path, contents, length); status != st::kOk) return status;
+  if (Status status = files::ReadWholeFile(files, path, contents, length); status != st::kOk) {
+    return status;
+  }
   // A log the program stopped in the middle of making holds no work yet.
   if (!ParseLog(contents, entries)) entries.clear();
   return st::kOk;
@@ -68,8 +71,11 @@ bool ReadUnfinished(platform::Registry& registry, UnfinishedWork& work) {
   std::string language;
   std::string kind;
   Read(registry, "Language", language);
-  read.language = language.size() == 1 && language[0] >= '0' && language[0] <= '6' ? language[0] - '0' : 0;
-  if (!Read(registry, "Work", kind) || !WorkFromName(kind, read.work)) read.work = WorkKind::kInstall;
+  read.language =
+      language.size() == 1 && language[0] >= '0' && language[0] <= '6' ? language[0] - '0' : 0;
+  if (!Read(registry, "Work", kind) || !WorkFromName(kind, read.work)) {
+    read.work = WorkKind::kInstall;
+  }
   Read(registry, "Folder", read.folder);
   Read(registry, "Log", read.log);
   work = read;
@@ -85,8 +91,8 @@ Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
                     std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished) {
   platform::FileSystem& files = platform.files;
   const bool folderThere = files::EntryExists(files, begin.installFolder);
-  unfinished = UnfinishedWork{WorkKind::kInstall, begin.language,
-                              folderThere ? std::string() : begin.installFolder, {}};
+  unfinished = UnfinishedWork{
+      WorkKind::kInstall, begin.language, folderThere ? std::string() : begin.installFolder, {}};
   if (!MarkUnfinished(platform.registry, unfinished)) return kPointerNotWritten;
   if (!folderThere) {
     if (Status status = files.CreateFolder(begin.installFolder); status != st::kOk) return status;
@@ -96,15 +102,16 @@ Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
   std::unique_ptr<LogWriter> log;
   Status made = st::kFileExists;
   for (int attempt = 0; attempt < kLogNameAttempts && made == st::kFileExists; ++attempt) {
-    unfinished.log = begin.installFolder + "\\" + files::UnguessableName(platform.random, "tolmarin-", ".log");
+    unfinished.log =
+        begin.installFolder + "\\" + files::UnguessableName(platform.random, "tolmarin-", ".log");
     if (!NameUnfinishedLog(platform.registry, unfinished.log)) return kPointerNotWritten;
     made = LogWriter::Create(files, unfinished.log, log);
   }
   if (made != st::kOk) return made;
-  if (Status status = log->Append(LogEntry{LogKind::kBegin,
-                                           {WorkName(WorkKind::kInstall), std::to_string(begin.language),
-                                            begin.installFolder, begin.simFolder, begin.sourceFolder,
-                                            folderThere ? "there" : "made"}});
+  if (Status status = log->Append(LogEntry{
+          LogKind::kBegin,
+          {WorkName(WorkKind::kInstall), std::to_string(begin.language), begin.installFolder,
+           begin.simFolder, begin.sourceFolder, folderThere ? "there" : "made"}});
       status != st::kOk) {
     return status;
   }
@@ -112,9 +119,9 @@ Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
   return st::kOk;
 }
 
-Status BeginSeasonChange(platform::Platform& platform, int language, const std::string& installFolder,
-                         const std::string& logPath, int season, std::unique_ptr<LoggedWork>& work,
-                         UnfinishedWork& unfinished) {
+Status BeginSeasonChange(platform::Platform& platform, int language,
+                         const std::string& installFolder, const std::string& logPath, int season,
+                         std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished) {
   platform::FileSystem& files = platform.files;
   unfinished = UnfinishedWork{WorkKind::kSeason, language, {}, {}};
   if (!MarkUnfinished(platform.registry, unfinished)) return kPointerNotWritten;
@@ -127,15 +134,16 @@ Status BeginSeasonChange(platform::Platform& platform, int language, const std::
     // An installation without a log of its own gets one now.
     Status made = st::kFileExists;
     for (int attempt = 0; attempt < kLogNameAttempts && made == st::kFileExists; ++attempt) {
-      unfinished.log = installFolder + "\\" + files::UnguessableName(platform.random, "tolmarin-", ".log");
+      unfinished.log =
+          installFolder + "\\" + files::UnguessableName(platform.random, "tolmarin-", ".log");
       if (!NameUnfinishedLog(platform.registry, unfinished.log)) return kPointerNotWritten;
       made = LogWriter::Create(files, unfinished.log, log);
     }
     if (made != st::kOk) return made;
   }
-  if (Status status = log->Append(LogEntry{LogKind::kBegin,
-                                           {WorkName(WorkKind::kSeason), std::to_string(language),
-                                            std::to_string(season)}});
+  if (Status status = log->Append(LogEntry{
+          LogKind::kBegin,
+          {WorkName(WorkKind::kSeason), std::to_string(language), std::to_string(season)}});
       status != st::kOk) {
     return status;
   }
@@ -146,11 +154,13 @@ Status BeginSeasonChange(platform::Platform& platform, int language, const std::
 // After a commit: the record learns the log's new digest, and the backups the
 // work no longer needs go. False when the digest could not be written: the
 // pointer then stays, for the next start to write it.
-bool CompleteCommittedWork(platform::Platform& platform, WorkKind kind, const std::string& logPath) {
+bool CompleteCommittedWork(platform::Platform& platform, WorkKind kind,
+                           const std::string& logPath) {
   std::string contents;
   std::uint32_t length = 0;
   std::vector<LogEntry> entries;
-  if (files::ReadWholeFile(platform.files, logPath, contents, length) != st::kOk || !ParseLog(contents, entries)) {
+  if (files::ReadWholeFile(platform.files, logPath, contents, length) != st::kOk ||
+      !ParseLog(contents, entries)) {
     return false;
   }
   if (!registry::RegWriteString(platform.registry, kHkeyLocalMachine, product::kRecordKey,
@@ -168,16 +178,19 @@ Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedWork& work)
   return st::kOk;
 }
 
-void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished, UndoReport& report) {
+void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
+                 UndoReport& report) {
   platform::FileSystem& files = platform.files;
   std::vector<LogEntry> entries;
-  const Status read = unfinished.log.empty() ? st::kFileNotFound
-                                             : ReadLog(files, unfinished.log, entries);
+  const Status read =
+      unfinished.log.empty() ? st::kFileNotFound : ReadLog(files, unfinished.log, entries);
   if (read == st::kOk) {
     const std::size_t begin = LastWorkBegins(entries);
     const bool ours = begin < entries.size() && !entries[begin].fields.empty() &&
                       entries[begin].fields[0] == WorkName(unfinished.work);
-    if (ours && !WorkUndone(entries, begin)) UndoWork(platform, unfinished.language, entries, begin, report);
+    if (ours && !WorkUndone(entries, begin)) {
+      UndoWork(platform, unfinished.language, entries, begin, report);
+    }
     if (!report.Complete()) return;
     // An install's log goes with it; so does a log that a season change of an
     // installation without one made for itself.
@@ -195,14 +208,16 @@ void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
     }
   } else if (read != st::kFileNotFound && read != st::kPathNotFound) {
     // The log is there but cannot be read now: the next start tries again.
-    report.lines.push_back(texts::ProgramText(texts::Text::kUndoLogUnreadable, unfinished.language,
-                                             {unfinished.log, files::FailureReason(read, unfinished.language)}));
+    report.lines.push_back(
+        texts::ProgramText(texts::Text::kUndoLogUnreadable, unfinished.language,
+                           {unfinished.log, files::FailureReason(read, unfinished.language)}));
     return;
   }
   // A folder that cannot be removed now is told, and the next start tries again.
   if (const Status removed = RemoveFolderIfEmpty(files, unfinished.folder); removed != st::kOk) {
-    report.lines.push_back(texts::ProgramText(texts::Text::kUndoFolderNotRemoved, unfinished.language,
-                                              {unfinished.folder, files::FailureReason(removed, unfinished.language)}));
+    report.lines.push_back(texts::ProgramText(
+        texts::Text::kUndoFolderNotRemoved, unfinished.language,
+        {unfinished.folder, files::FailureReason(removed, unfinished.language)}));
     return;
   }
   ClearUnfinished(platform.registry);

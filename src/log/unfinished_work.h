@@ -19,9 +19,9 @@ namespace tolmarin::log {
 
 struct UnfinishedWork {
   WorkKind work = WorkKind::kInstall;
-  int language = 0;     // of the user who started it, for what the next start tells
-  std::string folder;   // the scenery folder the work makes, if it makes it
-  std::string log;      // the log's path; empty while it is not made yet
+  int language = 0;    // of the user who started it, for what the next start tells
+  std::string folder;  // the scenery folder the work makes, if it makes it
+  std::string log;     // the log's path; empty while it is not made yet
 };
 
 // The pointer, written before the first change. The log's path comes last,
@@ -70,15 +70,16 @@ platform::Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedW
 // no log and, when it made the scenery folder, no folder. The pointer goes
 // when everything was put back; otherwise it stays, for the next start to
 // try again, and `report` names what stays.
-void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished, UndoReport& report);
+void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
+                 UndoReport& report);
 
 // What a start found and did.
 enum class Recovery {
-  kNothing,   // no work was left unfinished
-  kUndone,    // an install or season change was undone
-  kFinished,  // the work had committed; what was left of its end was done
-  kPartly,    // not everything could be put back: the report names what stays
-  kUninstall, // an uninstall was cut short: the caller finishes it
+  kNothing,    // no work was left unfinished
+  kUndone,     // an install or season change was undone
+  kFinished,   // the work had committed; what was left of its end was done
+  kPartly,     // not everything could be put back: the report names what stays
+  kUninstall,  // an uninstall was cut short: the caller finishes it
 };
 
 Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& found,

@@ -49,8 +49,8 @@ struct DiskFreeSpace {
 };
 
 enum class OpenMode {
-  kRead,         // existing file, read only
-  kReadWrite,    // existing file, read and write, never truncated
+  kRead,          // existing file, read only
+  kReadWrite,     // existing file, read and write, never truncated
   kCreateAlways,  // new empty file (an existing one is truncated), read and write
   kCreateNew      // new empty file, read and write; kFileExists when anything is
                   // at the path, a link that leads nowhere included

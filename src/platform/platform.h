@@ -11,7 +11,6 @@
 
 namespace tolmarin::platform {
 
-
 struct Platform {
   Registry& registry;
   FileSystem& files;

@@ -40,11 +40,10 @@ class Registry {
                             const void* data, std::uint32_t size) = 0;
   // RegQueryValueExA: `type`, `data` and `size` may each be null, as in Win32.
   // On entry *size is the buffer's size; on return the value's size.
-  virtual Status QueryValueEx(RegKey key, const std::string& name, std::uint32_t* type,
-                              void* data, std::uint32_t* size) = 0;
+  virtual Status QueryValueEx(RegKey key, const std::string& name, std::uint32_t* type, void* data,
+                              std::uint32_t* size) = 0;
   // RegEnumKeyA: the name of subkey `index` into `buffer` of `length` chars.
-  virtual Status EnumKey(RegKey key, std::uint32_t index, char* buffer,
-                         std::uint32_t length) = 0;
+  virtual Status EnumKey(RegKey key, std::uint32_t index, char* buffer, std::uint32_t length) = 0;
   // RegDeleteKeyA.
   virtual Status DeleteKey(RegKey root, const std::string& path) = 0;
   // RegDeleteValueA.

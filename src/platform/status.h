@@ -18,7 +18,7 @@ class [[nodiscard]] Status {
  public:
   constexpr Status() = default;
   // A Windows error code is a status, and a status compares as its code.
-  constexpr Status(std::uint32_t code) : code_(code) {}  // NOLINT(google-explicit-constructor)
+  constexpr Status(std::uint32_t code) : code_(code) {}       // NOLINT(google-explicit-constructor)
   constexpr operator std::uint32_t() const { return code_; }  // NOLINT(google-explicit-constructor)
 
  private:

@@ -58,9 +58,9 @@ struct ControlLayout {
   double height = 0;
   std::string caption;
   Font font;
-  bool isDefault = false;        // buttons: Enter presses it
+  bool isDefault = false;  // buttons: Enter presses it
   int tabIndex = -1;
-  int builtinBitmap = 0;         // images and picture boxes: a resource id, 0 for none
+  int builtinBitmap = 0;  // images and picture boxes: a resource id, 0 for none
 };
 
 // Mouse buttons, as the window reports them.

@@ -13,7 +13,9 @@ namespace {
 
 // A key is closed once its use is over, whatever came of it; a close that
 // fails leaves nothing to do, as the handle is gone either way.
-void Close(platform::Registry& registry, RegKey key) { platform::IgnoreResult(registry.CloseKey(key)); }
+void Close(platform::Registry& registry, RegKey key) {
+  platform::IgnoreResult(registry.CloseKey(key));
+}
 
 }  // namespace
 
@@ -114,7 +116,9 @@ bool RegWriteValue(platform::Registry& registry, RegKey root, const std::string&
 bool RegWriteNumber(platform::Registry& registry, RegKey root, const std::string& keyPath,
                     const std::string& valueName, std::uint32_t number) {
   std::string bytes(4, '\0');
-  for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(number >> (8 * i));
+  for (int i = 0; i < 4; ++i) {
+    bytes[static_cast<std::size_t>(i)] = static_cast<char>(number >> (8 * i));
+  }
   return RegWriteValue(registry, root, keyPath, valueName, platform::kRegDword, bytes);
 }
 

@@ -12,21 +12,18 @@ namespace tolmarin::registry {
 
 // Makes sure the key exists and sets the value as REG_SZ (the text's bytes,
 // no terminating zero). A key created here stays even if the set fails.
-bool RegWriteString(platform::Registry& registry, platform::RegKey root,
-                    const std::string& keyPath, const std::string& valueName,
-                    const std::string& text);
+bool RegWriteString(platform::Registry& registry, platform::RegKey root, const std::string& keyPath,
+                    const std::string& valueName, const std::string& text);
 
 // On success stores the value's text in `result`; on failure leaves `result`
 // exactly as it was, so callers can pass the field to be filled. A value of
 // another type than REG_SZ reads as the empty text.
-bool RegReadString(platform::Registry& registry, platform::RegKey root,
-                   const std::string& keyPath, const std::string& valueName,
-                   std::string& result);
+bool RegReadString(platform::Registry& registry, platform::RegKey root, const std::string& keyPath,
+                   const std::string& valueName, std::string& result);
 
 // Deletes the key and every subkey below it, also on a registry whose key
 // deletion refuses keys that still have subkeys.
-bool RegDeleteTree(platform::Registry& registry, platform::RegKey root,
-                   const std::string& keyPath);
+bool RegDeleteTree(platform::Registry& registry, platform::RegKey root, const std::string& keyPath);
 
 // The library routines below serve the installation log, which must know
 // and put back exactly what it changes.
@@ -56,7 +53,8 @@ bool RegKeyIsEmpty(platform::Registry& registry, platform::RegKey root, const st
 // What is known of a key: missing, empty, holding values or subkeys, or
 // unknown because it could not be looked at.
 enum class KeyState { kMissing, kEmpty, kHolds, kUnknown };
-KeyState RegKeyState(platform::Registry& registry, platform::RegKey root, const std::string& keyPath);
+KeyState RegKeyState(platform::Registry& registry, platform::RegKey root,
+                     const std::string& keyPath);
 
 // Deletes the key if it exists and is empty; true when it is gone. False
 // also when it could not be looked at.

@@ -31,12 +31,11 @@ bool PutSceneryArea(SceneryList& list, const SceneryArea& entry) {
 
 std::string NoRoomReason(int language, const SceneryArea& entry) {
   return texts::ProgramText(texts::Text::kListNoRoom, language,
-                           {std::to_string(kMaxAreas), entry.title});
+                            {std::to_string(kMaxAreas), entry.title});
 }
 
-ListOutcome RegisterSceneryArea(platform::Platform& platform, int language,
-                                const std::string& path, SceneryList& list,
-                                const SceneryArea& entry) {
+ListOutcome RegisterSceneryArea(platform::Platform& platform, int language, const std::string& path,
+                                SceneryList& list, const SceneryArea& entry) {
   if (!SceneryListExists(platform.files, path)) return ListOutcome::kNoFile;
   if (ListOutcome read = ReadSceneryList(platform, language, path, list);
       read != ListOutcome::kDone) {

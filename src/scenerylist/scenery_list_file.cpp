@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "files/file_helpers.h"
-#include "ui/file_step.h"
-#include "texts/program_texts.h"
 #include "scenerylist/scenery_list_format.h"
+#include "texts/program_texts.h"
+#include "ui/file_step.h"
 
 namespace tolmarin::scenerylist {
 
@@ -202,9 +202,9 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
   platform::FileSystem& files = platform.files;
   platform::MessageBoxes& boxes = platform.messageBoxes;
   const std::string contents(bytes.begin(), bytes.end());
-  std::string fresh;   // the complete new list beside the old one
-  std::string backup;  // a spare copy of the old list while the new one takes its place
-  bool there = false;  // whether there is an old list
+  std::string fresh;             // the complete new list beside the old one
+  std::string backup;            // a spare copy of the old list while the new one takes its place
+  bool there = false;            // whether there is an old list
   std::uint32_t attributes = 0;  // the old list's
   bool attributesCleared = false;
   bool replacing = false;
@@ -233,7 +233,8 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
     return giveUp();
   }
   if (RunFileStep(boxes, [&] {
-        if (Status status = files::LookUp(files, path, there, attributes); status != st::kOk || !there) {
+        if (Status status = files::LookUp(files, path, there, attributes);
+            status != st::kOk || !there) {
           return status;
         }
         std::string link;
@@ -244,12 +245,16 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
   }
   if (there) {
     // The backup is a spare: the user may go on without it.
-    if (RunFileStep(boxes, [&] {
-          const std::string name = Beside(platform, path, ".bak");
-          const Status status = files.CopyFileNew(path, name);
-          if (status == st::kOk) backup = name;
-          return status;
-        }, Skipping::kAllowed).end == StepEnd::kAbandoned) {
+    if (RunFileStep(
+            boxes,
+            [&] {
+              const std::string name = Beside(platform, path, ".bak");
+              const Status status = files.CopyFileNew(path, name);
+              if (status == st::kOk) backup = name;
+              return status;
+            },
+            Skipping::kAllowed)
+            .end == StepEnd::kAbandoned) {
       return giveUp();
     }
   }
@@ -258,7 +263,8 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
   // attributes once it is in place.
   if (RunFileStep(boxes, [&] {
         if (there && (attributes & platform::attr::kReadOnly) != 0 && !attributesCleared) {
-          if (Status status = files.SetAttributes(path, platform::attr::kNormal); status != st::kOk) {
+          if (Status status = files.SetAttributes(path, platform::attr::kNormal);
+              status != st::kOk) {
             return status;
           }
           attributesCleared = true;
@@ -270,7 +276,8 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
   fresh.clear();
   // The new list is in place whatever happens to its attributes.
   if (there) {
-    RunFileStep(boxes, [&] { return files.SetAttributes(path, attributes); }, Skipping::kAllowed);
+    RunFileStep(
+        boxes, [&] { return files.SetAttributes(path, attributes); }, Skipping::kAllowed);
   }
   // The new list is complete and in place; a backup that cannot be removed
   // is only a spare copy of the old list.

@@ -23,9 +23,9 @@
 namespace tolmarin::scenerylist {
 
 enum class ListOutcome {
-  kDone,     // read, written, or changed as asked
-  kNoFile,   // there is no list file, so nothing was read or changed
-  kRefused,  // the file or the list cannot be handled; the user was told, nothing was written
+  kDone,       // read, written, or changed as asked
+  kNoFile,     // there is no list file, so nothing was read or changed
+  kRefused,    // the file or the list cannot be handled; the user was told, nothing was written
   kAbandoned,  // a file step failed and the user gave up; the file is as it was
 };
 

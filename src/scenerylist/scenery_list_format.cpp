@@ -341,7 +341,9 @@ FormatResult FormatSceneryList(const SceneryList& list, std::vector<std::uint8_t
   begin(2);
   WriteZText(out, list.text2);
   begin(3);
-  for (int i = 1; i <= list.valueCount; ++i) WriteWord(out, static_cast<std::uint16_t>(list.values[i]));
+  for (int i = 1; i <= list.valueCount; ++i) {
+    WriteWord(out, static_cast<std::uint16_t>(list.values[i]));
+  }
   WriteWord(out, 0);
   begin(6);
   for (int i = 1; i <= list.textCount; ++i) {

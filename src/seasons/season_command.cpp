@@ -32,7 +32,8 @@ std::string ChangeThroughLog(copy::CommandRun& command, copy::PackageFields& pac
       work.SetString(product::kRecordKey, "InstallLog", work.LogPath()) != st::kOk) {
     return words.Say(Text::kValueNotWritten, {"InstallLog", product::kRecordKey});
   }
-  if (work.SetString(product::kRecordKey, "Season", std::to_string(seasons.SelectedSeason)) != st::kOk) {
+  if (work.SetString(product::kRecordKey, "Season", std::to_string(seasons.SelectedSeason)) !=
+      st::kOk) {
     return words.Say(Text::kValueNotWritten, {"Season", product::kRecordKey});
   }
   if (platform::Status finished = log::FinishWork(command.platform, log::WorkKind::kSeason, work);
@@ -51,10 +52,12 @@ void InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
   platform::MessageBoxes& boxes = run.platform.messageBoxes;
   const lang::Wording& words = run.wording;
   const std::string& title = words.Message(24);
-  if (const copy::UnreadableFolder* unreadable = copy::FirstUnreadable(package, {seasons.SelectedSeason})) {
-    boxes.Show(words.Say(Text::kPackageFolderUnreadable,
-                         {unreadable->folder, files::FailureReason(unreadable->status, words.Language())}),
-               platform::mb::kStopOk, title);
+  if (const copy::UnreadableFolder* unreadable =
+          copy::FirstUnreadable(package, {seasons.SelectedSeason})) {
+    boxes.Show(
+        words.Say(Text::kPackageFolderUnreadable,
+                  {unreadable->folder, files::FailureReason(unreadable->status, words.Language())}),
+        platform::mb::kStopOk, title);
     return;
   }
   if (boxes.Show(words.Message(25) + " " + seasons.SelectedSeasonName + " ?", platform::mb::kYesNo,
@@ -64,14 +67,16 @@ void InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
 
   std::unique_ptr<log::LoggedWork> work;
   log::UnfinishedWork unfinished;
-  const platform::Status begun = log::BeginSeasonChange(
-      run.platform, words.Language(), installFolder, logPath, seasons.SelectedSeason, work, unfinished);
+  const platform::Status begun =
+      log::BeginSeasonChange(run.platform, words.Language(), installFolder, logPath,
+                             seasons.SelectedSeason, work, unfinished);
   std::string stopped;
   if (begun == log::kPointerNotWritten) {
     stopped = words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
   } else if (begun != st::kOk) {
-    stopped = words.Say(Text::kStepStopped, {words.Say(Text::kStepLog, {logPath.empty() ? installFolder : logPath}),
-                                             files::FailureReason(begun, words.Language())});
+    stopped = words.Say(Text::kStepStopped,
+                        {words.Say(Text::kStepLog, {logPath.empty() ? installFolder : logPath}),
+                         files::FailureReason(begun, words.Language())});
   } else {
     stopped = ChangeThroughLog(run, package, installFolder, logPath, seasons, *work);
   }

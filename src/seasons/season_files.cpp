@@ -5,7 +5,7 @@
 namespace tolmarin::seasons {
 
 ui::CopyOutcome InstallSeasonFiles(copy::CopyRun& run, const std::string& folder,
-                                        std::int16_t season) {
+                                   std::int16_t season) {
   std::string lastName;
   if (IsSeason(season)) {
     const auto& list = run.package.FileLists[static_cast<std::size_t>(season)];

@@ -13,6 +13,6 @@ namespace tolmarin::seasons {
 // name of the list and " 100%". A number that is no season copies nothing.
 // A copy that stops leaves the title at the file it stopped on.
 ui::CopyOutcome InstallSeasonFiles(copy::CopyRun& run, const std::string& folder,
-                                        std::int16_t season);
+                                   std::int16_t season);
 
 }  // namespace tolmarin::seasons

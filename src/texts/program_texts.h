@@ -31,85 +31,85 @@ enum class Text {
   kReasonSystemError,  // %1: the error number
 
   // A failure the program cannot go on after, at start-up or in a command.
-  kCannotGoOn,         // %1: what happened
-  kFileNotUsable,      // %1: file, %2: reason
+  kCannotGoOn,     // %1: what happened
+  kFileNotUsable,  // %1: file, %2: reason
   kOutOfMemory,
   kUnexpectedFailure,  // %1: the system's own words
 
   // The steps of a copy run, as a stop names them.
-  kStepCopy,            // %1: source, %2: target
-  kStepClearAttributes, // %1: file
-  kStepCreateFolder,    // %1: folder
-  kStepPatch,           // %1: target, %2: patch
-  kStepStopped,         // %1: step, %2: reason
+  kStepCopy,             // %1: source, %2: target
+  kStepClearAttributes,  // %1: file
+  kStepCreateFolder,     // %1: folder
+  kStepPatch,            // %1: target, %2: patch
+  kStepStopped,          // %1: step, %2: reason
 
   // The install command.
-  kInstallIncomplete,   // %1: what stopped it
-  kListGone,            // %1: list file
-  kListNotTaken,        // %1: list file
-  kListNotWritten,      // %1: list file
-  kRecordNotWritten,    // %1: value, %2: key
+  kInstallIncomplete,  // %1: what stopped it
+  kListGone,           // %1: list file
+  kListNotTaken,       // %1: list file
+  kListNotWritten,     // %1: list file
+  kRecordNotWritten,   // %1: value, %2: key
 
   // The season change.
-  kSeasonIncomplete,    // %1: season, %2: what stopped it
-  kSeasonNotStored,     // %1: season, %2: key
+  kSeasonIncomplete,  // %1: season, %2: what stopped it
+  kSeasonNotStored,   // %1: season, %2: key
 
   // Starting the simulator.
-  kSimulatorNotStarted, // %1: program, %2: reason
+  kSimulatorNotStarted,  // %1: program, %2: reason
 
   // The simulator's scenery list.
   kListTitle,
-  kListCannotBeHandled, // %1: list file, %2: why
-  kListNoRoom,          // %1: the most areas, %2: title of the entry
+  kListCannotBeHandled,  // %1: list file, %2: why
+  kListNoRoom,           // %1: the most areas, %2: title of the entry
 
   // The uninstall's report of what stays.
-  kRemovalIncomplete,       // %1: product
+  kRemovalIncomplete,  // %1: product
   kRemovalEverythingElse,
-  kRemovalMore,             // %1: how many more lines
-  kFileNotDeleted,          // %1: file, %2: reason
-  kFilesNotLookedUp,        // %1: pattern, %2: reason
-  kFolderNotRemoved,        // %1: folder, %2: reason
-  kFolderStillHoldsFiles,   // %1: folder
-  kSceneryFolderNotBelowRoot,   // %1: folder
-  kSceneryFolderIsSimulators,   // %1: folder
+  kRemovalMore,                // %1: how many more lines
+  kFileNotDeleted,             // %1: file, %2: reason
+  kFilesNotLookedUp,           // %1: pattern, %2: reason
+  kFolderNotRemoved,           // %1: folder, %2: reason
+  kFolderStillHoldsFiles,      // %1: folder
+  kSceneryFolderNotBelowRoot,  // %1: folder
+  kSceneryFolderIsSimulators,  // %1: folder
   kSimulatorFolderUnknown,
-  kSimulatorFolderNotFull,      // %1: folder
-  kSimulatorFilesKept,          // %1: the sentence before it
-  kPackageFolderMissing,        // %1: package folder
-  kPackageFolderUnreadable,     // %1: package folder, %2: reason
-  kRegistryKeyNotDeleted,       // %1: key
-  kListStillNames,              // %1: list file, %2: title
+  kSimulatorFolderNotFull,   // %1: folder
+  kSimulatorFilesKept,       // %1: the sentence before it
+  kPackageFolderMissing,     // %1: package folder
+  kPackageFolderUnreadable,  // %1: package folder, %2: reason
+  kRegistryKeyNotDeleted,    // %1: key
+  kListStillNames,           // %1: list file, %2: title
 
   // The installation log, undoing and the next start's recovery.
   kReasonThroughLink,
-  kStepBegin,  // %1: the scenery folder
-  kStepLog,  // %1: the log file
+  kStepBegin,        // %1: the scenery folder
+  kStepLog,          // %1: the log file
   kValueNotWritten,  // %1: value, %2: key
   kKeyNotWritten,    // %1: key
-  kLinkRefused,  // %1: the link
+  kLinkRefused,      // %1: the link
   kStopQuestion,
   kStoppedByUser,
   kInstallUndone,  // %1: what stopped it
   kInstallStoppedUndone,
-  kInstallNotUndone,  // %1: what stopped it, %2: the lines, each after a line break
-  kUndoNotDeleted,  // %1: file, %2: reason
-  kUndoNotPutBack,  // %1: file, %2: reason, %3: its backup
-  kUndoValueNotPutBack,  // %1: value, %2: key
+  kInstallNotUndone,      // %1: what stopped it, %2: the lines, each after a line break
+  kUndoNotDeleted,        // %1: file, %2: reason
+  kUndoNotPutBack,        // %1: file, %2: reason, %3: its backup
+  kUndoValueNotPutBack,   // %1: value, %2: key
   kUndoFolderNotRemoved,  // %1: folder, %2: reason
-  kUndoLogUnreadable,  // %1: log, %2: reason
-  kSeasonUndone,  // %1: season, %2: what stopped it
-  kSeasonNotUndone,  // %1: season, %2: what stopped it, %3: the lines
-  kRecoveredInstall,  // %1: product
+  kUndoLogUnreadable,     // %1: log, %2: reason
+  kSeasonUndone,          // %1: season, %2: what stopped it
+  kSeasonNotUndone,       // %1: season, %2: what stopped it, %3: the lines
+  kRecoveredInstall,      // %1: product
   kRecoveredSeason,
   kRecoveredFinished,  // %1: product
-  kRecoveredPartly,  // %1: product, %2: the lines
+  kRecoveredPartly,    // %1: product, %2: the lines
 
   // The uninstall from the installation log.
-  kLinkLeft,  // %1: the link
+  kLinkLeft,          // %1: the link
   kNotMadeByInstall,  // %1: file or folder
-  kPatchChanged,  // %1: the file, %2: its backup
+  kPatchChanged,      // %1: the file, %2: its backup
   kRecordKept,
-  kUninstallNoLog,  // %1: the folder
+  kUninstallNoLog,       // %1: the folder
   kUninstallLogChanged,  // %1: the log
   kRemoveRecordAnyway,
   kRecoveredUninstall,  // %1: product
@@ -141,10 +141,10 @@ enum class Text {
   kListRecords,
   // The parts of a list, as they begin a sentence.
   kListPartHeaderValue2,
-  kListPartSectionText,   // %1: section
-  kListPartValue,         // %1: which value of section 3
-  kListPartText,          // %1: which text of section 6
-  kListPartAreaNumber1,   // %1: which area, here and below
+  kListPartSectionText,  // %1: section
+  kListPartValue,        // %1: which value of section 3
+  kListPartText,         // %1: which text of section 6
+  kListPartAreaNumber1,  // %1: which area, here and below
   kListPartAreaNumber2,
   kListPartAreaPath,
   kListPartAreaTitle,

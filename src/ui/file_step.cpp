@@ -1,8 +1,8 @@
 #include "ui/file_step.h"
 
 #include "files/failure_reason.h"
-#include "ui/file_errors.h"
 #include "texts/program_texts.h"
+#include "ui/file_errors.h"
 
 namespace tolmarin::ui {
 
@@ -29,7 +29,7 @@ CopyOutcome RunCopyStep(platform::MessageBoxes& boxes, const std::string& step,
 
 std::string DescribeStop(const CopyOutcome& outcome, int language) {
   return texts::ProgramText(texts::Text::kStepStopped, language,
-                           {outcome.step, files::FailureReason(outcome.status, language)});
+                            {outcome.step, files::FailureReason(outcome.status, language)});
 }
 
 }  // namespace tolmarin::ui

@@ -21,7 +21,7 @@ platform::WindowLayout FolderDialogLayout() {
 }
 
 ControlLayout Make(ControlKind kind, const char* name, double left, double top, double width,
-                 double height, const char* caption, int tabIndex, bool isDefault = false) {
+                   double height, const char* caption, int tabIndex, bool isDefault = false) {
   ControlLayout layout;
   layout.kind = kind;
   layout.name = name;
@@ -48,14 +48,12 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
 // Controls are added in tab order: dir1, btnOK, btnCancel, drive1.
 FolderDialog::FolderDialog(platform::Windowing& windowing, platform::FileSystem& files)
     : form(windowing, FolderDialogLayout(), *this),
-      dir1(form.AddControl(
-          Make(ControlKind::kFolderList, "dir1", 135, 585, 4635, 2505, "", 0))),
+      dir1(form.AddControl(Make(ControlKind::kFolderList, "dir1", 135, 585, 4635, 2505, "", 0))),
       btnOK(form.AddControl(
           Make(ControlKind::kButton, "btnOK", 3285, 3495, 1455, 480, "&OK", 1, true))),
       btnCancel(form.AddControl(
           Make(ControlKind::kButton, "btnCancel", 120, 3495, 1365, 495, "&Cancel", 2))),
-      drive1(form.AddControl(
-          Make(ControlKind::kDriveList, "drive1", 135, 135, 4650, 315, "", 3))),
+      drive1(form.AddControl(Make(ControlKind::kDriveList, "drive1", 135, 135, 4650, 315, "", 3))),
       windowing_(windowing),
       files_(files) {
   FillDrives();
@@ -158,8 +156,9 @@ void FolderDialog::OnChange(platform::ControlId control) {
   const std::string& drive = drives_[static_cast<std::size_t>(index)];
   // The drive's own current folder when it is the current drive, else its root.
   const std::string current = files_.CurrentFolder();
-  const bool opened = UpperDrive(current) == UpperDrive(drive) ? OpenFolder(current) || OpenFolder(drive)
-                                                                : OpenFolder(drive);
+  const bool opened = UpperDrive(current) == UpperDrive(drive)
+                          ? OpenFolder(current) || OpenFolder(drive)
+                          : OpenFolder(drive);
   if (!opened) {
     // No readable medium: stay where the list was, with its drive shown.
     FillDrives();

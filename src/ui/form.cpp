@@ -2,14 +2,15 @@
 
 namespace tolmarin::ui {
 
-Control::Control(platform::Windowing& windowing, platform::WindowId window,
-                 platform::ControlId id, const platform::ControlLayout& layout)
+Control::Control(platform::Windowing& windowing, platform::WindowId window, platform::ControlId id,
+                 const platform::ControlLayout& layout)
     : windowing_(windowing), window_(window), id_(id), layout_(layout) {}
 
 void Control::Move(double left, double top) {
   layout_.left = left;
   layout_.top = top;
-  windowing_.SetControlBounds(window_, id_, layout_.left, layout_.top, layout_.width, layout_.height);
+  windowing_.SetControlBounds(window_, id_, layout_.left, layout_.top, layout_.width,
+                              layout_.height);
 }
 
 void Control::SetVisible(bool visible) {

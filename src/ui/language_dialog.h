@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "texts/language_table.h"
 #include "lang/message_table.h"
 #include "platform/windowing.h"
+#include "texts/language_table.h"
 #include "ui/form.h"
 
 namespace tolmarin::ui {

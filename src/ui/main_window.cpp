@@ -30,7 +30,7 @@ ControlLayout Background() {
 }
 
 ControlLayout Image(platform::ControlId container, const char* name, double left, double top,
-                  double width, double height, int bitmap) {
+                    double width, double height, int bitmap) {
   ControlLayout layout;
   layout.kind = ControlKind::kImage;
   layout.name = name;
@@ -65,8 +65,8 @@ MainWindow::MainWindow(platform::Windowing& windowing, platform::WindowEvents& e
       picSfondo(form.AddControl(Background())),
       imgNoSpace(form.AddControl(
           Image(picSfondo.Id(), "imgNoSpace", 2040, 1260, 1320, 1290, TOLMARIN_BMP_NO_SPACE))),
-      imgInstAboutOn(form.AddControl(Image(picSfondo.Id(), "imgInstAboutOn", 1875, 0, 1650, 780,
-                                           TOLMARIN_BMP_INST_ABOUT_ON))),
+      imgInstAboutOn(form.AddControl(
+          Image(picSfondo.Id(), "imgInstAboutOn", 1875, 0, 1650, 780, TOLMARIN_BMP_INST_ABOUT_ON))),
       ImgInstCessnaOn(form.AddControl(Image(picSfondo.Id(), "ImgInstCessnaOn", 780, 2820, 3915,
                                             1215, TOLMARIN_BMP_INST_CESSNA_ON))),
       imgSpringOn(form.AddControl(
@@ -77,8 +77,8 @@ MainWindow::MainWindow(platform::Windowing& windowing, platform::WindowEvents& e
           Image(picSfondo.Id(), "imgSummerOn", 4125, 990, 630, 1185, TOLMARIN_BMP_SUMMER_ON))),
       imgFallOn(form.AddControl(
           Image(picSfondo.Id(), "imgFallOn", 4590, 1005, 615, 1185, TOLMARIN_BMP_FALL_ON))),
-      imgTrashcanOn(form.AddControl(Image(picSfondo.Id(), "imgTrashcanOn", 4920, 5775, 435, 540,
-                                          TOLMARIN_BMP_TRASHCAN_ON))),
+      imgTrashcanOn(form.AddControl(
+          Image(picSfondo.Id(), "imgTrashcanOn", 4920, 5775, 435, 540, TOLMARIN_BMP_TRASHCAN_ON))),
       imgSeasonCessnaOn(form.AddControl(Image(picSfondo.Id(), "imgSeasonCessnaOn", 15, 1905, 2445,
                                               1020, TOLMARIN_BMP_SEASON_CESSNA_ON))),
       imgSeasonAboutOn(form.AddControl(Image(picSfondo.Id(), "imgSeasonAboutOn", 1995, 60, 1425,

@@ -32,7 +32,9 @@ class NoMainWindow : public MainWindowView {
 // however the step ends.
 class HourglassPointer {
  public:
-  explicit HourglassPointer(MainWindowView& window) : window_(window) { window_.ShowHourglass(true); }
+  explicit HourglassPointer(MainWindowView& window) : window_(window) {
+    window_.ShowHourglass(true);
+  }
   ~HourglassPointer() { window_.ShowHourglass(false); }
   HourglassPointer(const HourglassPointer&) = delete;
   HourglassPointer& operator=(const HourglassPointer&) = delete;

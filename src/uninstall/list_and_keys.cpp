@@ -1,21 +1,22 @@
 #include "uninstall/list_and_keys.h"
 
-#include "ui/file_step.h"
-#include "texts/program_texts.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_format.h"
+#include "texts/program_texts.h"
+#include "ui/file_step.h"
 
 namespace tolmarin::uninstall {
 
 namespace st = platform::status;
-using texts::Text;
 using platform::kHkeyLocalMachine;
 using platform::Status;
+using texts::Text;
 
 scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields& target,
-                                       log::LoggedWork& work, std::optional<std::uint32_t> attributes,
+                                       log::LoggedWork& work,
+                                       std::optional<std::uint32_t> attributes,
                                        RemovalReport& report) {
   namespace sl = scenerylist;
   platform::Platform& platform = run.platform;
@@ -25,35 +26,43 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
   sl::ListOutcome outcome = sl::ReadSceneryList(platform, language, path, target.SceneryList);
   if (outcome == sl::ListOutcome::kAbandoned) return outcome;
   // An uninstall run again finds the entry gone already.
-  const std::int16_t index =
-      outcome == sl::ListOutcome::kDone ? sl::FindSceneryArea(target.SceneryList, target.SceneryEntry) : 0;
+  const std::int16_t index = outcome == sl::ListOutcome::kDone
+                                 ? sl::FindSceneryArea(target.SceneryList, target.SceneryEntry)
+                                 : 0;
   if (index != 0) {
     sl::RemoveSceneryAreaAt(target.SceneryList, index);
     std::vector<std::uint8_t> bytes;
     sl::ListLayout layout;
-    if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout); !result.ok) {
+    if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout);
+        !result.ok) {
       sl::RefuseSceneryList(platform.messageBoxes, language, path, result);
       outcome = sl::ListOutcome::kRefused;
     } else {
       const std::string contents(bytes.begin(), bytes.end());
-      const ui::StepResult written = ui::RunFileStep(platform.messageBoxes, [&] {
-        return work.ReplaceContents(path, contents);
-      });
+      const ui::StepResult written = ui::RunFileStep(
+          platform.messageBoxes, [&] { return work.ReplaceContents(path, contents); });
       if (written.end != ui::StepEnd::kDone) return sl::ListOutcome::kAbandoned;
     }
   }
   if (outcome != sl::ListOutcome::kDone) {
-    report.LeftInPlace(texts::ProgramText(Text::kListStillNames, language, {path, target.SceneryEntry.title}));
+    report.LeftInPlace(
+        texts::ProgramText(Text::kListStillNames, language, {path, target.SceneryEntry.title}));
     return outcome;
   }
   // The list's attributes as they were before the install, should a write
   // cut short have left them changed.
   if (attributes) {
-    ui::RunFileStep(platform.messageBoxes, [&] {
-      std::uint32_t now = 0;
-      if (Status status = platform.files.GetAttributes(path, now); status != st::kOk) return status;
-      return now == *attributes ? Status{st::kOk} : platform.files.SetAttributes(path, *attributes);
-    }, ui::Skipping::kAllowed);
+    ui::RunFileStep(
+        platform.messageBoxes,
+        [&] {
+          std::uint32_t now = 0;
+          if (Status status = platform.files.GetAttributes(path, now); status != st::kOk) {
+            return status;
+          }
+          return now == *attributes ? Status{st::kOk}
+                                    : platform.files.SetAttributes(path, *attributes);
+        },
+        ui::Skipping::kAllowed);
   }
   return outcome;
 }

@@ -21,13 +21,15 @@ namespace tolmarin::uninstall {
 // entry is left unwritten. `attributes`, when known, are the list's before
 // the install, given back should a write cut short have changed them.
 scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields& target,
-                                       log::LoggedWork& work, std::optional<std::uint32_t> attributes,
+                                       log::LoggedWork& work,
+                                       std::optional<std::uint32_t> attributes,
                                        RemovalReport& report);
 
 // The installation's keys go, the entry in the system's list first, so that
 // it never names an uninstall whose record is gone; then the keys the
 // install made above them, when nothing else is in them. False when any is
 // still there; the report names it.
-bool DeleteKeys(platform::Registry& registry, const std::vector<std::string>& madeKeys, RemovalReport& report);
+bool DeleteKeys(platform::Registry& registry, const std::vector<std::string>& madeKeys,
+                RemovalReport& report);
 
 }  // namespace tolmarin::uninstall

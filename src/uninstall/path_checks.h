@@ -15,7 +15,9 @@ inline bool IsMissing(platform::Status status) {
   return status == platform::status::kFileNotFound || status == platform::status::kPathNotFound;
 }
 
-inline std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+inline std::string FolderOf(const std::string& path) {
+  return path.substr(0, path.find_last_of('\\'));
+}
 
 // Whether `path` lies inside `folder`.
 inline bool Within(const std::string& path, const std::string& folder) {

@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "files/failure_reason.h"
-#include "texts/program_texts.h"
 #include "registry/product.h"
+#include "texts/program_texts.h"
 
 namespace tolmarin::uninstall {
 
@@ -44,7 +44,8 @@ std::string RemovalReport::Text(bool recordKept) const {
     for (const std::string& note : notes_) text += (text.empty() ? "" : "\r") + note;
     return text;
   }
-  std::string text = ProgramText(Text::kRemovalIncomplete, language_, {product::kProductName}) + "\r";
+  std::string text =
+      ProgramText(Text::kRemovalIncomplete, language_, {product::kProductName}) + "\r";
   for (const std::string& note : notes_) text += "\r" + note;
   for (std::size_t i = 0; i < lines_.size() && i < kMaxLinesShown; ++i) {
     text += "\r" + lines_[i];
@@ -55,7 +56,8 @@ std::string RemovalReport::Text(bool recordKept) const {
   }
   // Kept, the record lets a second uninstall finish; else what stays is the
   // user's to remove.
-  text += "\r\r" + ProgramText(recordKept ? Text::kRecordKept : Text::kRemovalEverythingElse, language_);
+  text += "\r\r" +
+          ProgramText(recordKept ? Text::kRecordKept : Text::kRemovalEverythingElse, language_);
   return text;
 }
 

@@ -3,17 +3,17 @@
 #include "files/digest.h"
 #include "files/failure_reason.h"
 #include "files/file_helpers.h"
-#include "ui/file_step.h"
-#include "texts/program_texts.h"
 #include "platform/letter_case.h"
+#include "texts/program_texts.h"
+#include "ui/file_step.h"
 #include "uninstall/path_checks.h"
 
 namespace tolmarin::uninstall {
 
 namespace st = platform::status;
+using platform::Status;
 using texts::ProgramText;
 using texts::Text;
-using platform::Status;
 
 bool Remover::ThroughLink(const std::string& path) {
   std::string link;
@@ -35,14 +35,16 @@ void Remover::DeleteMade(const std::string& path) {
     return;
   }
   if (ThroughLink(path)) return;
-  Step([&] {
-    Status status = st::kOk;
-    if ((attributes & platform::attr::kReadOnly) != 0) {
-      status = files_.SetAttributes(path, platform::attr::kNormal);
-    }
-    if (status == st::kOk) status = files_.DeleteFile(path);
-    return IsMissing(status) ? st::kOk : status;
-  }, [&](Status status) { report_.FileNotDeleted(path, status); });
+  Step(
+      [&] {
+        Status status = st::kOk;
+        if ((attributes & platform::attr::kReadOnly) != 0) {
+          status = files_.SetAttributes(path, platform::attr::kNormal);
+        }
+        if (status == st::kOk) status = files_.DeleteFile(path);
+        return IsMissing(status) ? st::kOk : status;
+      },
+      [&](Status status) { report_.FileNotDeleted(path, status); });
 }
 
 void Remover::PutBack(const InstalledParts::Replaced& file) {
@@ -52,32 +54,40 @@ void Remover::PutBack(const InstalledParts::Replaced& file) {
   }
   // Tried again after a failure, the step goes on from where it stopped:
   // a backup that is gone has come back already.
-  Step([&] {
-    bool backupThere = false;
-    std::uint32_t attributes = 0;
-    if (Status status = files::LookUp(files_, file.backup, backupThere, attributes); status != st::kOk) {
-      return status;
-    }
-    if (backupThere) {
-      if (Status status = DeleteOurs(file.path); status != st::kOk) return status;
-      if (file.moved) {
-        if (Status status = files_.MoveFile(file.backup, file.path); status != st::kOk) return status;
-      } else {
-        if (Status status = files_.CopyFile(file.backup, file.path); status != st::kOk) return status;
-        // A read-only backup that stays so is told by the delete.
-        platform::IgnoreResult(files_.SetAttributes(file.backup, platform::attr::kNormal));
-        if (Status status = files_.DeleteFile(file.backup); status != st::kOk) return status;
-      }
-    }
-    return files_.SetAttributes(file.path, file.attributes);
-  }, [&](Status status) { NotPutBack(file.path, file.backup, status); });
+  Step(
+      [&] {
+        bool backupThere = false;
+        std::uint32_t attributes = 0;
+        if (Status status = files::LookUp(files_, file.backup, backupThere, attributes);
+            status != st::kOk) {
+          return status;
+        }
+        if (backupThere) {
+          if (Status status = DeleteOurs(file.path); status != st::kOk) return status;
+          if (file.moved) {
+            if (Status status = files_.MoveFile(file.backup, file.path); status != st::kOk) {
+              return status;
+            }
+          } else {
+            if (Status status = files_.CopyFile(file.backup, file.path); status != st::kOk) {
+              return status;
+            }
+            // A read-only backup that stays so is told by the delete.
+            platform::IgnoreResult(files_.SetAttributes(file.backup, platform::attr::kNormal));
+            if (Status status = files_.DeleteFile(file.backup); status != st::kOk) return status;
+          }
+        }
+        return files_.SetAttributes(file.path, file.attributes);
+      },
+      [&](Status status) { NotPutBack(file.path, file.backup, status); });
 }
 
 void Remover::RestorePatched(const InstalledParts::Patched& patched) {
   if (!BackupThere(patched.path, patched.backup)) return;
   std::string kept;
   std::uint32_t length = 0;
-  if (const Status status = files::ReadWholeFile(files_, patched.backup, kept, length); status != st::kOk) {
+  if (const Status status = files::ReadWholeFile(files_, patched.backup, kept, length);
+      status != st::kOk) {
     NotPutBack(patched.path, patched.backup, status);
     return;
   }
@@ -96,17 +106,19 @@ void Remover::RestorePatched(const InstalledParts::Patched& patched) {
   }
   // Missing, it was taken away to be put back, and the put-back cut short.
   const bool holdsPatch =
-      IsMissing(read) ||
-      (bytes.size() >= std::size_t{patched.offset} + patched.length &&
-       files::Sha256Hex(std::string_view(bytes).substr(patched.offset, patched.length)) == patched.digest);
+      IsMissing(read) || (bytes.size() >= std::size_t{patched.offset} + patched.length &&
+                          files::Sha256Hex(std::string_view(bytes).substr(
+                              patched.offset, patched.length)) == patched.digest);
   if (!holdsPatch) {
-    report_.Note(ProgramText(Text::kPatchChanged, report_.Language(), {patched.path, patched.backup}));
+    report_.Note(
+        ProgramText(Text::kPatchChanged, report_.Language(), {patched.path, patched.backup}));
     return;
   }
   PutBack(InstalledParts::Replaced{patched.path, patched.backup, patched.attributes, false});
 }
 
-void Remover::RemoveMadeFolder(const std::string& folder, const std::vector<std::string>& stillToGo) {
+void Remover::RemoveMadeFolder(const std::string& folder,
+                               const std::vector<std::string>& stillToGo) {
   bool there = false;
   std::uint32_t attributes = 0;
   if (const Status status = files::LookUp(files_, folder, there, attributes); status != st::kOk) {
@@ -142,10 +154,12 @@ void Remover::RemoveMadeFolder(const std::string& folder, const std::vector<std:
     }
   }
   if (others || !entries.empty()) return;
-  Step([&] {
-    const Status removed = files_.RemoveFolder(folder);
-    return IsMissing(removed) ? st::kOk : removed;
-  }, [&](Status status) { report_.FolderNotRemoved(folder, status); });
+  Step(
+      [&] {
+        const Status removed = files_.RemoveFolder(folder);
+        return IsMissing(removed) ? st::kOk : removed;
+      },
+      [&](Status status) { report_.FolderNotRemoved(folder, status); });
 }
 
 Status Remover::DeleteOurs(const std::string& path) {
@@ -155,7 +169,9 @@ Status Remover::DeleteOurs(const std::string& path) {
     return status;
   }
   if ((attributes & platform::attr::kReadOnly) != 0) {
-    if (Status status = files_.SetAttributes(path, platform::attr::kNormal); status != st::kOk) return status;
+    if (Status status = files_.SetAttributes(path, platform::attr::kNormal); status != st::kOk) {
+      return status;
+    }
   }
   const Status deleted = files_.DeleteFile(path);
   return IsMissing(deleted) ? st::kOk : deleted;
@@ -172,8 +188,9 @@ bool Remover::BackupThere(const std::string& path, const std::string& backup) {
 }
 
 void Remover::NotPutBack(const std::string& path, const std::string& backup, Status status) {
-  report_.LeftInPlace(ProgramText(Text::kUndoNotPutBack, report_.Language(),
-                                  {path, files::FailureReason(status, report_.Language()), backup}));
+  report_.LeftInPlace(
+      ProgramText(Text::kUndoNotPutBack, report_.Language(),
+                  {path, files::FailureReason(status, report_.Language()), backup}));
 }
 
 void Remover::Step(const std::function<Status()>& step, const std::function<void(Status)>& failed) {

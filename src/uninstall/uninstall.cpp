@@ -7,11 +7,11 @@
 #include "files/digest.h"
 #include "files/failure_reason.h"
 #include "files/file_helpers.h"
-#include "ui/file_step.h"
 #include "log/unfinished_work.h"
-#include "texts/program_texts.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
+#include "texts/program_texts.h"
+#include "ui/file_step.h"
 #include "uninstall/installed_parts.h"
 #include "uninstall/list_and_keys.h"
 #include "uninstall/path_checks.h"
@@ -23,8 +23,8 @@ namespace tolmarin::uninstall {
 namespace {
 
 namespace st = platform::status;
-using texts::Text;
 using platform::Status;
+using texts::Text;
 
 // The log names the parts; the steps remove them in order.
 UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
@@ -37,8 +37,8 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
   RemovalReport report(language);
 
   const log::UnfinishedWork unfinished{log::WorkKind::kUninstall, language,
-                                           parts.folderMade ? parts.installFolder : std::string(),
-                                           logPath};
+                                       parts.folderMade ? parts.installFolder : std::string(),
+                                       logPath};
   log::MarkUnfinished(platform.registry, unfinished);
   // Nothing is removed before the log says so: without it the list's entry
   // could not be written through it, and a crash would leave a half
@@ -48,8 +48,9 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
         log.reset();
         Status status = log::LogWriter::Reopen(files, logPath, log);
         if (status == st::kOk) {
-          status = log->Append(log::LogEntry{
-              log::LogKind::kBegin, {log::WorkName(log::WorkKind::kUninstall), std::to_string(language)}});
+          status = log->Append(
+              log::LogEntry{log::LogKind::kBegin,
+                            {log::WorkName(log::WorkKind::kUninstall), std::to_string(language)}});
         }
         return status;
       }).end != ui::StepEnd::kDone) {
@@ -67,7 +68,9 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
   // The scenery folder's files, then the simulator's; the user's own come
   // back in place of the package's.
   std::set<std::string> putBack;
-  for (const InstalledParts::Replaced& replaced : parts.replaced) putBack.insert(Upper(replaced.path));
+  for (const InstalledParts::Replaced& replaced : parts.replaced) {
+    putBack.insert(Upper(replaced.path));
+  }
   if (parts.patched) putBack.insert(Upper(parts.patched->path));
   const auto deletable = [&](const std::string& file) {
     return putBack.count(Upper(file)) == 0 && !(running && Upper(file) == Upper(program));
@@ -92,16 +95,17 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
   std::vector<std::string> backups = parts.backups;
   {
     log::LoggedWork work(platform, std::move(log), parts.installFolder);
-    if (DropListEntry(run, target, work, parts.listAttributes, report) == scenerylist::ListOutcome::kAbandoned) {
+    if (DropListEntry(run, target, work, parts.listAttributes, report) ==
+        scenerylist::ListOutcome::kAbandoned) {
       log::ClearUnfinished(platform.registry);
       return UninstallEnd::kEndNow;
     }
     // Nothing more goes before the log's lines are on the disk: a log that
     // cannot be written stops the uninstall here, with the record kept.
     if (const Status flushed = work.Flush(); flushed != st::kOk) {
-      report.LeftInPlace(run.wording.Say(
-          texts::Text::kStepStopped,
-          {run.wording.Say(texts::Text::kStepLog, {logPath}), files::FailureReason(flushed, language)}));
+      report.LeftInPlace(run.wording.Say(texts::Text::kStepStopped,
+                                         {run.wording.Say(texts::Text::kStepLog, {logPath}),
+                                          files::FailureReason(flushed, language)}));
       log::ClearUnfinished(platform.registry);
       platform.messageBoxes.Show(report.Text(true), platform::mb::kExclamationOk, title);
       return UninstallEnd::kPartly;
@@ -111,7 +115,9 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
   // The backups of the user's files went as they came back; one that is
   // still there holds them and stays.
   std::set<std::string> usersBackups;
-  for (const InstalledParts::Replaced& replaced : parts.replaced) usersBackups.insert(Upper(replaced.backup));
+  for (const InstalledParts::Replaced& replaced : parts.replaced) {
+    usersBackups.insert(Upper(replaced.backup));
+  }
   if (parts.patched) usersBackups.insert(Upper(parts.patched->backup));
   for (const std::string& backup : backups) {
     if (usersBackups.count(Upper(backup)) == 0) remove.DropBackup(backup);
@@ -135,7 +141,8 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
     if (Within(file, uninstaller)) stillToGo.push_back(file);
   }
   for (const std::string& folder : folders) {
-    if (Upper(folder) == Upper(uninstaller) || (running && Upper(folder) == Upper(FolderOf(program)))) {
+    if (Upper(folder) == Upper(uninstaller) ||
+        (running && Upper(folder) == Upper(FolderOf(program)))) {
       continue;
     }
     remove.RemoveMadeFolder(folder, stillToGo);
@@ -143,8 +150,7 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
 
   if (!report.Empty()) {
     log::ClearUnfinished(platform.registry);
-    platform.messageBoxes.Show(report.Text(true),
-                               platform::mb::kExclamationOk, title);
+    platform.messageBoxes.Show(report.Text(true), platform::mb::kExclamationOk, title);
     return UninstallEnd::kPartly;
   }
 
@@ -175,7 +181,9 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
     }
   }
   if (report.Empty() && report.Notes().empty()) {
-    if (!quietWhenComplete) platform.messageBoxes.Show(run.wording.Message(32), platform::mb::kOk, title);
+    if (!quietWhenComplete) {
+      platform.messageBoxes.Show(run.wording.Message(32), platform::mb::kOk, title);
+    }
   } else {
     platform.messageBoxes.Show(report.Text(), platform::mb::kExclamationOk, title);
   }
@@ -191,7 +199,8 @@ UninstallEnd UninstallWithoutLog(copy::CommandRun& run, copy::TargetFields& targ
   const std::string title = run.wording.Message(27);
   if (platform.messageBoxes.Show(texts::ProgramText(why, language, {named}) + "\r\r" +
                                      texts::ProgramText(Text::kRemoveRecordAnyway, language),
-                                 platform::mb::kExclamationYesNo, title) != platform::mb::kAnswerYes) {
+                                 platform::mb::kExclamationYesNo,
+                                 title) != platform::mb::kAnswerYes) {
     return UninstallEnd::kDeclined;
   }
   RemovalReport report(language);
@@ -199,12 +208,12 @@ UninstallEnd UninstallWithoutLog(copy::CommandRun& run, copy::TargetFields& targ
       platform, language, target.SceneryListPath, target.SceneryList, target.SceneryEntry);
   if (dropped == scenerylist::ListOutcome::kAbandoned) return UninstallEnd::kEndNow;
   if (dropped == scenerylist::ListOutcome::kDone) {
-    const scenerylist::ListOutcome written =
-        scenerylist::WriteSceneryList(platform, language, target.SceneryListPath, target.SceneryList);
+    const scenerylist::ListOutcome written = scenerylist::WriteSceneryList(
+        platform, language, target.SceneryListPath, target.SceneryList);
     if (written == scenerylist::ListOutcome::kAbandoned) return UninstallEnd::kEndNow;
     if (written != scenerylist::ListOutcome::kDone) {
       report.LeftInPlace(texts::ProgramText(Text::kListStillNames, language,
-                                           {target.SceneryListPath, target.SceneryEntry.title}));
+                                            {target.SceneryListPath, target.SceneryEntry.title}));
     }
   }
   DeleteKeys(platform.registry, {}, report);

@@ -113,13 +113,10 @@ TEST_F(FileSystemContract, CopyFileNewMakesACopyOnlyWhereNothingIs) {
     Status result;
   };
   const Case cases[] = {
-      {"source", "old", status::kFileExists},
-      {"source", "OLD.", status::kFileExists},
-      {"source", "Sub", status::kFileExists},
-      {"source", "copy", status::kFileExists},
+      {"source", "old", status::kFileExists},          {"source", "OLD.", status::kFileExists},
+      {"source", "Sub", status::kFileExists},          {"source", "copy", status::kFileExists},
       {"missing", "old", status::kFileNotFound},  // the source is looked at first
-      {"source", "Missing\\x", status::kPathNotFound},
-      {"Sub", "x", status::kAccessDenied},
+      {"source", "Missing\\x", status::kPathNotFound}, {"Sub", "x", status::kAccessDenied},
       {"source", "a<b", status::kInvalidName},
   };
   for (const Case& c : cases) {
@@ -150,12 +147,9 @@ TEST_F(FileSystemContract, CreateNewOpensOnlyWhereNothingIs) {
     Status result;
   };
   const Case cases[] = {
-      {"new", status::kFileExists},
-      {"NEW", status::kFileExists},
-      {"Sub", status::kFileExists},
-      {"Missing\\x", status::kPathNotFound},
-      {"a|b", status::kInvalidName},
-      {"fresh\\", status::kInvalidName},
+      {"new", status::kFileExists},  {"NEW", status::kFileExists},
+      {"Sub", status::kFileExists},  {"Missing\\x", status::kPathNotFound},
+      {"a|b", status::kInvalidName}, {"fresh\\", status::kInvalidName},
   };
   for (const Case& c : cases) {
     std::unique_ptr<BinaryFile> refused;
@@ -307,12 +301,14 @@ TEST_F(FileSystemContract, MoveFile) {
   ASSERT_EQ(files.SetAttributes(At("file"), attr::kReadOnly | attr::kHidden), status::kOk);
   EXPECT_EQ(files.MoveFile(At("file"), At("moved")), status::kOk);
   EXPECT_EQ(Read("moved"), "FILE");
-  EXPECT_EQ(Attributes("moved") & (attr::kReadOnly | attr::kHidden), attr::kReadOnly | attr::kHidden)
+  EXPECT_EQ(Attributes("moved") & (attr::kReadOnly | attr::kHidden),
+            attr::kReadOnly | attr::kHidden)
       << "the attributes go with the file";
   EXPECT_EQ(Attributes("file"), 0xFFFFFFFF);
 
   Write("other", "OTHER");
-  EXPECT_EQ(files.MoveFile(At("other"), At("moved")), status::kAlreadyExists) << "never over a file";
+  EXPECT_EQ(files.MoveFile(At("other"), At("moved")), status::kAlreadyExists)
+      << "never over a file";
   EXPECT_EQ(Read("moved"), "FILE");
   EXPECT_EQ(Read("other"), "OTHER");
   EXPECT_EQ(files.MoveFile(At("missing"), At("x")), status::kFileNotFound);

@@ -23,8 +23,7 @@ inline constexpr Status kNotAFolder = 267;
 
 class FileSystemContract : public ::testing::Test {
  protected:
-  FileSystemContract()
-      : env(MakeContractEnvironment()), files(env->Files()), dir(env->Scratch()) {}
+  FileSystemContract() : env(MakeContractEnvironment()), files(env->Files()), dir(env->Scratch()) {}
 
   std::string At(const std::string& name) const { return dir + "\\" + name; }
 

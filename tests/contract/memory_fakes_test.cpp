@@ -29,7 +29,8 @@ Status SetText(MemoryRegistry& registry, const std::string& path, const std::str
   RegKey key = 0;
   Status s = registry.CreateKey(kHkeyLocalMachine, path, key);
   if (s != status::kOk) return s;
-  s = registry.SetValueEx(key, "Value", kRegSz, text.c_str(), static_cast<std::uint32_t>(text.size()));
+  s = registry.SetValueEx(key, "Value", kRegSz, text.c_str(),
+                          static_cast<std::uint32_t>(text.size()));
   testing::ExpectOk(registry.CloseKey(key));
   return s;
 }
@@ -208,7 +209,8 @@ TEST_F(MemoryFilesTest, ACrashStopsEveryCallAndLeavesWhatWasDone) {
   files.MakeFolders("C:\\dst");
   files.CrashAfter(2);
   std::uint32_t attributes = 0;
-  EXPECT_EQ(files.GetAttributes("C:\\src\\1", attributes), status::kOk) << "only mutating calls count";
+  EXPECT_EQ(files.GetAttributes("C:\\src\\1", attributes), status::kOk)
+      << "only mutating calls count";
   EXPECT_EQ(Copy("C:\\src\\1", "C:\\dst\\1"), status::kOk);
   {
     std::unique_ptr<BinaryFile> file;
@@ -217,9 +219,9 @@ TEST_F(MemoryFilesTest, ACrashStopsEveryCallAndLeavesWhatWasDone) {
     EXPECT_THROW(IgnoreResult(file->Write("2", 1, done)), SimulatedCrash);
   }  // closing on the way out must not throw
   EXPECT_THROW(IgnoreResult(files.GetAttributes("C:\\src\\1", attributes)), SimulatedCrash);
-  EXPECT_EQ(files.AllPaths(), (std::vector<std::string>{"C:\\dst", "C:\\dst\\1", "C:\\dst\\2",
-                                                        "C:\\src", "C:\\src\\1", "C:\\src\\2",
-                                                        "C:\\src\\3"}));
+  EXPECT_EQ(files.AllPaths(),
+            (std::vector<std::string>{"C:\\dst", "C:\\dst\\1", "C:\\dst\\2", "C:\\src",
+                                      "C:\\src\\1", "C:\\src\\2", "C:\\src\\3"}));
   EXPECT_EQ(files.ReadFile("C:\\dst\\2"), "") << "created, never written";
 }
 
@@ -238,9 +240,9 @@ TEST_F(MemoryFilesTest, SnapshotsHoldEveryFolderFileAndLink) {
       {"D:\\Sim", "link C:\\FS95"},
   };
   EXPECT_EQ(files.Snapshot(), expected);
-  EXPECT_EQ(files.AllPaths(), (std::vector<std::string>{"C:\\FS95", "C:\\FS95\\Empty",
-                                                        "C:\\FS95\\world.vis", "D:\\Nowhere",
-                                                        "D:\\Sim"}))
+  EXPECT_EQ(files.AllPaths(),
+            (std::vector<std::string>{"C:\\FS95", "C:\\FS95\\Empty", "C:\\FS95\\world.vis",
+                                      "D:\\Nowhere", "D:\\Sim"}))
       << "links are listed, not followed";
 
   const FileSnapshot before = files.Snapshot();
@@ -415,8 +417,7 @@ TEST(MemoryProcessTest, RemovalsAndInstanceClaimsAreRecorded) {
   const std::string uninstaller = "C:\\FS95\\Durirezo\\Uninstall\\tolmarin.exe";
   process.SetProgramPath(uninstaller);
   EXPECT_EQ(process.ProgramPath(), uninstaller);
-  EXPECT_EQ(process.RemoveAfterExit({uninstaller}, {"C:\\FS95\\Durirezo\\Uninstall"}),
-            status::kOk);
+  EXPECT_EQ(process.RemoveAfterExit({uninstaller}, {"C:\\FS95\\Durirezo\\Uninstall"}), status::kOk);
   process.SetRemoveResult(status::kAccessDenied);
   EXPECT_EQ(process.RemoveAfterExit({}, {"C:\\FS95\\Durirezo"}), status::kAccessDenied);
   EXPECT_EQ(process.RemovalRequests(),

@@ -24,9 +24,9 @@ class RegistryAccessContract : public ::testing::Test {
   void SetRaw(const std::string& name, std::uint32_t type, const std::string& bytes) {
     platform::RegKey handle = 0;
     ASSERT_EQ(reg.CreateKey(kHkeyLocalMachine, key, handle), platform::status::kOk);
-    ASSERT_EQ(reg.SetValueEx(handle, name, type, bytes.data(),
-                             static_cast<std::uint32_t>(bytes.size())),
-              platform::status::kOk);
+    ASSERT_EQ(
+        reg.SetValueEx(handle, name, type, bytes.data(), static_cast<std::uint32_t>(bytes.size())),
+        platform::status::kOk);
     testing::ExpectOk(reg.CloseKey(handle));
   }
 

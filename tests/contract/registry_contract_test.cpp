@@ -50,7 +50,8 @@ TEST_F(RegistryContract, KeyNamesIgnoreCaseAndKeepTheCaseTheyWereMadeWith) {
   RegKey opened = 0;
   ASSERT_EQ(reg.OpenKey(kHkeyLocalMachine, key + "\\MIXEDCASE", opened), status::kOk);
   testing::ExpectOk(reg.CloseKey(opened));
-  testing::ExpectOk(reg.CloseKey(Create(key + "\\mixedcase")));  // the same key again, not a second one
+  testing::ExpectOk(
+      reg.CloseKey(Create(key + "\\mixedcase")));  // the same key again, not a second one
 
   RegKey parent = Create(key);
   char name[260] = {};
@@ -63,8 +64,8 @@ TEST_F(RegistryContract, KeyNamesIgnoreCaseAndKeepTheCaseTheyWereMadeWith) {
 TEST_F(RegistryContract, OpeningAMissingKeyFails) {
   RegKey opened = 0;
   EXPECT_EQ(reg.OpenKey(kHkeyLocalMachine, key + "\\Missing", opened), status::kFileNotFound);
-  EXPECT_EQ(reg.OpenKeyEx(kHkeyLocalMachine, key + "\\Missing\\Deeper", 0,
-                          platform::kKeyAllAccess, opened),
+  EXPECT_EQ(reg.OpenKeyEx(kHkeyLocalMachine, key + "\\Missing\\Deeper", 0, platform::kKeyAllAccess,
+                          opened),
             status::kFileNotFound);
 }
 
@@ -103,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, StringValueContract,
     ::testing::Values(StringCase{"Plain", "C:\\FS95", std::string("C:\\FS95\0", 8)},
                       StringCase{"Empty", "", ""},
-                      StringCase{"ZeroInside", std::string("ab\0cd", 5), std::string("ab\0cd\0", 6)},
+                      StringCase{"ZeroInside", std::string("ab\0cd", 5),
+                                 std::string("ab\0cd\0", 6)},
                       StringCase{"ZeroSent", std::string("abc\0", 4), std::string("abc\0", 4)}),
     [](const ::testing::TestParamInfo<StringCase>& param) { return param.param.label; });
 
@@ -141,7 +143,9 @@ TEST_F(RegistryContract, DwordValueAndMissingValue) {
 }
 
 TEST_F(RegistryContract, EnumKeyOrderAndLimits) {
-  for (const char* name : {"b", "Z", "_a", "[x"}) testing::ExpectOk(reg.CloseKey(Create(key + "\\" + name)));
+  for (const char* name : {"b", "Z", "_a", "[x"}) {
+    testing::ExpectOk(reg.CloseKey(Create(key + "\\" + name)));
+  }
   RegKey parent = Create(key);
   std::vector<std::string> names;
   char name[260];

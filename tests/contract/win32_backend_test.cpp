@@ -23,11 +23,10 @@ TEST(Win32ProcessTest, ArgumentsLeaveOutTheProgramPathQuotedOrNot) {
     const char* commandLine;
     const char* arguments;
   };
-  for (const Case& c : {Case{"\"D:\\My Pkg\\tolmarin.exe\" /UNINSTALL", "/UNINSTALL"},
-                        Case{"D:\\tolmarin /INSTALLDIRD:\\", "/INSTALLDIRD:\\"},
-                        Case{"tolmarin.exe", ""},
-                        Case{"\"tolmarin.exe\"", ""},
-                        Case{"\"a b\"x  \t/a  b ", "/a  b "}}) {
+  for (const Case& c :
+       {Case{"\"D:\\My Pkg\\tolmarin.exe\" /UNINSTALL", "/UNINSTALL"},
+        Case{"D:\\tolmarin /INSTALLDIRD:\\", "/INSTALLDIRD:\\"}, Case{"tolmarin.exe", ""},
+        Case{"\"tolmarin.exe\"", ""}, Case{"\"a b\"x  \t/a  b ", "/a  b "}}) {
     EXPECT_EQ(ArgumentsOf(c.commandLine), c.arguments) << c.commandLine;
   }
   EXPECT_EQ(Win32Process().Arguments(), "") << "ctest passes none";
@@ -101,9 +100,9 @@ TEST(Win32FindLinkTest, OtherSpellingsOfAPlainPathAreNoLinks) {
   ASSERT_LT(length, sizeof shortName);
 
   for (const std::string& path :
-       {file, std::string(shortName), std::string("t:\\FIND-LINK-") +
-                                          std::to_string(GetCurrentProcessId()) +
-                                          "\\LONG FOLDER NAME\\SOME FILE.TXT",
+       {file, std::string(shortName),
+        std::string("t:\\FIND-LINK-") + std::to_string(GetCurrentProcessId()) +
+            "\\LONG FOLDER NAME\\SOME FILE.TXT",
         folder + "\\.\\Long Folder Name\\..\\Long Folder Name\\Some File.txt",
         folder + "/Long Folder Name/Some File.txt", inner + "\\missing\\deeper"}) {
     std::string link = "untouched";

@@ -1,7 +1,5 @@
 // The contract against the real calls, run under Wine by wine-run: the test
 // key lives in the prefix's registry, the scratch folders on drive T:.
-#include "platform/win32/windows_api.h"
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_random.h"
 #include "platform/win32/win32_registry.h"
+#include "platform/win32/windows_api.h"
 
 namespace tolmarin::contract {
 
@@ -163,7 +162,8 @@ class Win32Environment : public ContractEnvironment {
     }
     DeleteFolderTree(files_, scratch_);
     DeleteKeyTree(registry_, platform::kHkeyLocalMachine, key_);
-    IgnoreResult(registry_.DeleteKey(platform::kHkeyLocalMachine, kKeyParent));  // only once it is empty
+    IgnoreResult(
+        registry_.DeleteKey(platform::kHkeyLocalMachine, kKeyParent));  // only once it is empty
   }
 
   platform::Registry& Registry() override { return registry_; }

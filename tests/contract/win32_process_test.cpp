@@ -1,6 +1,8 @@
 // The Win32 process operations that need a second process, under Wine: the
 // removal after the program's end and the single-instance claim. The test
 // program starts copies of itself; main() gives them their parts.
+#include "platform/win32/win32_process.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/win32_process.h"
 #include "platform/win32/win32_remover.h"
 #include "platform/win32/windows_api.h"
 
@@ -19,7 +20,9 @@ namespace {
 // Made by wine-test-env in the scratch drive: through -> real.
 constexpr char kLinkedFolder[] = "T:\\remover-link";
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 void WriteText(const std::string& path, const std::string& text) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -164,9 +167,9 @@ TEST(Win32RemoverTest, RemovesAfterTheProgramHasEnded) {
 
   // First the file that the program makes after its request: it is there
   // only if the removal waits for the program's end.
-  const std::vector<std::string> files = {
-      gone + "\\made after the request.txt", program, gone + "\\read only.txt",
-      gone + "\\sub %TEMP%\\a&b.txt", through + "\\kept.txt"};
+  const std::vector<std::string> files = {gone + "\\made after the request.txt", program,
+                                          gone + "\\read only.txt", gone + "\\sub %TEMP%\\a&b.txt",
+                                          through + "\\kept.txt"};
   const std::vector<std::string> folders = {gone + "\\sub %TEMP%", gone, kept, through};
   std::string arguments = "--remove-after-exit " + std::to_string(files.size());
   for (const std::string& path : files) arguments += " \"" + path + "\"";

@@ -2,10 +2,9 @@
 // (wine-test-env --display): the event pump and its keys, what a destroyed
 // window leaves behind, and another instance bringing a window to the
 // front. The test program starts copies of itself for the other instance.
+#include "platform/win32/win32_windowing.h"
+
 #include <gtest/gtest.h>
-
-#include "platform/win32/windows_api.h"
-
 #include <psapi.h>
 
 #include <cstring>
@@ -15,7 +14,7 @@
 #include <vector>
 
 #include "platform/win32/win32_process.h"
-#include "platform/win32/win32_windowing.h"
+#include "platform/win32/windows_api.h"
 #include "resources/resource_ids.h"
 
 namespace tolmarin::platform::win32 {
@@ -104,7 +103,8 @@ TEST_F(Win32WindowingTest, PumpEventsHandlesWhatIsWaitingAndReturns) {
   };
   const std::vector<Case> cases = {
       {"nothing", [](HWND, HWND) {}, {}},
-      {"Esc", [](HWND window, HWND) { PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0); },
+      {"Esc",
+       [](HWND window, HWND) { PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0); },
        {"escape"}},
       {"Esc with a button focused",
        [](HWND, HWND button) {
@@ -112,11 +112,14 @@ TEST_F(Win32WindowingTest, PumpEventsHandlesWhatIsWaitingAndReturns) {
          PostMessageA(button, WM_KEYDOWN, VK_ESCAPE, 0);
        },
        {"escape"}},
-      {"Enter", [](HWND window, HWND) { PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0); },
+      {"Enter",
+       [](HWND window, HWND) { PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0); },
        {"click 0"}},
-      {"close box", [](HWND window, HWND) { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); },
+      {"close box",
+       [](HWND window, HWND) { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); },
        {"close"}},
-      {"click on a button", [](HWND, HWND button) { PostMessageA(button, BM_CLICK, 0, 0); },
+      {"click on a button",
+       [](HWND, HWND button) { PostMessageA(button, BM_CLICK, 0, 0); },
        {"click 0"}},
   };
   for (const Case& c : cases) {
@@ -208,9 +211,9 @@ TEST_F(Win32WindowingTest, AnotherInstanceBringsTheWindowToTheFront) {
     bool minimized;
     bool modalOpen;  // the front window is then the modal one
   };
-  for (const Case& c : {Case{"behind another program", false, false},
-                        Case{"minimized", true, false},
-                        Case{"with a modal window open", false, true}}) {
+  for (const Case& c :
+       {Case{"behind another program", false, false}, Case{"minimized", true, false},
+        Case{"with a modal window open", false, true}}) {
     const WindowId main = MakeWindow("main");
     windowing.ShowWindow(main);
     HWND mainHwnd = Handle("main");

@@ -42,7 +42,8 @@ struct FakePlatform {
 inline void AnswerLanguageDialog(FakePlatform& fake, int language = 0) {
   fake.windowing.OnNextModal([&fake, language](platform::WindowId dialog) {
     fake.windowing.ClickControl(
-        dialog, fake.windowing.FindControl(dialog, "btnLanguage(" + std::to_string(language) + ")"));
+        dialog,
+        fake.windowing.FindControl(dialog, "btnLanguage(" + std::to_string(language) + ")"));
   });
 }
 
@@ -51,7 +52,9 @@ inline void AnswerLanguageDialog(FakePlatform& fake, int language = 0) {
 inline std::string BitmapOfSize(int width, int height) {
   std::string bmp(54, '\0');
   auto put = [&](int at, int value) {
-    for (int i = 0; i < 4; ++i) bmp[static_cast<std::size_t>(at + i)] = static_cast<char>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i) {
+      bmp[static_cast<std::size_t>(at + i)] = static_cast<char>(value >> (8 * i));
+    }
   };
   bmp[0] = 'B';
   bmp[1] = 'M';

@@ -19,8 +19,10 @@ class ProxyFileSystem : public platform::FileSystem {
   // Called with the operation's name ("CopyFile") before each call.
   std::function<void(const std::string& operation)> before = [](const std::string&) {};
 
-  std::string CurrentFolder() override { before("CurrentFolder");
-    return target_.CurrentFolder(); }
+  std::string CurrentFolder() override {
+    before("CurrentFolder");
+    return target_.CurrentFolder();
+  }
   platform::Status SetCurrentFolder(const std::string& path) override {
     before("SetCurrentFolder");
     return target_.SetCurrentFolder(path);
@@ -79,9 +81,12 @@ class ProxyFileSystem : public platform::FileSystem {
     before("FindLink");
     return target_.FindLink(path, link);
   }
-  std::vector<std::string> Drives() override { before("Drives");
-    return target_.Drives(); }
-  platform::Status GetDiskFreeSpace(const std::string& root, platform::DiskFreeSpace& space) override {
+  std::vector<std::string> Drives() override {
+    before("Drives");
+    return target_.Drives();
+  }
+  platform::Status GetDiskFreeSpace(const std::string& root,
+                                    platform::DiskFreeSpace& space) override {
     before("GetDiskFreeSpace");
     return target_.GetDiskFreeSpace(root, space);
   }

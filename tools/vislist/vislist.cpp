@@ -72,15 +72,15 @@ void PrintSections(const SceneryList& list) {
   std::cout << "section 4 areas " << list.areaCount << "\n";
   for (int i = 1; i <= list.areaCount; ++i) {
     const sl::SceneryArea& area = list.areas[i];
-    std::cout << "  " << i << " " << area.value1 << " " << area.value2 << " "
-              << Quoted(area.path) << " " << Quoted(area.title) << "\n";
+    std::cout << "  " << i << " " << area.value1 << " " << area.value2 << " " << Quoted(area.path)
+              << " " << Quoted(area.title) << "\n";
   }
   std::cout << "section 5 records " << list.recordCount << "\n";
   for (int i = 1; i <= list.recordCount; ++i) {
     const sl::ListRecord5& record = list.records[i];
-    std::cout << "  " << i << " " << record.value1 << " " << record.value2 << " "
-              << record.value3 << " " << record.value4 << " " << Quoted(record.text1) << " "
-              << Quoted(record.text2) << "\n";
+    std::cout << "  " << i << " " << record.value1 << " " << record.value2 << " " << record.value3
+              << " " << record.value4 << " " << Quoted(record.text1) << " " << Quoted(record.text2)
+              << "\n";
   }
   std::cout << "section 6 texts " << list.textCount << "\n";
   for (int i = 1; i <= list.textCount; ++i) {

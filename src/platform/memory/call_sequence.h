@@ -45,7 +45,7 @@ class CallSequence {
   int mutations_ = 0;
   int crashCountdown_ = -1;  // mutating calls left; -1: no crash planned
   bool crashed_ = false;
-  int failAt_ = 0;           // the call number that fails; 0: none planned
+  int failAt_ = 0;  // the call number that fails; 0: none planned
   Status failError_ = status::kOk;
   bool failPersistent_ = false;
 };

@@ -15,7 +15,8 @@ namespace {
 
 using Node = MemoryFileSystem::Node;
 
-constexpr std::uint32_t kKeptBits = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
+constexpr std::uint32_t kKeptBits =
+    attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
 
 // Linux gives up after this many links in one lookup; Wine then answers kLinkLoop.
 constexpr int kMaxLinks = 40;
@@ -458,8 +459,8 @@ Status MemoryFileSystem::Open(const std::string& path, OpenMode mode,
       node->attributes |= attr::kArchive;
     }
   }
-  file = std::make_unique<File>(*this, *node, place.drive->letter, FormatWindowsPath(resolved),
-                                mode);
+  file =
+      std::make_unique<File>(*this, *node, place.drive->letter, FormatWindowsPath(resolved), mode);
   return status::kOk;
 }
 
@@ -589,8 +590,7 @@ MemoryFileSystem::Node& MemoryFileSystem::HelperFolders(const std::string& path)
   return *node;
 }
 
-MemoryFileSystem::Node& MemoryFileSystem::HelperParent(const std::string& path,
-                                                       std::string& name) {
+MemoryFileSystem::Node& MemoryFileSystem::HelperParent(const std::string& path, std::string& name) {
   WindowsPath resolved;
   if (Resolve(path, false, resolved) != status::kOk || resolved.parts.empty()) {
     throw std::invalid_argument("not a usable file path: " + path);

@@ -7,8 +7,8 @@
 // case). As under Wine, a plain file always carries kArchive: setting its
 // attributes to kNormal leaves kArchive, and a folder never keeps
 // kReadOnly. Copying over an existing file keeps that file's attributes
-// (Wine's CopyFileA does; a new copy takes the source's). Open files are shared for reading only: a second open for
-// writing, a delete or a copy over them fails with kSharingViolation.
+// (Wine's CopyFileA does; a new copy takes the source's). Open files are shared for reading only: a
+// second open for writing, a delete or a copy over them fails with kSharingViolation.
 //
 // Links are followed as Wine 8 follows the links it shows (file_system.h):
 // a link to a folder is listed and reported with the target's attributes,
@@ -67,9 +67,9 @@ enum class FsOp {
 // case of names; gtest prints the difference.
 using FileSnapshot = std::map<std::string, std::string>;
 
-inline constexpr Status kNotSameDevice = 17;   // ERROR_NOT_SAME_DEVICE
-inline constexpr Status kNotAFolder = 267;     // ERROR_DIRECTORY
-inline constexpr Status kLinkLoop = 1921;      // ERROR_CANT_RESOLVE_FILENAME
+inline constexpr Status kNotSameDevice = 17;  // ERROR_NOT_SAME_DEVICE
+inline constexpr Status kNotAFolder = 267;    // ERROR_DIRECTORY
+inline constexpr Status kLinkLoop = 1921;     // ERROR_CANT_RESOLVE_FILENAME
 
 class MemoryFileSystem : public FileSystem {
  public:
@@ -105,8 +105,7 @@ class MemoryFileSystem : public FileSystem {
   void SetFreeBytes(char letter, std::uint64_t freeBytes);
   std::uint64_t FreeBytes(char letter) const;
   void SetDriveReady(char letter, bool ready);
-  void SetDiskGeometry(char letter, std::uint32_t sectorsPerCluster,
-                       std::uint32_t bytesPerSector);
+  void SetDiskGeometry(char letter, std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector);
 
   // Test helpers. They take absolute or relative paths, need the drive to
   // exist, ignore faults and free space, and throw std::invalid_argument on
@@ -135,8 +134,7 @@ class MemoryFileSystem : public FileSystem {
   // over the full path ("C:\FS95\*.vis"); a copy or replace matches through
   // either path, an operation on an open file through that file's path.
   // CurrentFolder cannot fail; it is only counted.
-  void FailOn(FsOp op, std::string pathPattern, Status error, int nth = 1,
-              bool persistent = false);
+  void FailOn(FsOp op, std::string pathPattern, Status error, int nth = 1, bool persistent = false);
   void ClearFaults();
   // Calls of `op` so far, failed ones included; kAny counts every call.
   int CallCount(FsOp op) const;

@@ -213,8 +213,7 @@ Status MemoryRegistry::SetValueEx(RegKey handle, const std::string& name, std::u
 
 Status MemoryRegistry::QueryValueEx(RegKey handle, const std::string& name, std::uint32_t* type,
                                     void* data, std::uint32_t* size) {
-  if (Status fault = Begin(RegOp::kQueryValue, false, {PathOf(handle, "")});
-      fault != status::kOk) {
+  if (Status fault = Begin(RegOp::kQueryValue, false, {PathOf(handle, "")}); fault != status::kOk) {
     return fault;
   }
   std::shared_ptr<Key> key;
@@ -287,8 +286,7 @@ Status MemoryRegistry::DeleteKey(RegKey root, const std::string& path) {
 }
 
 Status MemoryRegistry::DeleteValue(RegKey handle, const std::string& name) {
-  if (Status fault = Begin(RegOp::kDeleteValue, true, {PathOf(handle, "")});
-      fault != status::kOk) {
+  if (Status fault = Begin(RegOp::kDeleteValue, true, {PathOf(handle, "")}); fault != status::kOk) {
     return fault;
   }
   std::shared_ptr<Key> key;
@@ -296,8 +294,7 @@ Status MemoryRegistry::DeleteValue(RegKey handle, const std::string& name) {
   return key->values.erase(name) != 0 ? status::kOk : status::kFileNotFound;
 }
 
-Status MemoryRegistry::QueryInfoKey(RegKey handle, std::uint32_t& subkeys,
-                                    std::uint32_t& values) {
+Status MemoryRegistry::QueryInfoKey(RegKey handle, std::uint32_t& subkeys, std::uint32_t& values) {
   if (Status fault = Begin(RegOp::kQueryInfoKey, false, {PathOf(handle, "")});
       fault != status::kOk) {
     return fault;
@@ -358,8 +355,8 @@ void MemoryRegistry::SetString(const std::string& keyPath, const std::string& na
   SetRaw(keyPath, name, kRegSz, value);
 }
 
-void MemoryRegistry::SetRaw(const std::string& keyPath, const std::string& name,
-                            std::uint32_t type, std::string bytes) {
+void MemoryRegistry::SetRaw(const std::string& keyPath, const std::string& name, std::uint32_t type,
+                            std::string bytes) {
   std::shared_ptr<Key> key = MakeKeys(keyPath);
   auto [entry, inserted] = key->values.try_emplace(name, Value{name, type, {}});
   entry->second.type = type;

@@ -16,8 +16,7 @@ constexpr double kFramePixels = 3;
 constexpr double kTitlePixels = 19;
 constexpr double kPictureBorderPixels = 2;
 
-bool ReadBitmapSize(FileSystem& files, const std::string& path, double& widthPx,
-                    double& heightPx) {
+bool ReadBitmapSize(FileSystem& files, const std::string& path, double& widthPx, double& heightPx) {
   std::unique_ptr<BinaryFile> file;
   if (files.Open(path, OpenMode::kRead, file) != status::kOk) {
     return false;
@@ -136,8 +135,8 @@ void MemoryWindowing::HideWindow(WindowId window) { Get(window).visible = false;
 
 void MemoryWindowing::SetPointer(WindowId window, int pointer) { Get(window).pointer = pointer; }
 
-void MemoryWindowing::SetControlBounds(WindowId window, ControlId control, double left,
-                                       double top, double width, double height) {
+void MemoryWindowing::SetControlBounds(WindowId window, ControlId control, double left, double top,
+                                       double width, double height) {
   ControlLayout& layout = Get(window).controls.at(static_cast<std::size_t>(control)).layout;
   layout.left = left;
   layout.top = top;

@@ -16,7 +16,7 @@ namespace tolmarin::platform::memory {
 struct MemoryControl {
   ControlLayout layout;  // left, top, width and height kept up to date
   bool visible = true;
-  std::string picturePath;  // last bitmap loaded from a file
+  std::string picturePath;         // last bitmap loaded from a file
   std::vector<std::string> items;  // drive and folder lists
   int selected = -1;
 };
@@ -49,8 +49,8 @@ class MemoryWindowing : public Windowing {
   void ShowModal(WindowId window) override;
   void HideWindow(WindowId window) override;
   void SetPointer(WindowId window, int pointer) override;
-  void SetControlBounds(WindowId window, ControlId control, double left, double top,
-                        double width, double height) override;
+  void SetControlBounds(WindowId window, ControlId control, double left, double top, double width,
+                        double height) override;
   void SetControlVisible(WindowId window, ControlId control, bool visible) override;
   void SetControlCaption(WindowId window, ControlId control, const std::string& caption) override;
   bool LoadPicture(WindowId window, ControlId control, const std::string& path, double& width,
@@ -90,8 +90,7 @@ class MemoryWindowing : public Windowing {
   // twips, followed by the release. A shown image under the point takes the
   // press and the release, which makes a click on it; elsewhere the box's
   // own handler gets the press.
-  void PressAt(WindowId window, ControlId pictureBox, double x, double y,
-               int button = kLeftButton);
+  void PressAt(WindowId window, ControlId pictureBox, double x, double y, int button = kLeftButton);
   void MoveMouseAt(WindowId window, ControlId pictureBox, double x, double y);
   void ClickControl(WindowId window, ControlId control);
   // Picks a line of a list: a drive list reports a change, a folder list a

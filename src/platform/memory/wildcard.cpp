@@ -49,8 +49,6 @@ bool GlobMatch(std::string_view pattern, std::string_view text) {
   return Match(pattern, text, false);
 }
 
-bool FileNameMatch(std::string_view mask, std::string_view name) {
-  return Match(mask, name, true);
-}
+bool FileNameMatch(std::string_view mask, std::string_view name) { return Match(mask, name, true); }
 
 }  // namespace tolmarin::platform::memory

@@ -15,9 +15,14 @@ bool ValidPart(const std::string& part, bool wildcards) {
     auto u = static_cast<unsigned char>(c);
     if (u < 32) return false;
     switch (c) {
-      case '<': case '>': case ':': case '"': case '|':
+      case '<':
+      case '>':
+      case ':':
+      case '"':
+      case '|':
         return false;
-      case '*': case '?':
+      case '*':
+      case '?':
         if (!wildcards) return false;
         break;
       default:
@@ -61,8 +66,8 @@ WindowsPath ParseAbsolute(const std::string& text) {
 char DriveKey(char letter) { return FoldUpper(letter); }
 
 Status ResolveWindowsPath(std::string_view path, const std::string& currentFolder,
-                          const std::function<std::string(char)>& driveFolder,
-                          bool wildcardsInLast, WindowsPath& resolved) {
+                          const std::function<std::string(char)>& driveFolder, bool wildcardsInLast,
+                          WindowsPath& resolved) {
   std::string text(path);
   for (char& c : text) {
     if (c == '/') c = '\\';

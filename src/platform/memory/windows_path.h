@@ -26,8 +26,8 @@ struct WindowsPath {
 // holding <>:"|?* or a control character; with `wildcardsInLast`, * and ?
 // are allowed in the last part.
 Status ResolveWindowsPath(std::string_view path, const std::string& currentFolder,
-                          const std::function<std::string(char)>& driveFolder,
-                          bool wildcardsInLast, WindowsPath& resolved);
+                          const std::function<std::string(char)>& driveFolder, bool wildcardsInLast,
+                          WindowsPath& resolved);
 
 // "C:\FS95\scenery", or "C:\" for a root.
 std::string FormatWindowsPath(const WindowsPath& path);

@@ -14,7 +14,8 @@ class UniqueHandle {
   using Handle = typename Traits::Handle;
 
   UniqueHandle() = default;
-  explicit UniqueHandle(Handle handle) : handle_(Traits::IsEmpty(handle) ? Traits::kEmpty : handle) {}
+  explicit UniqueHandle(Handle handle)
+      : handle_(Traits::IsEmpty(handle) ? Traits::kEmpty : handle) {}
   ~UniqueHandle() { Reset(); }
   UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.Release()) {}
   UniqueHandle& operator=(UniqueHandle&& other) noexcept {

@@ -156,8 +156,8 @@ Status Win32FileSystem::CopyFileNew(const std::string& from, const std::string& 
 }
 
 Status Win32FileSystem::ReplaceFile(const std::string& from, const std::string& to) {
-  return Result(MoveFileExA(from.c_str(), to.c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  return Result(
+      MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
 Status Win32FileSystem::MoveFile(const std::string& from, const std::string& to) {

@@ -9,7 +9,8 @@ namespace {
 // A shown, enabled top-level window of this thread, to own the box when none
 // is active (right after a dialog hid itself, for instance).
 BOOL CALLBACK TakeShownWindow(HWND window, LPARAM found) {
-  if (IsWindowVisible(window) && IsWindowEnabled(window) && GetWindow(window, GW_OWNER) == nullptr) {
+  if (IsWindowVisible(window) && IsWindowEnabled(window) &&
+      GetWindow(window, GW_OWNER) == nullptr) {
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
   }

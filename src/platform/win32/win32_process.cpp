@@ -79,8 +79,8 @@ Status Win32Process::StartProgram(const std::string& path) {
   const std::size_t slash = program.find_last_of("\\/");
   std::string folder = slash == std::string::npos ? std::string() : program.substr(0, slash);
   if (folder.size() == 2 && folder[1] == ':') folder += '\\';
-  const DWORD folderAttributes = folder.empty() ? INVALID_FILE_ATTRIBUTES
-                                                : GetFileAttributesA(folder.c_str());
+  const DWORD folderAttributes =
+      folder.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(folder.c_str());
   if (folderAttributes == INVALID_FILE_ATTRIBUTES ||
       (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     folder.clear();

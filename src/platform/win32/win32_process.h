@@ -1,10 +1,9 @@
 // The running program through kernel32: command line, exit, starting others.
 #pragma once
 
+#include "platform/process.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/windows_api.h"
-
-#include "platform/process.h"
 
 namespace tolmarin::platform::win32 {
 

@@ -25,8 +25,8 @@ Win32Random::Win32Random(bool useSystemGenerator) {
   if (useSystemGenerator) {
     generate_ = LateBound<GenerateRandom>("advapi32.dll", "SystemFunction036");
   }
-  state_ = Finish(PerformanceCounter() ^ (std::uint64_t{GetCurrentProcessId()} << 32) ^
-                  GetTickCount());
+  state_ =
+      Finish(PerformanceCounter() ^ (std::uint64_t{GetCurrentProcessId()} << 32) ^ GetTickCount());
 }
 
 std::uint64_t Win32Random::Next() {

@@ -39,17 +39,17 @@ Status Win32Registry::OpenKeyEx(RegKey root, const std::string& path, std::uint3
 
 Status Win32Registry::SetValueEx(RegKey key, const std::string& name, std::uint32_t type,
                                  const void* data, std::uint32_t size) {
-  return static_cast<Status>(RegSetValueExA(ToHkey(key), name.c_str(), 0, type,
-                                            static_cast<const BYTE*>(data), size));
+  return static_cast<Status>(
+      RegSetValueExA(ToHkey(key), name.c_str(), 0, type, static_cast<const BYTE*>(data), size));
 }
 
 Status Win32Registry::QueryValueEx(RegKey key, const std::string& name, std::uint32_t* type,
                                    void* data, std::uint32_t* size) {
   DWORD typeValue = 0;
   DWORD sizeValue = size != nullptr ? *size : 0;
-  LONG result = RegQueryValueExA(ToHkey(key), name.c_str(), nullptr,
-                                 type != nullptr ? &typeValue : nullptr,
-                                 static_cast<BYTE*>(data), size != nullptr ? &sizeValue : nullptr);
+  LONG result =
+      RegQueryValueExA(ToHkey(key), name.c_str(), nullptr, type != nullptr ? &typeValue : nullptr,
+                       static_cast<BYTE*>(data), size != nullptr ? &sizeValue : nullptr);
   if (type != nullptr && (result == ERROR_SUCCESS || result == ERROR_MORE_DATA)) {
     *type = typeValue;
   }
@@ -59,8 +59,7 @@ Status Win32Registry::QueryValueEx(RegKey key, const std::string& name, std::uin
   return static_cast<Status>(result);
 }
 
-Status Win32Registry::EnumKey(RegKey key, std::uint32_t index, char* buffer,
-                              std::uint32_t length) {
+Status Win32Registry::EnumKey(RegKey key, std::uint32_t index, char* buffer, std::uint32_t length) {
   return static_cast<Status>(RegEnumKeyA(ToHkey(key), index, buffer, length));
 }
 
@@ -84,8 +83,6 @@ Status Win32Registry::QueryInfoKey(RegKey key, std::uint32_t& subkeys, std::uint
   return static_cast<Status>(result);
 }
 
-Status Win32Registry::CloseKey(RegKey key) {
-  return static_cast<Status>(RegCloseKey(ToHkey(key)));
-}
+Status Win32Registry::CloseKey(RegKey key) { return static_cast<Status>(RegCloseKey(ToHkey(key))); }
 
 }  // namespace tolmarin::platform::win32

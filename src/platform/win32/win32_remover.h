@@ -4,12 +4,11 @@
 // The copy's side is RunRemoverIfAsked (win32_process.h).
 #pragma once
 
-#include "platform/win32/windows_api.h"
-
 #include <string>
 #include <vector>
 
 #include "platform/status.h"
+#include "platform/win32/windows_api.h"
 
 namespace tolmarin::platform::win32 {
 

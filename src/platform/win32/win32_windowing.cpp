@@ -180,7 +180,8 @@ ControlId Win32Windowing::AddControl(WindowId window, const ControlLayout& layou
   control->id = static_cast<ControlId>(w.controls.size());
 
   const bool inPicture = layout.container != kNoControl;
-  HWND parent = inPicture ? w.controls.at(static_cast<std::size_t>(layout.container))->hwnd : w.hwnd;
+  HWND parent =
+      inPicture ? w.controls.at(static_cast<std::size_t>(layout.container))->hwnd : w.hwnd;
   const HMENU childId = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChildId + control->id));
   const DWORD childStyle = WS_CHILD | WS_VISIBLE;
   // Child windows are made at their final place and size: Wine's combo box
@@ -188,7 +189,8 @@ ControlId Win32Windowing::AddControl(WindowId window, const ControlLayout& layou
   const int x = ToPixelsX(layout.left);
   const int y = ToPixelsY(layout.top);
   const int cx = ToPixelsX(layout.width);
-  const int cy = ToPixelsY(layout.height) + (layout.kind == ControlKind::kDriveList ? kDropDownPixels : 0);
+  const int cy =
+      ToPixelsY(layout.height) + (layout.kind == ControlKind::kDriveList ? kDropDownPixels : 0);
 
   if (layout.font.points > 0) {
     const ScreenDc dc;
@@ -200,22 +202,22 @@ ControlId Win32Windowing::AddControl(WindowId window, const ControlLayout& layou
                                     DEFAULT_PITCH, layout.font.face.c_str()));
   }
   if (layout.builtinBitmap != 0) {
-    control->bitmap.Reset(LoadImageA(instance_, MAKEINTRESOURCEA(layout.builtinBitmap), IMAGE_BITMAP,
-                                     0, 0, LR_DEFAULTCOLOR));
+    control->bitmap.Reset(LoadImageA(instance_, MAKEINTRESOURCEA(layout.builtinBitmap),
+                                     IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
   }
 
   switch (layout.kind) {
     case ControlKind::kPictureBox:
-      control->hwnd = CreateWindowExA(WS_EX_CLIENTEDGE, kPictureClass, "",
-                                      childStyle | WS_CLIPCHILDREN, x, y, cx, cy, parent, childId,
-                                      instance_, &w);
+      control->hwnd =
+          CreateWindowExA(WS_EX_CLIENTEDGE, kPictureClass, "", childStyle | WS_CLIPCHILDREN, x, y,
+                          cx, cy, parent, childId, instance_, &w);
       break;
     case ControlKind::kImage:
       break;  // windowless: the picture box paints and hit-tests it
     case ControlKind::kLabel:
       if (!inPicture) {
-        control->hwnd = CreateWindowExA(0, "STATIC", layout.caption.c_str(), childStyle, x, y, cx, cy,
-                                        parent, childId, instance_, nullptr);
+        control->hwnd = CreateWindowExA(0, "STATIC", layout.caption.c_str(), childStyle, x, y, cx,
+                                        cy, parent, childId, instance_, nullptr);
       }
       break;
     case ControlKind::kButton:
@@ -226,8 +228,8 @@ ControlId Win32Windowing::AddControl(WindowId window, const ControlLayout& layou
       break;
     case ControlKind::kDriveList:
       control->hwnd = CreateWindowExA(0, "COMBOBOX", "",
-                                      childStyle | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, x,
-                                      y, cx, cy, parent, childId, instance_, nullptr);
+                                      childStyle | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, x, y,
+                                      cx, cy, parent, childId, instance_, nullptr);
       break;
     case ControlKind::kFolderList:
       control->hwnd = CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "",
@@ -235,11 +237,12 @@ ControlId Win32Windowing::AddControl(WindowId window, const ControlLayout& layou
                                       cy, parent, childId, instance_, nullptr);
       break;
   }
-  const bool needsWindow = layout.kind != ControlKind::kImage &&
-                           !(layout.kind == ControlKind::kLabel && inPicture);
+  const bool needsWindow =
+      layout.kind != ControlKind::kImage && !(layout.kind == ControlKind::kLabel && inPicture);
   if (needsWindow && control->hwnd == nullptr) ThrowFailure("CreateWindowExA", GetLastError());
   if (control->hwnd != nullptr) {
-    HFONT font = control->font ? control->Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HFONT font =
+        control->font ? control->Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     SendMessageA(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   ControlData* raw = control.get();
@@ -343,8 +346,8 @@ void Win32Windowing::SetPointer(WindowId window, int pointer) {
   SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(pointer == kHourglassPointer ? 32514 : 32512)));
 }
 
-void Win32Windowing::SetControlBounds(WindowId window, ControlId control, double left,
-                                      double top, double width, double height) {
+void Win32Windowing::SetControlBounds(WindowId window, ControlId control, double left, double top,
+                                      double width, double height) {
   WindowData& w = Get(window);
   ControlData& c = *w.controls.at(static_cast<std::size_t>(control));
   InvalidateImage(w, c);
@@ -621,8 +624,7 @@ LRESULT Win32Windowing::HandleWindow(WindowData& window, UINT message, WPARAM wP
   return DefWindowProcA(window.hwnd, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Win32Windowing::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
-                                            LPARAM lParam) {
+LRESULT CALLBACK Win32Windowing::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
     auto* window = static_cast<WindowData*>(create->lpCreateParams);

@@ -2,13 +2,12 @@
 // images that a picture box paints and hit-tests itself.
 #pragma once
 
-#include "platform/win32/windows_api.h"
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/win32/windows_api.h"
 #include "platform/windowing.h"
 
 namespace tolmarin::platform::win32 {
@@ -33,8 +32,8 @@ class Win32Windowing : public Windowing {
   void ShowModal(WindowId window) override;
   void HideWindow(WindowId window) override;
   void SetPointer(WindowId window, int pointer) override;
-  void SetControlBounds(WindowId window, ControlId control, double left, double top,
-                        double width, double height) override;
+  void SetControlBounds(WindowId window, ControlId control, double left, double top, double width,
+                        double height) override;
   void SetControlVisible(WindowId window, ControlId control, bool visible) override;
   void SetControlCaption(WindowId window, ControlId control, const std::string& caption) override;
   bool LoadPicture(WindowId window, ControlId control, const std::string& path, double& width,

@@ -170,7 +170,7 @@ TEST(FailureBoundary, AnUnreadableLanguageFileInTheRefreshAfterAnInstallIsTold) 
   process.SetProgramPath("D:\\Pkg\\tolmarin.exe");
   testing::ProxyFileSystem files{w.fake.files};
   platform::memory::MemoryWindowing windowing{&w.fake.files};
-  platform::Platform platform{w.fake.registry, files,        process,     w.fake.messageBoxes,
+  platform::Platform platform{w.fake.registry, files,        process,      w.fake.messageBoxes,
                               windowing,       w.fake.clock, w.fake.random};
   AnswerLanguageDialog(windowing);
   App app(platform);

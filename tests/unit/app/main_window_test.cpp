@@ -4,8 +4,8 @@
 
 #include "app/app.h"
 #include "app/main_window_behaviour.h"
-#include "registry/product.h"
 #include "app/startup.h"
+#include "registry/product.h"
 #include "support/fake_platform.h"
 
 namespace tolmarin::app {
@@ -67,8 +67,8 @@ TEST_F(MainWindowTest, InstallPageSelectsAndRestores) {
 TEST_F(MainWindowTest, EdgesCountAsOutside) {
   Start(false);
   // ImgInstCessnaOn spans twips 780..4695 across and 2820..4035 down.
-  for (auto [x, y] : {std::pair{780.0, 3000.0}, {4695.0, 3000.0}, {1000.0, 2820.0},
-                      {1000.0, 4035.0}}) {
+  for (auto [x, y] :
+       {std::pair{780.0, 3000.0}, {4695.0, 3000.0}, {1000.0, 2820.0}, {1000.0, 4035.0}}) {
     fake.windowing.PressAt(window, box, x, y);
     EXPECT_FALSE(Shown("ImgInstCessnaOn")) << x << "," << y;
   }

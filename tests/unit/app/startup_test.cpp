@@ -1,10 +1,11 @@
+#include "app/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/app.h"
 #include "registry/product.h"
-#include "app/startup.h"
 #include "support/fake_platform.h"
 
 namespace tolmarin::app {
@@ -144,8 +145,8 @@ TEST_F(StartUpTest, NoSpaceIndicatorOnlyBelowTheRequiredSpace) {
     bool shown;
   };
   // Clusters of 500 bytes, so that exactly 85 units of 1,000,000 bytes can be free.
-  for (const Case& c : {Case{85'000'000, false}, Case{84'999'500, true}, Case{0, true},
-                        Case{1ull << 40, false}}) {
+  for (const Case& c :
+       {Case{85'000'000, false}, Case{84'999'500, true}, Case{0, true}, Case{1ull << 40, false}}) {
     FakePlatform f(std::string("/INSTALLDIR") + kPackage);
     f.files.AddDrive('D');
     f.registry.SetString(product::kSimulatorKey, "InstalledTo", "C:\\FS95");

@@ -1,3 +1,5 @@
+#include "copy/progress.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,12 +9,11 @@
 
 #include "copy/copy_file_list.h"
 #include "copy/file_lists.h"
-#include "copy/progress.h"
 #include "log/unfinished_work.h"
-#include "unit/install/install_fixture.h"
 #include "platform/memory/fixed_clock.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/scripted_message_boxes.h"
+#include "unit/install/install_fixture.h"
 
 namespace tolmarin::install {
 namespace {
@@ -22,15 +23,15 @@ TEST(ProgressPercent, SinglePrecisionWithTiesToEven) {
     std::int16_t total, copied, percent;
   };
   // 200 / 3 is 1.4999... in double precision but exactly 1.5 in single.
-  for (const Case& c : {Case{200, 1, 0}, Case{200, 2, 1}, Case{200, 3, 2}, Case{200, 5, 2},
-                        Case{200, 7, 4}, Case{200, 199, 100}, Case{200, 200, 100},
-                        Case{3, 2, 67}, Case{8, 3, 38},
-                        // A season list longer than the winter list passes 100.
-                        Case{3, 4, 133},
-                        // Nothing counted: shown as done instead of dividing by zero.
-                        Case{0, 1, 100}, Case{0, 7, 100},
-                        // Past the 16-bit range: held at its end.
-                        Case{1, 400, 32767}}) {
+  for (const Case& c :
+       {Case{200, 1, 0}, Case{200, 2, 1}, Case{200, 3, 2}, Case{200, 5, 2}, Case{200, 7, 4},
+        Case{200, 199, 100}, Case{200, 200, 100}, Case{3, 2, 67}, Case{8, 3, 38},
+        // A season list longer than the winter list passes 100.
+        Case{3, 4, 133},
+        // Nothing counted: shown as done instead of dividing by zero.
+        Case{0, 1, 100}, Case{0, 7, 100},
+        // Past the 16-bit range: held at its end.
+        Case{1, 400, 32767}}) {
     EXPECT_EQ(copy::ProgressPercent(c.total, c.copied), c.percent) << c.total << "/" << c.copied;
   }
 }
@@ -61,7 +62,8 @@ TEST(ProgressTitle, ShowsAsOftenAsAPersonCanReadAndAlwaysWhatIsWaitedFor) {
   };
   const Case cases[] = {
       {"slow files: every title", 40, {false, false, false}, {"0", "1", "2"}},
-      {"fast files: the first, every third, and the forced ones", 10,
+      {"fast files: the first, every third, and the forced ones",
+       10,
        {false, false, false, false, true, false, false, true},
        {"0", "3", "4", "7"}},
       {"at once: only the first and the forced", 0, {false, false, true, false}, {"0", "2"}},
@@ -126,14 +128,17 @@ TEST(CopyFileList, NamesTheLargeFileAndTheLastOfTheList) {
   copy::CommandRun command{w.fake.platform, window, words};
   std::unique_ptr<log::LoggedWork> work;
   log::UnfinishedWork unfinished;
-  ASSERT_EQ(log::BeginInstall(w.fake.platform, {0, "C:\\FS95\\Orvanne", "C:\\FS95", "D:\\Pkg\\"}, work, unfinished),
+  ASSERT_EQ(log::BeginInstall(w.fake.platform, {0, "C:\\FS95\\Orvanne", "C:\\FS95", "D:\\Pkg\\"},
+                              work, unfinished),
             platform::status::kOk);
   w.fake.files.MakeFolders("C:\\FS95\\Orvanne\\SCENERY");
   copy::CopyRun run(command, w.app.state, *work);
   RebuildFileLists(w.fake.files, w.app.state);
-  ASSERT_TRUE(copy::CopyFileList(run, w.app.state.FileLists[5], "D:\\Pkg\\SCENERY\\", "C:\\FS95\\Orvanne\\SCENERY\\")
+  ASSERT_TRUE(copy::CopyFileList(run, w.app.state.FileLists[5], "D:\\Pkg\\SCENERY\\",
+                                 "C:\\FS95\\Orvanne\\SCENERY\\")
                   .completed);
-  ASSERT_EQ(w.app.state.FileLists[5], (std::vector<std::string>{"", "APT.BGL", "BIG.BGL", "ORV.BGL"}));
+  ASSERT_EQ(w.app.state.FileLists[5],
+            (std::vector<std::string>{"", "APT.BGL", "BIG.BGL", "ORV.BGL"}));
   ASSERT_EQ(window.shown.size(), 3u);
   EXPECT_EQ(window.shown[0].rfind("m31 APT.BGL ", 0), 0u) << "the first title";
   EXPECT_EQ(window.shown[1].rfind("m31 BIG.BGL ", 0), 0u) << "a file to wait for";
@@ -159,21 +164,25 @@ TEST(CopyFileList, NamesTheFileADiskErrorIsAbout) {
   testing::PackageWorld w;
   w.fake.files.WriteFile("D:\\Pkg\\SCENERY\\MID.BGL", "mid");
   w.Start();
-  platform::Platform platform{w.fake.registry, w.fake.files, w.fake.process, boxes,
+  platform::Platform platform{w.fake.registry,  w.fake.files, w.fake.process, boxes,
                               w.fake.windowing, w.fake.clock, w.fake.random};
   const lang::Wording words = w.app.Words();
   copy::CommandRun command{platform, window, words};
   std::unique_ptr<log::LoggedWork> work;
   log::UnfinishedWork unfinished;
-  ASSERT_EQ(log::BeginInstall(platform, {0, "C:\\FS95\\Orvanne", "C:\\FS95", "D:\\Pkg\\"}, work, unfinished),
+  ASSERT_EQ(log::BeginInstall(platform, {0, "C:\\FS95\\Orvanne", "C:\\FS95", "D:\\Pkg\\"}, work,
+                              unfinished),
             platform::status::kOk);
   w.fake.files.MakeFolders("C:\\FS95\\Orvanne\\SCENERY");
   copy::CopyRun run(command, w.app.state, *work);
   RebuildFileLists(w.fake.files, w.app.state);
-  ASSERT_EQ(w.app.state.FileLists[5], (std::vector<std::string>{"", "APT.BGL", "MID.BGL", "ORV.BGL"}));
-  w.fake.files.FailOn(platform::memory::FsOp::kCopyFileNew, "*\\MID.BGL", platform::status::kAccessDenied, 1);
+  ASSERT_EQ(w.app.state.FileLists[5],
+            (std::vector<std::string>{"", "APT.BGL", "MID.BGL", "ORV.BGL"}));
+  w.fake.files.FailOn(platform::memory::FsOp::kCopyFileNew, "*\\MID.BGL",
+                      platform::status::kAccessDenied, 1);
   boxes.QueueAnswer(platform::mb::kAnswerOk);  // the Disk Error: try again
-  ASSERT_TRUE(copy::CopyFileList(run, w.app.state.FileLists[5], "D:\\Pkg\\SCENERY\\", "C:\\FS95\\Orvanne\\SCENERY\\")
+  ASSERT_TRUE(copy::CopyFileList(run, w.app.state.FileLists[5], "D:\\Pkg\\SCENERY\\",
+                                 "C:\\FS95\\Orvanne\\SCENERY\\")
                   .completed);
   ASSERT_EQ(boxes.Shown().size(), 1u);
   EXPECT_EQ(boxes.Shown()[0].title, "Disk Error");
@@ -192,7 +201,8 @@ TEST_F(FileListsTest, PlainFilesOnlyFromSlotOneAndACountThatSurvivesARebuild) {
   RebuildFileLists(fake.files, app.state);
 
   EXPECT_EQ(app.state.FileLists[5], (std::vector<std::string>{"", "APT.BGL", "ORV.BGL"}));
-  EXPECT_EQ(app.state.FileLists[7], (std::vector<std::string>{"", "ORV1.STN", "ORV2.STN", "RO.STN"}));
+  EXPECT_EQ(app.state.FileLists[7],
+            (std::vector<std::string>{"", "ORV1.STN", "ORV2.STN", "RO.STN"}));
   EXPECT_EQ(app.state.FileLists[2].size(), 5u);
   // The winter list counts for the season; spring, summer and fall do not.
   EXPECT_EQ(app.state.TotalFiles, 3 + 2 + 2 + 3 + 1 + 1 + 1 + 1);

@@ -1,3 +1,5 @@
+#include "install/install_command.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -5,18 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "registry/product.h"
 #include "app/command_line.h"
 #include "app/commands.h"
-#include "install/install_command.h"
-#include "log/installation_log.h"
 #include "install/installation_record.h"
 #include "install_fixture.h"
-#include "support/snapshots.h"
+#include "log/installation_log.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_registry.h"
+#include "registry/product.h"
 #include "scenerylist/scenery_list_format.h"
 #include "support/expect_ok.h"
+#include "support/snapshots.h"
 
 namespace tolmarin::install {
 namespace {
@@ -97,8 +98,8 @@ TEST_F(InstallSceneryTest, InstallsEverythingAndShowsTheSeasonPage) {
                   sl::testing::AsBytes(*fake.files.ReadFile("C:\\FS95\\scenery\\world.vis")), after)
                   .ok);
   ASSERT_EQ(after.areaCount, before.areaCount + 1);
-  EXPECT_EQ(after.areas[1], (sl::SceneryArea{30, 1, "C:\\FS95\\Orvanne\\*.bgl",
-                                             "Durirezo Orvanne V1.00"}));
+  EXPECT_EQ(after.areas[1],
+            (sl::SceneryArea{30, 1, "C:\\FS95\\Orvanne\\*.bgl", "Durirezo Orvanne V1.00"}));
   for (int i = 1; i <= before.areaCount; ++i) EXPECT_EQ(after.areas[i + 1], before.areas[i]);
   EXPECT_EQ(sl::testing::InUse(after.records, after.recordCount),
             sl::testing::InUse(before.records, before.recordCount));
@@ -116,7 +117,8 @@ TEST_F(InstallSceneryTest, InstallsEverythingAndShowsTheSeasonPage) {
             "/INSTALLDIR\"C:\\FS95\\Orvanne\\Uninstall\"");
   EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "DisplayIcon"),
             "C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe");
-  EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "InstallLocation"), "C:\\FS95\\Orvanne");
+  EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "InstallLocation"),
+            "C:\\FS95\\Orvanne");
   EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "Publisher"), "Ostrel");
   EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "DisplayVersion"), "1.00");
   for (const char* flag : {"NoModify", "NoRepair"}) {
@@ -129,11 +131,16 @@ TEST_F(InstallSceneryTest, InstallsEverythingAndShowsTheSeasonPage) {
 
   // The uninstaller of its own, and the log the uninstall will follow.
   EXPECT_EQ(fake.files.ReadFile("C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe"), "MZ the program");
-  EXPECT_EQ(fake.files.ReadFile("C:\\FS95\\Orvanne\\Uninstall\\tolmarin.eng"), testing::EnglishTexts());
+  EXPECT_EQ(fake.files.ReadFile("C:\\FS95\\Orvanne\\Uninstall\\tolmarin.eng"),
+            testing::EnglishTexts());
   const std::string log = Record("InstallLog").value_or("");
   ASSERT_EQ(log.rfind("C:\\FS95\\Orvanne\\tolmarin-", 0), 0u) << log;
   const std::string logged = fake.files.ReadFile(log).value_or("");
-  EXPECT_EQ(logged.rfind("tolmarin-log 1\r\nbegin\tinstall\t0\tC:\\FS95\\Orvanne\tC:\\FS95\tD:\\Pkg\\\tmade\r\n", 0), 0u);
+  EXPECT_EQ(
+      logged.rfind(
+          "tolmarin-log 1\r\nbegin\tinstall\t0\tC:\\FS95\\Orvanne\tC:\\FS95\tD:\\Pkg\\\tmade\r\n",
+          0),
+      0u);
   EXPECT_EQ(logged.substr(logged.size() - 8), "commit\r\n");
   EXPECT_EQ(Record("InstallLogDigest"), log::CommittedDigest(logged));
   EXPECT_FALSE(fake.registry.KeyExists(product::kUnfinishedKey)) << "nothing left unfinished";
@@ -154,7 +161,8 @@ TEST_F(InstallSceneryTest, TheUninstallCommandNamesTheUninstallersFolderWhatever
   };
   const Case cases[] = {
       {"C:\\FS95\\Orvanne\\Uninstall",
-       "\"C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe\" /UNINSTALL /INSTALLDIR\"C:\\FS95\\Orvanne\\Uninstall\""},
+       "\"C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe\" /UNINSTALL "
+       "/INSTALLDIR\"C:\\FS95\\Orvanne\\Uninstall\""},
       {"E:\\My Games & More\\Orvanne\\Uninstall",
        "\"E:\\My Games & More\\Orvanne\\Uninstall\\tolmarin.exe\" /UNINSTALL "
        "/INSTALLDIR\"E:\\My Games & More\\Orvanne\\Uninstall\""},
@@ -200,7 +208,8 @@ void ChooseDrive(testing::FakePlatform& fake, char letter, bool cancel) {
         fake.windowing.SelectListItem(dialog, drive1, static_cast<int>(i));
       }
     }
-    fake.windowing.ClickControl(dialog, fake.windowing.FindControl(dialog, cancel ? "btnCancel" : "btnOK"));
+    fake.windowing.ClickControl(dialog,
+                                fake.windowing.FindControl(dialog, cancel ? "btnCancel" : "btnOK"));
   });
 }
 
@@ -212,9 +221,9 @@ TEST_F(InstallSceneryTest, ChoosingAFolderHidesTheIndicatorOnlyAboveTheRequiredS
     const char* folder;
   };
   // Clusters of 500 bytes, so that exactly 85 units can be free.
-  for (const Case& c : {Case{86'000'000, false, false, "E:\\Orvanne"},
-                        Case{85'000'000, false, true, "E:\\Orvanne"},
-                        Case{1ull << 40, true, true, "\\Orvanne"}}) {
+  for (const Case& c :
+       {Case{86'000'000, false, false, "E:\\Orvanne"}, Case{85'000'000, false, true, "E:\\Orvanne"},
+        Case{1ull << 40, true, true, "\\Orvanne"}}) {
     testing::PackageWorld w;
     w.fake.files.SetDiskGeometry('C', 1, 500);
     w.fake.files.SetFreeBytes('C', 1'000'000);
@@ -250,7 +259,8 @@ TEST_F(InstallSceneryTest, TheChecksBeforeTheQuestionStopWithTheirMessage) {
   {
     // No simulator: the folder dialog is cancelled, and the install ends the program.
     testing::PackageWorld w;
-    testing::ExpectOk(w.fake.registry.DeleteKey(platform::kHkeyLocalMachine, product::kSimulatorKey));
+    testing::ExpectOk(
+        w.fake.registry.DeleteKey(platform::kHkeyLocalMachine, product::kSimulatorKey));
     w.fake.windowing.OnNextModal([&w](platform::WindowId dialog) {
       w.fake.windowing.ClickControl(dialog, w.fake.windowing.FindControl(dialog, "btnCancel"));
     });
@@ -268,9 +278,10 @@ TEST_F(InstallSceneryTest, TheChecksBeforeTheQuestionStopWithTheirMessage) {
     w.Start();
     const auto before = w.fake.files.Snapshot();
     app::InstallScenery(w.app);
-    EXPECT_EQ(w.BoxTexts(), (std::vector<std::string>{
-                                "The package folder D:\\Pkg\\VID could not be read: access is denied (it "
-                                "may be read-only). Nothing was changed."}));
+    EXPECT_EQ(w.BoxTexts(),
+              (std::vector<std::string>{
+                  "The package folder D:\\Pkg\\VID could not be read: access is denied (it "
+                  "may be read-only). Nothing was changed."}));
     EXPECT_EQ(w.fake.files.Snapshot(), before);
     EXPECT_FALSE(w.app.state.Installed);
   }
@@ -312,20 +323,27 @@ TEST_F(InstallSceneryTest, AFailureOnTheWayIsUndoneToTheByte) {
     std::string stop;                 // what the message names
   };
   const std::string ok3[] = {"Path doesn't exist", "Path doesn't exist", "Path doesn't exist"};
-  const std::string denied3[] = {"Path/File access error", "Path/File access error", "Path/File access error"};
+  const std::string denied3[] = {"Path/File access error", "Path/File access error",
+                                 "Path/File access error"};
   const Case cases[] = {
       {"missing simulator folder",
-       [](testing::FakePlatform& f) { testing::ExpectOk(f.files.RemoveFolder("C:\\FS95\\PILOTS")); },
+       [](testing::FakePlatform& f) {
+         testing::ExpectOk(f.files.RemoveFolder("C:\\FS95\\PILOTS"));
+       },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
        {ok3[0], ok3[1], ok3[2]},
        "copying D:\\Pkg\\MOD\\ORV1.STN to C:\\FS95\\PILOTS\\ORV1.STN: the folder does not exist"},
       {"full disk",
-       [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kCopyFileNew, "*VIDEOS*", st::kDiskFull, 1, true); },
+       [](testing::FakePlatform& f) {
+         f.files.FailOn(FsOp::kCopyFileNew, "*VIDEOS*", st::kDiskFull, 1, true);
+       },
        {mb::kAnswerCancel},
        {"Disk full, continue?"},
        "the disk is full"},
       {"full disk, answered Yes",
-       [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kCopyFileNew, "*VIDEOS*", st::kDiskFull, 1, true); },
+       [](testing::FakePlatform& f) {
+         f.files.FailOn(FsOp::kCopyFileNew, "*VIDEOS*", st::kDiskFull, 1, true);
+       },
        {mb::kAnswerYes},
        {"Disk full, continue?"},
        "the disk is full"},
@@ -336,7 +354,8 @@ TEST_F(InstallSceneryTest, AFailureOnTheWayIsUndoneToTheByte) {
        "starting the installation in C:\\FS95\\Orvanne: the disk is full"},
       {"locked target",
        [](testing::FakePlatform& f) {
-         f.files.FailOn(FsOp::kCopyFileNew, "C:\\FS95\\ADV\\TOUR.APL", st::kSharingViolation, 1, true);
+         f.files.FailOn(FsOp::kCopyFileNew, "C:\\FS95\\ADV\\TOUR.APL", st::kSharingViolation, 1,
+                        true);
        },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
        {denied3[0], denied3[1], denied3[2]},
@@ -347,37 +366,52 @@ TEST_F(InstallSceneryTest, AFailureOnTheWayIsUndoneToTheByte) {
        {ok3[0], ok3[1], ok3[2]},
        "copying D:\\Pkg\\SCENERY\\APT.BGL to C:\\FS95\\Orvanne\\SCENERY\\APT.BGL"},
       {"folder creation",
-       [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kCreateFolder, "*\\TEXTURE", st::kAccessDenied, 1, true); },
+       [](testing::FakePlatform& f) {
+         f.files.FailOn(FsOp::kCreateFolder, "*\\TEXTURE", st::kAccessDenied, 1, true);
+       },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
        {denied3[0], denied3[1], denied3[2]},
        "creating the folder C:\\FS95\\Orvanne\\TEXTURE: access is denied"},
       {"attributes",
-       [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kSetAttributes, "*WAV\\TWR1.WAV", st::kAccessDenied, 1, true); },
+       [](testing::FakePlatform& f) {
+         f.files.FailOn(FsOp::kSetAttributes, "*WAV\\TWR1.WAV", st::kAccessDenied, 1, true);
+       },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
        {denied3[0], denied3[1], denied3[2]},
        "copying D:\\Pkg\\WAV_WPP\\TWR1.WAV to C:\\FS95\\ADV\\WAV\\TWR1.WAV"},
       {"season texture",
-       [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kCopyFileNew, "D:\\Pkg\\SUMMER\\GRD2.R8", st::kAccessDenied, 1, true); },
+       [](testing::FakePlatform& f) {
+         f.files.FailOn(FsOp::kCopyFileNew, "D:\\Pkg\\SUMMER\\GRD2.R8", st::kAccessDenied, 1, true);
+       },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
        {denied3[0], denied3[1], denied3[2]},
        "copying D:\\Pkg\\SUMMER\\GRD2.R8"},
       {"patch",
-       [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kWrite, "C:\\FS95\\scenery\\tolmarin-*.new", st::kLockViolation, 1, true); },
+       [](testing::FakePlatform& f) {
+         f.files.FailOn(FsOp::kWrite, "C:\\FS95\\scenery\\tolmarin-*.new", st::kLockViolation, 1,
+                        true);
+       },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
        {denied3[0], denied3[1], denied3[2]},
        "patching C:\\FS95\\scenery\\munich.bgl from D:\\Pkg\\mun_ptc.bin"},
       {"the new scenery list",
-       [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kReplaceFile, "*world.vis", st::kAccessDenied, 1, true); },
+       [](testing::FakePlatform& f) {
+         f.files.FailOn(FsOp::kReplaceFile, "*world.vis", st::kAccessDenied, 1, true);
+       },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
        {denied3[0], denied3[1], denied3[2]},
        "the scenery list C:\\FS95\\scenery\\world.vis could not be written: access is denied"},
       {"source gone: no Disk Error for it",
-       [](testing::FakePlatform& f) { testing::ExpectOk(f.files.DeleteFile("D:\\Pkg\\VID\\TOUR.VID")); },
+       [](testing::FakePlatform& f) {
+         testing::ExpectOk(f.files.DeleteFile("D:\\Pkg\\VID\\TOUR.VID"));
+       },
        {},
        {},
        "copying D:\\Pkg\\VID\\TOUR.VID to C:\\FS95\\VIDEOS\\TOUR.VID: the file does not exist"},
       {"drive not ready",
-       [](testing::FakePlatform& f) { f.files.FailOn(FsOp::kCopyFileNew, "*ORV2.STN", st::kNotReady, 1, true); },
+       [](testing::FakePlatform& f) {
+         f.files.FailOn(FsOp::kCopyFileNew, "*ORV2.STN", st::kNotReady, 1, true);
+       },
        {},
        {},
        "the drive is not ready"},
@@ -403,7 +437,8 @@ TEST_F(InstallSceneryTest, AFailureOnTheWayIsUndoneToTheByte) {
     const platform::memory::ShownBox& last = boxes.back();
     EXPECT_EQ(last.text.rfind(kUndone, 0), 0u) << last.text;
     EXPECT_NE(last.text.find(c.stop), std::string::npos) << last.text;
-    EXPECT_NE(last.text.find(".\rEverything it had changed has been put back as it was."), std::string::npos);
+    EXPECT_NE(last.text.find(".\rEverything it had changed has been put back as it was."),
+              std::string::npos);
     EXPECT_EQ(last.style, mb::kStopOk);
     EXPECT_EQ(last.title, "m14");
     w.fake.files.ClearFaults();
@@ -422,13 +457,17 @@ TEST_F(InstallSceneryTest, AFailureOnTheWayIsUndoneToTheByte) {
 // and scenery file keep theirs.
 TEST_F(InstallSceneryTest, WhatWasThereBeforeIsKeptWithItsAttributes) {
   constexpr std::uint32_t kKept = platform::attr::kReadOnly | platform::attr::kHidden;
-  fake.files.WriteFile("C:\\FS95\\VIDEOS\\TOUR.VID", "the user's tour", kKept | platform::attr::kArchive);
-  testing::ExpectOk(fake.files.SetAttributes("C:\\FS95\\scenery\\world.vis", kKept | platform::attr::kSystem));
-  testing::ExpectOk(fake.files.SetAttributes("C:\\FS95\\scenery\\munich.bgl", platform::attr::kReadOnly));
+  fake.files.WriteFile("C:\\FS95\\VIDEOS\\TOUR.VID", "the user's tour",
+                       kKept | platform::attr::kArchive);
+  testing::ExpectOk(
+      fake.files.SetAttributes("C:\\FS95\\scenery\\world.vis", kKept | platform::attr::kSystem));
+  testing::ExpectOk(
+      fake.files.SetAttributes("C:\\FS95\\scenery\\munich.bgl", platform::attr::kReadOnly));
   Start();
   Install();
   ASSERT_TRUE(app.state.Installed) << Boxes().back().text;
-  EXPECT_EQ(fake.files.ReadFile("C:\\FS95\\VIDEOS\\TOUR.VID"), testing::ContentOf("VID", "TOUR.VID"));
+  EXPECT_EQ(fake.files.ReadFile("C:\\FS95\\VIDEOS\\TOUR.VID"),
+            testing::ContentOf("VID", "TOUR.VID"));
   EXPECT_EQ(fake.files.Attributes("C:\\FS95\\VIDEOS\\TOUR.VID"), platform::attr::kArchive);
   EXPECT_EQ(fake.files.Attributes("C:\\FS95\\scenery\\world.vis"),
             kKept | platform::attr::kSystem | platform::attr::kArchive);
@@ -447,7 +486,8 @@ TEST_F(InstallSceneryTest, WhatWasThereBeforeIsKeptWithItsAttributes) {
 
 // A link where the install would write is refused before anything changes.
 TEST_F(InstallSceneryTest, ALinkOnTheWayIsRefusedBeforeAnyChange) {
-  for (const char* link : {"C:\\FS95\\PILOTS", "C:\\FS95\\ADV\\WAV", "C:\\FS95\\scenery\\munich.bgl"}) {
+  for (const char* link :
+       {"C:\\FS95\\PILOTS", "C:\\FS95\\ADV\\WAV", "C:\\FS95\\scenery\\munich.bgl"}) {
     SCOPED_TRACE(link);
     testing::PackageWorld w;
     w.fake.files.AddDrive('E');
@@ -466,9 +506,10 @@ TEST_F(InstallSceneryTest, ALinkOnTheWayIsRefusedBeforeAnyChange) {
     w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
     app::InstallScenery(w.app);
     EXPECT_EQ(w.BoxTexts().back(),
-              std::string(link) + " is a link to another place (a symbolic link, a junction or a mount "
-                                  "point). The program does not write or delete through links, so the "
-                                  "installation was not started; nothing was changed.");
+              std::string(link) +
+                  " is a link to another place (a symbolic link, a junction or a mount "
+                  "point). The program does not write or delete through links, so the "
+                  "installation was not started; nothing was changed.");
     EXPECT_SAME_SNAPSHOT(files, w.fake.files.Snapshot());
     EXPECT_SAME_SNAPSHOT(registry, w.fake.registry.Snapshot());
   }
@@ -482,8 +523,9 @@ TEST_F(InstallSceneryTest, EscOrTheCloseBoxDuringTheCopyAsksToStop) {
     bool close;
     int answer;
   };
-  for (const Case& c : {Case{"Esc, Yes", false, mb::kAnswerYes}, Case{"close box, Yes", true, mb::kAnswerYes},
-                        Case{"Esc, No", false, mb::kAnswerNo}, Case{"close box, No", true, mb::kAnswerNo}}) {
+  for (const Case& c :
+       {Case{"Esc, Yes", false, mb::kAnswerYes}, Case{"close box, Yes", true, mb::kAnswerYes},
+        Case{"Esc, No", false, mb::kAnswerNo}, Case{"close box, No", true, mb::kAnswerNo}}) {
     SCOPED_TRACE(c.how);
     testing::PackageWorld w;
     w.Start();
@@ -503,12 +545,14 @@ TEST_F(InstallSceneryTest, EscOrTheCloseBoxDuringTheCopyAsksToStop) {
     w.fake.messageBoxes.QueueAnswer(c.answer);
     app::InstallScenery(w.app);
     ASSERT_GE(w.Boxes().size(), 2u);
-    EXPECT_EQ(w.Boxes()[1].text,
-              "Stop the installation? Everything it has changed so far will be put back as it was.");
+    EXPECT_EQ(
+        w.Boxes()[1].text,
+        "Stop the installation? Everything it has changed so far will be put back as it was.");
     EXPECT_EQ(w.Boxes()[1].style, mb::kYesNo);
     if (c.answer == mb::kAnswerYes) {
-      EXPECT_EQ(w.BoxTexts().back(),
-                "The installation was stopped. Everything it had changed has been put back as it was.");
+      EXPECT_EQ(
+          w.BoxTexts().back(),
+          "The installation was stopped. Everything it had changed has been put back as it was.");
       EXPECT_SAME_SNAPSHOT(files, w.fake.files.Snapshot());
       EXPECT_SAME_SNAPSHOT(registry, w.fake.registry.Snapshot());
       EXPECT_FALSE(w.app.state.Installed);
@@ -525,15 +569,18 @@ TEST_F(InstallSceneryTest, ARetryRepeatsTheFileAndTheInstallationCompletes) {
   fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
   fake.messageBoxes.QueueAnswer(mb::kAnswerOk);
   app::InstallScenery(app);
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kConfirmation, "Path/File access error", kCompletion}));
-  EXPECT_EQ(fake.files.ReadFile("C:\\FS95\\PILOTS\\ORV2.STN"), testing::ContentOf("MOD", "ORV2.STN"));
+  EXPECT_EQ(BoxTexts(),
+            (std::vector<std::string>{kConfirmation, "Path/File access error", kCompletion}));
+  EXPECT_EQ(fake.files.ReadFile("C:\\FS95\\PILOTS\\ORV2.STN"),
+            testing::ContentOf("MOD", "ORV2.STN"));
   EXPECT_TRUE(app.state.Installed);
 }
 
 // Message boxes that note the main window's pointer whenever one is shown.
 class PointerNotingBoxes : public platform::memory::ScriptedMessageBoxes {
  public:
-  explicit PointerNotingBoxes(platform::memory::MemoryWindowing& windowing) : windowing_(windowing) {}
+  explicit PointerNotingBoxes(platform::memory::MemoryWindowing& windowing)
+      : windowing_(windowing) {}
   int Show(const std::string& text, int style, const std::string& title) override {
     pointers.push_back(app != nullptr ? windowing_.Window(app->frmMain().form.Id()).pointer : -1);
     return ScriptedMessageBoxes::Show(text, style, title);
@@ -547,7 +594,8 @@ class PointerNotingBoxes : public platform::memory::ScriptedMessageBoxes {
 
 TEST_F(InstallSceneryTest, TheHourglassShowsWhileFilesAreCopied) {
   PointerNotingBoxes boxes(fake.windowing);
-  platform::Platform noted{fake.registry, fake.files, fake.process, boxes, fake.windowing, fake.clock, fake.random};
+  platform::Platform noted{fake.registry,  fake.files, fake.process, boxes,
+                           fake.windowing, fake.clock, fake.random};
   app::App run(noted);
   app::StartUp(run);
   boxes.app = &run;
@@ -557,8 +605,9 @@ TEST_F(InstallSceneryTest, TheHourglassShowsWhileFilesAreCopied) {
   app::InstallScenery(run);
   ASSERT_EQ(boxes.Shown().size(), 3u);
   EXPECT_EQ(boxes.Shown()[1].text, "Path/File access error");
-  EXPECT_EQ(boxes.pointers, (std::vector<int>{platform::kDefaultPointer, platform::kHourglassPointer,
-                                              platform::kDefaultPointer}));
+  EXPECT_EQ(boxes.pointers,
+            (std::vector<int>{platform::kDefaultPointer, platform::kHourglassPointer,
+                              platform::kDefaultPointer}));
 }
 
 TEST_F(InstallSceneryTest, ARegistryWriteThatFailsIsToldAndLeavesNoRecord) {
@@ -566,8 +615,9 @@ TEST_F(InstallSceneryTest, ARegistryWriteThatFailsIsToldAndLeavesNoRecord) {
     const char* key;
     const char* value;
   };
-  for (const Case& c : {Case{"SOFTWARE\\Ostrel\\Durirezo Orvanne", "InstalledTo"},
-                        Case{"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\*", "DisplayName"}}) {
+  for (const Case& c :
+       {Case{"SOFTWARE\\Ostrel\\Durirezo Orvanne", "InstalledTo"},
+        Case{"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\*", "DisplayName"}}) {
     SCOPED_TRACE(c.value);
     testing::PackageWorld w;
     w.Start();
@@ -576,7 +626,8 @@ TEST_F(InstallSceneryTest, ARegistryWriteThatFailsIsToldAndLeavesNoRecord) {
     w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
     app::InstallScenery(w.app);
     ASSERT_EQ(w.Boxes().size(), 2u);
-    EXPECT_NE(w.Boxes()[1].text.find(std::string("the registry value \"") + c.value + "\""), std::string::npos)
+    EXPECT_NE(w.Boxes()[1].text.find(std::string("the registry value \"") + c.value + "\""),
+              std::string::npos)
         << w.Boxes()[1].text;
     EXPECT_EQ(w.Boxes()[1].style, mb::kStopOk);
     w.fake.registry.ClearFaults();

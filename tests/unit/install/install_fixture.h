@@ -14,8 +14,8 @@
 
 #include "app/app.h"
 #include "app/commands.h"
-#include "registry/product.h"
 #include "app/startup.h"
+#include "registry/product.h"
 #include "support/fake_platform.h"
 #include "unit/scenerylist/sample_lists.h"
 
@@ -46,9 +46,12 @@ inline const std::map<std::string, std::vector<std::string>>& PackageFiles() {
 // Where each package folder's files go.
 inline const std::map<std::string, std::string>& PackageTargets() {
   static const std::map<std::string, std::string> targets = {
-      {"SCENERY", "C:\\FS95\\Orvanne\\SCENERY\\"}, {"TEXTURE", "C:\\FS95\\Orvanne\\TEXTURE\\"},
-      {"MOD", "C:\\FS95\\PILOTS\\"},               {"VID", "C:\\FS95\\VIDEOS\\"},
-      {"ADV", "C:\\FS95\\ADV\\"},                  {"WAV_WPP", "C:\\FS95\\ADV\\WAV\\"},
+      {"SCENERY", "C:\\FS95\\Orvanne\\SCENERY\\"},
+      {"TEXTURE", "C:\\FS95\\Orvanne\\TEXTURE\\"},
+      {"MOD", "C:\\FS95\\PILOTS\\"},
+      {"VID", "C:\\FS95\\VIDEOS\\"},
+      {"ADV", "C:\\FS95\\ADV\\"},
+      {"WAV_WPP", "C:\\FS95\\ADV\\WAV\\"},
       {"SC_BGL", "C:\\FS95\\Orvanne\\"}};
   return targets;
 }
@@ -66,7 +69,11 @@ inline std::string Bytes(std::size_t size, char seed) {
 inline std::string EnglishTexts() {
   std::string text = "LanguageName = English\r\n";
   for (int n = 1; n <= 32; ++n) {
-    const char* season = n == 10 ? "Winter" : n == 7 ? "Spring" : n == 8 ? "Summer" : n == 9 ? "Fall" : nullptr;
+    const char* season = n == 10  ? "Winter"
+                         : n == 7 ? "Spring"
+                         : n == 8 ? "Summer"
+                         : n == 9 ? "Fall"
+                                  : nullptr;
     text += std::to_string(n) + " " + (season ? season : "m" + std::to_string(n)) + "\r\n";
   }
   return text;

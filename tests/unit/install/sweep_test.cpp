@@ -17,9 +17,9 @@
 #include "log/installation_log.h"
 #include "platform/memory/call_sequence.h"
 #include "registry/product.h"
+#include "support/expect_ok.h"
 #include "support/snapshots.h"
 #include "unit/install/install_fixture.h"
-#include "support/expect_ok.h"
 
 namespace tolmarin::install {
 namespace {
@@ -53,8 +53,8 @@ struct World : testing::PackageWorld {
     fake.registry.SetQuerySizeCountsZero(false);  // values come back byte for byte
     fake.files.WriteFile("C:\\FS95\\VIDEOS\\TOUR.VID", "the user's tour",
                          platform::attr::kReadOnly | platform::attr::kArchive);
-    testing::ExpectOk(fake.files.SetAttributes("C:\\FS95\\scenery\\world.vis",
-                             platform::attr::kReadOnly | platform::attr::kHidden));
+    testing::ExpectOk(fake.files.SetAttributes(
+        "C:\\FS95\\scenery\\world.vis", platform::attr::kReadOnly | platform::attr::kHidden));
     fake.messageBoxes.SetDefaultAnswer(Answer);
     // A folder dialog (the simulator's key cannot be read while the calls
     // fail) is cancelled; a language dialog answered English.
@@ -122,7 +122,9 @@ FileSnapshot Comparable(const FileSnapshot& files) {
     if (random != std::string::npos) name.replace(random + 9, 16, "*");
     const bool log = name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0;
     // A backup's number depends on the tries before it.
-    if (name.find(".bak\\") != std::string::npos) name = name.substr(0, name.find(".bak\\") + 5) + entry;
+    if (name.find(".bak\\") != std::string::npos) {
+      name = name.substr(0, name.find(".bak\\") + 5) + entry;
+    }
     result[name] = log ? "the log" : entry;
   }
   return result;
@@ -194,9 +196,10 @@ std::string Difference(const World::State& now, const Reference& reference) {
                                testing::SnapshotDifference(reference.before.registry, now.registry);
   const std::string toComplete =
       testing::SnapshotDifference(Comparable(reference.complete.files), Comparable(now.files)) +
-      testing::SnapshotDifference(ComparableRegistry(reference.complete.registry), ComparableRegistry(now.registry));
+      testing::SnapshotDifference(ComparableRegistry(reference.complete.registry),
+                                  ComparableRegistry(now.registry));
   return toBefore.size() < toComplete.size() ? "differs from the state before:\n" + toBefore
-                                               : "differs from the complete state:\n" + toComplete;
+                                             : "differs from the complete state:\n" + toComplete;
 }
 
 // Runs the work with the nth call failing (once, or from then on) and checks
@@ -271,8 +274,9 @@ TEST(InstallSweep, EveryCallFailingInTurnLeavesTheStateBeforeOrTheCompleteInstal
   int before = 0;
   int complete = 0;
   FailEachCall(false, reference, before, complete);
-  std::cout << "install, " << reference.calls << " calls failed in turn, once and from then on: "
-            << before << " runs left the state before, " << complete << " the complete installation\n";
+  std::cout << "install, " << reference.calls
+            << " calls failed in turn, once and from then on: " << before
+            << " runs left the state before, " << complete << " the complete installation\n";
   EXPECT_GT(before, 0);
   EXPECT_GT(complete, 0);
 }
@@ -283,7 +287,8 @@ TEST(InstallSweep, ACrashAfterEveryChangeIsMendedByTheNextStart) {
   int complete = 0;
   CrashAfterEachChange(false, reference, before, complete);
   std::cout << "install, a crash after each of " << reference.changes << " changes: " << before
-            << " starts restored the state before, " << complete << " found the installation complete\n";
+            << " starts restored the state before, " << complete
+            << " found the installation complete\n";
   EXPECT_GT(before, 0);
   EXPECT_GT(complete, 0);
 }
@@ -293,8 +298,9 @@ TEST(SeasonSweep, EveryCallFailingInTurnLeavesThePreviousSeasonOrTheNewOne) {
   int before = 0;
   int complete = 0;
   FailEachCall(true, reference, before, complete);
-  std::cout << "season change, " << reference.calls << " calls failed in turn, once and from then on: "
-            << before << " runs left the season before, " << complete << " the new season\n";
+  std::cout << "season change, " << reference.calls
+            << " calls failed in turn, once and from then on: " << before
+            << " runs left the season before, " << complete << " the new season\n";
   EXPECT_GT(before, 0);
   EXPECT_GT(complete, 0);
 }
@@ -304,8 +310,9 @@ TEST(SeasonSweep, ACrashAfterEveryChangeIsMendedByTheNextStart) {
   int before = 0;
   int complete = 0;
   CrashAfterEachChange(true, reference, before, complete);
-  std::cout << "season change, a crash after each of " << reference.changes << " changes: " << before
-            << " starts restored the season before, " << complete << " found the new season\n";
+  std::cout << "season change, a crash after each of " << reference.changes
+            << " changes: " << before << " starts restored the season before, " << complete
+            << " found the new season\n";
   EXPECT_GT(before, 0);
   EXPECT_GT(complete, 0);
 }
@@ -329,10 +336,12 @@ Reference CleanUninstall() {
 // whose record is gone, and the user's own file is somewhere.
 void ExpectConsistent(World& w) {
   const bool recorded = w.fake.registry.KeyExists(product::kRecordKey);
-  EXPECT_TRUE(recorded || !w.fake.registry.KeyExists(product::kUninstallKey)) << "an entry with no record";
+  EXPECT_TRUE(recorded || !w.fake.registry.KeyExists(product::kUninstallKey))
+      << "an entry with no record";
   if (!recorded) {
     const std::string list = w.fake.files.ReadFile("C:\\FS95\\scenery\\world.vis").value_or("");
-    EXPECT_EQ(list.find("Durirezo Orvanne"), std::string::npos) << "the list names a scenery with no record";
+    EXPECT_EQ(list.find("Durirezo Orvanne"), std::string::npos)
+        << "the list names a scenery with no record";
   }
   bool userFile = false;
   for (const std::string& path : w.fake.files.AllPaths()) {
@@ -383,12 +392,14 @@ TEST(UninstallSweep, EveryCallFailingInTurnLeavesARecordToFinishWithOrNothing) {
   for (bool persistent : {false, true}) {
     for (int nth = 1; nth <= reference.calls; ++nth) {
       SCOPED_TRACE((persistent ? "from call " : "call ") + std::to_string(nth));
-      UninstallThenMend(reference, [&](World& w) { w.fake.calls->FailNth(nth, st::kAccessDenied, persistent); },
-                        counts);
+      UninstallThenMend(
+          reference, [&](World& w) { w.fake.calls->FailNth(nth, st::kAccessDenied, persistent); },
+          counts);
     }
   }
-  std::cout << "uninstall, " << reference.calls << " calls failed in turn, once and from then on: "
-            << counts.atOnce << " runs removed everything, " << counts.secondRun
+  std::cout << "uninstall, " << reference.calls
+            << " calls failed in turn, once and from then on: " << counts.atOnce
+            << " runs removed everything, " << counts.secondRun
             << " kept the record and a second uninstall finished\n";
   EXPECT_GT(counts.atOnce, 0);
   EXPECT_GT(counts.secondRun, 0);
@@ -399,10 +410,12 @@ TEST(UninstallSweep, ACrashAfterEveryChangeIsFinishedByTheNextStart) {
   UninstallCounts counts;
   for (int after = 0; after <= reference.changes; ++after) {
     SCOPED_TRACE("crash after " + std::to_string(after) + " changes");
-    UninstallThenMend(reference, [&](World& w) { w.fake.calls->CrashAfter(after); }, counts);
+    UninstallThenMend(
+        reference, [&](World& w) { w.fake.calls->CrashAfter(after); }, counts);
   }
-  std::cout << "uninstall, a crash after each of " << reference.changes << " changes: " << counts.atOnce
-            << " were finished by the next start, " << counts.secondRun << " by a second uninstall\n";
+  std::cout << "uninstall, a crash after each of " << reference.changes
+            << " changes: " << counts.atOnce << " were finished by the next start, "
+            << counts.secondRun << " by a second uninstall\n";
   EXPECT_GT(counts.atOnce, 0);
 }
 

@@ -1,8 +1,9 @@
+#include "lang/language_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "lang/language_file.h"
 #include "lang/leading_number.h"
 
 namespace tolmarin::lang {
@@ -13,8 +14,8 @@ const std::string& Text(const LanguageTexts& texts, int number) {
 }
 
 TEST(LanguageLine, NameLinesInAnyCaseAndSpacing) {
-  for (const char* line : {"languagename = English", "LanguageName=English",
-                           "  LANGUAGENAME  =   English  "}) {
+  for (const char* line :
+       {"languagename = English", "LanguageName=English", "  LANGUAGENAME  =   English  "}) {
     LanguageTexts texts;
     ApplyLanguageLine(line, 0, texts);
     EXPECT_EQ(texts.languageNames[0], "English") << line;
@@ -31,13 +32,13 @@ TEST(LanguageLine, MessageNumbersAndTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {"12 ", 12, ""},                 // number and a space: empty text
-      {"+7 text", 7, "text"},          // a sign is part of the number
-      {"12.5 half", 12, "half"},       // halfway goes to the even integer
+      {"12 ", 12, ""},            // number and a space: empty text
+      {"+7 text", 7, "text"},     // a sign is part of the number
+      {"12.5 half", 12, "half"},  // halfway goes to the even integer
       {"13.5 half", 14, "half"},
-      {"  12 text", 12, "12 text"},    // the text starts at the first space of the line
-      {"12 3 text", 0, nullptr},       // reads as 123: out of range, skipped
-      {"1 2 text", 12, "2 text"},      // blanks between digits are skipped
+      {"  12 text", 12, "12 text"},          // the text starts at the first space of the line
+      {"12 3 text", 0, nullptr},             // reads as 123: out of range, skipped
+      {"1 2 text", 12, "2 text"},            // blanks between digits are skipped
       {"30 \tTabbed\t ", 30, "\tTabbed\t"},  // only spaces are trimmed
       {"4 Text with languagename inside", 4, "Text with languagename inside"},
   };
@@ -95,8 +96,8 @@ TEST(LanguageFiles, LoadsOnlyTheFilesFoundAndTheLaterDuplicateWins) {
   testing::ExpectOk(files.SetCurrentFolder("C:\\Pkg"));
   LanguageTexts texts;
   LoadLanguages(files, texts);
-  EXPECT_EQ(texts.languageAvailable,
-            (std::array<bool, texts::kLanguageCount>{false, true, false, true, false, false, false}));
+  EXPECT_EQ(texts.languageAvailable, (std::array<bool, texts::kLanguageCount>{
+                                         false, true, false, true, false, false, false}));
   EXPECT_EQ(texts.languageNames[3], "Deutsch");
   EXPECT_EQ(MessageText(texts, 3, 30), "zuletzt");
   EXPECT_EQ(MessageText(texts, 3, 8), "Sommer");

@@ -1,10 +1,11 @@
+#include "log/patch_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "log/patch_file.h"
-#include "unit/install/install_fixture.h"
 #include "platform/memory/memory_file_system.h"
+#include "unit/install/install_fixture.h"
 
 namespace tolmarin::install {
 namespace {

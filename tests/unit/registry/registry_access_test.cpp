@@ -1,9 +1,10 @@
+#include "registry/registry_access.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/memory/memory_registry.h"
-#include "registry/registry_access.h"
 
 namespace tolmarin::registry {
 namespace {

@@ -1,13 +1,13 @@
 // Scenery lists used by several tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "scenerylist/scenery_list.h"
 #include "scenerylist/scenery_list_format.h"
@@ -98,7 +98,8 @@ inline void PrintTo(const Sections& s, std::ostream* os) {
 
 // Every section offset points at what the writer put there: the text, the
 // words ended by 0, the tag lists ended by a tag 0.
-inline void ExpectOffsetsMatchBytes(const std::vector<std::uint8_t>& bytes, const SceneryList& list) {
+inline void ExpectOffsetsMatchBytes(const std::vector<std::uint8_t>& bytes,
+                                    const SceneryList& list) {
   ASSERT_GE(bytes.size(), kHeaderSize);
   EXPECT_EQ(WordAt(bytes, 0), bytes.size());
   EXPECT_EQ(WordAt(bytes, 2), list.headerValue2);

@@ -38,8 +38,8 @@ TEST(SceneryListEdit, FindsTheLastAreaWithTheSameTitleExactly) {
 
 TEST(SceneryListEdit, PutReplacesInPlaceOrPutsTheNewEntryFirst) {
   // An entry from an earlier installation elsewhere keeps its place and count.
-  SceneryList list = ListOf({Area(1, 1, "a", "A"), Area(9, 9, "C:\\Old\\*.bgl", kOurs.title),
-                             Area(2, 2, "b", "B")});
+  SceneryList list = ListOf(
+      {Area(1, 1, "a", "A"), Area(9, 9, "C:\\Old\\*.bgl", kOurs.title), Area(2, 2, "b", "B")});
   ASSERT_TRUE(PutSceneryArea(list, kOurs));
   EXPECT_EQ(list.areaCount, 3);
   EXPECT_EQ(list.areas[2], kOurs);
@@ -76,9 +76,9 @@ TEST(SceneryListEdit, AFullListTakesNoNewEntryButStillAReplacement) {
 }
 
 TEST(SceneryListEdit, RemovingTakesOutOnlyTheLastOfTwoSameTitles) {
-  SceneryList list = ListOf({Area(1, 1, "a", "A"), Area(5, 5, "first", kOurs.title),
-                             Area(2, 2, "b", "B"), Area(6, 6, "second", kOurs.title),
-                             Area(3, 3, "c", "C")});
+  SceneryList list =
+      ListOf({Area(1, 1, "a", "A"), Area(5, 5, "first", kOurs.title), Area(2, 2, "b", "B"),
+              Area(6, 6, "second", kOurs.title), Area(3, 3, "c", "C")});
   RemoveSceneryAreaAt(list, FindSceneryArea(list, kOurs));
   EXPECT_EQ(Titles(list), (std::vector<std::string>{"A", kOurs.title, "B", "C"}));
   EXPECT_EQ(list.areas[2].path, "first");

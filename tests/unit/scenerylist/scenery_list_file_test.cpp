@@ -1,7 +1,5 @@
 #include "scenerylist/scenery_list_file.h"
 
-#include "ui/file_step.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,10 +11,11 @@
 #include "platform/memory/memory_process.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_format.h"
+#include "support/expect_ok.h"
 #include "support/fake_platform.h"
+#include "ui/file_step.h"
 #include "unit/scenerylist/raw_list.h"
 #include "unit/scenerylist/sample_lists.h"
-#include "support/expect_ok.h"
 
 namespace tolmarin::scenerylist {
 namespace {
@@ -42,9 +41,7 @@ class SceneryListFileTest : public ::testing::Test {
   std::optional<std::string> File(const std::string& path = kPath) const {
     return fake.files.ReadFile(path);
   }
-  const std::vector<platform::memory::ShownBox>& Boxes() const {
-    return fake.messageBoxes.Shown();
-  }
+  const std::vector<platform::memory::ShownBox>& Boxes() const { return fake.messageBoxes.Shown(); }
 };
 
 TEST_F(SceneryListFileTest, RegisterThenWritePutsTheEntryFirstAndLeavesNothingBeside) {
@@ -70,7 +67,8 @@ TEST_F(SceneryListFileTest, RegisterThenWritePutsTheEntryFirstAndLeavesNothingBe
 // through, and what it leads to stays as it was.
 TEST_F(SceneryListFileTest, AWrittenListKeepsItsAttributesAndALinkIsRefused) {
   PutFile(FileOf(RealisticList()));
-  const std::uint32_t attributes = platform::attr::kReadOnly | platform::attr::kHidden | platform::attr::kArchive;
+  const std::uint32_t attributes =
+      platform::attr::kReadOnly | platform::attr::kHidden | platform::attr::kArchive;
   tolmarin::testing::ExpectOk(fake.files.SetAttributes(kPath, attributes));
   ASSERT_EQ(RegisterSceneryArea(platform, 0, kPath, list, kOurs), ListOutcome::kDone);
   ASSERT_EQ(WriteSceneryList(platform, 0, kPath, list), ListOutcome::kDone);
@@ -84,8 +82,9 @@ TEST_F(SceneryListFileTest, AWrittenListKeepsItsAttributesAndALinkIsRefused) {
   PutSceneryArea(other, kOurs);
   EXPECT_EQ(WriteSceneryList(linked.platform, 0, kPath, other), ListOutcome::kAbandoned);
   EXPECT_EQ(linked.files.ReadFile("C:\\Elsewhere\\list.vis"), AsString(FileOf(RealisticList())));
-  EXPECT_EQ(linked.files.AllPaths(), (std::vector<std::string>{"C:\\Elsewhere", "C:\\Elsewhere\\list.vis",
-                                                               "C:\\FS95", "C:\\FS95\\scenery", kPath}));
+  EXPECT_EQ(linked.files.AllPaths(),
+            (std::vector<std::string>{"C:\\Elsewhere", "C:\\Elsewhere\\list.vis", "C:\\FS95",
+                                      "C:\\FS95\\scenery", kPath}));
 }
 
 TEST_F(SceneryListFileTest, UnregisterWithoutTheEntryWritesTheSameSectionsInTheFixedOrder) {
@@ -96,8 +95,13 @@ TEST_F(SceneryListFileTest, UnregisterWithoutTheEntryWritesTheSameSectionsInTheF
                        .HeaderValue2(77)
                        .Section(1, Z("one"))
                        .Section(3, Cat({W(3), W(9), W(0)}))
-                       .Section(4, Cat({{1, 10, 1}, Z("C:\\A\\*.bgl"), Z("A"), {5, 1, 20, 2},
-                                        Z("C:\\B\\*.bgl"), Z("B"), {0}}))
+                       .Section(4, Cat({{1, 10, 1},
+                                        Z("C:\\A\\*.bgl"),
+                                        Z("A"),
+                                        {5, 1, 20, 2},
+                                        Z("C:\\B\\*.bgl"),
+                                        Z("B"),
+                                        {0}}))
                        .Section(5, Cat({{1, 4}, W(1000), {5, 6}, Z("x"), Z("y"), {0}}))
                        .Section(6, Cat({{1}, Z("t"), {9, 0}}))
                        .Build();
@@ -185,8 +189,8 @@ void ExpectOneRefusalNaming(const std::vector<platform::memory::ShownBox>& boxes
 TEST(SceneryListFileRefusal, BadFilesAreRefusedAndLeftByteForByte) {
   using Edit = std::function<ListOutcome(platform::Platform&, int, const std::string&, SceneryList&,
                                          const SceneryArea&)>;
-  const std::vector<std::pair<const char*, Edit>> edits = {
-      {"register", RegisterSceneryArea}, {"unregister", UnregisterSceneryArea}};
+  const std::vector<std::pair<const char*, Edit>> edits = {{"register", RegisterSceneryArea},
+                                                           {"unregister", UnregisterSceneryArea}};
   for (const BadFile& bad : BadFiles()) {
     for (const auto& [name, edit] : edits) {
       SCOPED_TRACE(std::string(bad.what) + ", " + name);
@@ -249,9 +253,10 @@ TEST_F(SceneryListFileTest, ARefusalIsWordedWholeInTheUsersLanguage) {
   const std::string opening = "Die Szenerieliste " + kPath + " kann nicht verarbeitet werden: ";
   const std::string closing = ".\rDie Datei wurde nicht ge\xE4ndert.";
   ASSERT_EQ(Boxes().size(), 2u);
-  EXPECT_EQ(Boxes()[0].text,
-            opening + "Der Offset von Abschnitt 5 (65535) liegt au\xDF" "erhalb der Datei, die " +
-                std::to_string(farOffset.size()) + " Bytes lang ist" + closing);
+  EXPECT_EQ(Boxes()[0].text, opening +
+                                 "Der Offset von Abschnitt 5 (65535) liegt au\xDF"
+                                 "erhalb der Datei, die " +
+                                 std::to_string(farOffset.size()) + " Bytes lang ist" + closing);
   EXPECT_EQ(Boxes()[1].text,
             opening + "Die zweite Zahl von Szeneriegebiet 2 ist 256 und passt nicht in ein Byte" +
                 closing);
@@ -262,7 +267,8 @@ TEST_F(SceneryListFileTest, ARefusalIsWordedWholeInTheUsersLanguage) {
 // What a write of the realistic list with our entry added, over the
 // realistic list, left behind.
 // The file the write left beside the list with a name ending in `suffix`.
-std::optional<std::string> LeftBeside(const platform::memory::MemoryFileSystem& files, const std::string& suffix) {
+std::optional<std::string> LeftBeside(const platform::memory::MemoryFileSystem& files,
+                                      const std::string& suffix) {
   for (const std::string& path : files.AllPaths()) {
     if (path.rfind(kFolder + "\\tolmarin-", 0) == 0 && path.size() > suffix.size() &&
         path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {

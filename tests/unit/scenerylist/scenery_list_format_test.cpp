@@ -42,8 +42,23 @@ TEST(SceneryListFormat, ListNeverReadIsThe43ByteFile) {
   Bytes bytes;
   ListLayout layout;
   ASSERT_TRUE(FormatSceneryList(SceneryList{}, bytes, layout).ok);
-  const Bytes expected = Cat({W(43), W(0), W(36), W(37), W(38), W(41), W(42), W(40),
-                              Bytes(16, 0), W(118), W(0), {0}, {0}, W(0), {0}, {0}, {0}});
+  const Bytes expected = Cat({W(43),
+                              W(0),
+                              W(36),
+                              W(37),
+                              W(38),
+                              W(41),
+                              W(42),
+                              W(40),
+                              Bytes(16, 0),
+                              W(118),
+                              W(0),
+                              {0},
+                              {0},
+                              W(0),
+                              {0},
+                              {0},
+                              {0}});
   EXPECT_EQ(bytes, expected);
   EXPECT_EQ(layout.fileLength, 43);
   EXPECT_EQ(layout.sectionOffsets, (std::array<std::int32_t, 7>{0, 36, 37, 38, 41, 42, 40}));
@@ -128,7 +143,8 @@ TEST(SceneryListFormat, RefusesFilesItCannotHoldAndKeepsTheListItHad) {
       {"section 6 offset past the end", withOffset(6, 60000), "offset of section 6"},
       {"text without its zero", RawList().Order({2, 3, 6, 4, 5, 1}).Section(1, {'a', 'b'}).Build(),
        "section 1 runs past"},
-      {"values without their 0", RawList().Order({1, 2, 6, 4, 5, 3}).Section(3, Cat({W(5), {0}})).Build(),
+      {"values without their 0",
+       RawList().Order({1, 2, 6, 4, 5, 3}).Section(3, Cat({W(5), {0}})).Build(),
        "section 3 runs past"},
       {"five values", RawList().Section(3, Cat({W(1), W(2), W(3), W(4), W(5), W(0)})).Build(),
        "section 3 holds more than 4 values"},
@@ -153,8 +169,7 @@ TEST(SceneryListFormat, RefusesFilesItCannotHoldAndKeepsTheListItHad) {
       {"section 3 on the header's zero bytes", withOffset(3, 16), "section 3 (16) lies inside"},
       {"section 1 on the header's last byte", withOffset(1, 35), "section 1 (35) lies inside"},
       {"section 4 at section 5's offset", withOffset(4, offset(5)), "sections 4 and 5 overlap"},
-      {"section 5 inside an area's path", withOffset(5, offset(4) + 5),
-       "sections 4 and 5 overlap"},
+      {"section 5 inside an area's path", withOffset(5, offset(4) + 5), "sections 4 and 5 overlap"},
       {"section 2 inside section 1's text", withOffset(2, offset(1) + 3),
        "sections 1 and 2 overlap"},
       // A section whose offset moved into its own entries: what it skips
@@ -291,7 +306,8 @@ TEST(SceneryListFormat, RefusesListsItCannotWriteAndProducesNothing) {
        "the title of scenery area 3 holds a zero byte, which would end it early"},
       {"zero byte in section 1", [](SceneryList& l) { l.text1.push_back('\0'); },
        "section 1 holds a zero byte, which would end it early"},
-      {"zero byte in a record's text", [](SceneryList& l) { l.records[2].text1 = std::string(1, '\0'); },
+      {"zero byte in a record's text",
+       [](SceneryList& l) { l.records[2].text1 = std::string(1, '\0'); },
        "the first text of record 2 of section 5 holds a zero byte"},
       {"longer than 65535 bytes",
        [](SceneryList& l) {

@@ -1,22 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
 #include "app/main_window_behaviour.h"
-#include "registry/product.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_registry.h"
+#include "registry/product.h"
 #include "seasons/season_command.h"
 #include "seasons/season_date.h"
 #include "seasons/seasons.h"
+#include "support/expect_ok.h"
 #include "support/snapshots.h"
 #include "unit/install/install_fixture.h"
-#include "support/expect_ok.h"
 
 namespace tolmarin::seasons {
 namespace {
@@ -31,10 +30,10 @@ TEST(SeasonOfDate, ChangesOnTheTwentyFirst) {
     int day, month;
     std::int16_t season;
   };
-  for (const Case& c : {Case{20, 3, kWinter}, Case{21, 3, kSpring}, Case{20, 6, kSpring},
-                        Case{21, 6, kSummer}, Case{20, 9, kSummer}, Case{21, 9, kFall},
-                        Case{20, 12, kFall}, Case{21, 12, kWinter}, Case{31, 12, kWinter},
-                        Case{1, 1, kWinter}, Case{29, 2, kWinter}, Case{31, 5, kSpring}}) {
+  for (const Case& c :
+       {Case{20, 3, kWinter}, Case{21, 3, kSpring}, Case{20, 6, kSpring}, Case{21, 6, kSummer},
+        Case{20, 9, kSummer}, Case{21, 9, kFall}, Case{20, 12, kFall}, Case{21, 12, kWinter},
+        Case{31, 12, kWinter}, Case{1, 1, kWinter}, Case{29, 2, kWinter}, Case{31, 5, kSpring}}) {
     platform::memory::FixedClock clock(platform::Date{c.day, c.month, 2026});
     std::int16_t season = 0;
     GetSystemSeason(clock, season);
@@ -80,7 +79,8 @@ TEST_F(SeasonChangeTest, CopiesTheChosenSeasonAndStoresIt) {
       EXPECT_EQ(Texture(name), testing::ContentOf(folders[season], name));
     }
     EXPECT_EQ(Record("Season"), std::to_string(season));
-    EXPECT_EQ(Caption(), "m31 " + app.state.FileLists[static_cast<std::size_t>(season)].back() + " 100%");
+    EXPECT_EQ(Caption(),
+              "m31 " + app.state.FileLists[static_cast<std::size_t>(season)].back() + " 100%");
     EXPECT_EQ(Pointer(), platform::kDefaultPointer);
   }
 }
@@ -117,9 +117,10 @@ TEST_F(SeasonChangeTest, AnUnreadableSeasonFolderChangesNothing) {
   const auto before = fake.files.Snapshot();
   Choose(kFall);
   app::InstallASeason(app);
-  EXPECT_EQ(BoxTexts().back(),
-            "The package folder D:\\Pkg\\FALL could not be read: the drive is not ready. Nothing was "
-            "changed.");
+  EXPECT_EQ(
+      BoxTexts().back(),
+      "The package folder D:\\Pkg\\FALL could not be read: the drive is not ready. Nothing was "
+      "changed.");
   EXPECT_EQ(Record("Season"), "1");
   EXPECT_EQ(fake.files.Snapshot(), before);
 }
@@ -143,16 +144,24 @@ TEST(SeasonChange, AChangeThatStopsPutsThePreviousSeasonBack) {
       "copying D:\\Pkg\\SUMMER\\GRD2.R8 to C:\\FS95\\Orvanne\\TEXTURE\\GRD2.R8: access is denied "
       "(it may be read-only)";
   const Case cases[] = {
-      {"a texture that cannot be copied", true, failedCopy,
-       {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk}, copyStop},
-      {"a texture that cannot be copied, no log", false, failedCopy,
-       {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk}, copyStop},
-      {"the season that cannot be stored", true,
+      {"a texture that cannot be copied",
+       true,
+       failedCopy,
+       {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
+       copyStop},
+      {"a texture that cannot be copied, no log",
+       false,
+       failedCopy,
+       {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
+       copyStop},
+      {"the season that cannot be stored",
+       true,
        [](testing::FakePlatform& f) {
          f.registry.FailOn(RegOp::kSetValue, product::kRecordKey, st::kAccessDenied, 1, true);
        },
        {},
-       "the registry value \"Season\" of HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrel\\Durirezo Orvanne could "
+       "the registry value \"Season\" of HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrel\\Durirezo Orvanne "
+       "could "
        "not be written (writing there may need an administrator)"},
   };
   for (const Case& c : cases) {
@@ -165,12 +174,14 @@ TEST(SeasonChange, AChangeThatStopsPutsThePreviousSeasonBack) {
       w.fake.registry.SetString(product::kRecordKey, "Fs6InstalledTo", testing::kSimulator);
       w.fake.registry.SetString(product::kRecordKey, "Season", "1");
       for (const std::string& name : testing::PackageFiles().at("WINTER")) {
-        w.fake.files.WriteFile("C:\\FS95\\Orvanne\\TEXTURE\\" + name, testing::ContentOf("WINTER", name));
+        w.fake.files.WriteFile("C:\\FS95\\Orvanne\\TEXTURE\\" + name,
+                               testing::ContentOf("WINTER", name));
       }
       w.Start();
     }
-    testing::ExpectOk(w.fake.files.SetAttributes("C:\\FS95\\Orvanne\\TEXTURE\\GRD2.R8",
-                               platform::attr::kReadOnly | platform::attr::kHidden));
+    testing::ExpectOk(
+        w.fake.files.SetAttributes("C:\\FS95\\Orvanne\\TEXTURE\\GRD2.R8",
+                                   platform::attr::kReadOnly | platform::attr::kHidden));
     const auto files = w.fake.files.Snapshot();
     const auto registry = w.fake.registry.Snapshot();
     app::HighlightSeason(w.app, kSpring);

@@ -1,3 +1,5 @@
+#include "texts/program_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,8 +8,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include "texts/program_texts.h"
 
 namespace tolmarin::lang {
 namespace {
@@ -85,7 +85,10 @@ TEST(ProgramText, FillsPlacesAndConvertsTheWords) {
   };
   const Case cases[] = {
       {texts::Text::kStepCopy, 0, {"A:\\x", "C:\\y"}, "copying A:\\x to C:\\y"},
-      {texts::Text::kStepCopy, 0, {"%2", "B"}, "copying %2 to B"},  // arguments are not read for places
+      {texts::Text::kStepCopy,
+       0,
+       {"%2", "B"},
+       "copying %2 to B"},  // arguments are not read for places
       {texts::Text::kOutOfMemory, 2, {}, "M\xE9moire insuffisante."},
       // Path bytes above 0x7F are already code page 1252 and pass through.
       {texts::Text::kFileNotUsable,
@@ -102,21 +105,25 @@ TEST(ProgramText, FillsPlacesAndConvertsTheWords) {
 TEST(ProgramText, LanguageOutsideTheTableGivesEnglish) {
   for (int language : {-1, texts::kProgramTextLanguages, 100}) {
     EXPECT_EQ(texts::ProgramTextSource(texts::Text::kOutOfMemory, language), nullptr) << language;
-    EXPECT_EQ(texts::ProgramText(texts::Text::kOutOfMemory, language), "There is not enough memory.") << language;
-    EXPECT_EQ(texts::ProgramText(texts::Text::kReasonSystemError, language, {"5"}), "Windows error 5") << language;
+    EXPECT_EQ(texts::ProgramText(texts::Text::kOutOfMemory, language),
+              "There is not enough memory.")
+        << language;
+    EXPECT_EQ(texts::ProgramText(texts::Text::kReasonSystemError, language, {"5"}),
+              "Windows error 5")
+        << language;
   }
 }
 
 TEST(CodePage1252, ConvertsWhatItHasAndMarksTheRest) {
   const std::pair<const char*, const char*> cases[] = {
       {"plain", "plain"},
-      {"\xC3\xA9\xC3\xBF", "\xE9\xFF"},             // é ÿ
+      {"\xC3\xA9\xC3\xBF", "\xE9\xFF"},                      // é ÿ
       {"\xE2\x82\xAC\xC5\x93\xE2\x80\xA6", "\x80\x9C\x85"},  // € œ …
-      {"\xC4\x80", "?"},                            // Ā: not in the code page
-      {"\xC2\x81", "?"},                            // a hole of the code page
-      {"\xF0\x9F\x98\x80x", "?x"},                  // outside the basic plane
-      {"a\x80z", "a?z"},                            // a stray continuation byte
-      {"a\xC3", "a?"},                              // cut short
+      {"\xC4\x80", "?"},                                     // Ā: not in the code page
+      {"\xC2\x81", "?"},                                     // a hole of the code page
+      {"\xF0\x9F\x98\x80x", "?x"},                           // outside the basic plane
+      {"a\x80z", "a?z"},                                     // a stray continuation byte
+      {"a\xC3", "a?"},                                       // cut short
   };
   for (const auto& [utf8, expected] : cases) {
     EXPECT_EQ(texts::ToCodePage1252(utf8), expected) << utf8;

@@ -29,9 +29,7 @@ class FolderDialogTest : public ::testing::Test {
   }
   platform::WindowId Window() { return dialog().form.Id(); }
   FolderDialog& dialog() { return app.frmChooseDir(); }
-  std::vector<std::string> Lines() {
-    return fake.windowing.Control(Window(), "dir1").items;
-  }
+  std::vector<std::string> Lines() { return fake.windowing.Control(Window(), "dir1").items; }
   int LineOf(const std::string& text) {
     const auto lines = Lines();
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -133,7 +131,8 @@ TEST(LanguageDialog, OffersTheLanguagesFoundInTheirPlaces) {
   EXPECT_EQ(app.state.CurrentLanguage, 5);
 
   // Closing it keeps the language as it was.
-  fake.windowing.OnNextModal([&](platform::WindowId window) { fake.windowing.CloseWindow(window); });
+  fake.windowing.OnNextModal(
+      [&](platform::WindowId window) { fake.windowing.CloseWindow(window); });
   app.frmLanguage().ShowModal();
   EXPECT_EQ(app.state.CurrentLanguage, 5);
 }
@@ -148,7 +147,8 @@ TEST(LanguageDialog, IsNotShownWhenThereIsNoLanguageToChoose) {
 
 TEST(WindowPlacement, CentresWithoutClampingAndKeepsPixelOffsets) {
   FakePlatform fake;
-  struct NoEvents : platform::WindowEvents {} events;
+  struct NoEvents : platform::WindowEvents {
+  } events;
   platform::WindowLayout layout;
   layout.clientWidth = 100;
   layout.clientHeight = 100;

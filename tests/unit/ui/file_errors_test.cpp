@@ -23,10 +23,10 @@ TEST(ReportFileError, ShowsTheFixedMessageOfEachKnownCode) {
     int style;
   };
   const std::vector<Known> table = {
-      {68, "Device unavailable", 52},    {57, "Insert disk in drive", 52},
-      {61, "Disk full, continue?", 51},  {64, "Illegal file name", 48},
-      {52, "Illegal file name", 48},     {75, "Path/File access error", 48},
-      {76, "Path doesn't exist", 48},    {54, "Input past End of File", 48},
+      {68, "Device unavailable", 52},   {57, "Insert disk in drive", 52},
+      {61, "Disk full, continue?", 51}, {64, "Illegal file name", 48},
+      {52, "Illegal file name", 48},    {75, "Path/File access error", 48},
+      {76, "Path doesn't exist", 48},   {54, "Input past End of File", 48},
   };
   for (const Known& known : table) {
     SCOPED_TRACE(known.code);
@@ -42,9 +42,8 @@ TEST(ReportFileError, ShowsTheFixedMessageOfEachKnownCode) {
 
 TEST(ReportFileError, TurnsTheAnswerIntoWhatTheCallerDoes) {
   const std::vector<std::pair<int, ui::FileErrorResult>> answers = {
-      {mb::kAnswerOk, 0},     {mb::kAnswerRetry, 0}, {mb::kAnswerIgnore, 1},
-      {mb::kAnswerCancel, 2}, {mb::kAnswerAbort, 2}, {mb::kAnswerYes, 3},
-      {mb::kAnswerNo, 3},     {99, 3}};
+      {mb::kAnswerOk, 0},    {mb::kAnswerRetry, 0}, {mb::kAnswerIgnore, 1}, {mb::kAnswerCancel, 2},
+      {mb::kAnswerAbort, 2}, {mb::kAnswerYes, 3},   {mb::kAnswerNo, 3},     {99, 3}};
   for (const auto& [answer, result] : answers) {
     SCOPED_TRACE(answer);
     ScriptedMessageBoxes boxes;
@@ -77,10 +76,10 @@ TEST(RuntimeErrorFromStatus, MapsWindowsErrorsOntoTheRuntimeConditions) {
       {st::kBadPathName, 64},
       {st::kInvalidHandle, 52},
       {st::kHandleEof, 62},
-      {15, 68},   // ERROR_INVALID_DRIVE
-      {29, 57},   // ERROR_WRITE_FAULT
-      {31, 57},   // ERROR_GEN_FAILURE
-      {1234, 75}, // anything else is still a file access error
+      {15, 68},    // ERROR_INVALID_DRIVE
+      {29, 57},    // ERROR_WRITE_FAULT
+      {31, 57},    // ERROR_GEN_FAILURE
+      {1234, 75},  // anything else is still a file access error
   };
   for (const auto& [status, code] : mapping) {
     EXPECT_EQ(ui::RuntimeErrorFromStatus(status), code) << "status " << status;
@@ -91,10 +90,12 @@ TEST(RuntimeErrorFromStatus, MapsWindowsErrorsOntoTheRuntimeConditions) {
 // are named by number.
 TEST(FailureReason, NamesWhatWentWrongInTheUsersLanguage) {
   EXPECT_EQ(files::FailureReason(files::kThroughLink, 0),
-            "the path goes through a link to another place (a symbolic link, a junction or a mount point), "
+            "the path goes through a link to another place (a symbolic link, a junction or a mount "
+            "point), "
             "which the program does not write or delete through");
   EXPECT_EQ(files::FailureReason(st::kDiskFull, 3), files::FailureReason(st::kHandleDiskFull, 3));
-  EXPECT_NE(files::FailureReason(st::kDiskFull, 3), files::FailureReason(st::kDiskFull, 0)) << "German, not English";
+  EXPECT_NE(files::FailureReason(st::kDiskFull, 3), files::FailureReason(st::kDiskFull, 0))
+      << "German, not English";
   EXPECT_EQ(files::FailureReason(1234, 0), "Windows error 1234");
 }
 

@@ -12,9 +12,9 @@
 #include "registry/product.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_format.h"
+#include "support/expect_ok.h"
 #include "support/snapshots.h"
 #include "unit/install/install_fixture.h"
-#include "support/expect_ok.h"
 
 namespace tolmarin::uninstall {
 namespace {
@@ -51,9 +51,10 @@ struct Installed : testing::PackageWorld {
     fake.registry.SetQuerySizeCountsZero(false);
     fake.files.WriteFile("C:\\FS95\\VIDEOS\\TOUR.VID", "the user's tour",
                          platform::attr::kReadOnly | platform::attr::kArchive);
-    fake.files.WriteFile("C:\\FS95\\PILOTS\\ORV1.STN", "the user's station", platform::attr::kArchive);
-    testing::ExpectOk(fake.files.SetAttributes("C:\\FS95\\scenery\\world.vis",
-                             platform::attr::kReadOnly | platform::attr::kHidden));
+    fake.files.WriteFile("C:\\FS95\\PILOTS\\ORV1.STN", "the user's station",
+                         platform::attr::kArchive);
+    testing::ExpectOk(fake.files.SetAttributes(
+        "C:\\FS95\\scenery\\world.vis", platform::attr::kReadOnly | platform::attr::kHidden));
     app::StartUp(app);
     beforeFiles = fake.files.Snapshot();
     beforeRegistry = fake.registry.Snapshot();
@@ -79,7 +80,7 @@ struct Installed : testing::PackageWorld {
     auto process =
         std::make_unique<platform::memory::MemoryProcess>(command.substr(command.find("\" ") + 2));
     process->SetProgramPath("C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe");
-    platform::Platform started{fake.registry, fake.files, *process, fake.messageBoxes,
+    platform::Platform started{fake.registry,  fake.files, *process,   fake.messageBoxes,
                                fake.windowing, fake.clock, fake.random};
     app::App uninstaller(started);
     fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
@@ -166,18 +167,21 @@ TEST(Uninstall, WhatStaysIsNamedAndASecondUninstallFinishes) {
   const Case cases[] = {
       {"a file in use",
        [](Installed& s) {
-         s.fake.files.FailOn(FsOp::kDeleteFile, "C:\\FS95\\PILOTS\\ORV2.STN", st::kSharingViolation, 1, true);
+         s.fake.files.FailOn(FsOp::kDeleteFile, "C:\\FS95\\PILOTS\\ORV2.STN", st::kSharingViolation,
+                             1, true);
        },
        "File C:\\FS95\\PILOTS\\ORV2.STN was not deleted: the file is in use by another program."},
       {"a file of the user's in the scenery folder",
        [](Installed& s) { s.fake.files.WriteFile("C:\\FS95\\Orvanne\\SCENERY\\MINE.BGL", "mine"); },
-       "C:\\FS95\\Orvanne\\SCENERY\\MINE.BGL was not made by the installation and was left in place."},
+       "C:\\FS95\\Orvanne\\SCENERY\\MINE.BGL was not made by the installation and was left in "
+       "place."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Installed s;
     c.arrange(s);
-    s.fake.messageBoxes.SetDefaultAnswer([](const platform::memory::ShownBox&) { return mb::kAnswerOk; });
+    s.fake.messageBoxes.SetDefaultAnswer(
+        [](const platform::memory::ShownBox&) { return mb::kAnswerOk; });
     EXPECT_TRUE(s.Uninstall());
     const std::string report = s.BoxTexts().back();
     EXPECT_NE(report.find(c.named), std::string::npos) << report;
@@ -186,11 +190,13 @@ TEST(Uninstall, WhatStaysIsNamedAndASecondUninstallFinishes) {
               std::string::npos);
     EXPECT_TRUE(s.fake.registry.KeyExists(product::kRecordKey));
     EXPECT_TRUE(s.fake.registry.KeyExists(product::kUninstallKey));
-    EXPECT_EQ(s.fake.files.ReadFile("C:\\FS95\\VIDEOS\\TOUR.VID"), "the user's tour") << "the rest went on";
+    EXPECT_EQ(s.fake.files.ReadFile("C:\\FS95\\VIDEOS\\TOUR.VID"), "the user's tour")
+        << "the rest went on";
 
     // Mended, the second uninstall finishes.
     s.fake.files.ClearFaults();
-    IgnoreResult(s.fake.files.DeleteFile("C:\\FS95\\Orvanne\\SCENERY\\MINE.BGL"));  // in one case only
+    IgnoreResult(
+        s.fake.files.DeleteFile("C:\\FS95\\Orvanne\\SCENERY\\MINE.BGL"));  // in one case only
     testing::AnswerLanguageDialog(s.fake);
     app::App again(s.fake.platform);
     app::StartUp(again);
@@ -207,12 +213,15 @@ TEST(Uninstall, WhatStaysIsNamedAndASecondUninstallFinishes) {
 // the package's medium may be gone by then.
 TEST(Uninstall, WhatStaysKeepsTheUninstallerForTheSystemsList) {
   Installed s;
-  s.fake.files.FailOn(FsOp::kDeleteFile, "C:\\FS95\\PILOTS\\ORV2.STN", st::kSharingViolation, 1, true);
-  s.fake.messageBoxes.SetDefaultAnswer([](const platform::memory::ShownBox&) { return mb::kAnswerOk; });
+  s.fake.files.FailOn(FsOp::kDeleteFile, "C:\\FS95\\PILOTS\\ORV2.STN", st::kSharingViolation, 1,
+                      true);
+  s.fake.messageBoxes.SetDefaultAnswer(
+      [](const platform::memory::ShownBox&) { return mb::kAnswerOk; });
   EXPECT_TRUE(s.Uninstall());  // from the package, as the trash can runs it
   ASSERT_TRUE(s.fake.registry.KeyExists(product::kUninstallKey));
   for (const char* name : {"tolmarin.exe", "tolmarin.eng"}) {
-    EXPECT_TRUE(s.fake.files.ReadFile(std::string("C:\\FS95\\Orvanne\\Uninstall\\") + name)) << name;
+    EXPECT_TRUE(s.fake.files.ReadFile(std::string("C:\\FS95\\Orvanne\\Uninstall\\") + name))
+        << name;
   }
 
   s.fake.files.ClearFaults();
@@ -233,10 +242,11 @@ TEST(Uninstall, AScenerFileChangedSinceIsLeftAndTheUserTold) {
   EXPECT_TRUE(s.Uninstall());
   EXPECT_EQ(s.fake.files.ReadFile("C:\\FS95\\scenery\\munich.bgl"), "changed by someone else");
   const std::string told = s.BoxTexts().back();
-  EXPECT_EQ(told.rfind("C:\\FS95\\scenery\\munich.bgl was changed since the installation, so its own "
-                       "bytes were not put back; they are kept in C:\\FS95\\Orvanne\\tolmarin-",
-                       0),
-            0u)
+  EXPECT_EQ(
+      told.rfind("C:\\FS95\\scenery\\munich.bgl was changed since the installation, so its own "
+                 "bytes were not put back; they are kept in C:\\FS95\\Orvanne\\tolmarin-",
+                 0),
+      0u)
       << told;
   EXPECT_FALSE(s.fake.registry.KeyExists(product::kRecordKey)) << "the rest is done";
 }
@@ -250,13 +260,15 @@ TEST(Uninstall, NothingGoesThroughALink) {
   s.fake.files.WriteFile("E:\\Other\\APT.BGL", "someone else's too");
   RemoveTree(s.fake.files, "C:\\FS95\\Orvanne\\SCENERY");
   s.fake.files.MakeLink("C:\\FS95\\Orvanne\\SCENERY", "E:\\Other");
-  s.fake.messageBoxes.SetDefaultAnswer([](const platform::memory::ShownBox&) { return mb::kAnswerOk; });
+  s.fake.messageBoxes.SetDefaultAnswer(
+      [](const platform::memory::ShownBox&) { return mb::kAnswerOk; });
   EXPECT_TRUE(s.Uninstall());
   EXPECT_EQ(s.fake.files.ReadFile("E:\\Other\\ORV.BGL"), "someone else's");
   EXPECT_EQ(s.fake.files.ReadFile("E:\\Other\\APT.BGL"), "someone else's too");
-  EXPECT_NE(s.BoxTexts().back().find("C:\\FS95\\Orvanne\\SCENERY is a link to another place; nothing was "
-                                     "deleted through it."),
-            std::string::npos)
+  EXPECT_NE(
+      s.BoxTexts().back().find("C:\\FS95\\Orvanne\\SCENERY is a link to another place; nothing was "
+                               "deleted through it."),
+      std::string::npos)
       << s.BoxTexts().back();
   EXPECT_TRUE(s.fake.registry.KeyExists(product::kRecordKey)) << "it stays for a second uninstall";
 }
@@ -273,13 +285,15 @@ TEST(Uninstall, ARecordWithoutATrustworthyLogKeepsItsFolder) {
   const Case cases[] = {
       {"no log named",
        [](Installed& s) { s.fake.registry.SetString(product::kRecordKey, "InstallLog", ""); },
-       "The folder \"C:\\FS95\\Orvanne\", named as the scenery's folder, holds no installation log of this "
+       "The folder \"C:\\FS95\\Orvanne\", named as the scenery's folder, holds no installation log "
+       "of this "
        "program, so nothing in it was deleted."},
       {"a log changed since",
        [](Installed& s) {
          const std::string log = *s.fake.registry.GetString(product::kRecordKey, "InstallLog");
          std::string text = *s.fake.files.ReadFile(log);
-         text.replace(text.find("file\tC:\\FS95\\PILOTS\\ORV2.STN"), 29, "file\tC:\\FS95\\FLTSIM95.EXE");
+         text.replace(text.find("file\tC:\\FS95\\PILOTS\\ORV2.STN"), 29,
+                      "file\tC:\\FS95\\FLTSIM95.EXE");
          s.fake.files.WriteFile(log, text);
        },
        "The installation log C:\\FS95\\Orvanne\\tolmarin-"},
@@ -309,9 +323,11 @@ TEST(Uninstall, ARecordWithoutATrustworthyLogKeepsItsFolder) {
       const auto& boxes = s.fake.messageBoxes.Shown();
       const std::string question = boxes[boxes.size() - (answer == mb::kAnswerYes ? 2 : 1)].text;
       EXPECT_EQ(question.rfind(c.told, 0), 0u) << question;
-      EXPECT_NE(question.find("Remove the installation record, the entry in the system's list of removable "
-                              "programs and the scenery's entry in the simulator's scenery list all the same?"),
-                std::string::npos);
+      EXPECT_NE(
+          question.find(
+              "Remove the installation record, the entry in the system's list of removable "
+              "programs and the scenery's entry in the simulator's scenery list all the same?"),
+          std::string::npos);
       // Nothing in any folder was deleted; only the list may have changed.
       FileSnapshot now = s.fake.files.Snapshot();
       now.erase("C:\\FS95\\scenery\\world.vis");
