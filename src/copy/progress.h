@@ -30,7 +30,7 @@ inline constexpr std::uint32_t kTitleIntervalMs = 30;
 // tick may move in steps of 10-16 ms), and a file is judged by its size: one
 // of kAlwaysTitledBytes takes about kTitleIntervalMs from a slow CD.
 inline constexpr std::uint32_t kSpeedKnownAfterMs = 2 * kTitleIntervalMs;
-inline constexpr std::uint64_t kAlwaysTitledBytes = 256 * 1024;
+inline constexpr std::uint64_t kAlwaysTitledBytes = std::uint64_t{256} * 1024;
 
 class ProgressTitle {
  public:

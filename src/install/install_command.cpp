@@ -97,14 +97,16 @@ ui::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& installFo
       {run.platform.process.ProgramPath(), folder + "\\tolmarin.exe"}};
   for (int language = 0; language < texts::kLanguageCount; ++language) {
     const std::string name = texts::LanguageFileName(language);
+    const std::string from = run.package.SourceFolder + name;
+    std::string to = folder;
+    to += "\\" + name;
     bool there = false;
     std::uint32_t attributes = 0;
-    outcome = ui::RunCopyStep(
-        run.platform.messageBoxes,
-        run.wording.Say(Text::kStepCopy, {run.package.SourceFolder + name, folder + "\\" + name}),
-        [&] { return files::LookUp(files, run.package.SourceFolder + name, there, attributes); });
+    outcome =
+        ui::RunCopyStep(run.platform.messageBoxes, run.wording.Say(Text::kStepCopy, {from, to}),
+                        [&] { return files::LookUp(files, from, there, attributes); });
     if (!outcome.completed) return outcome;
-    if (there) copies.emplace_back(run.package.SourceFolder + name, folder + "\\" + name);
+    if (there) copies.emplace_back(from, to);
   }
   for (const auto& [from, to] : copies) {
     outcome =

@@ -93,7 +93,8 @@ bool FolderDialog::OpenFolder(const std::string& path) {
   for (std::size_t at = 3; at < path_.size();) {
     const std::size_t end = std::min(path_.find('\\', at), path_.size());
     const std::string name = path_.substr(at, end - at);
-    walked = walked.back() == '\\' ? walked + name : walked + "\\" + name;
+    if (walked.back() != '\\') walked += '\\';
+    walked += name;
     lines_.push_back({walked, std::string(2 * depth++, ' ') + name});
     at = end + 1;
   }

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "log/undo.h"
-#include "platform/letter_case.h"
+#include "uninstall/path_checks.h"
 
 namespace tolmarin::uninstall {
 
@@ -13,8 +13,6 @@ namespace {
 
 using log::LogEntry;
 using log::LogKind;
-
-std::string Upper(const std::string& text) { return platform::AsciiUpper(text); }
 
 std::uint32_t Number(const std::string& text) {
   return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
@@ -109,11 +107,10 @@ bool ReadInstalledParts(const std::vector<LogEntry>& entries, InstalledParts& pa
       }
       read.replaced.assign(kept.rbegin(), kept.rend());
       if (read.patched && read.patched->digest.empty()) read.patched.reset();
-    } else if (f[0] == "season" && completed && installed) {
-      TakeMade(entries, begin, end, read, seenFiles, seenFolders);
-    } else if (f[0] == "uninstall" && installed) {
-      // An uninstall cut short made files and folders of its own, beside the
-      // scenery list and for its backups.
+    } else if (installed && ((f[0] == "season" && completed) || f[0] == "uninstall")) {
+      // So did every season change that completed; and an uninstall cut
+      // short made files and folders of its own, beside the scenery list
+      // and for its backups.
       TakeMade(entries, begin, end, read, seenFiles, seenFolders);
     }
   }

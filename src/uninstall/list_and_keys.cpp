@@ -28,7 +28,7 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
   // An uninstall run again finds the entry gone already.
   const std::int16_t index = outcome == sl::ListOutcome::kDone
                                  ? sl::FindSceneryArea(target.SceneryList, target.SceneryEntry)
-                                 : 0;
+                                 : std::int16_t{0};
   if (index != 0) {
     sl::RemoveSceneryAreaAt(target.SceneryList, index);
     std::vector<std::uint8_t> bytes;
