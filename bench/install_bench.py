@@ -47,7 +47,6 @@ import datetime
 import json
 import os
 import platform as host_platform
-import re
 import shutil
 import statistics
 import subprocess
@@ -61,7 +60,7 @@ SOURCE_DIR = os.path.dirname(HERE)
 sys.path.insert(0, SOURCE_DIR)
 
 from demo import make_demo_simulator, program  # noqa: E402
-from demo.program import SIMULATOR_KEY, UNINSTALL_KEY, season_today  # noqa: E402
+from demo.program import SIMULATOR_KEY, season_today  # noqa: E402
 from winedriver import Account, Desktop, Display, WinePrefix, inside, pristine_prefix, reaper  # noqa: E402
 from winedriver.prefix import wine_version  # noqa: E402
 
@@ -191,7 +190,7 @@ def nsis_script(installed, out_exe):
     for target in installed:
         if not target.upper().startswith(tuple(k.upper() + "\\" for k in KEPT_BY_UNINSTALL)):
             lines.append(f'  Delete "$R0\\{target}"')
-    lines += [f'  Delete "$INSTDIR\\uninst.exe"', f'  RMDir "$INSTDIR\\SCENERY"', f'  RMDir "$INSTDIR\\TEXTURE"',
+    lines += ['  Delete "$INSTDIR\\uninst.exe"', '  RMDir "$INSTDIR\\SCENERY"', '  RMDir "$INSTDIR\\TEXTURE"',
               '  RMDir "$INSTDIR"', f'  DeleteRegKey HKLM "{key}"', "SectionEnd", ""]
     return "\n".join(lines)
 

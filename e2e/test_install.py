@@ -163,5 +163,6 @@ class InstallTest(InstallPageTestCase):
         self.assert_rolled_back(before)
         self.close_tolmarin(process, m[6])
 
+
 if __name__ == "__main__":
     unittest.main()

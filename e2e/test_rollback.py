@@ -351,7 +351,6 @@ class RollbackTest(InstallPageTestCase):
             ("section 5 in an area's text", with_section_offset(good, 5, offsets[4] + 6),
              "sections 4 and 5 overlap (section 4 takes bytes 93 to 282, section 5 bytes 99 to 117)"),
         )
-        m = self.english
         path = os.path.join(folder, "scenery", "world.vis")
         process, window = self.start()
         for name, data, reason in cases:

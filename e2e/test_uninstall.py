@@ -30,7 +30,6 @@ RECORD_KEPT = ("The installation record and the entry in the system's list of re
 LOG_NAME = re.compile(r"Orvanne\\tolmarin-[0-9a-f]{16}\.log")
 
 
-
 def in_scenery_folder(path):
     """Whether a path of the simulator's listing is the scenery folder or below it."""
     return path == "Orvanne" or path.startswith("Orvanne\\")

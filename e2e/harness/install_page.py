@@ -19,7 +19,7 @@ import subprocess
 import time
 
 from demo import make_demo_simulator, program
-from demo.program import RECORD_KEY, UNINSTALL_KEY, season_of
+from demo.program import RECORD_KEY, UNINSTALL_KEY
 
 from .case import TolmarinTestCase
 from .installed_scenery import (DOS_ATTRIBUTES, HIDDEN, POINTER_KEY, PRODUCT, READ_ONLY, SCENERY_FOLDER,

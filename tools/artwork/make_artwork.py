@@ -177,7 +177,9 @@ def draw_emblem(canvas, cx, cy, r):
         return
     canvas.paint(Mask(m.x0, m.y0, m.w, m.h).circle(cx, cy, r), NAVY)
     canvas.paint(Mask(m.x0, m.y0, m.w, m.h).ring(cx, cy, r * 0.86, r * 0.76), WHITE)
-    sky = lambda x, y: mix((40, 110, 200), (150, 200, 245), clamp((y - (cy - r)) / (1.6 * r)))
+
+    def sky(x, y):
+        return mix((40, 110, 200), (150, 200, 245), clamp((y - (cy - r)) / (1.6 * r)))
     canvas.paint(Mask(m.x0, m.y0, m.w, m.h).circle(cx, cy, r * 0.72), sky)
     canvas.paint(Mask(m.x0, m.y0, m.w, m.h).circle(cx + r * 0.30, cy - r * 0.30, r * 0.20),
                  (215, 45, 35))
@@ -272,7 +274,9 @@ def draw_plane(canvas, place, glow, glow_width):
     box = region(canvas, min(xs) - pad, min(ys) - pad, max(xs) + pad, max(ys) + pad)
     if box is None:
         return
-    new = lambda: Mask(box.x0, box.y0, box.w, box.h)
+
+    def new():
+        return Mask(box.x0, box.y0, box.w, box.h)
     sil = plane_silhouette(new(), place)
     if glow:
         halo(canvas, sil, YELLOW, glow_width * 0.45, glow_width)
@@ -308,7 +312,8 @@ def draw_plane(canvas, place, glow, glow_width):
         px, py = place(cx, 30.0)
         canvas.paint(new().circle(px, py, place.s * 1.8), (35, 35, 38))
         px, py = place(cx, 29.2)
-        canvas.paint(new().ellipse(px, py, place.s * 3.0, place.s * 1.5), body_shade(28.0, 30.8, (245, 246, 248), (170, 176, 190)))
+        canvas.paint(new().ellipse(px, py, place.s * 3.0, place.s * 1.5),
+                     body_shade(28.0, 30.8, (245, 246, 248), (170, 176, 190)))
     canvas.paint(new().polygon(place.points(_SPINNER)), body_shade(15.0, 21.4, (70, 120, 215), (20, 50, 140)))
     # the turning propeller, a faint disc
     px, py = place(98.4, 18.3)
@@ -404,8 +409,10 @@ def draw_cross(canvas, x, y):
     m = region(canvas, x, y, x + 88, y + 86)
     if m is None:
         return
-    strokes = lambda: Mask(m.x0, m.y0, m.w, m.h).segment(x + 11, y + 10, x + 77, y + 76, 13) \
-        .segment(x + 77, y + 10, x + 11, y + 76, 13)
+
+    def strokes():
+        return Mask(m.x0, m.y0, m.w, m.h).segment(x + 11, y + 10, x + 77, y + 76, 13) \
+            .segment(x + 77, y + 10, x + 11, y + 76, 13)
     halo(canvas, strokes(), (90, 50, 0), 0.4, 2.4, 0.9)
     canvas.paint(strokes(), lambda px, py: mix((255, 240, 90), (245, 190, 0), clamp((py - y) / 86.0)))
 
@@ -688,7 +695,9 @@ def draw_trashcan(canvas, x, y, lit):
     m = region(canvas, x, y, x + 29, y + 36)
     if m is None:
         return
-    new = lambda: Mask(m.x0, m.y0, m.w, m.h)
+
+    def new():
+        return Mask(m.x0, m.y0, m.w, m.h)
     body = [(x + 5.5, y + 10.0), (x + 23.5, y + 10.0), (x + 21.8, y + 33.0), (x + 7.2, y + 33.0)]
 
     def silhouette():
@@ -699,8 +708,10 @@ def draw_trashcan(canvas, x, y, lit):
     if lit:
         halo(canvas, silhouette(), YELLOW, 1.2, 2.9)
     halo(canvas, silhouette(), (10, 12, 20), 0.2, 1.1, 0.9)
-    metal = lambda px, py: gradient([(0.0, (112, 116, 124)), (0.35, (206, 210, 216)),
-                                     (0.6, (170, 174, 182)), (1.0, (96, 100, 108))], (px + 0.5 - x - 5.5) / 18.0)
+
+    def metal(px, py):
+        return gradient([(0.0, (112, 116, 124)), (0.35, (206, 210, 216)),
+                         (0.6, (170, 174, 182)), (1.0, (96, 100, 108))], (px + 0.5 - x - 5.5) / 18.0)
     canvas.paint(new().polygon(body), metal)
     for k in range(5):
         rx = x + 8.5 + k * 3.0
@@ -840,7 +851,8 @@ def draw_credits():
     c = Canvas(PAGE_W, PAGE_H)
     c.fill(credits_landscape)
     m = c.mask()
-    c.adjust(m.rect(0, 130, PAGE_W, 200), lambda x, y, col: mix(col, (6, 12, 30), 0.38 * smoothstep(130, 158, y) * smoothstep(330, 306, y)))
+    c.adjust(m.rect(0, 130, PAGE_W, 200),
+             lambda x, y, col: mix(col, (6, 12, 30), 0.38 * smoothstep(130, 158, y) * smoothstep(330, 306, y)))
     m = c.mask()
     c.paint(m.rounded_rect(108, 12, 146, 60, 5).rounded_rect(109, 13, 144, 58, 5, 0), (120, 130, 150))
     m = c.mask()
