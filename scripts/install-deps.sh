@@ -17,7 +17,8 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev googletest python3
+  cmake ninja-build g++ clang libclang-rt-14-dev googletest python3 git
+  clang-format clang-tidy flake8
   g++-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 wine64
   xvfb openbox xdotool xauth x11-apps x11-utils imagemagick
