@@ -27,7 +27,7 @@ std::string WithoutTrailingBackslash(std::string path) {
 Status CheckProtected(const platform::Protection& protection) {
   if (!protection.kept) return st::kOk;
   return protection.ownedByAdministrators && !protection.othersMayChange ? Status{st::kOk}
-                                                                          : kNotProtected;
+                                                                         : kNotProtected;
 }
 
 Status CheckProtected(platform::FileEntry& entry) {
@@ -40,7 +40,8 @@ std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('\\');
   if (slash == std::string::npos) return {};
   // The folder of "C:\x" is the drive's root, "C:\".
-  return slash == 2 && path.size() > 1 && path[1] == ':' ? path.substr(0, 3) : path.substr(0, slash);
+  return slash == 2 && path.size() > 1 && path[1] == ':' ? path.substr(0, 3)
+                                                         : path.substr(0, slash);
 }
 
 std::string NameOf(const std::string& path) {
@@ -84,8 +85,8 @@ Status OpenToRead(platform::FileSystem& files, const std::string& path,
   return st::kOk;
 }
 
-Status CreateNewFileAt(platform::FileSystem& files, const std::string& path, platform::Access access,
-                       std::unique_ptr<platform::BinaryFile>& file) {
+Status CreateNewFileAt(platform::FileSystem& files, const std::string& path,
+                       platform::Access access, std::unique_ptr<platform::BinaryFile>& file) {
   std::unique_ptr<platform::BinaryFile> made;
   if (Status status = files.CreateNew(path, access, made); status != st::kOk) return status;
   if (Status status = CheckWhereNamed(files, *made, path); status != st::kOk) {
@@ -97,7 +98,8 @@ Status CreateNewFileAt(platform::FileSystem& files, const std::string& path, pla
   return st::kOk;
 }
 
-Status CreateFolderAt(platform::FileSystem& files, const std::string& path, platform::Access access) {
+Status CreateFolderAt(platform::FileSystem& files, const std::string& path,
+                      platform::Access access) {
   if (Status status = files.CreateFolderWith(path, access); status != st::kOk) return status;
   std::unique_ptr<platform::FileEntry> made;
   const Status checked = OpenWhereNamed(files, path, made);
@@ -135,7 +137,8 @@ Status RemoveFolderAt(platform::FileSystem& files, const std::string& path) {
   return entry->Delete();
 }
 
-Status SetAttributesAt(platform::FileSystem& files, const std::string& path, std::uint32_t attributes) {
+Status SetAttributesAt(platform::FileSystem& files, const std::string& path,
+                       std::uint32_t attributes) {
   std::unique_ptr<platform::FileEntry> entry;
   if (Status status = OpenWhereNamed(files, path, entry); status != st::kOk) return status;
   return entry->SetAttributes(attributes);
@@ -172,7 +175,8 @@ Status CopyBytes(platform::FileSystem& files, const std::string& from, platform:
   std::vector<char> block(kCopyBlock);
   for (;;) {
     std::uint32_t read = 0;
-    if (Status status = source->Read(block.data(), kCopyBlock, read); status != st::kOk) return status;
+    if (Status status = source->Read(block.data(), kCopyBlock, read); status != st::kOk)
+      return status;
     if (read == 0) break;
     std::uint32_t written = 0;
     if (Status status = file.Write(block.data(), read, written); status != st::kOk) return status;

@@ -37,7 +37,8 @@ platform::Status OpenToRead(platform::FileSystem& files, const std::string& path
 // A new file at `path` (nothing may be there, a link included), checked to
 // have landed there; one that landed elsewhere is deleted at once.
 platform::Status CreateNewFileAt(platform::FileSystem& files, const std::string& path,
-                                 platform::Access access, std::unique_ptr<platform::BinaryFile>& file);
+                                 platform::Access access,
+                                 std::unique_ptr<platform::BinaryFile>& file);
 
 // A new folder at `path`, checked to have landed there.
 platform::Status CreateFolderAt(platform::FileSystem& files, const std::string& path,

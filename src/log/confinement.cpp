@@ -109,8 +109,7 @@ bool Confined(const LogEntry& entry, const Places& places, const WorkPlaces& wor
       return EqualIgnoringCase(f[2], work.installFolder) && EqualIgnoringCase(f[3], work.simFolder);
     case LogKind::kFolder:
       // The scenery folder itself too: the work makes it when it is missing.
-      return plain(f[0]) &&
-             (places.InScenery(f[0]) || EqualIgnoringCase(f[0], work.installFolder));
+      return plain(f[0]) && (places.InScenery(f[0]) || EqualIgnoringCase(f[0], work.installFolder));
     case LogKind::kFile:
     case LogKind::kUnmade:
       return plain(f[0]) && (places.InScenery(f[0]) || places.InSimulatorFolder(f[0]) ||
@@ -144,8 +143,8 @@ bool Confined(const LogEntry& entry, const Places& places, const WorkPlaces& wor
 }  // namespace
 
 bool IsPlainFullPath(const std::string& path) {
-  const bool drive = path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') ||
-                                          (path[0] >= 'a' && path[0] <= 'z')) &&
+  const bool drive = path.size() >= 3 &&
+                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
                      path[1] == ':' && path[2] == '\\';
   if (!drive) return false;
   std::size_t start = 3;
@@ -175,7 +174,8 @@ bool IsInside(const std::string& path, const std::string& folder) {
   return p.size() > f.size() && p.compare(0, f.size(), f) == 0;
 }
 
-std::optional<OutsideLine> FindOutside(const std::vector<LogEntry>& entries, const WorkPlaces& work) {
+std::optional<OutsideLine> FindOutside(const std::vector<LogEntry>& entries,
+                                       const WorkPlaces& work) {
   // The places themselves must be plain, and the scenery folder not a
   // drive's root: everything on the drive would be inside it.
   if (!IsPlainFullPath(work.installFolder) || work.installFolder.size() <= 3) {

@@ -87,7 +87,8 @@ Status FindLogKey(platform::Registry& registry, const std::string& id, std::stri
 
 bool DropLogKey(platform::Registry& registry, const std::string& id) {
   // A key that stays marks nothing once its log is gone.
-  if (!registry::RegDeleteValue(registry, kHkeyLocalMachine, product::kLogKeysKey, id)) return false;
+  if (!registry::RegDeleteValue(registry, kHkeyLocalMachine, product::kLogKeysKey, id))
+    return false;
   registry::RegDeleteEmptyKey(registry, kHkeyLocalMachine, product::kLogKeysKey);
   registry::RegDeleteEmptyKey(registry, kHkeyLocalMachine, product::kVendorKey);
   return true;

@@ -32,7 +32,9 @@ WorkPlaces PlacesOf(const ParsedLog& parsed, const std::string& path) {
 }  // namespace
 
 LogKeyLookup KeysOf(platform::Registry& registry) {
-  return [&registry](const std::string& id, std::string& key) { return FindLogKey(registry, id, key); };
+  return [&registry](const std::string& id, std::string& key) {
+    return FindLogKey(registry, id, key);
+  };
 }
 
 LogRefusal ReadTrustedLog(platform::Platform& platform, int language, const std::string& path,
@@ -66,8 +68,8 @@ LogRefusal ReadTrustedLog(platform::Platform& platform, int language, const std:
   if (parsed.untrustedLine == 1) return Refuse(kLogNotTrusted, say(Text::kLogWhyNotWritten, {"1"}));
   log.places = PlacesOf(parsed, path);
   if (std::optional<OutsideLine> outside = FindOutside(parsed.entries, log.places)) {
-    return Refuse(kLogNotTrusted, say(Text::kLogWhyOutside,
-                                      {std::to_string(outside->line), outside->named}));
+    return Refuse(kLogNotTrusted,
+                  say(Text::kLogWhyOutside, {std::to_string(outside->line), outside->named}));
   }
   return {};
 }

@@ -19,9 +19,9 @@ struct Protection {
   // the rest then says nothing.
   bool kept = false;
   bool ownedByAdministrators = false;  // its owner is Administrators or SYSTEM
-  bool othersMayChange = true;  // someone but Administrators and SYSTEM may write,
-                                // delete, rename it or change its list
-  bool othersMayRead = true;    // someone but Administrators and SYSTEM may read it
+  bool othersMayChange = true;         // someone but Administrators and SYSTEM may write,
+                                       // delete, rename it or change its list
+  bool othersMayRead = true;           // someone but Administrators and SYSTEM may read it
 };
 
 }  // namespace tolmarin::platform
