@@ -88,7 +88,7 @@ class WineLinks {
   static std::string Unavailable() {
 #if defined(__i386__)
     using HostVersion = void(CDECL*)(const char**, const char**);
-    auto hostVersion = LateBound<HostVersion>("ntdll.dll", "wine_get_host_version");
+    auto hostVersion = LateBound<HostVersion>(L"ntdll.dll", "wine_get_host_version");
     if (hostVersion == nullptr) return "";  // Windows: CreateSymbolicLinkA
     const char* system = "";
     const char* release = "";
@@ -107,7 +107,7 @@ class WineLinks {
   static std::string UnixName(const std::string& path) {
     using GetUnixName = char*(CDECL*)(const wchar_t*);
     static const auto getUnixName =
-        LateBound<GetUnixName>("kernel32.dll", "wine_get_unix_file_name");
+        LateBound<GetUnixName>(L"kernel32.dll", "wine_get_unix_file_name");
     if (getUnixName == nullptr) return "";
     std::wstring wide(path.begin(), path.end());
     char* name = getUnixName(wide.c_str());
@@ -182,7 +182,7 @@ class Win32Environment : public ContractEnvironment {
     }
     if (!platform::win32::RunningUnderWine()) {
       using CreateLink = BOOLEAN(WINAPI*)(LPCSTR, LPCSTR, DWORD);
-      static const auto createLink = LateBound<CreateLink>("kernel32.dll", "CreateSymbolicLinkA");
+      static const auto createLink = LateBound<CreateLink>(L"kernel32.dll", "CreateSymbolicLinkA");
       DWORD flags = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
       DWORD found = GetFileAttributesA(to.c_str());
       if (found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY) != 0) flags |= 0x1;
