@@ -1,16 +1,14 @@
 #include "texts/program_texts.h"
 
 #include <array>
-#include <cstdint>
 
 namespace tolmarin::texts {
 
 namespace {
 
 // One row per text, the languages in the order of the language table:
-// English, Italian, French, German, Dutch, Spanish, Portuguese. Written in
-// UTF-8 here and turned into code page 1252 when looked up. A line break in
-// a message is a single carriage return.
+// English, Italian, French, German, Dutch, Spanish, Portuguese, in UTF-8. A
+// line break in a message is a single carriage return.
 struct Row {
   Text text;
   std::array<const char*, kProgramTextLanguages> words;
@@ -1003,47 +1001,7 @@ constexpr bool RowsInOrder() {
 }
 static_assert(RowsInOrder(), "the rows follow the order of Text");
 
-// The characters of code page 1252 at 0x80..0x9F; 0 where it has none.
-constexpr std::uint16_t kHighCodes[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char ToByte(std::uint32_t code) {
-  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
-  for (int i = 0; i < 32; ++i) {
-    if (kHighCodes[i] != 0 && kHighCodes[i] == code) return static_cast<char>(0x80 + i);
-  }
-  return '?';
-}
-
 }  // namespace
-
-std::string ToCodePage1252(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80           ? 1
-                       : (lead >> 5) == 0x6  ? 2
-                       : (lead >> 4) == 0xE  ? 3
-                       : (lead >> 3) == 0x1E ? 4
-                                             : 0;
-    if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      code =
-          (code << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
-    }
-    out += ToByte(code);
-    i += static_cast<std::size_t>(length);
-  }
-  return out;
-}
 
 const char* ProgramTextSource(Text text, int language) {
   const auto index = static_cast<std::size_t>(text);
@@ -1057,7 +1015,7 @@ std::string ProgramText(Text text, int language, std::initializer_list<std::stri
   const char* source = ProgramTextSource(text, language);
   if (source == nullptr) source = ProgramTextSource(text, 0);
   if (source == nullptr) return {};
-  const std::string words = ToCodePage1252(source);
+  const std::string_view words = source;
   std::string out;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i] == '%' && i + 1 < words.size() && words[i + 1] >= '1' && words[i + 1] <= '9') {

@@ -16,8 +16,8 @@ bool StartsWith(std::wstring_view text, std::wstring_view start) {
 // folder.
 bool IsFullPath(const std::wstring& path) {
   const bool onDrive = path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
-  const bool onShare =
-      path.size() >= 2 && (path[0] == L'\\' || path[0] == L'/') && (path[1] == L'\\' || path[1] == L'/');
+  const bool onShare = path.size() >= 2 && (path[0] == L'\\' || path[0] == L'/') &&
+                       (path[1] == L'\\' || path[1] == L'/');
   return onDrive || onShare;
 }
 
@@ -35,11 +35,9 @@ std::wstring SystemPathForm(const std::wstring& path) {
   if (path.size() < kLongPathFrom && IsFullPath(path)) return path;
   if (StartsWith(path, L"\\\\?\\") || StartsWith(path, L"\\\\.\\")) return path;
   std::wstring full;
-  if (!FillWide(
-          [&](wchar_t* buffer, DWORD size) {
-            return GetFullPathNameW(path.c_str(), size, buffer, nullptr);
-          },
-          full)) {
+  if (!FillWide([&](wchar_t* buffer,
+                    DWORD size) { return GetFullPathNameW(path.c_str(), size, buffer, nullptr); },
+                full)) {
     return path;  // the call that gets it fails the same way, and says why
   }
   if (full.size() < kLongPathFrom) return path;

@@ -1,6 +1,8 @@
 #include "platform/win32/win32_file_system.h"
 
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/win32/late_bound.h"
 #include "platform/win32/unique_handle.h"
@@ -62,6 +64,34 @@ bool SamePath(std::wstring_view a, std::wstring_view b) {
          lstrcmpiW(wideFirst.c_str(), wideSecond.c_str()) == 0;
 }
 
+// The name of an open file as the system resolved it ("\\??\\C:\\..."), in
+// its DOS form. Wine 8's GetFinalPathNameByHandleW asks this with a buffer
+// of MAX_PATH and fails with ERROR_MORE_DATA on a longer path.
+bool ObjectName(HANDLE handle, std::wstring& name) {
+  using QueryObject = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+  static const auto queryObject = LateBound<QueryObject>(L"ntdll.dll", "NtQueryObject");
+  constexpr int kObjectNameInformation = 1;
+  struct CountedName {
+    USHORT length;  // bytes
+    USHORT maximumLength;
+    wchar_t* buffer;
+  };
+  if (queryObject == nullptr) return false;
+  // A name and the structure before it: at most 32767 characters.
+  std::vector<unsigned char> info(sizeof(CountedName) + 65536);
+  ULONG got = 0;
+  if (queryObject(handle, kObjectNameInformation, info.data(), static_cast<ULONG>(info.size()),
+                  &got) != 0) {
+    return false;
+  }
+  CountedName counted{};
+  std::memcpy(&counted, info.data(), sizeof counted);
+  if (counted.buffer == nullptr) return false;
+  name.assign(counted.buffer, counted.length / sizeof(wchar_t));
+  if (name.rfind(L"\\??\\", 0) == 0) name.replace(0, 4, L"\\\\?\\");
+  return true;
+}
+
 // Whether opening `path` ends somewhere else than `path`: a link lies on the
 // way. Letter case and the "\\?\" prefix of the final path do not count.
 Status EndsElsewhere(const std::wstring& path, bool& elsewhere) {
@@ -80,7 +110,8 @@ Status EndsElsewhere(const std::wstring& path, bool& elsewhere) {
   std::wstring final;
   if (!FillWide(
           [&](wchar_t* buffer, DWORD size) { return finalPathName(handle.Get(), buffer, size, 0); },
-          final)) {
+          final) &&
+      !(GetLastError() == ERROR_MORE_DATA && ObjectName(handle.Get(), final))) {
     return LastError();
   }
   // The long form costs a folder listing a part under Wine (two, as it is
@@ -300,6 +331,33 @@ Status Win32FileSystem::GetDiskFreeSpace(const std::string& root, DiskFreeSpace&
     return LastError();
   }
   space = DiskFreeSpace{sectorsPerCluster, bytesPerSector, freeClusters, totalClusters};
+  return status::kOk;
+}
+
+// Without best-fit, WideCharToMultiByte puts the default character only where
+// the code page lacks one; the flag it sets says so. A code page where that
+// flag cannot be asked for (UTF-8, UTF-7) has every character.
+Status Win32FileSystem::ToAnsiCodePage(const std::string& text, std::string& bytes) {
+  std::wstring wide;
+  if (!ToWide(text, wide)) return status::kNoUnicodeTranslation;
+  bytes.clear();
+  if (wide.empty()) return status::kOk;
+  const UINT codePage = GetACP();
+  const bool canTell = codePage != CP_UTF8 && codePage != CP_UTF7;
+  const DWORD flags = canTell ? WC_NO_BEST_FIT_CHARS : 0;
+  BOOL usedDefault = FALSE;
+  const int length = static_cast<int>(wide.size());
+  const int needed = WideCharToMultiByte(codePage, flags, wide.data(), length, nullptr, 0, nullptr,
+                                         canTell ? &usedDefault : nullptr);
+  if (needed <= 0) return LastError();
+  bytes.assign(static_cast<std::size_t>(needed), '\0');
+  const int written = WideCharToMultiByte(codePage, flags, wide.data(), length, bytes.data(),
+                                          needed, nullptr, canTell ? &usedDefault : nullptr);
+  if (written != needed) return LastError();
+  if (usedDefault) {
+    bytes.clear();
+    return status::kNoUnicodeTranslation;
+  }
   return status::kOk;
 }
 

@@ -33,6 +33,7 @@ class Win32FileSystem : public FileSystem {
   Status FindLink(const std::string& path, std::string& link) override;
   std::vector<std::string> Drives() override;
   Status GetDiskFreeSpace(const std::string& root, DiskFreeSpace& space) override;
+  Status ToAnsiCodePage(const std::string& text, std::string& bytes) override;
 };
 
 }  // namespace tolmarin::platform::win32
