@@ -988,6 +988,30 @@ constexpr Row kRows[] = {
       "de tweede tekst van record %1 van sectie 5",
       "el segundo texto del registro %1 de la sección 5",
       "o segundo texto do registro %1 da seção 5"}},
+
+    {Text::kFolderNotInCodePage,
+     {"The scenery cannot be installed in %1: the simulator could not read the name of this "
+      "folder, which has letters outside the character set it uses on this system. Choose a "
+      "folder whose name has none of them.",
+      "Lo scenario non può essere installato in %1: il simulatore non potrebbe leggere il nome di "
+      "questa cartella, che contiene lettere estranee al set di caratteri che usa su questo "
+      "sistema. Scegliere una cartella il cui nome non ne contenga.",
+      "La scène ne peut pas être installée dans %1 : le simulateur ne pourrait pas lire le nom de "
+      "ce dossier, qui contient des lettres absentes du jeu de caractères qu'il utilise sur ce "
+      "système. Choisissez un dossier dont le nom n'en contient aucune.",
+      "Die Szenerie kann nicht in %1 installiert werden: Der Simulator könnte den Namen dieses "
+      "Ordners nicht lesen, denn er enthält Buchstaben außerhalb des Zeichensatzes, den der "
+      "Simulator auf diesem System verwendet. Wählen Sie einen Ordner, dessen Name keine solchen "
+      "Buchstaben enthält.",
+      "De scenery kan niet worden geïnstalleerd in %1: de simulator zou de naam van deze map niet "
+      "kunnen lezen, want die bevat letters buiten de tekenset die hij op dit systeem gebruikt. "
+      "Kies een map waarvan de naam zulke letters niet bevat.",
+      "El escenario no se puede instalar en %1: el simulador no podría leer el nombre de esta "
+      "carpeta, que contiene letras ajenas al juego de caracteres que usa en este sistema. Elija "
+      "una carpeta cuyo nombre no las contenga.",
+      "O cenário não pode ser instalado em %1: o simulador não conseguiria ler o nome desta "
+      "pasta, que contém letras fora do conjunto de caracteres que ele usa neste sistema. "
+      "Escolha uma pasta cujo nome não as contenha."}},
 };
 
 constexpr std::size_t kTextCount = static_cast<std::size_t>(Text::kCount);

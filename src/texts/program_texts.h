@@ -155,6 +155,10 @@ enum class Text {
   kListPartRecordText1,
   kListPartRecordText2,
 
+  // Letters in any script: a scenery folder the simulator could not read
+  // from its scenery list.
+  kFolderNotInCodePage,  // %1: the folder
+
   kCount
 };
 

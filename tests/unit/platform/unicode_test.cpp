@@ -19,8 +19,9 @@ const Both kTexts[] = {
     {"empty", "", u""},
     {"ASCII path", "C:\\FS95\\SCENERY\\world.vis", u"C:\\FS95\\SCENERY\\world.vis"},
     {"accents", "D:\\Paquet Été\\Café", u"D:\\Paquet \u00C9t\u00E9\\Caf\u00E9"},
-    {"Cyrillic", "C:\\Игры\\Симулятор", u"C:\\\u0418\u0433\u0440\u044B\\\u0421\u0438\u043C"
-                                        u"\u0443\u043B\u044F\u0442\u043E\u0440"},
+    {"Cyrillic", "C:\\Игры\\Симулятор",
+     u"C:\\\u0418\u0433\u0440\u044B\\\u0421\u0438\u043C"
+     u"\u0443\u043B\u044F\u0442\u043E\u0440"},
     {"Greek", "Ελλάδα", u"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1"},
     {"CJK", "東京\\地図", u"\u6771\u4EAC\\\u5730\u56F3"},
     {"outside the basic plane", "🛩 x", u"\U0001F6E9 x"},
