@@ -45,8 +45,12 @@ struct Stop {
 // the new list in its place through the log.
 Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
   const int language = run.wording.Language();
+  sl::SceneryArea entry;
+  if (!EntryForList(run.platform.files, target.SceneryEntry, entry)) {
+    return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
+  }
   switch (sl::RegisterSceneryArea(run.platform, language, target.SceneryListPath,
-                                  target.SceneryList, target.SceneryEntry)) {
+                                  target.SceneryList, entry)) {
     case sl::ListOutcome::kDone:
       break;
     case sl::ListOutcome::kNoFile:
@@ -205,6 +209,14 @@ InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
   if (run.window.NoSpaceShown()) {
     boxes.Show(words.Message(12) + " " + target.InstallFolder + "\r" + words.Message(13), kStopOk,
                title);
+    return InstallEnd::kNotStarted;
+  }
+  // The simulator reads the folder's name from its scenery list, in the
+  // system's ANSI code page: a name with letters outside it could never
+  // be found.
+  PrepareSceneryEntry(target);
+  if (sl::SceneryArea inList; !EntryForList(run.platform.files, target.SceneryEntry, inList)) {
+    boxes.Show(words.Say(Text::kFolderNotInCodePage, {target.InstallFolder}), kStopOk, title);
     return InstallEnd::kNotStarted;
   }
   // A package folder that could not be listed would leave its files out.

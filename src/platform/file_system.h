@@ -1,7 +1,8 @@
 // The file system, as the kernel32 operations the program uses.
 //
-// Paths are Windows paths ("C:\FS95\scenery\world.vis"), compared without
-// regard to letter case. Every call returns a Windows error code (status.h).
+// Paths are Windows paths ("C:\FS95\scenery\world.vis") in UTF-8, compared
+// without regard to letter case; a path that is not well-formed UTF-8 fails
+// with kInvalidName. Every call returns a Windows error code (status.h).
 //
 // Links are followed as Wine 8 follows the host's symbolic links it shows as
 // links: a path through a link to a folder reaches the target's contents,
@@ -171,6 +172,13 @@ class FileSystem {
 
   // GetDiskFreeSpaceA for a drive root such as "C:\".
   virtual Status GetDiskFreeSpace(const std::string& root, DiskFreeSpace& space) = 0;
+
+  // `text` in the system's ANSI code page, as a program that uses the -A
+  // calls reads and writes it (the simulator's scenery list holds such
+  // paths): WideCharToMultiByte(CP_ACP) exactly, with no look-alike standing
+  // in for a character the code page lacks. kNoUnicodeTranslation when one
+  // is missing there, or the text is not well-formed UTF-8.
+  virtual Status ToAnsiCodePage(const std::string& text, std::string& bytes) = 0;
 };
 
 }  // namespace tolmarin::platform

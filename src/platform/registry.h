@@ -1,8 +1,11 @@
-// The registry, as the ADVAPI32 calls (ANSI forms) the program uses.
+// The registry, as the ADVAPI32 calls the program uses.
 //
 // Each method mirrors one Win32 function with the same arguments and the
 // same LONG result, so the registry access layer reads like the Win32 code
 // it is and the in-memory fake can be checked call for call against Wine.
+// Names and string data are UTF-8, and sizes count their bytes, as the
+// ANSI forms count theirs; the system keeps them in UTF-16. Text that is
+// not well-formed UTF-8 fails with kNoUnicodeTranslation.
 #pragma once
 
 #include <cstdint>

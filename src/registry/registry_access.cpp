@@ -98,8 +98,9 @@ bool RegDeleteTree(platform::Registry& registry, RegKey root, const std::string&
   if (registry.OpenKeyEx(root, keyPath, 0, platform::kKeyAllAccess, key) != status::kOk) {
     return false;
   }
-  // Always index 0: each pass deletes the subkey it found.
-  constexpr std::uint32_t kNameLength = 260;
+  // Always index 0: each pass deletes the subkey it found. A key name has
+  // at most 255 UTF-16 characters, three bytes each in UTF-8 at most.
+  constexpr std::uint32_t kNameLength = 255 * 3 + 1;
   for (;;) {
     char name[kNameLength] = {};
     if (registry.EnumKey(key, 0, name, kNameLength) != status::kOk) {

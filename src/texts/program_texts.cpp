@@ -1,16 +1,14 @@
 #include "texts/program_texts.h"
 
 #include <array>
-#include <cstdint>
 
 namespace tolmarin::texts {
 
 namespace {
 
 // One row per text, the languages in the order of the language table:
-// English, Italian, French, German, Dutch, Spanish, Portuguese. Written in
-// UTF-8 here and turned into code page 1252 when looked up. A line break in
-// a message is a single carriage return.
+// English, Italian, French, German, Dutch, Spanish, Portuguese, in UTF-8. A
+// line break in a message is a single carriage return.
 struct Row {
   Text text;
   std::array<const char*, kProgramTextLanguages> words;
@@ -1085,6 +1083,29 @@ constexpr Row kRows[] = {
       "De registerwaarde \"%1\" van HKEY_LOCAL_MACHINE\\%2 kon niet worden gelezen: %3.",
       "No se pudo leer el valor del registro \"%1\" de HKEY_LOCAL_MACHINE\\%2: %3.",
       "Não foi possível ler o valor do registro \"%1\" de HKEY_LOCAL_MACHINE\\%2: %3."}},
+    {Text::kFolderNotInCodePage,
+     {"The scenery cannot be installed in %1: the simulator could not read the name of this "
+      "folder, which has letters outside the character set it uses on this system. Choose a "
+      "folder whose name has none of them.",
+      "Lo scenario non può essere installato in %1: il simulatore non potrebbe leggere il nome di "
+      "questa cartella, che contiene lettere estranee al set di caratteri che usa su questo "
+      "sistema. Scegliere una cartella il cui nome non ne contenga.",
+      "La scène ne peut pas être installée dans %1 : le simulateur ne pourrait pas lire le nom de "
+      "ce dossier, qui contient des lettres absentes du jeu de caractères qu'il utilise sur ce "
+      "système. Choisissez un dossier dont le nom n'en contient aucune.",
+      "Die Szenerie kann nicht in %1 installiert werden: Der Simulator könnte den Namen dieses "
+      "Ordners nicht lesen, denn er enthält Buchstaben außerhalb des Zeichensatzes, den der "
+      "Simulator auf diesem System verwendet. Wählen Sie einen Ordner, dessen Name keine solchen "
+      "Buchstaben enthält.",
+      "De scenery kan niet worden geïnstalleerd in %1: de simulator zou de naam van deze map niet "
+      "kunnen lezen, want die bevat letters buiten de tekenset die hij op dit systeem gebruikt. "
+      "Kies een map waarvan de naam zulke letters niet bevat.",
+      "El escenario no se puede instalar en %1: el simulador no podría leer el nombre de esta "
+      "carpeta, que contiene letras ajenas al juego de caracteres que usa en este sistema. Elija "
+      "una carpeta cuyo nombre no las contenga.",
+      "O cenário não pode ser instalado em %1: o simulador não conseguiria ler o nome desta "
+      "pasta, que contém letras fora do conjunto de caracteres que ele usa neste sistema. "
+      "Escolha uma pasta cujo nome não as contenha."}},
 };
 
 constexpr std::size_t kTextCount = static_cast<std::size_t>(Text::kCount);
@@ -1098,47 +1119,7 @@ constexpr bool RowsInOrder() {
 }
 static_assert(RowsInOrder(), "the rows follow the order of Text");
 
-// The characters of code page 1252 at 0x80..0x9F; 0 where it has none.
-constexpr std::uint16_t kHighCodes[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char ToByte(std::uint32_t code) {
-  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
-  for (int i = 0; i < 32; ++i) {
-    if (kHighCodes[i] != 0 && kHighCodes[i] == code) return static_cast<char>(0x80 + i);
-  }
-  return '?';
-}
-
 }  // namespace
-
-std::string ToCodePage1252(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80           ? 1
-                       : (lead >> 5) == 0x6  ? 2
-                       : (lead >> 4) == 0xE  ? 3
-                       : (lead >> 3) == 0x1E ? 4
-                                             : 0;
-    if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      code =
-          (code << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
-    }
-    out += ToByte(code);
-    i += static_cast<std::size_t>(length);
-  }
-  return out;
-}
 
 const char* ProgramTextSource(Text text, int language) {
   const auto index = static_cast<std::size_t>(text);
@@ -1152,7 +1133,7 @@ std::string ProgramText(Text text, int language, std::initializer_list<std::stri
   const char* source = ProgramTextSource(text, language);
   if (source == nullptr) source = ProgramTextSource(text, 0);
   if (source == nullptr) return {};
-  const std::string words = ToCodePage1252(source);
+  const std::string_view words = source;
   std::string out;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i] == '%' && i + 1 < words.size() && words[i + 1] >= '1' && words[i + 1] <= '9') {

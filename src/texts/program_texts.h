@@ -5,7 +5,7 @@
 // seven languages of the language files, in the same order.
 //
 // A text may hold the places %1 to %9, filled in order by the arguments.
-// Texts come out in code page 1252, the code page of the language files.
+// Texts are UTF-8, as every text inside the program is.
 #pragma once
 
 #include <initializer_list>
@@ -167,6 +167,10 @@ enum class Text {
   kKeyNotRead,         // %1: key under HKEY_LOCAL_MACHINE, %2: reason
   kValueNotRead,       // %1: value, %2: key under HKEY_LOCAL_MACHINE, %3: reason
 
+  // Letters in any script: a scenery folder the simulator could not read
+  // from its scenery list.
+  kFolderNotInCodePage,  // %1: the folder
+
   kCount
 };
 
@@ -180,8 +184,5 @@ std::string ProgramText(Text text, int language, std::initializer_list<std::stri
 // The table's own form of a text (UTF-8, places unfilled), for checks of the
 // table itself; null where a translation is missing.
 const char* ProgramTextSource(Text text, int language);
-
-// UTF-8 to code page 1252. Characters the code page lacks become "?".
-std::string ToCodePage1252(std::string_view utf8);
 
 }  // namespace tolmarin::texts

@@ -108,6 +108,10 @@ class ProxyFileSystem : public platform::FileSystem {
     before("GetDiskFreeSpace");
     return target_.GetDiskFreeSpace(root, space);
   }
+  platform::Status ToAnsiCodePage(const std::string& text, std::string& bytes) override {
+    before("ToAnsiCodePage");
+    return target_.ToAnsiCodePage(text, bytes);
+  }
 
  private:
   platform::FileSystem& target_;

@@ -31,6 +31,7 @@
 #include "platform/memory/call_sequence.h"
 #include "platform/memory/fault_plan.h"
 #include "platform/memory/windows_path.h"
+#include "platform/unicode.h"
 
 namespace tolmarin::platform::memory {
 
@@ -115,6 +116,12 @@ class MemoryFileSystem : public FileSystem {
   Status FindLink(const std::string& path, std::string& link) override;
   std::vector<std::string> Drives() override;
   Status GetDiskFreeSpace(const std::string& root, DiskFreeSpace& space) override;
+  // Into the code page SetAnsiCodePage gave, 1252 (Western) unless told.
+  // Neither counted nor failed: the real call touches no file.
+  Status ToAnsiCodePage(const std::string& text, std::string& bytes) override;
+
+  // The system's ANSI code page.
+  void SetAnsiCodePage(const SingleByteCodePage& codePage) { ansiCodePage_ = &codePage; }
 
   // Drives. Writes and copies that would need more than the free bytes fail
   // with kDiskFull and write nothing; deleting gives the bytes back. Every
@@ -236,6 +243,11 @@ class MemoryFileSystem : public FileSystem {
   std::set<Handle*> openHandles_;
   Owner programOwner_ = Owner::kAdministrators;
   std::shared_ptr<CallSequence> calls_ = std::make_shared<CallSequence>();
+  const SingleByteCodePage* ansiCodePage_ = &kCodePage1252;
 };
+
+// Cyrillic, a code page in which a Western European accent is missing, for
+// tests of a system set up for another script.
+extern const SingleByteCodePage kCodePage1251;
 
 }  // namespace tolmarin::platform::memory

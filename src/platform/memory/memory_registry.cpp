@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/memory/wildcard.h"
+#include "platform/unicode.h"
 
 namespace tolmarin::platform::memory {
 
@@ -167,6 +168,7 @@ RegKey MemoryRegistry::NewHandle(const std::shared_ptr<Key>& key) {
 Status MemoryRegistry::OpenPath(RegOp op, RegKey root, const std::string& path, bool create,
                                 bool sameHandle, RegKey& result) {
   if (Status fault = Begin(op, false, {PathOf(root, path)}); fault != status::kOk) return fault;
+  if (!IsUtf8(path)) return status::kNoUnicodeTranslation;
   std::shared_ptr<Key> key;
   if (Status s = Resolve(root, key); s != status::kOk) return s;
   if (!path.empty() && path.front() == '\\') return status::kBadPathName;
@@ -258,6 +260,9 @@ Status MemoryRegistry::SetValueEx(RegKey handle, const std::string& name, std::u
   if (Status s = Resolve(handle, key); s != status::kOk) return s;
   if (data == nullptr && size != 0) return status::kInvalidParameter;
   std::string bytes(static_cast<const char*>(data), data ? size : 0);
+  if (!IsUtf8(name) || (IsStringType(type) && !IsUtf8(bytes))) {
+    return status::kNoUnicodeTranslation;
+  }
   auto [entry, inserted] = key->values.try_emplace(name, Value{name, type, {}});
   entry->second.type = type;
   entry->second.bytes = std::move(bytes);
@@ -271,6 +276,7 @@ Status MemoryRegistry::QueryValueEx(RegKey handle, const std::string& name, std:
   }
   std::shared_ptr<Key> key;
   if (Status s = Resolve(handle, key); s != status::kOk) return s;
+  if (!IsUtf8(name)) return status::kNoUnicodeTranslation;
   if (data != nullptr && size == nullptr) return status::kInvalidParameter;
   auto entry = key->values.find(name);
   if (entry == key->values.end()) return status::kFileNotFound;

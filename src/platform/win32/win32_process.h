@@ -28,6 +28,9 @@ class Win32Process : public Process {
   KernelHandle instanceMutex_;  // closing it gives up the single-instance claim
 };
 
+// The program's command line, as UTF-8.
+std::string CommandLine();
+
 // The command line without the program's own path (quoted or not) and the
 // blanks after it.
 std::string ArgumentsOf(const std::string& commandLine);

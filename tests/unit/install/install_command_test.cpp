@@ -19,6 +19,7 @@
 #include "scenerylist/scenery_list_format.h"
 #include "support/expect_ok.h"
 #include "support/snapshots.h"
+#include "texts/program_texts.h"
 
 namespace tolmarin::install {
 namespace {
@@ -320,6 +321,69 @@ TEST_F(InstallSceneryTest, AListThatCannotTakeTheEntryStopsBeforeAnythingIsCopie
     EXPECT_EQ(w.fake.files.AllPaths(), before);
     EXPECT_EQ(w.fake.files.ReadFile("C:\\FS95\\scenery\\world.vis"), bytes);
     EXPECT_FALSE(w.fake.registry.KeyExists(product::kRecordKey));
+  }
+}
+
+// The simulator reads its scenery list in the system's ANSI code page: the
+// entry's path goes there in it, the other entries' bytes stay exactly as
+// they were, and a folder whose name has letters outside it is refused
+// before anything is asked or changed.
+TEST_F(InstallSceneryTest, TheListEntryIsWrittenInTheSystemsCodePage) {
+  struct Case {
+    const char* label;
+    const platform::SingleByteCodePage& codePage;
+    std::string simulator;
+    std::string entryPath;  // bytes in the list; "" when refused
+  };
+  const Case cases[] = {
+      {"accents on a Western system", platform::kCodePage1252, "C:\\Jeux Été\\FS95",
+       "C:\\Jeux \xC9t\xE9\\FS95\\Orvanne\\*.bgl"},
+      {"Cyrillic on a Cyrillic system", platform::memory::kCodePage1251, "C:\\Игры\\Полёт",
+       "C:\\\xC8\xE3\xF0\xFB\\\xCF\xEE\xEB\xB8\xF2\\Orvanne\\*.bgl"},
+      {"Cyrillic on a Western system", platform::kCodePage1252, "C:\\Игры\\Полёт", ""},
+      {"accents on a Cyrillic system", platform::memory::kCodePage1251, "C:\\Jeux Été\\FS95", ""},
+  };
+  // Another scenery's entry, in bytes only the simulator's code page gives
+  // a meaning to.
+  sl::SceneryList list = sl::testing::RealisticList();
+  list.areas[2] = sl::testing::Area(20, 2, "D:\\\xC8\xE3\xF0\xFB\x81\xFF\\*.bgl", "Lakes \xE9");
+  const std::string listBytes = sl::testing::AsString(sl::testing::FileOf(list));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    testing::PackageWorld w;
+    w.fake.files.SetAnsiCodePage(c.codePage);
+    w.fake.files.WriteFile(c.simulator + "\\scenery\\world.vis", listBytes);
+    w.fake.files.WriteFile(c.simulator + "\\scenery\\munich.bgl", testing::Bytes(5000, 'm'));
+    for (const char* folder : {"\\PILOTS", "\\VIDEOS", "\\ADV\\WAV"}) {
+      w.fake.files.MakeFolders(c.simulator + folder);
+    }
+    w.fake.registry.SetString(product::kSimulatorKey, "InstalledTo", c.simulator);
+    w.Start();
+    const auto files = w.fake.files.Snapshot();
+    const auto keys = w.fake.registry.Snapshot();
+    w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+    app::InstallScenery(w.app);
+    const std::string folder = c.simulator + "\\Orvanne";
+    if (c.entryPath.empty()) {
+      EXPECT_EQ(w.BoxTexts(), (std::vector<std::string>{texts::ProgramText(
+                                  texts::Text::kFolderNotInCodePage, 0, {folder})}));
+      EXPECT_EQ(w.Boxes()[0].style, mb::kStopOk);
+      EXPECT_EQ(w.fake.files.Snapshot(), files);
+      EXPECT_EQ(w.fake.registry.Snapshot(), keys);
+      EXPECT_FALSE(w.app.state.Installed);
+      continue;
+    }
+    ASSERT_TRUE(w.app.state.Installed) << w.BoxTexts().back();
+    EXPECT_EQ(w.Record("InstalledTo"), folder) << "the registry keeps UTF-8";
+    sl::SceneryList after;
+    ASSERT_TRUE(sl::ParseSceneryList(sl::testing::AsBytes(*w.fake.files.ReadFile(
+                                         c.simulator + "\\scenery\\world.vis")),
+                                     after)
+                    .ok);
+    ASSERT_EQ(after.areaCount, list.areaCount + 1);
+    EXPECT_EQ(after.areas[1], (sl::SceneryArea{30, 1, c.entryPath, "Durirezo Orvanne V1.00"}));
+    for (int i = 1; i <= list.areaCount; ++i) EXPECT_EQ(after.areas[i + 1], list.areas[i]);
+    EXPECT_EQ(after.records[2], list.records[2]);
   }
 }
 
