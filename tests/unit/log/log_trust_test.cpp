@@ -158,6 +158,7 @@ TEST(LogTrust, LinesNamingPlacesOutsideTheInstallationAreFound) {
       {{LogKind::kFile, {"E:\\FS95\\Orvanne\\x"}}, false},
       {{LogKind::kFile, {"C:\\FS95\\Orvanne\\..\\..\\Windows\\win.ini"}}, false},
       {{LogKind::kFile, {"C:\\FS95\\Orvanne\\.\\x"}}, false},
+      {{LogKind::kFile, {"C:\\FS95\\ORVANN~1\\x"}}, false},  // a short name of the folder
       {{LogKind::kFile, {"\\\\?\\C:\\FS95\\Orvanne\\x"}}, false},
       {{LogKind::kFile, {"\\\\server\\share\\Orvanne\\x"}}, false},
       {{LogKind::kFile, {"C:\\FS95\\Orvanne\\x:stream"}}, false},
