@@ -96,6 +96,7 @@ enum class Text {
   kUndoNotPutBack,        // %1: file, %2: reason, %3: its backup
   kUndoValueNotPutBack,   // %1: value, %2: key
   kUndoFolderNotRemoved,  // %1: folder, %2: reason
+  kUndoNotOnDisk,         // %1: folder, %2: reason
   kUndoLogUnreadable,     // %1: log, %2: reason
   kSeasonUndone,          // %1: season, %2: what stopped it
   kSeasonNotUndone,       // %1: season, %2: what stopped it, %3: the lines
