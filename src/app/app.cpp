@@ -64,6 +64,10 @@ void App::OnClick(platform::ControlId control) {
   AtBoundary([&] { MainWindowClick(*this, control); });
 }
 
+void App::OnActivate(platform::ControlId control) {
+  AtBoundary([&] { MainWindowActivate(*this, control); });
+}
+
 // Closing frmMain ends the program at once, whatever else is open; during an
 // install it asks first whether to stop, and what was changed is put back.
 void App::OnClose() {

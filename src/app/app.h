@@ -67,6 +67,7 @@ class App : public platform::WindowEvents {
   void OnMouseDown(platform::ControlId control, int button, int shift, double x, double y) override;
   void OnMouseMove(platform::ControlId control, int button, int shift, double x, double y) override;
   void OnClick(platform::ControlId control) override;
+  void OnActivate(platform::ControlId control) override;
   void OnClose() override;
   void OnEscape() override;
 

@@ -188,9 +188,11 @@ void RefreshMainWindow(App& app) {
     // Exactly the required space counts as enough here.
     if (!state.Installed && install::FreeMegabytes(files, state.InstallFolder.substr(0, 2) + "\\") <
                                 install::kRequiredMegabytes) {
-      window.imgNoSpace.Show();
+      window.ShowNoSpace();
     }
   }
+  window.ShowPageAreas(state.Installed);
+  NameAreas(app);
 }
 
 void SetSeasonNames(App& app) {

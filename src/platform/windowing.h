@@ -59,7 +59,14 @@ struct ControlLayout {
   std::string caption;
   Font font;
   bool isDefault = false;  // buttons: Enter presses it
+  // The place in the window's Tab order, -1 for none. An image with a place
+  // is an area that acts: whether its picture shows or not, the area takes
+  // the focus (a frame is drawn around it once the keyboard is used), Enter
+  // and Space on it come as OnActivate, and a screen reader finds it as a
+  // button named by its caption, selected while its picture shows (when
+  // `selectable`; an area that is there only while it shows is not).
   int tabIndex = -1;
+  bool selectable = true;
   int builtinBitmap = 0;  // images and picture boxes: a resource id, 0 for none
 };
 
@@ -101,6 +108,8 @@ class WindowEvents {
   virtual void OnClose() {}
   // The Esc key in the window.
   virtual void OnEscape() {}
+  // Enter or Space on a focused area, or a screen reader's action on it.
+  virtual void OnActivate(ControlId /*control*/) {}
 };
 
 class Windowing {
@@ -128,6 +137,10 @@ class Windowing {
   virtual void SetControlBounds(WindowId window, ControlId control, double left, double top,
                                 double width, double height) = 0;
   virtual void SetControlVisible(WindowId window, ControlId control, bool visible) = 0;
+  // A disabled control takes no input and no focus; a disabled area is not
+  // there for the keyboard or a screen reader at all. The focus, if it was
+  // there, moves to the first control in the Tab order that takes it.
+  virtual void SetControlEnabled(WindowId window, ControlId control, bool enabled) = 0;
   virtual void SetControlCaption(WindowId window, ControlId control,
                                  const std::string& caption) = 0;
   // Loads a bitmap file into a picture box, which then takes the bitmap's

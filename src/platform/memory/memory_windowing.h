@@ -16,6 +16,7 @@ namespace tolmarin::platform::memory {
 struct MemoryControl {
   ControlLayout layout;  // left, top, width and height kept up to date
   bool visible = true;
+  bool enabled = true;
   std::string picturePath;         // last bitmap loaded from a file
   std::vector<std::string> items;  // drive and folder lists
   int selected = -1;
@@ -30,7 +31,17 @@ struct MemoryWindow {
   bool modal = false;
   bool destroyed = false;
   int pointer = kDefaultPointer;
+  ControlId focus = kNoControl;
   std::vector<MemoryControl> controls;  // indexed by ControlId
+};
+
+// What a screen reader finds of a control that takes the focus.
+struct AccessibleControl {
+  std::string name;
+  bool selected = false;  // an area whose picture shows
+  bool focused = false;
+
+  bool operator==(const AccessibleControl&) const = default;
 };
 
 class MemoryWindowing : public Windowing {
@@ -52,6 +63,7 @@ class MemoryWindowing : public Windowing {
   void SetControlBounds(WindowId window, ControlId control, double left, double top, double width,
                         double height) override;
   void SetControlVisible(WindowId window, ControlId control, bool visible) override;
+  void SetControlEnabled(WindowId window, ControlId control, bool enabled) override;
   void SetControlCaption(WindowId window, ControlId control, const std::string& caption) override;
   bool LoadPicture(WindowId window, ControlId control, const std::string& path, double& width,
                    double& height) override;
@@ -100,11 +112,29 @@ class MemoryWindowing : public Windowing {
   void CloseWindow(WindowId window);
   void PressEscape(WindowId window);
 
+  // The keyboard, as the dialog keys work in every window of the program.
+  // Tab and Shift+Tab move the focus along the controls that take it (those
+  // with a place in the Tab order that are enabled, and shown unless they
+  // are areas), in the order of their places, round. Enter acts on the
+  // focused area or button, else presses the default button; Space acts on
+  // the focused area or button only.
+  void PressTab(WindowId window, bool backwards = false);
+  void PressEnter(WindowId window);
+  void PressSpace(WindowId window);
+  ControlId Focus(WindowId window) const { return Window(window).focus; }
+  // The controls that take the focus, in Tab order, as a screen reader
+  // finds them.
+  std::vector<AccessibleControl> Accessible(WindowId window) const;
+
  private:
   // A window that is still there: using a destroyed one is a fault of the
   // caller, as on the real system.
   MemoryWindow& Get(WindowId window);
   ControlId ImageAt(const MemoryWindow& window, ControlId pictureBox, double x, double y) const;
+  std::vector<ControlId> TabOrder(const MemoryWindow& window) const;
+  // Where the focus goes when it has to leave its control, or the window is shown.
+  void FocusFirst(MemoryWindow& window);
+  void ActOnFocus(MemoryWindow& window, bool enter);
 
   FileSystem* files_;
   ScreenMetrics screen_{15360, 11520, 15, 15};

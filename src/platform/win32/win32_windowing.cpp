@@ -1,10 +1,14 @@
 #include "platform/win32/win32_windowing.h"
 
+#include <objbase.h>
+
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "platform/win32/area_accessible.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide.h"
 #include "resources/resource_ids.h"
@@ -14,6 +18,7 @@ namespace tolmarin::platform::win32 {
 namespace {
 
 constexpr wchar_t kPictureClass[] = L"TolmarinPicture";
+constexpr wchar_t kAreaClass[] = L"TolmarinArea";
 constexpr int kFirstChildId = 1000;
 // A drop-down list's window height includes its dropped-down part.
 constexpr int kDropDownPixels = 160;
@@ -35,13 +40,8 @@ void RegisterClassOnce(const WNDCLASSEXW& windowClass) {
   ThrowFailure("RegisterClassExW", error);
 }
 
-// Tab, Enter and Esc work as in a dialog in whichever window of ours is active.
-void DispatchWithDialogKeys(MSG& message) {
-  HWND active = GetActiveWindow();
-  if (active == nullptr || !IsDialogMessageW(active, &message)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+bool IsAreaImage(const ControlLayout& layout) {
+  return layout.kind == ControlKind::kImage && layout.tabIndex >= 0;
 }
 
 }  // namespace
@@ -56,7 +56,11 @@ struct Win32Windowing::ControlData {
   ControlId id = kNoControl;
   bool visible = true;
   HWND hwnd = nullptr;  // null for windowless images and labels in a picture box
-  GdiObject bitmap;     // images and picture boxes
+  // An image that acts: a window of its own over its area that takes the
+  // focus and speaks to screen readers, seen through by the mouse.
+  HWND area = nullptr;
+  bool enabled = true;
+  GdiObject bitmap;  // images and picture boxes
   GdiObject font;
   int bitmapWidth = 0;
   int bitmapHeight = 0;
@@ -69,6 +73,8 @@ struct Win32Windowing::WindowData {
   WindowEvents* events = nullptr;
   HWND hwnd = nullptr;
   bool modalRunning = false;
+  bool keyboardCues = false;
+  HWND lastFocus = nullptr;
   int pointer = kDefaultPointer;
   ControlId pressedImage = kNoControl;
   std::vector<std::unique_ptr<ControlData>> controls;
@@ -100,11 +106,23 @@ Win32Windowing::Win32Windowing(HINSTANCE instance) : instance_(instance) {
   pictureClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   pictureClass.lpszClassName = kPictureClass;
   RegisterClassOnce(pictureClass);
+
+  WNDCLASSEXW areaClass = {};
+  areaClass.cbSize = sizeof areaClass;
+  areaClass.lpfnWndProc = &Win32Windowing::AreaProc;
+  areaClass.hInstance = instance_;
+  areaClass.lpszClassName = kAreaClass;
+  RegisterClassOnce(areaClass);
+
+  // The areas' accessible objects go to screen readers through COM.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  comInitialized_ = com == S_OK || com == S_FALSE;
 }
 
 Win32Windowing::~Win32Windowing() {
   // No window may outlive the data its procedure points to.
   while (!windows_.empty()) DestroyWindow(windows_.begin()->first);
+  if (comInitialized_) CoUninitialize();
 }
 
 class Win32Windowing::DispatchScope {
@@ -209,12 +227,19 @@ ControlId Win32Windowing::AddControl(WindowId window, const ControlLayout& layou
 
   switch (layout.kind) {
     case ControlKind::kPictureBox:
-      control->hwnd =
-          CreateWindowExW(WS_EX_CLIENTEDGE, kPictureClass, L"", childStyle | WS_CLIPCHILDREN, x, y,
-                          cx, cy, parent, childId, instance_, &w);
+      control->hwnd = CreateWindowExW(WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT, kPictureClass, L"",
+                                      childStyle, x, y, cx, cy, parent, childId, instance_, &w);
       break;
     case ControlKind::kImage:
-      break;  // windowless: the picture box paints and hit-tests it
+      // Windowless: the picture box paints and hit-tests it. An area has a
+      // window that paints nothing, above which the box's picture shows.
+      if (IsAreaImage(layout) && inPicture) {
+        control->area =
+            CreateWindowExW(0, kAreaClass, WideText(layout.caption).c_str(),
+                            childStyle | WS_TABSTOP, x, y, cx, cy, parent, childId, instance_, &w);
+        if (control->area == nullptr) ThrowFailure("CreateWindowExW", GetLastError());
+      }
+      break;
     case ControlKind::kLabel:
       if (!inPicture) {
         control->hwnd = CreateWindowExW(0, L"STATIC", WideText(layout.caption).c_str(), childStyle,
@@ -249,10 +274,33 @@ ControlId Win32Windowing::AddControl(WindowId window, const ControlLayout& layou
   ControlData* raw = control.get();
   w.controls.push_back(std::move(control));
   PlaceControl(w, *raw);
+  if (raw->area != nullptr) OrderAreas(w, raw->layout.container);
   return raw->id;
 }
 
+// The dialog keys walk a parent's windows in their z-order: the areas are
+// put in the order of their places in the Tab order.
+void Win32Windowing::OrderAreas(WindowData& window, ControlId box) {
+  std::vector<ControlData*> areas;
+  for (auto& control : window.controls) {
+    if (control->area != nullptr && control->layout.container == box)
+      areas.push_back(control.get());
+  }
+  std::stable_sort(areas.begin(), areas.end(), [](const ControlData* a, const ControlData* b) {
+    return a->layout.tabIndex < b->layout.tabIndex;
+  });
+  HWND after = HWND_TOP;
+  for (ControlData* area : areas) {
+    SetWindowPos(area->area, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    after = area->area;
+  }
+}
+
 void Win32Windowing::PlaceControl(WindowData& window, ControlData& control) {
+  if (control.area != nullptr) {
+    MoveWindow(control.area, ToPixelsX(control.layout.left), ToPixelsY(control.layout.top),
+               ToPixelsX(control.layout.width), ToPixelsY(control.layout.height), FALSE);
+  }
   if (control.hwnd != nullptr) {
     const int dropDown = control.layout.kind == ControlKind::kDriveList ? kDropDownPixels : 0;
     MoveWindow(control.hwnd, ToPixelsX(control.layout.left), ToPixelsY(control.layout.top),
@@ -300,10 +348,21 @@ Bounds Win32Windowing::WindowBounds(WindowId window) {
 }
 
 void Win32Windowing::ShowWindow(WindowId window) {
-  HWND hwnd = Get(window).hwnd;
+  WindowData& w = Get(window);
+  HWND hwnd = w.hwnd;
   ::ShowWindow(hwnd, SW_SHOW);
   SetForegroundWindow(hwnd);
+  if (GetActiveWindow() == hwnd) RestoreFocus(w);
   UpdateWindow(hwnd);
+}
+
+void Win32Windowing::RestoreFocus(WindowData& window) {
+  HWND target = window.lastFocus;
+  if (target == nullptr || !IsChild(window.hwnd, target) || !IsWindowVisible(target) ||
+      !IsWindowEnabled(target)) {
+    target = GetNextDlgTabItem(window.hwnd, nullptr, FALSE);
+  }
+  SetFocus(target != nullptr ? target : window.hwnd);
 }
 
 void Win32Windowing::ShowModal(WindowId window) {
@@ -318,19 +377,16 @@ void Win32Windowing::ShowModal(WindowId window) {
     }
   }
   w.modalRunning = true;
+  w.lastFocus = nullptr;  // the first control in the Tab order has the focus
   ShowWindow(window);
-  // The first control in the tab order has the focus.
-  if (HWND first = GetNextDlgTabItem(w.hwnd, nullptr, FALSE)) SetFocus(first);
+  RestoreFocus(w);
   MSG message;
   // Looked up on every turn: a handler may destroy the window.
   for (WindowData* current = Find(window);
        current != nullptr && current->modalRunning && current->hwnd != nullptr &&
        IsWindowVisible(current->hwnd) && GetMessageW(&message, nullptr, 0, 0) > 0;
        current = Find(window)) {
-    if (!IsDialogMessageW(current->hwnd, &message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
+    DispatchWithDialogKeys(message, current->hwnd);
   }
   if (WindowData* current = Find(window)) current->modalRunning = false;
   for (HWND hwnd : disabled) EnableWindow(hwnd, TRUE);
@@ -362,11 +418,34 @@ void Win32Windowing::SetControlBounds(WindowId window, ControlId control, double
 void Win32Windowing::SetControlVisible(WindowId window, ControlId control, bool visible) {
   WindowData& w = Get(window);
   ControlData& c = *w.controls.at(static_cast<std::size_t>(control));
+  const bool changed = c.visible != visible;
   c.visible = visible;
   if (c.hwnd != nullptr) {
     ::ShowWindow(c.hwnd, visible ? SW_SHOW : SW_HIDE);
   } else {
     InvalidateImage(w, c);
+  }
+  // An area's picture shows while it is selected.
+  if (c.area != nullptr && changed) {
+    NotifyWinEvent(EVENT_OBJECT_STATECHANGE, c.area, OBJID_CLIENT, CHILDID_SELF);
+  }
+}
+
+void Win32Windowing::SetControlEnabled(WindowId window, ControlId control, bool enabled) {
+  WindowData& w = Get(window);
+  ControlData& c = *w.controls.at(static_cast<std::size_t>(control));
+  c.enabled = enabled;
+  HWND own = c.area != nullptr ? c.area : c.hwnd;
+  if (own == nullptr) return;
+  const bool hadFocus = GetFocus() == own;
+  if (c.area != nullptr) {
+    ::ShowWindow(c.area, enabled ? SW_SHOWNA : SW_HIDE);
+  } else {
+    EnableWindow(c.hwnd, enabled ? TRUE : FALSE);
+  }
+  if (hadFocus && !enabled) {
+    w.lastFocus = nullptr;
+    RestoreFocus(w);
   }
 }
 
@@ -375,6 +454,7 @@ void Win32Windowing::SetControlCaption(WindowId window, ControlId control,
   WindowData& w = Get(window);
   ControlData& c = *w.controls.at(static_cast<std::size_t>(control));
   c.layout.caption = caption;
+  if (c.area != nullptr) SetWindowTextW(c.area, WideText(caption).c_str());
   if (c.hwnd != nullptr) {
     SetWindowTextW(c.hwnd, WideText(caption).c_str());
   } else {
@@ -437,9 +517,34 @@ ScreenMetrics Win32Windowing::Screen() {
                        twipsPerPixelY_};
 }
 
+// Tab, Enter and Esc work as in a dialog in the window given, or in
+// whichever window of ours is active.
+void Win32Windowing::DispatchWithDialogKeys(MSG& message, HWND dialog) {
+  NoteKey(message);
+  if (dialog == nullptr) dialog = GetActiveWindow();
+  if (dialog == nullptr || !IsDialogMessageW(dialog, &message)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void Win32Windowing::NoteKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return;
+  HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  for (auto& [id, window] : windows_) {
+    if (window->hwnd != root || window->keyboardCues) continue;
+    window->keyboardCues = true;
+    for (auto& control : window->controls) {
+      if (control->layout.kind == ControlKind::kPictureBox && control->hwnd != nullptr) {
+        InvalidateRect(control->hwnd, nullptr, FALSE);
+      }
+    }
+  }
+}
+
 void Win32Windowing::RunEventLoop() {
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchWithDialogKeys(message);
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchWithDialogKeys(message, nullptr);
 }
 
 void Win32Windowing::PumpEvents() {
@@ -450,7 +555,7 @@ void Win32Windowing::PumpEvents() {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    DispatchWithDialogKeys(message);
+    DispatchWithDialogKeys(message, nullptr);
   }
 }
 
@@ -500,6 +605,22 @@ void Win32Windowing::PaintPicture(WindowData& window, ControlData& box, HDC dc) 
       DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &area,
                 DT_LEFT | DT_TOP | DT_NOPREFIX);
       SelectObject(dc, oldFont);
+    }
+  }
+  // The focused area's frame, once the keyboard is in use: a black line
+  // with a white one inside, seen on any part of the picture.
+  HWND focus = GetFocus();
+  if (!window.keyboardCues || focus == nullptr) return;
+  for (auto& control : window.controls) {
+    const ControlData& c = *control;
+    if (c.area != focus || c.layout.container != box.id) continue;
+    RECT frame = {ToPixelsX(c.layout.left), ToPixelsY(c.layout.top),
+                  ToPixelsX(c.layout.left + c.layout.width),
+                  ToPixelsY(c.layout.top + c.layout.height)};
+    for (COLORREF colour : {RGB(0, 0, 0), RGB(255, 255, 255)}) {
+      const GdiObject brush(CreateSolidBrush(colour));
+      FrameRect(dc, &frame, static_cast<HBRUSH>(brush.Get()));
+      InflateRect(&frame, -1, -1);
     }
   }
 }
@@ -591,6 +712,15 @@ LRESULT Win32Windowing::HandleWindow(WindowData& window, UINT message, WPARAM wP
       // Enter comes as IDOK from the dialog keyboard handling: it presses the
       // default button, if there is one. Esc comes as IDCANCEL.
       if (LOWORD(wParam) == IDOK && lParam == 0) {
+        // A focused button is pressed, as in a dialog; else the default one.
+        HWND focus = GetFocus();
+        for (auto& control : window.controls) {
+          if (control->layout.kind == ControlKind::kButton && control->hwnd == focus &&
+              focus != nullptr) {
+            window.events->OnClick(control->id);
+            return 0;
+          }
+        }
         for (auto& control : window.controls) {
           if (control->layout.kind == ControlKind::kButton && control->layout.isDefault &&
               control->visible) {
@@ -609,7 +739,9 @@ LRESULT Win32Windowing::HandleWindow(WindowData& window, UINT message, WPARAM wP
       if (id >= 0 && static_cast<std::size_t>(id) < window.controls.size()) {
         const int code = HIWORD(wParam);
         const ControlKind kind = window.controls[static_cast<std::size_t>(id)]->layout.kind;
-        if (kind == ControlKind::kButton && code == BN_CLICKED) {
+        if (kind == ControlKind::kImage && code == BN_CLICKED) {
+          window.events->OnActivate(id);  // Enter on a focused area
+        } else if (kind == ControlKind::kButton && code == BN_CLICKED) {
           window.events->OnClick(id);
         } else if (kind == ControlKind::kDriveList && code == CBN_SELCHANGE) {
           window.events->OnChange(id);
@@ -624,10 +756,59 @@ LRESULT Win32Windowing::HandleWindow(WindowData& window, UINT message, WPARAM wP
     case WM_SETCURSOR:
       if (ShowHourglass(window)) return TRUE;
       break;
+    case WM_ACTIVATE:
+      // The focus stays with the control that had it, as in a dialog.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window.hwnd, focus)) window.lastFocus = focus;
+      } else if (IsWindowVisible(window.hwnd)) {
+        RestoreFocus(window);
+        return 0;
+      }
+      break;
     default:
       break;
   }
   return DefWindowProcW(window.hwnd, message, wParam, lParam);
+}
+
+LRESULT Win32Windowing::HandleArea(WindowData& window, ControlData& area, UINT message,
+                                   WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCHITTEST:
+      return HTTRANSPARENT;  // the mouse belongs to the picture box
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(area.area, &paint);
+      EndPaint(area.area, &paint);
+      return 0;
+    }
+    case WM_GETDLGCODE:
+      // Enter comes to it as to a focused push button (BN_CLICKED).
+      return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (message == WM_SETFOCUS) window.lastFocus = area.area;
+      InvalidateImage(window, area);
+      return 0;
+    case WM_KEYDOWN:
+      // Pressed once, not again while the key repeats.
+      if (wParam == VK_SPACE && (lParam & (1 << 30)) == 0) window.events->OnActivate(area.id);
+      return 0;
+    case kAreaSelectedMessage:
+      return area.layout.selectable && area.visible ? 1 : 0;
+    case kAreaActivateMessage:
+      if (area.enabled) window.events->OnActivate(area.id);
+      return 0;
+    case WM_GETOBJECT:
+      if (LRESULT object = AreaObjectFor(area.area, wParam, lParam); object != 0) return object;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(area.area, message, wParam, lParam);
 }
 
 LRESULT CALLBACK Win32Windowing::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -648,6 +829,27 @@ LRESULT CALLBACK Win32Windowing::WindowProc(HWND hwnd, UINT message, WPARAM wPar
   }
   DispatchScope scope(*window->owner);
   return window->owner->HandleWindow(*window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32Windowing::AreaProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* window = reinterpret_cast<WindowData*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (window != nullptr) {
+    for (auto& control : window->controls) {
+      if (control->area != hwnd) continue;
+      if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        control->area = nullptr;
+        break;
+      }
+      DispatchScope scope(*window->owner);
+      return window->owner->HandleArea(*window, *control, message, wParam, lParam);
+    }
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK Win32Windowing::PictureProc(HWND hwnd, UINT message, WPARAM wParam,

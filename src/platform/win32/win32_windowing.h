@@ -35,6 +35,7 @@ class Win32Windowing : public Windowing {
   void SetControlBounds(WindowId window, ControlId control, double left, double top, double width,
                         double height) override;
   void SetControlVisible(WindowId window, ControlId control, bool visible) override;
+  void SetControlEnabled(WindowId window, ControlId control, bool enabled) override;
   void SetControlCaption(WindowId window, ControlId control, const std::string& caption) override;
   bool LoadPicture(WindowId window, ControlId control, const std::string& path, double& width,
                    double& height) override;
@@ -51,10 +52,20 @@ class Win32Windowing : public Windowing {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK AreaProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleWindow(WindowData& window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandlePicture(WindowData& window, ControlData& box, UINT message, WPARAM wParam,
                         LPARAM lParam);
+  LRESULT HandleArea(WindowData& window, ControlData& area, UINT message, WPARAM wParam,
+                     LPARAM lParam);
   void PaintPicture(WindowData& window, ControlData& box, HDC dc);
+  // Once a key is pressed in a window, its focus frame shows (until then,
+  // a mouse user's pictures look as drawn).
+  void NoteKey(const MSG& message);
+  void DispatchWithDialogKeys(MSG& message, HWND dialog);
+  // The focus back where it was when the window was last active, else on
+  // the first control in the Tab order.
+  void RestoreFocus(WindowData& window);
   ControlData* ImageAt(WindowData& window, ControlId box, int x, int y);
   struct MouseTarget {
     ControlId control;
@@ -72,8 +83,10 @@ class Win32Windowing : public Windowing {
   int ToPixelsY(double twips) const;
   void PlaceControl(WindowData& window, ControlData& control);
   void InvalidateImage(WindowData& window, ControlData& control);
+  void OrderAreas(WindowData& window, ControlId box);
 
   HINSTANCE instance_;
+  bool comInitialized_ = false;
   double twipsPerPixelX_ = 15;
   double twipsPerPixelY_ = 15;
   // Ids are never reused: a stale id finds nothing instead of another window.
