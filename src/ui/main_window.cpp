@@ -114,13 +114,20 @@ std::vector<Control*> MainWindow::Areas() {
           &imgSummerOn,     &imgFallOn,  &imgSeasonCessnaOn, &imgTrashcanOn, &imgSeasonAboutOn};
 }
 
+// The new page's areas come first: a focus that leaves the other page's
+// then finds the first of them.
 void MainWindow::ShowPageAreas(bool seasonPage) {
-  for (Control* area : {&ImgInstCessnaOn, &imgInstAboutOn}) area->SetEnabled(!seasonPage);
-  imgNoSpace.SetEnabled(!seasonPage && imgNoSpace.Visible());
-  for (Control* area : {&imgWinterOn, &imgSpringOn, &imgSummerOn, &imgFallOn, &imgSeasonCessnaOn,
-                        &imgTrashcanOn, &imgSeasonAboutOn}) {
-    area->SetEnabled(seasonPage);
-  }
+  const std::vector<Control*> installPage = {&ImgInstCessnaOn, &imgNoSpace, &imgInstAboutOn};
+  const std::vector<Control*> seasonPageAreas = {
+      &imgWinterOn,       &imgSpringOn,   &imgSummerOn,     &imgFallOn,
+      &imgSeasonCessnaOn, &imgTrashcanOn, &imgSeasonAboutOn};
+  auto enable = [&](const std::vector<Control*>& areas, bool enabled) {
+    for (Control* area : areas) {
+      area->SetEnabled(enabled && (area != &imgNoSpace || imgNoSpace.Visible()));
+    }
+  };
+  enable(seasonPage ? seasonPageAreas : installPage, true);
+  enable(seasonPage ? installPage : seasonPageAreas, false);
 }
 
 void MainWindow::HideNoSpace() {

@@ -367,6 +367,13 @@ void Win32Windowing::RestoreFocus(WindowData& window) {
 
 void Win32Windowing::ShowModal(WindowId window) {
   WindowData& w = Get(window);
+  // The window the user was in, with the control that had the focus there:
+  // disabling the window takes the focus away.
+  HWND before = GetActiveWindow();
+  if (WindowData* owner = FindByHandle(before)) {
+    HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(before, focus)) owner->lastFocus = focus;
+  }
   // Every other window of ours takes no input while this one is open.
   std::vector<HWND> disabled;
   for (auto& [id, other] : windows_) {
@@ -390,6 +397,21 @@ void Win32Windowing::ShowModal(WindowId window) {
   }
   if (WindowData* current = Find(window)) current->modalRunning = false;
   for (HWND hwnd : disabled) EnableWindow(hwnd, TRUE);
+  // Back in that window, at that control: the modal one was hidden while
+  // it could not take the activation.
+  if (WindowData* owner = FindByHandle(before); owner != nullptr && IsWindowVisible(before)) {
+    if (GetActiveWindow() != before) SetActiveWindow(before);
+    HWND focus = GetFocus();
+    if (focus == nullptr || !IsChild(before, focus)) RestoreFocus(*owner);
+  }
+}
+
+Win32Windowing::WindowData* Win32Windowing::FindByHandle(HWND hwnd) {
+  if (hwnd == nullptr) return nullptr;
+  for (auto& [id, window] : windows_) {
+    if (window->hwnd == hwnd) return window.get();
+  }
+  return nullptr;
 }
 
 void Win32Windowing::HideWindow(WindowId window) {

@@ -76,6 +76,7 @@ class Win32Windowing : public Windowing {
   static bool ShowHourglass(const WindowData& window);
   WindowData& Get(WindowId window);
   WindowData* Find(WindowId window);
+  WindowData* FindByHandle(HWND hwnd);
   // Counts the event handlers running, so that a window destroyed by one of
   // them keeps its data until the outermost has returned.
   class DispatchScope;
