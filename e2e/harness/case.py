@@ -27,6 +27,7 @@ class WineTestCase(unittest.TestCase):
     """A display, a private prefix and the window helpers; no program of ours yet."""
 
     needs = ("winhelper",)
+    screen = None  # the display's "WIDTHxHEIGHTxDEPTH", 1024x768x24 unless a class says
 
     @classmethod
     def setUpClass(cls):
@@ -39,7 +40,8 @@ class WineTestCase(unittest.TestCase):
         # Earlier harnesses kept their own pristine prefix here; the build's one replaces it.
         remove_prefix(os.path.join(cls.config.work_dir, "pristine-prefix"),
                       os.path.join(cls.config.work_dir, "pristine-home"), cls.config.work_dir)
-        cls.display = Display.start_private(cls.class_dir)
+        cls.display = (Display.start_private(cls.class_dir, screen=cls.screen) if cls.screen
+                       else Display.start_private(cls.class_dir))
         cls.addClassCleanup(cls.display.stop)
 
     def setUp(self):

@@ -112,6 +112,8 @@ void StartUp(App& app) {
   platform::FileSystem& files = app.platform.files;
   RunStartupStep(app, [&] { RecoverUnfinishedWork(app); });
   RunStartupStep(app, [&] { FindPackageFolder(app); });
+  // Every window grows with the text size the user chose, from the first.
+  app.platform.windowing.SetScale(ui::ChooseScale(app.platform.windowing.Screen()));
   app.CreateMainWindow();
   RunStartupStep(app, [&] { lang::LoadLanguages(files, app.state.Texts); });
   RunStartupStep(app, [&] { app.frmMain().form.SetCaption(app.Message(6)); });

@@ -33,6 +33,7 @@ struct Recorder : WindowEvents {
   void OnMouseDown(ControlId control, int, int, double, double) override {
     seen.push_back("press " + std::to_string(control));
   }
+  void OnDpiChanged() override { seen.push_back("dpi"); }
   void OnClose() override { seen.push_back("close"); }
   void OnEscape() override {
     seen.push_back("escape");
@@ -338,6 +339,56 @@ TEST_F(Win32WindowingTest, AreasTakeTheFocusTheKeysAndAScreenReadersQuestions) {
   windowing.SetControlEnabled(window, second, false);
   EXPECT_EQ(GetFocus(), firstArea);
   EXPECT_FALSE(IsWindowVisible(secondArea));
+  windowing.DestroyWindow(window);
+}
+
+// A change of the text size is heard (Wine sends none itself: the message
+// is sent as Windows would), and a new scale grows every window and area.
+TEST_F(Win32WindowingTest, ADpiChangeIsHeardAndAScaleGrowsEverything) {
+  const WindowId window = MakeWindow("dpi");
+  ControlLayout box;
+  box.kind = ControlKind::kPictureBox;
+  box.width = 3000;
+  box.height = 2000;
+  const ControlId picture = windowing.AddControl(window, box);
+  ControlLayout image;
+  image.kind = ControlKind::kImage;
+  image.container = picture;
+  image.caption = "area";
+  image.left = 300;
+  image.top = 150;
+  image.width = 600;
+  image.height = 450;
+  image.tabIndex = 0;
+  windowing.AddControl(window, image);
+  windowing.SetWindowBounds(window, 1500, 1500, 4000, 3000);
+  windowing.ShowWindow(window);
+  PumpFor(100);
+  HWND hwnd = Handle("dpi");
+  HWND area = FindWindowExW(FindWindowExW(hwnd, nullptr, nullptr, nullptr), nullptr,
+                            L"TolmarinArea", L"area");
+  ASSERT_NE(area, nullptr);
+
+  events.seen.clear();
+  RECT suggested = {0, 0, 600, 450};
+  SendMessageW(hwnd, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(144, 144),
+               reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(events.seen, std::vector<std::string>{"dpi"});
+  EXPECT_EQ(windowing.Screen().dotsPerInch, 144);
+
+  windowing.SetScale(1.5);
+  PumpFor(100);
+  RECT outer = {};
+  GetWindowRect(hwnd, &outer);
+  EXPECT_EQ(outer.right - outer.left, 400);  // 4000 twips: 266.7 pixels of the layout
+  EXPECT_EQ(outer.bottom - outer.top, 300);
+  RECT inner = {};
+  GetWindowRect(area, &inner);
+  EXPECT_EQ(inner.right - inner.left, 60);
+  EXPECT_EQ(inner.bottom - inner.top, 45);
+  EXPECT_DOUBLE_EQ(windowing.Screen().width, GetSystemMetrics(SM_CXSCREEN) * 15 / 1.5);
+  const Bounds bounds = windowing.WindowBounds(window);
+  EXPECT_DOUBLE_EQ(bounds.width, 4000);
   windowing.DestroyWindow(window);
 }
 

@@ -120,6 +120,20 @@ void MemoryWindowing::ShowModal(WindowId window) {
   w.modal = false;
 }
 
+ScreenMetrics MemoryWindowing::Screen() {
+  ScreenMetrics screen = screen_;
+  screen.width /= scale_;
+  screen.height /= scale_;
+  return screen;
+}
+
+void MemoryWindowing::ChangeDpi(double dotsPerInch) {
+  screen_.dotsPerInch = dotsPerInch;
+  for (std::size_t i = 0; i < windows_.size(); ++i) {
+    if (windows_[i].visible && !windows_[i].destroyed) windows_[i].events->OnDpiChanged();
+  }
+}
+
 void MemoryWindowing::AtPumpEvents(int call, std::function<void()> action) {
   if (call <= pumpCount_) {
     throw std::logic_error("PumpEvents call " + std::to_string(call) + " has already been made");

@@ -70,13 +70,20 @@ class MemoryWindowing : public Windowing {
   void SetListItems(WindowId window, ControlId control, const std::vector<std::string>& items,
                     int selected) override;
   int ListSelection(WindowId window, ControlId control) override;
-  ScreenMetrics Screen() override { return screen_; }
+  // The screen as set, measured at the scale set.
+  ScreenMetrics Screen() override;
+  void SetScale(double scale) override { scale_ = scale; }
   void RunEventLoop() override {}
   // Runs the actions queued for this call, in the order they were queued.
   void PumpEvents() override;
 
   // --- Test set-up and drivers ---
+  // The screen at scale 1 (a 1024 x 768 screen at 96 dots per inch unless
+  // told).
   void SetScreen(const ScreenMetrics& screen) { screen_ = screen; }
+  double Scale() const { return scale_; }
+  // The user changes the text size: every window shown hears of it.
+  void ChangeDpi(double dotsPerInch);
   // What happens while a window is shown modally (the test plays the user).
   // Handlers are used in order, one per modal showing. A modal window still
   // shown after its handler is a stuck user: std::logic_error.
@@ -137,7 +144,8 @@ class MemoryWindowing : public Windowing {
   void ActOnFocus(MemoryWindow& window, bool enter);
 
   FileSystem* files_;
-  ScreenMetrics screen_{15360, 11520, 15, 15};
+  ScreenMetrics screen_{15360, 11520, 15, 15, 96, 1024, 738};
+  double scale_ = 1;
   std::vector<MemoryWindow> windows_;
   std::deque<std::function<void(WindowId)>> modalHandlers_;
   std::function<void(WindowId)> defaultModalHandler_;

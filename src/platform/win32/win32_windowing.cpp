@@ -22,6 +22,7 @@ constexpr wchar_t kAreaClass[] = L"TolmarinArea";
 constexpr int kFirstChildId = 1000;
 // A drop-down list's window height includes its dropped-down part.
 constexpr int kDropDownPixels = 160;
+constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, which older headers lack
 
 [[noreturn]] void ThrowFailure(const char* call, DWORD error) {
   throw std::runtime_error(std::string(call) + " failed with error " + std::to_string(error));
@@ -74,6 +75,8 @@ struct Win32Windowing::WindowData {
   HWND hwnd = nullptr;
   bool modalRunning = false;
   bool keyboardCues = false;
+  Bounds bounds;  // as last set, in twips
+  bool boundsSet = false;
   HWND lastFocus = nullptr;
   int pointer = kDefaultPointer;
   ControlId pressedImage = kNoControl;
@@ -82,10 +85,8 @@ struct Win32Windowing::WindowData {
 
 Win32Windowing::Win32Windowing(HINSTANCE instance) : instance_(instance) {
   const ScreenDc screen;
-  const int dpiX = GetDeviceCaps(screen.Get(), LOGPIXELSX);
-  const int dpiY = GetDeviceCaps(screen.Get(), LOGPIXELSY);
-  twipsPerPixelX_ = dpiX > 0 ? 1440.0 / dpiX : 15;
-  twipsPerPixelY_ = dpiY > 0 ? 1440.0 / dpiY : 15;
+  const int dpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
+  dotsPerInch_ = dpi > 0 ? dpi : 96;
 
   HICON icon = LoadIconW(instance_, MAKEINTRESOURCEW(TOLMARIN_ICON));
   WNDCLASSEXW windowClass = {};
@@ -151,12 +152,46 @@ Win32Windowing::WindowData& Win32Windowing::Get(WindowId window) {
   return *data;
 }
 
-int Win32Windowing::ToPixelsX(double twips) const {
-  return static_cast<int>(std::lround(twips / twipsPerPixelX_));
+int Win32Windowing::ToPixels(double twips) const {
+  return static_cast<int>(std::lround(twips * scale_ / kTwipsPerLayoutPixel));
 }
 
-int Win32Windowing::ToPixelsY(double twips) const {
-  return static_cast<int>(std::lround(twips / twipsPerPixelY_));
+double Win32Windowing::ToTwips(int pixels) const { return pixels * kTwipsPerLayoutPixel / scale_; }
+
+// From the edges, so that areas side by side stay side by side.
+RECT Win32Windowing::PixelRect(const ControlLayout& layout) const {
+  return RECT{ToPixels(layout.left), ToPixels(layout.top), ToPixels(layout.left + layout.width),
+              ToPixels(layout.top + layout.height)};
+}
+
+int Win32Windowing::DropDownPixels() const {
+  return static_cast<int>(std::lround(kDropDownPixels * scale_));
+}
+
+// The default dialog font grows with the scale: as the system has it where
+// the scale is the system's text size, else made to size.
+HFONT Win32Windowing::DialogFont() {
+  auto* stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (std::abs(scale_ * 96 - dotsPerInch_) < 0.5) return stock;
+  if (!dialogFont_) {
+    LOGFONTW font = {};
+    GetObjectW(stock, sizeof font, &font);
+    font.lfHeight = static_cast<LONG>(std::lround(font.lfHeight * scale_ * 96 / dotsPerInch_));
+    font.lfWidth = 0;
+    dialogFont_.Reset(CreateFontIndirectW(&font));
+  }
+  return dialogFont_ ? static_cast<HFONT>(dialogFont_.Get()) : stock;
+}
+
+// A control's own font, in points of the layout grown with the scale.
+void Win32Windowing::MakeFont(ControlData& control) const {
+  const Font& font = control.layout.font;
+  if (font.points <= 0) return;
+  const int height = -static_cast<int>(std::lround(font.points * 96 * scale_ / 72));
+  control.font.Reset(CreateFontW(height, 0, 0, 0, font.weight, font.italic, font.underline,
+                                 font.strikeout, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                 WideText(font.face).c_str()));
 }
 
 WindowId Win32Windowing::CreateWindow(const WindowLayout& layout, WindowEvents& events) {
@@ -175,7 +210,7 @@ WindowId Win32Windowing::CreateWindow(const WindowLayout& layout, WindowEvents& 
     style |= WS_DLGFRAME;
     exStyle |= WS_EX_DLGMODALFRAME;
   }
-  RECT rect = {0, 0, ToPixelsX(layout.clientWidth), ToPixelsY(layout.clientHeight)};
+  RECT rect = {0, 0, ToPixels(layout.clientWidth), ToPixels(layout.clientHeight)};
   AdjustWindowRectEx(&rect, style, FALSE, exStyle);
   WindowData* raw = data.get();
   const WindowId id = raw->id;
@@ -205,21 +240,13 @@ ControlId Win32Windowing::AddControl(WindowId window, const ControlLayout& layou
   const DWORD childStyle = WS_CHILD | WS_VISIBLE;
   // Child windows are made at their final place and size: Wine's combo box
   // lays out its parts only once, when it is created.
-  const int x = ToPixelsX(layout.left);
-  const int y = ToPixelsY(layout.top);
-  const int cx = ToPixelsX(layout.width);
+  const RECT place = PixelRect(layout);
+  const int x = place.left;
+  const int y = place.top;
+  const int cx = place.right - place.left;
   const int cy =
-      ToPixelsY(layout.height) + (layout.kind == ControlKind::kDriveList ? kDropDownPixels : 0);
-
-  if (layout.font.points > 0) {
-    const ScreenDc dc;
-    const int height = -MulDiv(static_cast<int>(std::lround(layout.font.points * 10)),
-                               GetDeviceCaps(dc.Get(), LOGPIXELSY), 720);
-    control->font.Reset(CreateFontW(height, 0, 0, 0, layout.font.weight, layout.font.italic,
-                                    layout.font.underline, layout.font.strikeout, DEFAULT_CHARSET,
-                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                    DEFAULT_PITCH, WideText(layout.font.face).c_str()));
-  }
+      place.bottom - place.top + (layout.kind == ControlKind::kDriveList ? DropDownPixels() : 0);
+  MakeFont(*control);
   if (layout.builtinBitmap != 0) {
     control->bitmap.Reset(LoadImageW(instance_, MAKEINTRESOURCEW(layout.builtinBitmap),
                                      IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
@@ -267,8 +294,7 @@ ControlId Win32Windowing::AddControl(WindowId window, const ControlLayout& layou
       layout.kind != ControlKind::kImage && !(layout.kind == ControlKind::kLabel && inPicture);
   if (needsWindow && control->hwnd == nullptr) ThrowFailure("CreateWindowExW", GetLastError());
   if (control->hwnd != nullptr) {
-    HFONT font =
-        control->font ? control->Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HFONT font = control->font ? control->Font() : DialogFont();
     SendMessageW(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   ControlData* raw = control.get();
@@ -297,14 +323,15 @@ void Win32Windowing::OrderAreas(WindowData& window, ControlId box) {
 }
 
 void Win32Windowing::PlaceControl(WindowData& window, ControlData& control) {
+  const RECT place = PixelRect(control.layout);
   if (control.area != nullptr) {
-    MoveWindow(control.area, ToPixelsX(control.layout.left), ToPixelsY(control.layout.top),
-               ToPixelsX(control.layout.width), ToPixelsY(control.layout.height), FALSE);
+    MoveWindow(control.area, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, FALSE);
   }
   if (control.hwnd != nullptr) {
-    const int dropDown = control.layout.kind == ControlKind::kDriveList ? kDropDownPixels : 0;
-    MoveWindow(control.hwnd, ToPixelsX(control.layout.left), ToPixelsY(control.layout.top),
-               ToPixelsX(control.layout.width), ToPixelsY(control.layout.height) + dropDown, TRUE);
+    const int dropDown = control.layout.kind == ControlKind::kDriveList ? DropDownPixels() : 0;
+    MoveWindow(control.hwnd, place.left, place.top, place.right - place.left,
+               place.bottom - place.top + dropDown, TRUE);
   } else {
     InvalidateImage(window, control);
   }
@@ -335,16 +362,18 @@ void Win32Windowing::SetCaption(WindowId window, const std::string& caption) {
 
 void Win32Windowing::SetWindowBounds(WindowId window, double left, double top, double width,
                                      double height) {
-  SetWindowPos(Get(window).hwnd, nullptr, ToPixelsX(left), ToPixelsY(top), ToPixelsX(width),
-               ToPixelsY(height), SWP_NOZORDER | SWP_NOACTIVATE);
+  WindowData& w = Get(window);
+  w.bounds = Bounds{left, top, width, height};
+  w.boundsSet = true;
+  SetWindowPos(w.hwnd, nullptr, ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height),
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Bounds Win32Windowing::WindowBounds(WindowId window) {
   RECT rect = {};
   GetWindowRect(Get(window).hwnd, &rect);
-  return Bounds{rect.left * twipsPerPixelX_, rect.top * twipsPerPixelY_,
-                (rect.right - rect.left) * twipsPerPixelX_,
-                (rect.bottom - rect.top) * twipsPerPixelY_};
+  return Bounds{ToTwips(rect.left), ToTwips(rect.top), ToTwips(rect.right - rect.left),
+                ToTwips(rect.bottom - rect.top)};
 }
 
 void Win32Windowing::ShowWindow(WindowId window) {
@@ -500,8 +529,8 @@ bool Win32Windowing::LoadPicture(WindowId window, ControlId control, const std::
   c.bitmapHeight = info.bmHeight;
   // The box takes the bitmap's size plus its 2-pixel sunken border.
   const int border = c.layout.kind == ControlKind::kPictureBox ? 4 : 0;
-  c.layout.width = (info.bmWidth + border) * twipsPerPixelX_;
-  c.layout.height = (info.bmHeight + border) * twipsPerPixelY_;
+  c.layout.width = (info.bmWidth + border) * kTwipsPerLayoutPixel;
+  c.layout.height = (info.bmHeight + border) * kTwipsPerLayoutPixel;
   PlaceControl(w, c);
   if (c.hwnd != nullptr) InvalidateRect(c.hwnd, nullptr, TRUE);
   width = c.layout.width;
@@ -534,9 +563,38 @@ int Win32Windowing::ListSelection(WindowId window, ControlId control) {
 }
 
 ScreenMetrics Win32Windowing::Screen() {
-  return ScreenMetrics{GetSystemMetrics(SM_CXSCREEN) * twipsPerPixelX_,
-                       GetSystemMetrics(SM_CYSCREEN) * twipsPerPixelY_, twipsPerPixelX_,
-                       twipsPerPixelY_};
+  RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return ScreenMetrics{ToTwips(GetSystemMetrics(SM_CXSCREEN)),
+                       ToTwips(GetSystemMetrics(SM_CYSCREEN)),
+                       kTwipsPerLayoutPixel,
+                       kTwipsPerLayoutPixel,
+                       dotsPerInch_,
+                       static_cast<double>(work.right - work.left),
+                       static_cast<double>(work.bottom - work.top)};
+}
+
+void Win32Windowing::SetScale(double scale) {
+  if (scale <= 0 || scale == scale_) return;
+  scale_ = scale;
+  dialogFont_.Reset();
+  for (auto& [id, window] : windows_) {
+    if (window->hwnd == nullptr) continue;
+    if (window->boundsSet) {
+      const Bounds& b = window->bounds;
+      SetWindowPos(window->hwnd, nullptr, ToPixels(b.left), ToPixels(b.top), ToPixels(b.width),
+                   ToPixels(b.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (auto& control : window->controls) {
+      if (control->layout.font.points > 0) MakeFont(*control);
+      if (control->hwnd != nullptr) {
+        HFONT font = control->font ? control->Font() : DialogFont();
+        SendMessageW(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+      }
+      PlaceControl(*window, *control);
+    }
+    InvalidateRect(window->hwnd, nullptr, TRUE);
+  }
 }
 
 // Tab, Enter and Esc work as in a dialog in the window given, or in
@@ -587,10 +645,8 @@ Win32Windowing::ControlData* Win32Windowing::ImageAt(WindowData& window, Control
   for (std::size_t i = window.controls.size(); i-- > 0;) {
     ControlData& c = *window.controls[i];
     if (c.layout.kind != ControlKind::kImage || !c.visible || c.layout.container != box) continue;
-    const int left = ToPixelsX(c.layout.left);
-    const int top = ToPixelsY(c.layout.top);
-    if (x >= left && x < left + ToPixelsX(c.layout.width) && y >= top &&
-        y < top + ToPixelsY(c.layout.height)) {
+    const RECT place = PixelRect(c.layout);
+    if (x >= place.left && x < place.right && y >= place.top && y < place.bottom) {
       return &c;
     }
   }
@@ -602,25 +658,35 @@ void Win32Windowing::PaintPicture(WindowData& window, ControlData& box, HDC dc) 
   GetClientRect(box.hwnd, &client);
   FillRect(dc, &client, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   const MemoryDc memory(CreateCompatibleDC(dc));
+  // At a scale of 1 pixel for pixel, as drawn; larger, smoothly stretched
+  // from the edges that pixel for pixel would have.
+  const bool stretch = scale_ != 1;
+  if (stretch) {
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+  }
   auto blit = [&](HBITMAP bitmap, int x, int y) {
     BITMAP info = {};
     GetObjectW(bitmap, sizeof info, &info);
     HGDIOBJ old = SelectObject(memory.Get(), bitmap);
-    BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory.Get(), 0, 0, SRCCOPY);
+    if (stretch) {
+      const int width = ToPixels(ToTwips(x) + info.bmWidth * kTwipsPerLayoutPixel) - x;
+      const int height = ToPixels(ToTwips(y) + info.bmHeight * kTwipsPerLayoutPixel) - y;
+      StretchBlt(dc, x, y, width, height, memory.Get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    } else {
+      BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory.Get(), 0, 0, SRCCOPY);
+    }
     SelectObject(memory.Get(), old);
   };
   if (box.bitmap) blit(box.Bitmap(), 0, 0);
   for (auto& control : window.controls) {
     ControlData& c = *control;
     if (c.layout.container != box.id || !c.visible) continue;
-    const int x = ToPixelsX(c.layout.left);
-    const int y = ToPixelsY(c.layout.top);
+    RECT area = PixelRect(c.layout);
     if (c.layout.kind == ControlKind::kImage && c.bitmap) {
-      blit(c.Bitmap(), x, y);
+      blit(c.Bitmap(), area.left, area.top);
     } else if (c.layout.kind == ControlKind::kLabel && !c.layout.caption.empty()) {
-      RECT area = {x, y, x + ToPixelsX(c.layout.width), y + ToPixelsY(c.layout.height)};
-      HGDIOBJ oldFont = SelectObject(
-          dc, c.font ? c.Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+      HGDIOBJ oldFont = SelectObject(dc, c.font ? c.Font() : DialogFont());
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, RGB(255, 255, 255));
       const std::wstring caption = WideText(c.layout.caption);
@@ -636,13 +702,14 @@ void Win32Windowing::PaintPicture(WindowData& window, ControlData& box, HDC dc) 
   for (auto& control : window.controls) {
     const ControlData& c = *control;
     if (c.area != focus || c.layout.container != box.id) continue;
-    RECT frame = {ToPixelsX(c.layout.left), ToPixelsY(c.layout.top),
-                  ToPixelsX(c.layout.left + c.layout.width),
-                  ToPixelsY(c.layout.top + c.layout.height)};
+    RECT frame = PixelRect(c.layout);
+    const int thickness = std::max(1, static_cast<int>(std::lround(scale_)));
     for (COLORREF colour : {RGB(0, 0, 0), RGB(255, 255, 255)}) {
       const GdiObject brush(CreateSolidBrush(colour));
-      FrameRect(dc, &frame, static_cast<HBRUSH>(brush.Get()));
-      InflateRect(&frame, -1, -1);
+      for (int line = 0; line < thickness; ++line) {
+        FrameRect(dc, &frame, static_cast<HBRUSH>(brush.Get()));
+        InflateRect(&frame, -1, -1);
+      }
     }
   }
 }
@@ -651,10 +718,10 @@ Win32Windowing::MouseTarget Win32Windowing::TargetAt(WindowData& window, Control
                                                      int y) {
   // A shown image takes the mouse over its own area; elsewhere the box does.
   if (ControlData* image = ImageAt(window, box.id, x, y)) {
-    return {image->id, (x - ToPixelsX(image->layout.left)) * twipsPerPixelX_,
-            (y - ToPixelsY(image->layout.top)) * twipsPerPixelY_};
+    return {image->id, ToTwips(x - ToPixels(image->layout.left)),
+            ToTwips(y - ToPixels(image->layout.top))};
   }
-  return {box.id, x * twipsPerPixelX_, y * twipsPerPixelY_};
+  return {box.id, ToTwips(x), ToTwips(y)};
 }
 
 bool Win32Windowing::ShowHourglass(const WindowData& window) {
@@ -778,6 +845,11 @@ LRESULT Win32Windowing::HandleWindow(WindowData& window, UINT message, WPARAM wP
     case WM_SETCURSOR:
       if (ShowHourglass(window)) return TRUE;
       break;
+    case kDpiChanged:
+      // The core scales every window anew and places this one.
+      dotsPerInch_ = HIWORD(wParam);
+      window.events->OnDpiChanged();
+      return 0;
     case WM_ACTIVATE:
       // The focus stays with the control that had it, as in a dialog.
       if (LOWORD(wParam) == WA_INACTIVE) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/windows_api.h"
 #include "platform/windowing.h"
 
@@ -43,6 +44,7 @@ class Win32Windowing : public Windowing {
                     int selected) override;
   int ListSelection(WindowId window, ControlId control) override;
   ScreenMetrics Screen() override;
+  void SetScale(double scale) override;
   void RunEventLoop() override;
   void PumpEvents() override;
 
@@ -80,16 +82,22 @@ class Win32Windowing : public Windowing {
   // Counts the event handlers running, so that a window destroyed by one of
   // them keeps its data until the outermost has returned.
   class DispatchScope;
-  int ToPixelsX(double twips) const;
-  int ToPixelsY(double twips) const;
+  static constexpr double kTwipsPerLayoutPixel = 15;
+  int ToPixels(double twips) const;
+  double ToTwips(int pixels) const;
+  RECT PixelRect(const ControlLayout& layout) const;
+  int DropDownPixels() const;
+  HFONT DialogFont();
+  void MakeFont(ControlData& control) const;
   void PlaceControl(WindowData& window, ControlData& control);
   void InvalidateImage(WindowData& window, ControlData& control);
   void OrderAreas(WindowData& window, ControlId box);
 
   HINSTANCE instance_;
   bool comInitialized_ = false;
-  double twipsPerPixelX_ = 15;
-  double twipsPerPixelY_ = 15;
+  double dotsPerInch_ = 96;
+  double scale_ = 1;
+  UniqueHandle<GdiObjectTraits> dialogFont_;
   // Ids are never reused: a stale id finds nothing instead of another window.
   std::map<WindowId, std::unique_ptr<WindowData>> windows_;
   WindowId nextId_ = 0;

@@ -254,6 +254,23 @@ TEST_F(MainWindowTest, TheNoSpaceIndicatorIsReachedWhileItShows) {
       << "the focus went to the first area left";
 }
 
+// Large text: the windows are scaled for the text size from the start, and
+// anew when it changes while the program runs, the main window centred so
+// that it fits.
+TEST_F(MainWindowTest, WindowsFollowTheTextSize) {
+  fake.windowing.SetScreen(platform::ScreenMetrics{1920 * 15, 1200 * 15, 15, 15, 192, 1920, 1160});
+  Start(false);
+  EXPECT_EQ(fake.windowing.Scale(), 2);
+  app.frmMain().form.Show();
+  fake.windowing.ChangeDpi(120);
+  EXPECT_EQ(fake.windowing.Scale(), 1.25);
+  const platform::ScreenMetrics screen = fake.windowing.Screen();
+  const platform::Bounds bounds = fake.windowing.WindowBounds(window);
+  EXPECT_EQ(bounds.left, (screen.width - bounds.width) / 2);
+  EXPECT_EQ(bounds.top, (screen.height - bounds.height) / 2);
+  EXPECT_EQ(screen.width, 1920 * 15 / 1.25) << "the screen in the layouts' twips";
+}
+
 // Without a text of the language file for an area, its name is the
 // program's own, in the chosen language.
 TEST_F(MainWindowTest, AreasWithoutAMessageAreNamedInTheChosenLanguage) {
