@@ -118,10 +118,14 @@ class TolmarinTestCase(WineTestCase):
     def language_name(self, language=0):
         return program.language_name(self.package_dir, language)
 
+    # What tolmarin.exe gets in its environment besides Wine's own (a system locale).
+    tolmarin_env = {}
+
     def start_tolmarin(self, *args, cwd=None):
         """Starts the package's tolmarin.exe; cwd (a host folder on a drive) defaults to the package."""
         exe = self.wine.windows_path(os.path.join(self.package_dir, "tolmarin.exe"))
-        return self.wine.start([exe, *args], cwd=cwd or self.package_dir, name="tolmarin")
+        return self.wine.start([exe, *args], cwd=cwd or self.package_dir, name="tolmarin",
+                               extra_env=self.tolmarin_env)
 
     def wait_main_window(self, title, process, language=0, timeout=30):
         """Waits for the main window's title, answering the language question on the way."""
