@@ -57,6 +57,28 @@ class Win32WindowingTest : public ::testing::Test {
   static HWND Handle(const std::string& name) {
     return FindWindowW(kWindowClass, WideText(Caption(name)).c_str());
   }
+  // A picture box of 200 x 133 pixels, and areas in it.
+  ControlId AddPicture(WindowId window) {
+    ControlLayout box;
+    box.kind = ControlKind::kPictureBox;
+    box.width = 3000;
+    box.height = 2000;
+    return windowing.AddControl(window, box);
+  }
+  ControlId AddArea(WindowId window, ControlId picture, const char* caption, const Bounds& place,
+                    int tabIndex) {
+    ControlLayout image;
+    image.kind = ControlKind::kImage;
+    image.container = picture;
+    image.caption = caption;
+    image.left = place.left;
+    image.top = place.top;
+    image.width = place.width;
+    image.height = place.height;
+    image.tabIndex = tabIndex;
+    image.builtinBitmap = TOLMARIN_BMP_TRASHCAN_ON;
+    return windowing.AddControl(window, image);
+  }
   ControlId AddDefaultButton(WindowId window) {
     ControlLayout button;
     button.kind = ControlKind::kButton;
@@ -270,27 +292,10 @@ Spoken Speak(HWND hwnd) {
 // a screen reader hears named buttons, selected while their picture shows.
 TEST_F(Win32WindowingTest, AreasTakeTheFocusTheKeysAndAScreenReadersQuestions) {
   const WindowId window = MakeWindow("areas");
-  ControlLayout box;
-  box.kind = ControlKind::kPictureBox;
-  box.width = 3000;
-  box.height = 2000;
-  const ControlId picture = windowing.AddControl(window, box);
-  auto area = [&](const char* caption, double left, int tabIndex) {
-    ControlLayout image;
-    image.kind = ControlKind::kImage;
-    image.container = picture;
-    image.caption = caption;
-    image.left = left;
-    image.top = 300;
-    image.width = 600;
-    image.height = 600;
-    image.tabIndex = tabIndex;
-    image.builtinBitmap = TOLMARIN_BMP_TRASHCAN_ON;
-    return windowing.AddControl(window, image);
-  };
+  const ControlId picture = AddPicture(window);
   // Added against their order: the Tab order follows the places.
-  const ControlId second = area("Été – второй", 1500, 1);
-  const ControlId first = area("First", 300, 0);
+  const ControlId second = AddArea(window, picture, "Été – второй", {1500, 300, 600, 600}, 1);
+  const ControlId first = AddArea(window, picture, "First", {300, 300, 600, 600}, 0);
   windowing.SetControlVisible(window, second, true);
   windowing.SetControlVisible(window, first, false);
   windowing.ShowWindow(window);
@@ -346,21 +351,7 @@ TEST_F(Win32WindowingTest, AreasTakeTheFocusTheKeysAndAScreenReadersQuestions) {
 // is sent as Windows would), and a new scale grows every window and area.
 TEST_F(Win32WindowingTest, ADpiChangeIsHeardAndAScaleGrowsEverything) {
   const WindowId window = MakeWindow("dpi");
-  ControlLayout box;
-  box.kind = ControlKind::kPictureBox;
-  box.width = 3000;
-  box.height = 2000;
-  const ControlId picture = windowing.AddControl(window, box);
-  ControlLayout image;
-  image.kind = ControlKind::kImage;
-  image.container = picture;
-  image.caption = "area";
-  image.left = 300;
-  image.top = 150;
-  image.width = 600;
-  image.height = 450;
-  image.tabIndex = 0;
-  windowing.AddControl(window, image);
+  AddArea(window, AddPicture(window), "area", {300, 150, 600, 450}, 0);
   windowing.SetWindowBounds(window, 1500, 1500, 4000, 3000);
   windowing.ShowWindow(window);
   PumpFor(100);

@@ -101,7 +101,8 @@ Win32Windowing::Win32Windowing(HINSTANCE instance) : instance_(instance) {
 
   WNDCLASSEXW pictureClass = {};
   pictureClass.cbSize = sizeof pictureClass;
-  pictureClass.lpfnWndProc = &Win32Windowing::PictureProc;
+  pictureClass.lpfnWndProc =
+      &Win32Windowing::ControlProc<&ControlData::hwnd, &Win32Windowing::HandlePicture>;
   pictureClass.hInstance = instance_;
   pictureClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
   pictureClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -110,7 +111,8 @@ Win32Windowing::Win32Windowing(HINSTANCE instance) : instance_(instance) {
 
   WNDCLASSEXW areaClass = {};
   areaClass.cbSize = sizeof areaClass;
-  areaClass.lpfnWndProc = &Win32Windowing::AreaProc;
+  areaClass.lpfnWndProc =
+      &Win32Windowing::ControlProc<&ControlData::area, &Win32Windowing::HandleArea>;
   areaClass.hInstance = instance_;
   areaClass.lpszClassName = kAreaClass;
   RegisterClassOnce(areaClass);
@@ -925,28 +927,12 @@ LRESULT CALLBACK Win32Windowing::WindowProc(HWND hwnd, UINT message, WPARAM wPar
   return window->owner->HandleWindow(*window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Win32Windowing::AreaProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* window = reinterpret_cast<WindowData*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (window != nullptr) {
-    for (auto& control : window->controls) {
-      if (control->area != hwnd) continue;
-      if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        control->area = nullptr;
-        break;
-      }
-      DispatchScope scope(*window->owner);
-      return window->owner->HandleArea(*window, *control, message, wParam, lParam);
-    }
-  }
-  return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-LRESULT CALLBACK Win32Windowing::PictureProc(HWND hwnd, UINT message, WPARAM wParam,
+// A child window of ours: its control is the one whose `Field` holds it,
+// and its messages go to `Handler`.
+template <HWND Win32Windowing::ControlData::*Field,
+          LRESULT (Win32Windowing::*Handler)(Win32Windowing::WindowData&,
+                                             Win32Windowing::ControlData&, UINT, WPARAM, LPARAM)>
+LRESULT CALLBACK Win32Windowing::ControlProc(HWND hwnd, UINT message, WPARAM wParam,
                                              LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
@@ -955,14 +941,14 @@ LRESULT CALLBACK Win32Windowing::PictureProc(HWND hwnd, UINT message, WPARAM wPa
   auto* window = reinterpret_cast<WindowData*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (window != nullptr) {
     for (auto& control : window->controls) {
-      if (control->hwnd != hwnd) continue;
+      if ((*control).*Field != hwnd) continue;
       if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        control->hwnd = nullptr;
+        (*control).*Field = nullptr;
         break;
       }
       DispatchScope scope(*window->owner);
-      return window->owner->HandlePicture(*window, *control, message, wParam, lParam);
+      return (window->owner->*Handler)(*window, *control, message, wParam, lParam);
     }
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -53,8 +53,9 @@ class Win32Windowing : public Windowing {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK AreaProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  template <HWND ControlData::*Field,
+            LRESULT (Win32Windowing::*Handler)(WindowData&, ControlData&, UINT, WPARAM, LPARAM)>
+  static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleWindow(WindowData& window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandlePicture(WindowData& window, ControlData& box, UINT message, WPARAM wParam,
                         LPARAM lParam);
