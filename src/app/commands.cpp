@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "app/startup.h"
+#include "files/failure_reason.h"
 #include "install/install_command.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
@@ -44,12 +45,29 @@ void ChooseInstallFolder(App& app) {
                                app.state.InstallFolder);
 }
 
+namespace {
+
+// A value of the installation record that may be missing. One that is there
+// but cannot be read is told, titled `title`, and the command goes no further.
+bool ReadRecordValue(App& app, const lang::Wording& words, const char* name,
+                     const std::string& title, std::string& text) {
+  const platform::Status read = registry::RegReadOptionalString(
+      app.platform.registry, platform::kHkeyLocalMachine, product::kRecordKey, name, text);
+  if (read == platform::status::kOk) return true;
+  app.platform.messageBoxes.Show(
+      words.Say(texts::Text::kValueNotRead,
+                {name, product::kRecordKey, files::FailureReason(read, words.Language())}),
+      platform::mb::kStopOk, title);
+  return false;
+}
+
+}  // namespace
+
 void InstallASeason(App& app) {
   const lang::Wording words = app.Words();
   copy::CommandRun run{app.platform, app.frmMain(), words};
   std::string log;
-  registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine, product::kRecordKey,
-                          "InstallLog", log);
+  if (!ReadRecordValue(app, words, "InstallLog", words.Message(24), log)) return;
   seasons::InstallASeason(run, app.state, app.state.InstallFolder, log, app.state);
 }
 
@@ -59,8 +77,7 @@ bool UninstallScenery(App& app) {
   uninstall::RecordedLog recorded;
   for (const auto& [name, value] :
        {std::pair{"InstallLog", &recorded.path}, std::pair{"InstallLogDigest", &recorded.digest}}) {
-    registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine, product::kRecordKey,
-                            name, *value);
+    if (!ReadRecordValue(app, words, name, words.Message(27), *value)) return false;
   }
   recorded.program = app.platform.process.ProgramPath();
   if (uninstall::UninstallScenery(run, app.state, recorded) == uninstall::UninstallEnd::kDeclined) {

@@ -95,7 +95,7 @@ ui::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& installFo
   const std::string folder = copy::UninstallerFolder(installFolder);
   ui::CopyOutcome outcome =
       ui::RunCopyStep(run.platform.messageBoxes, run.wording.Say(Text::kStepCreateFolder, {folder}),
-                      [&] { return run.work.MakeFolder(folder); });
+                      [&] { return run.work.MakeFolder(folder, platform::Access::kPrivate); });
   if (!outcome.completed) return outcome;
   std::vector<std::pair<std::string, std::string>> copies = {
       {run.platform.process.ProgramPath(), folder + "\\tolmarin.exe"}};

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/access.h"
 #include "platform/status.h"
 
 namespace tolmarin::platform {
@@ -55,6 +56,13 @@ class Registry {
   virtual Status QueryInfoKey(RegKey key, std::uint32_t& subkeys, std::uint32_t& values) = 0;
   // RegCloseKey.
   virtual Status CloseKey(RegKey key) = 0;
+
+  // RegCreateKeyExA for a key nobody but Administrators and SYSTEM may read
+  // or change, its access list set as it is made (an existing key is opened
+  // as it is). Only the last level is made: the levels above must exist.
+  virtual Status CreatePrivateKey(RegKey root, const std::string& path, RegKey& key) = 0;
+  // RegGetKeySecurity: who may read and change the key.
+  virtual Status ReadKeyProtection(RegKey key, Protection& protection) = 0;
 };
 
 }  // namespace tolmarin::platform

@@ -989,6 +989,100 @@ constexpr Row kRows[] = {
       "el segundo texto del registro %1 de la sección 5",
       "o segundo texto do registro %1 da seção 5"}},
 
+    {Text::kReasonNotProtected,
+     {"other users of this computer may change it, though the program made it so that only "
+      "administrators could",
+      "altri utenti di questo computer possono modificarlo, benché il programma l'abbia creato in "
+      "modo che solo gli amministratori potessero farlo",
+      "d'autres utilisateurs de cet ordinateur peuvent le modifier, alors que le programme l'avait "
+      "créé pour que seuls les administrateurs le puissent",
+      "andere Benutzer dieses Computers können es ändern, obwohl das Programm es so angelegt hat, "
+      "dass nur Administratoren das können",
+      "andere gebruikers van deze computer kunnen het wijzigen, hoewel het programma het zo heeft "
+      "gemaakt dat alleen beheerders dat konden",
+      "otros usuarios de este equipo pueden modificarlo, aunque el programa lo creó para que solo "
+      "los administradores pudieran hacerlo",
+      "outros usuários deste computador podem alterá-lo, embora o programa o tenha criado para que "
+      "só os administradores pudessem"}},
+    {Text::kLogRefused,
+     {"The program does not act on the installation log %1: %2. Nothing it names was changed.",
+      "Il programma non agisce in base al log di installazione %1: %2. Non è stato modificato "
+      "nulla di ciò che vi è elencato.",
+      "Le programme n'agit pas selon le journal d'installation %1 : %2. Rien de ce qu'il "
+      "mentionne n'a été modifié.",
+      "Das Programm handelt nicht nach dem Installationsprotokoll %1: %2. Nichts, was darin "
+      "genannt ist, wurde geändert.",
+      "Het programma handelt niet naar het installatielogboek %1: %2. Er is niets gewijzigd van "
+      "wat erin staat.",
+      "El programa no actúa según el registro de instalación %1: %2. No se ha cambiado nada de lo "
+      "que contiene.",
+      "O programa não age conforme o log de instalação %1: %2. Nada do que ele lista foi "
+      "alterado."}},
+    {Text::kLogWhyOutside,
+     {"its line %1 names %2, which is no place this installation can have changed",
+      "la sua riga %1 indica %2, che non è un luogo che questa installazione possa aver modificato",
+      "sa ligne %1 mentionne %2, qui n'est pas un emplacement que cette installation a pu modifier",
+      "seine Zeile %1 nennt %2, einen Ort, den diese Installation nicht geändert haben kann",
+      "regel %1 ervan noemt %2, een plaats die deze installatie niet kan hebben gewijzigd",
+      "su línea %1 indica %2, que no es un lugar que esta instalación haya podido cambiar",
+      "a sua linha %1 indica %2, que não é um lugar que esta instalação possa ter alterado"}},
+    {Text::kLogWhyNotWritten,
+     {"from its line %1 on it holds lines the program did not write",
+      "dalla riga %1 in poi contiene righe che il programma non ha scritto",
+      "à partir de sa ligne %1, il contient des lignes que le programme n'a pas écrites",
+      "ab seiner Zeile %1 enthält es Zeilen, die das Programm nicht geschrieben hat",
+      "vanaf regel %1 bevat het regels die het programma niet heeft geschreven",
+      "a partir de su línea %1 contiene líneas que el programa no escribió",
+      "a partir da sua linha %1 contém linhas que o programa não escreveu"}},
+    {Text::kLogWhyOtherInstallation,
+     {"it belongs to another installation", "appartiene a un'altra installazione",
+      "il appartient à une autre installation", "es gehört zu einer anderen Installation",
+      "het hoort bij een andere installatie", "pertenece a otra instalación",
+      "pertence a outra instalação"}},
+    {Text::kLogWhyNoKey,
+     {"the key that marks its lines is missing, or other users of this computer can read it",
+      "la chiave che contrassegna le sue righe manca, oppure altri utenti di questo computer "
+      "possono leggerla",
+      "la clé qui marque ses lignes est absente, ou d'autres utilisateurs de cet ordinateur "
+      "peuvent la lire",
+      "der Schlüssel, der seine Zeilen kennzeichnet, fehlt, oder andere Benutzer dieses Computers "
+      "können ihn lesen",
+      "de sleutel die de regels ervan markeert ontbreekt, of andere gebruikers van deze computer "
+      "kunnen hem lezen",
+      "falta la clave que marca sus líneas, o bien otros usuarios de este equipo pueden leerla",
+      "falta a chave que marca as suas linhas, ou outros usuários deste computador podem lê-la"}},
+    {Text::kLogTailNotWritten,
+     {"From line %2 on, the installation log %1 holds lines the program did not write; they were "
+      "not acted on.",
+      "Dalla riga %2 in poi, il log di installazione %1 contiene righe che il programma non ha "
+      "scritto; non se ne è tenuto conto.",
+      "À partir de la ligne %2, le journal d'installation %1 contient des lignes que le programme "
+      "n'a pas écrites ; elles n'ont pas été suivies.",
+      "Ab Zeile %2 enthält das Installationsprotokoll %1 Zeilen, die das Programm nicht "
+      "geschrieben "
+      "hat; nach ihnen wurde nicht gehandelt.",
+      "Vanaf regel %2 bevat het installatielogboek %1 regels die het programma niet heeft "
+      "geschreven; daar is niet naar gehandeld.",
+      "A partir de la línea %2, el registro de instalación %1 contiene líneas que el programa no "
+      "escribió; no se actuó según ellas.",
+      "A partir da linha %2, o log de instalação %1 contém linhas que o programa não escreveu; "
+      "elas não foram seguidas."}},
+    {Text::kKeyNotRead,
+     {"The registry key HKEY_LOCAL_MACHINE\\%1 could not be read: %2.",
+      "Impossibile leggere la chiave di registro HKEY_LOCAL_MACHINE\\%1: %2.",
+      "La clé de Registre HKEY_LOCAL_MACHINE\\%1 n'a pas pu être lue : %2.",
+      "Der Registrierungsschlüssel HKEY_LOCAL_MACHINE\\%1 konnte nicht gelesen werden: %2.",
+      "De registersleutel HKEY_LOCAL_MACHINE\\%1 kon niet worden gelezen: %2.",
+      "No se pudo leer la clave del registro HKEY_LOCAL_MACHINE\\%1: %2.",
+      "Não foi possível ler a chave do registro HKEY_LOCAL_MACHINE\\%1: %2."}},
+    {Text::kValueNotRead,
+     {"The registry value \"%1\" of HKEY_LOCAL_MACHINE\\%2 could not be read: %3.",
+      "Impossibile leggere il valore di registro \"%1\" di HKEY_LOCAL_MACHINE\\%2: %3.",
+      "La valeur de Registre \"%1\" de HKEY_LOCAL_MACHINE\\%2 n'a pas pu être lue : %3.",
+      "Der Registrierungswert \"%1\" in HKEY_LOCAL_MACHINE\\%2 konnte nicht gelesen werden: %3.",
+      "De registerwaarde \"%1\" van HKEY_LOCAL_MACHINE\\%2 kon niet worden gelezen: %3.",
+      "No se pudo leer el valor del registro \"%1\" de HKEY_LOCAL_MACHINE\\%2: %3.",
+      "Não foi possível ler o valor do registro \"%1\" de HKEY_LOCAL_MACHINE\\%2: %3."}},
     {Text::kFolderNotInCodePage,
      {"The scenery cannot be installed in %1: the simulator could not read the name of this "
       "folder, which has letters outside the character set it uses on this system. Choose a "

@@ -155,6 +155,18 @@ enum class Text {
   kListPartRecordText1,
   kListPartRecordText2,
 
+  // What the program trusts of what it reads back from places others may
+  // write: the installation log, its backups, the keys that mark its lines.
+  kReasonNotProtected,
+  kLogRefused,        // %1: the log, %2: why (one of the four below)
+  kLogWhyOutside,     // %1: line number, %2: the path or key it names
+  kLogWhyNotWritten,  // %1: line number
+  kLogWhyOtherInstallation,
+  kLogWhyNoKey,
+  kLogTailNotWritten,  // %1: the log, %2: line number
+  kKeyNotRead,         // %1: key under HKEY_LOCAL_MACHINE, %2: reason
+  kValueNotRead,       // %1: value, %2: key under HKEY_LOCAL_MACHINE, %3: reason
+
   // Letters in any script: a scenery folder the simulator could not read
   // from its scenery list.
   kFolderNotInCodePage,  // %1: the folder

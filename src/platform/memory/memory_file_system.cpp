@@ -25,7 +25,7 @@ bool IsMutating(OpenMode mode) {
   return mode == OpenMode::kCreateAlways || mode == OpenMode::kCreateNew;
 }
 
-bool InUse(const Node& node) { return node.readers + node.writers > 0; }
+bool InUse(const Node& node) { return node.InUse(); }
 
 // What Wine shows for an entry found at `named` that leads to `target`.
 std::uint32_t ShownAttributes(const Node& named, const Node& target) {
@@ -47,12 +47,15 @@ void Collect(const Node& folder, const std::string& prefix, FileSnapshot* snapsh
     std::string path = prefix + "\\" + node.name;
     if (paths != nullptr) paths->push_back(path);
     if (snapshot != nullptr) {
+      // An access list of its own shows; the owner does not, as whoever
+      // makes a file owns it.
+      const std::string access = node.privateAccess ? " private" : "";
       if (node.IsLink()) {
         (*snapshot)[path] = "link " + node.linkTarget;
       } else if (node.folder) {
-        (*snapshot)[path] = "folder " + Hex(node.ReportedAttributes());
+        (*snapshot)[path] = "folder " + Hex(node.ReportedAttributes()) + access;
       } else {
-        (*snapshot)[path] = "file " + Hex(node.ReportedAttributes()) + " " + node.bytes;
+        (*snapshot)[path] = "file " + Hex(node.ReportedAttributes()) + access + " " + node.bytes;
       }
     }
     Collect(node, path, snapshot, paths);
@@ -82,14 +85,36 @@ std::uint64_t MemoryFileSystem::Node::TotalBytes() const {
   return total;
 }
 
+MemoryFileSystem::Node& MemoryFileSystem::Node::Adopt(std::shared_ptr<Node> child) {
+  child->parent = this;
+  Node& adopted = *child;
+  children[adopted.name] = std::move(child);
+  return adopted;
+}
+
+std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::Node::Release(
+    const std::string& childName) {
+  auto found = children.find(childName);
+  if (found == children.end()) return nullptr;
+  std::shared_ptr<Node> child = std::move(found->second);
+  children.erase(found);
+  child->parent = nullptr;
+  return child;
+}
+
 MemoryFileSystem::MemoryFileSystem() { AddDrive('C'); }
 
 MemoryFileSystem::~MemoryFileSystem() {
-  for (File* file : openFiles_) file->Detach();
+  for (Handle* handle : openHandles_) handle->Detach();
 }
 
 // Every call starts here: the simulated crash, the call counts, the faults.
 Status MemoryFileSystem::Begin(FsOp op, bool mutating, std::initializer_list<std::string> paths) {
+  if (calls_->Observed()) {
+    std::string what = "file op " + std::to_string(static_cast<int>(op));
+    for (const std::string& path : paths) what += " " + path;
+    calls_->Announce(what);
+  }
   Status planned = calls_->Begin(mutating);
   ++callCounts_[op];
   Status own = faults_.Check(op, paths);
@@ -123,7 +148,7 @@ Status MemoryFileSystem::Walk(const WindowsPath& path, Place& place, WalkState& 
   Drive* drive = FindDrive(path.drive);
   if (drive == nullptr) return status::kPathNotFound;
   if (!drive->ready && !state.helper) return status::kNotReady;
-  place = Place{drive, nullptr, &drive->root, ""};
+  place = Place{drive, nullptr, drive->root.get(), ""};
   for (const std::string& part : path.parts) {
     if (place.node == nullptr) return status::kPathNotFound;
     if (place.node->IsLink()) {
@@ -178,13 +203,39 @@ Status MemoryFileSystem::LocateSourceFile(const std::string& path, Place& place)
 
 MemoryFileSystem::Node& MemoryFileSystem::AddFile(const Place& place, std::string bytes,
                                                   std::uint32_t attributes) {
-  auto file = std::make_unique<Node>();
+  auto file = std::make_shared<Node>();
   file->name = place.name;
   file->bytes = std::move(bytes);
   file->attributes = attributes;
-  Node& added = *file;
-  place.parent->children.emplace(added.name, std::move(file));
-  return added;
+  file->owner = programOwner_;
+  file->privateAccess = place.parent->privateAccess;  // its folder's list is inherited
+  return place.parent->Adopt(std::move(file));
+}
+
+MemoryFileSystem::Node& MemoryFileSystem::AddFolder(const Place& place) {
+  auto folder = std::make_shared<Node>();
+  folder->name = place.name;
+  folder->folder = true;
+  folder->owner = programOwner_;
+  folder->privateAccess = place.parent->privateAccess;
+  return place.parent->Adopt(std::move(folder));
+}
+
+bool MemoryFileSystem::PathOf(const Node& node, std::string& path) const {
+  std::vector<const std::string*> names;
+  const Node* at = &node;
+  for (; at->parent != nullptr; at = at->parent) names.push_back(&at->name);
+  if (at->driveLetter == 0) return false;  // no longer in the tree
+  path = std::string{at->driveLetter, ':'};
+  if (names.empty()) path += '\\';
+  for (auto it = names.rbegin(); it != names.rend(); ++it) path += "\\" + **it;
+  return true;
+}
+
+MemoryFileSystem::Drive* MemoryFileSystem::DriveOfNode(const Node& node) const {
+  const Node* at = &node;
+  while (at->parent != nullptr) at = at->parent;
+  return at->driveLetter == 0 ? nullptr : FindDrive(at->driveLetter);
 }
 
 std::string MemoryFileSystem::CurrentFolder() {
@@ -294,10 +345,20 @@ Status MemoryFileSystem::CreateFolder(const std::string& path) {
   Place place;
   if (Status s = Locate(path, false, resolved, place); s != status::kOk) return s;
   if (place.node != nullptr) return status::kAlreadyExists;  // a link's name is taken too
-  auto folder = std::make_unique<Node>();
-  folder->name = place.name;
-  folder->folder = true;
-  place.parent->children.emplace(folder->name, std::move(folder));
+  if (place.parent == nullptr) return status::kAccessDenied;
+  AddFolder(place);
+  return status::kOk;
+}
+
+Status MemoryFileSystem::CreateFolderWith(const std::string& path, platform::Access access) {
+  if (Status fault = Begin(FsOp::kCreateFolder, true, {path}); fault != status::kOk) return fault;
+  WindowsPath resolved;
+  Place place;
+  if (Status s = Locate(path, false, resolved, place); s != status::kOk) return s;
+  if (place.node != nullptr) return status::kAlreadyExists;
+  if (place.parent == nullptr) return status::kAccessDenied;
+  Node& folder = AddFolder(place);
+  folder.privateAccess = folder.privateAccess || access == platform::Access::kPrivate;
   return status::kOk;
 }
 
@@ -311,7 +372,7 @@ Status MemoryFileSystem::RemoveFolder(const std::string& path) {
   if (!node->folder) return kNotAFolder;
   if (!node->children.empty()) return status::kDirNotEmpty;
   if (place.parent == nullptr) return status::kAccessDenied;
-  place.parent->children.erase(node->name);
+  place.parent->Release(node->name);
   return status::kOk;
 }
 
@@ -325,7 +386,7 @@ Status MemoryFileSystem::DeleteFile(const std::string& path) {
   if (node->folder || (node->attributes & attr::kReadOnly) != 0) return status::kAccessDenied;
   if (InUse(*node)) return status::kSharingViolation;
   place.drive->freeBytes += node->bytes.size();
-  place.parent->children.erase(node->name);
+  place.parent->Release(node->name);
   return status::kOk;
 }
 
@@ -402,14 +463,13 @@ Status MemoryFileSystem::ReplaceFile(const std::string& from, const std::string&
   }
   if (moving.drive != replaced.drive) return kNotSameDevice;
 
-  auto taken = std::move(moving.parent->children.at(node->name));
-  moving.parent->children.erase(node->name);
+  std::shared_ptr<Node> taken = moving.parent->Release(node->name);
   if (old != nullptr) {
     replaced.drive->freeBytes += old->bytes.size();
-    replaced.parent->children.erase(old->name);
+    replaced.parent->Release(old->name);
   }
   taken->name = replaced.name;
-  replaced.parent->children.emplace(taken->name, std::move(taken));
+  replaced.parent->Adopt(std::move(taken));
   return status::kOk;
 }
 
@@ -426,10 +486,9 @@ Status MemoryFileSystem::MoveFile(const std::string& from, const std::string& to
   if (arriving.node != nullptr) return status::kAlreadyExists;
   if (moving.drive != arriving.drive) return kNotSameDevice;
   if (InUse(*node)) return status::kSharingViolation;
-  auto taken = std::move(moving.parent->children.at(node->name));
-  moving.parent->children.erase(node->name);
+  std::shared_ptr<Node> taken = moving.parent->Release(node->name);
   taken->name = arriving.name;
-  arriving.parent->children.emplace(taken->name, std::move(taken));
+  arriving.parent->Adopt(std::move(taken));
   return status::kOk;
 }
 
@@ -438,6 +497,17 @@ Status MemoryFileSystem::Open(const std::string& path, OpenMode mode,
   if (Status fault = Begin(FsOp::kOpen, IsMutating(mode), {path}); fault != status::kOk) {
     return fault;
   }
+  return OpenFile(path, mode, platform::Access::kInherited, file);
+}
+
+Status MemoryFileSystem::CreateNew(const std::string& path, platform::Access access,
+                                   std::unique_ptr<BinaryFile>& file) {
+  if (Status fault = Begin(FsOp::kCreateNew, true, {path}); fault != status::kOk) return fault;
+  return OpenFile(path, OpenMode::kCreateNew, access, file);
+}
+
+Status MemoryFileSystem::OpenFile(const std::string& path, OpenMode mode, platform::Access access,
+                                  std::unique_ptr<BinaryFile>& file) {
   WindowsPath resolved;
   if (Status s = Resolve(path, false, resolved); s != status::kOk) return s;
   if (resolved.trailingSeparator) return status::kInvalidName;
@@ -452,6 +522,7 @@ Status MemoryFileSystem::Open(const std::string& path, OpenMode mode,
   if (node == nullptr) {
     if (!IsMutating(mode)) return status::kFileNotFound;
     node = &AddFile(place, "", attr::kArchive);
+    node->privateAccess = node->privateAccess || access == platform::Access::kPrivate;
   } else {
     if (writing && (node->attributes & attr::kReadOnly) != 0) return status::kAccessDenied;
     if (node->writers > 0 || (writing && node->readers > 0)) return status::kSharingViolation;
@@ -461,9 +532,33 @@ Status MemoryFileSystem::Open(const std::string& path, OpenMode mode,
       node->attributes |= attr::kArchive;
     }
   }
-  file =
-      std::make_unique<File>(*this, *node, place.drive->letter, FormatWindowsPath(resolved), mode);
+  file = std::make_unique<File>(*this, place.parent->children.at(place.name),
+                                FormatWindowsPath(resolved), mode);
   return status::kOk;
+}
+
+// As CreateFile with attribute access and every sharing: the link at the
+// name is followed, as Wine follows it, so that the handle names where it
+// leads. The right to delete and move is asked for when it is used (see
+// Entry).
+Status MemoryFileSystem::OpenEntry(const std::string& path, std::unique_ptr<FileEntry>& entry) {
+  if (Status fault = Begin(FsOp::kOpenEntry, false, {path}); fault != status::kOk) return fault;
+  WindowsPath resolved;
+  Place place;
+  if (Status s = Locate(path, true, resolved, place); s != status::kOk) return s;
+  if (place.node == nullptr) return status::kFileNotFound;
+  std::shared_ptr<Node> node =
+      place.parent == nullptr ? place.drive->root : place.parent->children.at(place.name);
+  entry = std::make_unique<Entry>(*this, std::move(node), FormatWindowsPath(resolved));
+  return status::kOk;
+}
+
+// Nothing here has a short name: the path, made full.
+std::string MemoryFileSystem::LongPath(const std::string& path) {
+  if (calls_->Crashed()) throw SimulatedCrash{};
+  ++callCounts_[FsOp::kLongPath];
+  WindowsPath resolved;
+  return Resolve(path, false, resolved) == status::kOk ? FormatWindowsPath(resolved) : path;
 }
 
 // Only links Wine can see count: one that leads nowhere looks like a missing
@@ -478,7 +573,7 @@ Status MemoryFileSystem::FindLink(const std::string& path, std::string& link) {
   if (!drive->ready) return status::kNotReady;
   WindowsPath walked;
   walked.drive = resolved.drive;
-  Node* folder = &drive->root;
+  Node* folder = drive->root.get();
   for (const std::string& part : resolved.parts) {
     auto child = folder->children.find(part);
     if (child == folder->children.end()) return status::kOk;
@@ -515,7 +610,7 @@ Status MemoryFileSystem::GetDiskFreeSpace(const std::string& root, DiskFreeSpace
   space.sectorsPerCluster = drive.sectorsPerCluster;
   space.bytesPerSector = drive.bytesPerSector;
   space.freeClusters = clusters(drive.freeBytes);
-  space.totalClusters = clusters(drive.freeBytes + drive.root.TotalBytes());
+  space.totalClusters = clusters(drive.freeBytes + drive.root->TotalBytes());
   return status::kOk;
 }
 
@@ -537,7 +632,8 @@ void MemoryFileSystem::AddDrive(char letter, std::uint64_t freeBytes) {
     drive = std::make_unique<Drive>();
     drive->letter = DriveKey(letter);
     drive->currentFolder = std::string{drive->letter, ':', '\\'};
-    drive->root.folder = true;
+    drive->root->folder = true;
+    drive->root->driveLetter = drive->letter;
   }
   drive->freeBytes = freeBytes;
 }
@@ -553,6 +649,10 @@ std::uint64_t MemoryFileSystem::FreeBytes(char letter) const {
 }
 
 void MemoryFileSystem::SetDriveReady(char letter, bool ready) { DriveOf(letter).ready = ready; }
+
+void MemoryFileSystem::SetKeepsAccessLists(char letter, bool keeps) {
+  DriveOf(letter).keepsAccessLists = keeps;
+}
 
 void MemoryFileSystem::SetDiskGeometry(char letter, std::uint32_t sectorsPerCluster,
                                        std::uint32_t bytesPerSector) {
@@ -577,14 +677,15 @@ MemoryFileSystem::Node& MemoryFileSystem::HelperFolders(const std::string& path)
     throw std::invalid_argument("not a usable path: " + path);
   }
   Drive& drive = DriveOf(resolved.drive);
-  Node* node = &drive.root;
+  Node* node = drive.root.get();
   for (const std::string& part : resolved.parts) {
     auto child = node->children.find(part);
     if (child == node->children.end()) {
-      auto folder = std::make_unique<Node>();
+      auto folder = std::make_shared<Node>();
       folder->name = part;
       folder->folder = true;
-      child = node->children.emplace(part, std::move(folder)).first;
+      node->Adopt(std::move(folder));
+      child = node->children.find(part);
     }
     Place place{&drive, node, child->second.get(), part};
     WalkState state;
@@ -612,12 +713,16 @@ void MemoryFileSystem::WriteFile(const std::string& path, std::string_view bytes
                                  std::uint32_t attributes) {
   std::string name;
   Node& parent = HelperParent(path, name);
-  auto& entry = parent.children[name];
-  if (entry == nullptr) {
-    entry = std::make_unique<Node>();
-    entry->name = name;
-  } else if (entry->folder || entry->IsLink()) {
+  auto found = parent.children.find(name);
+  Node* entry = nullptr;
+  if (found == parent.children.end()) {
+    auto file = std::make_shared<Node>();
+    file->name = name;
+    entry = &parent.Adopt(std::move(file));
+  } else if (found->second->folder || found->second->IsLink()) {
     throw std::invalid_argument("a folder or link is in the way: " + path);
+  } else {
+    entry = found->second.get();
   }
   entry->bytes = std::string(bytes);
   entry->attributes = StoredAttributes(false, attributes);
@@ -636,10 +741,23 @@ void MemoryFileSystem::MakeLink(const std::string& path, const std::string& targ
   if (parent.children.count(name) != 0) {
     throw std::invalid_argument("something is in the way of the link: " + path);
   }
-  auto link = std::make_unique<Node>();
+  auto link = std::make_shared<Node>();
   link->name = name;
   link->linkTarget = FormatWindowsPath(to);
-  parent.children.emplace(name, std::move(link));
+  parent.Adopt(std::move(link));
+}
+
+bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
+  std::string name;
+  std::string newName;
+  Node& parent = HelperParent(from, name);
+  Node& newParent = HelperParent(to, newName);
+  if (&parent != &newParent) throw std::invalid_argument("a rename stays in its folder: " + to);
+  if (parent.children.count(name) == 0 || parent.children.count(newName) != 0) return false;
+  std::shared_ptr<Node> moving = parent.Release(name);
+  moving->name = newName;
+  parent.Adopt(std::move(moving));
+  return true;
 }
 
 std::optional<std::string> MemoryFileSystem::ReadFile(const std::string& path) const {
@@ -672,7 +790,7 @@ bool MemoryFileSystem::FolderExists(const std::string& path) const {
 std::vector<std::string> MemoryFileSystem::AllPaths() const {
   std::vector<std::string> paths;
   for (const auto& [letter, drive] : drives_) {
-    Collect(drive->root, std::string{letter, ':'}, nullptr, &paths);
+    Collect(*drive->root, std::string{letter, ':'}, nullptr, &paths);
   }
   std::sort(paths.begin(), paths.end());
   return paths;
@@ -681,12 +799,25 @@ std::vector<std::string> MemoryFileSystem::AllPaths() const {
 FileSnapshot MemoryFileSystem::Snapshot() const {
   FileSnapshot snapshot;
   for (const auto& [letter, drive] : drives_) {
-    Collect(drive->root, std::string{letter, ':'}, &snapshot, nullptr);
+    Collect(*drive->root, std::string{letter, ':'}, &snapshot, nullptr);
   }
   return snapshot;
 }
 
-int MemoryFileSystem::OpenFileCount() const { return static_cast<int>(openFiles_.size()); }
+int MemoryFileSystem::OpenFileCount() const { return static_cast<int>(openHandles_.size()); }
+
+std::optional<std::pair<Owner, bool>> MemoryFileSystem::AccessOf(const std::string& path) const {
+  Node* node = HelperNode(path);
+  if (node == nullptr) return std::nullopt;
+  return std::pair{node->owner, node->privateAccess};
+}
+
+void MemoryFileSystem::SetAccess(const std::string& path, Owner owner, bool privateAccess) {
+  Node* node = HelperNode(path);
+  if (node == nullptr) throw std::invalid_argument("nothing at " + path);
+  node->owner = owner;
+  node->privateAccess = privateAccess;
+}
 
 void MemoryFileSystem::FailOn(FsOp op, std::string pathPattern, Status error, int nth,
                               bool persistent) {

@@ -62,6 +62,7 @@ struct MemoryRegistry::Key {
   std::map<std::string, std::shared_ptr<Key>, LowerLess> subkeys;
   std::map<std::string, Value, LowerLess> values;
   bool deleted = false;
+  bool privateAccess = false;  // made by CreatePrivateKey, or set so by a test
 };
 
 namespace {
@@ -121,6 +122,11 @@ MemoryRegistry::~MemoryRegistry() = default;
 
 // Every call starts here: the simulated crash, the shared count, the faults.
 Status MemoryRegistry::Begin(RegOp op, bool mutating, const std::vector<std::string>& keyPaths) {
+  if (calls_->Observed()) {
+    std::string what = "registry op " + std::to_string(static_cast<int>(op));
+    for (const std::string& path : keyPaths) what += " " + path;
+    calls_->Announce(what);
+  }
   Status planned = calls_->Begin(mutating);
   Status own = faults_.Check(op, keyPaths);
   return own != status::kOk ? own : planned;
@@ -187,6 +193,53 @@ Status MemoryRegistry::OpenPath(RegOp op, RegKey root, const std::string& path, 
 
 Status MemoryRegistry::CreateKey(RegKey root, const std::string& path, RegKey& key) {
   return OpenPath(RegOp::kCreateKey, root, path, true, false, key);
+}
+
+Status MemoryRegistry::CreatePrivateKey(RegKey root, const std::string& path, RegKey& key) {
+  if (Status fault = Begin(RegOp::kCreateKey, false, {PathOf(root, path)}); fault != status::kOk) {
+    return fault;
+  }
+  std::shared_ptr<Key> parent;
+  if (Status s = Resolve(root, parent); s != status::kOk) return s;
+  std::vector<std::string> parts = SplitKeyPath(path);
+  if (parts.empty() || path.front() == '\\') return status::kBadPathName;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    auto child = parent->subkeys.find(parts[i]);
+    if (child == parent->subkeys.end()) return status::kFileNotFound;
+    parent = child->second;
+  }
+  auto existing = parent->subkeys.find(parts.back());
+  std::shared_ptr<Key> made;
+  if (existing != parent->subkeys.end()) {
+    made = existing->second;
+  } else {
+    calls_->CountMutation();
+    made = MakeChild(parent, parts.back());
+    made->privateAccess = true;
+  }
+  key = NewHandle(made);
+  return status::kOk;
+}
+
+Status MemoryRegistry::ReadKeyProtection(RegKey handle, Protection& protection) {
+  if (Status fault = Begin(RegOp::kQueryInfoKey, false, {PathOf(handle, "")});
+      fault != status::kOk) {
+    return fault;
+  }
+  std::shared_ptr<Key> key;
+  if (Status s = Resolve(handle, key); s != status::kOk) return s;
+  // HKEY_LOCAL_MACHINE's own keys: Users read them, only administrators change them.
+  protection.kept = true;
+  protection.ownedByAdministrators = true;
+  protection.othersMayChange = false;
+  protection.othersMayRead = !key->privateAccess;
+  return status::kOk;
+}
+
+void MemoryRegistry::SetPrivate(const std::string& keyPath, bool privateAccess) {
+  std::shared_ptr<Key> key = FindKey(keyPath);
+  if (key == nullptr) throw std::invalid_argument("no key " + keyPath);
+  key->privateAccess = privateAccess;
 }
 
 Status MemoryRegistry::OpenKey(RegKey root, const std::string& path, RegKey& key) {

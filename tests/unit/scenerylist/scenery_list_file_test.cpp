@@ -380,9 +380,11 @@ TEST(SceneryListSafeWrite, ACrashAnywhereLeavesTheOldOrTheCompleteNewList) {
       EXPECT_EQ(file, AsString(OldBytes()));
     }
     if (!crashed) break;
+    // A spare copy left beside the list is the old list, or the start of it
+    // where the crash cut its copy short.
     const auto backup = LeftBeside(fake.files, ".bak");
     if (backup) {
-      EXPECT_EQ(backup, AsString(OldBytes()));
+      EXPECT_EQ(AsString(OldBytes()).substr(0, backup->size()), *backup);
     }
   }
   EXPECT_TRUE(sawNew);
@@ -390,7 +392,7 @@ TEST(SceneryListSafeWrite, ACrashAnywhereLeavesTheOldOrTheCompleteNewList) {
 
 TEST(SceneryListSafeWrite, AFailingReplaceIsTriedAFewTimesThenTheProgramStops) {
   const WriteRun run = RunWrite([](tolmarin::testing::FakePlatform& fake) {
-    fake.files.FailOn(FsOp::kReplaceFile, "", st::kAccessDenied, 1, true);
+    fake.files.FailOn(FsOp::kEntryMove, "", st::kAccessDenied, 1, true);
   });
   EXPECT_TRUE(run.ended);
   ASSERT_EQ(run.boxes.size(), static_cast<std::size_t>(ui::kMaxFileStepAttempts));
