@@ -1114,6 +1114,32 @@ constexpr Row kRows[] = {
       "O cenário não pode ser instalado em %1: o simulador não conseguiria ler o nome desta "
       "pasta, que contém letras fora do conjunto de caracteres que ele usa neste sistema. "
       "Escolha uma pasta cujo nome não as contenha."}},
+
+    {Text::kAreaInstall,
+     {"Install %1", "Installa %1", "Installer %1", "%1 installieren", "%1 installeren",
+      "Instalar %1", "Instalar %1"}},
+    {Text::kAreaChooseFolder,
+     {"Not enough disk space: choose another folder",
+      "Spazio su disco insufficiente: scegliere un'altra cartella",
+      "Espace disque insuffisant : choisir un autre dossier",
+      "Nicht genügend Speicherplatz: anderen Ordner wählen",
+      "Onvoldoende schijfruimte: een andere map kiezen",
+      "Espacio en disco insuficiente: elegir otra carpeta",
+      "Espaço em disco insuficiente: escolher outra pasta"}},
+    {Text::kAreaCredits,
+     {"About %1", "Informazioni su %1", "À propos de %1", "Über %1", "Over %1", "Acerca de %1",
+      "Sobre %1"}},
+    {Text::kAreaStartSimulator,
+     {"Start the simulator", "Avvia il simulatore", "Démarrer le simulateur", "Simulator starten",
+      "De simulator starten", "Iniciar el simulador", "Iniciar o simulador"}},
+    {Text::kAreaUninstall,
+     {"Uninstall %1", "Disinstalla %1", "Désinstaller %1", "%1 deinstallieren", "%1 verwijderen",
+      "Desinstalar %1", "Desinstalar %1"}},
+    {Text::kAreaWinter, {"Winter", "Inverno", "Hiver", "Winter", "Winter", "Invierno", "Inverno"}},
+    {Text::kAreaSpring,
+     {"Spring", "Primavera", "Printemps", "Frühling", "Lente", "Primavera", "Primavera"}},
+    {Text::kAreaSummer, {"Summer", "Estate", "Été", "Sommer", "Zomer", "Verano", "Verão"}},
+    {Text::kAreaFall, {"Fall", "Autunno", "Automne", "Herbst", "Herfst", "Otoño", "Outono"}},
 };
 
 constexpr std::size_t kTextCount = static_cast<std::size_t>(Text::kCount);

@@ -172,6 +172,18 @@ enum class Text {
   // from its scenery list.
   kFolderNotInCodePage,  // %1: the folder
 
+  // The acting pictures of the main window, as a screen reader names them
+  // when the language file has no text for them.
+  kAreaInstall,  // %1: product
+  kAreaChooseFolder,
+  kAreaCredits,  // %1: product
+  kAreaStartSimulator,
+  kAreaUninstall,  // %1: product
+  kAreaWinter,
+  kAreaSpring,
+  kAreaSummer,
+  kAreaFall,
+
   kCount
 };
 
