@@ -49,6 +49,7 @@ inline constexpr Status kBadPathName = 161;
 inline constexpr Status kAlreadyExists = 183;
 inline constexpr Status kMoreData = 234;
 inline constexpr Status kNoMoreItems = 259;
+inline constexpr Status kCancelled = 1223;  // the user refused (an elevation prompt)
 }  // namespace status
 
 }  // namespace tolmarin::platform

@@ -244,13 +244,15 @@ bool TrustedParts(platform::FileSystem& files, const RecordedLog& recorded,
 }  // namespace
 
 UninstallEnd UninstallScenery(copy::CommandRun& run, copy::TargetFields& target,
-                              const RecordedLog& recorded) {
+                              const RecordedLog& recorded, copy::Asking asking) {
   platform::MessageBoxes& boxes = run.platform.messageBoxes;
   const std::string title = run.wording.Message(27);
-  if (boxes.Show(run.wording.Message(27) + " ?", platform::mb::kYesNo, title) !=
-      platform::mb::kAnswerYes) {
+  if (asking != copy::Asking::kConfirmed &&
+      boxes.Show(run.wording.Message(27) + " ?", platform::mb::kYesNo, title) !=
+          platform::mb::kAnswerYes) {
     return UninstallEnd::kDeclined;
   }
+  if (asking == copy::Asking::kOnlyAsk) return UninstallEnd::kConfirmed;
   ui::HourglassPointer hourglass(run.window);
   InstalledParts parts;
   Text why = Text::kUninstallNoLog;

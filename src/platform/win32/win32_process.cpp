@@ -64,7 +64,7 @@ std::string Win32Process::ProgramPath() {
   return std::string();
 }
 
-void Win32Process::EndProgram() { ExitProcess(0); }
+void Win32Process::EndProgram(std::uint32_t exitCode) { ExitProcess(exitCode); }
 
 Status Win32Process::StartProgram(const std::string& path) {
   std::string program = HasExtension(path) ? path : path + ".exe";
@@ -84,6 +84,9 @@ Status Win32Process::StartProgram(const std::string& path) {
   if (folderAttributes == INVALID_FILE_ATTRIBUTES ||
       (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     folder.clear();
+  }
+  if (Status result = status::kOk; StartWithShellRights(program, commandLine, folder, result)) {
+    return result;
   }
   if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {

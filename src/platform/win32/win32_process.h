@@ -1,4 +1,5 @@
-// The running program through kernel32: command line, exit, starting others.
+// The running program through kernel32: command line, exit, rights,
+// starting others.
 #pragma once
 
 #include "platform/process.h"
@@ -15,18 +16,28 @@ class Win32Process : public Process {
 
   std::string Arguments() override;
   std::string ProgramPath() override;
-  [[noreturn]] void EndProgram() override;
+  [[noreturn]] void EndProgram(std::uint32_t exitCode) override;
   Status StartProgram(const std::string& path) override;
   Status RemoveAfterExit(const std::vector<std::string>& files,
                          const std::vector<std::string>& folders) override;
   bool ClaimSingleInstance() override;
   void ActivateRunningInstance() override;
+  bool Elevated() override;
+  Status RunElevated(const std::string& arguments, const std::function<void()>& started,
+                     std::uint32_t& exitCode) override;
 
  private:
   bool claimAsked_ = false;
   bool claimed_ = false;
   KernelHandle instanceMutex_;  // closing it gives up the single-instance claim
 };
+
+// Starts `program` with the desktop shell's rights when this process holds
+// administrator rights the shell does not (win32_rights.cpp): true with the
+// start's result in `result`; false when there is no such shell, and a start
+// of the ordinary kind gives the program no more rights than the desktop has.
+bool StartWithShellRights(const std::string& program, std::string commandLine,
+                          const std::string& folder, Status& result);
 
 // The command line without the program's own path (quoted or not) and the
 // blanks after it.

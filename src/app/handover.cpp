@@ -1,0 +1,87 @@
+#include "app/handover.h"
+
+#include "files/failure_reason.h"
+#include "registry/product.h"
+#include "texts/program_texts.h"
+
+namespace tolmarin::app {
+
+namespace {
+
+using texts::Text;
+
+}  // namespace
+
+std::string ChangeName(App& app, Change change) {
+  const lang::Wording words = app.Words();
+  switch (change) {
+    case Change::kInstall:
+      return words.Say(Text::kChangeInstall, {app.state.InstallFolder});
+    case Change::kSeason:
+      return words.Say(Text::kChangeSeason, {app.state.SelectedSeasonName});
+    case Change::kUninstall:
+      return words.Say(Text::kChangeUninstall);
+    default:
+      return words.Say(Text::kChangeRecover);
+  }
+}
+
+void LogChangeEnd(App& app, Change change, std::uint32_t exitCode) {
+  const lang::Wording words = app.Words();
+  const Text how = exitCode == platform::exit_code::kDone       ? Text::kOutcomeDone
+                   : exitCode == platform::exit_code::kDeclined ? Text::kOutcomeDeclined
+                                                                : Text::kOutcomeFailed;
+  app.Log().Write(words.Say(Text::kLogEnds, {ChangeName(app, change), words.Say(how)}));
+}
+
+HandOver HandOverChange(App& app, Change change) {
+  CommandLine line;
+  line.change = change;
+  line.silent = app.commandLine.silent;
+  line.uninstall = app.commandLine.uninstall;
+  line.language = app.state.CurrentLanguage;
+  line.log = app.Log().Path();
+  // The package folder as start-up found it; before that, as it was given.
+  line.installDir = app.state.SourceFolder.empty() ? app.commandLine.installDir
+                                                   : std::optional(app.state.SourceFolder);
+  if (change == Change::kUnattended) line.season = app.commandLine.season;
+  if (change == Change::kInstall) {
+    line.season = app.commandLine.season;
+    if (!app.state.SimFolder.empty()) line.simFolder = app.state.SimFolder;
+    line.destination = app.state.InstallFolder;
+  }
+  if (change == Change::kSeason) line.season = app.state.SelectedSeason;
+  const bool shown = app.HasMainWindow() && app.frmMain().form.Visible();
+  if (shown) {
+    line.window = WindowPlace{static_cast<int>(app.frmMain().form.Left()),
+                              static_cast<int>(app.frmMain().form.Top())};
+  }
+  app.Log().Write(app.Words().Say(Text::kLogHandedOver, {ChangeName(app, change)}));
+  HandOver handed;
+  bool hidden = false;
+  handed.status = app.platform.process.RunElevated(
+      FormatCommandLine(line),
+      [&] {
+        if (shown) {
+          app.frmMain().form.Hide();
+          hidden = true;
+        }
+      },
+      handed.exitCode);
+  if (hidden) app.frmMain().form.Show();
+  if (handed.status == platform::status::kCancelled) {
+    LogChangeEnd(app, change, platform::exit_code::kDeclined);
+  } else if (handed.status != platform::status::kOk) {
+    LogChangeEnd(app, change, platform::exit_code::kFailed);
+  }
+  return handed;
+}
+
+void TellNotHandedOver(App& app, platform::Status status) {
+  app.platform.messageBoxes.Show(
+      app.Words().Say(Text::kRightsNotAsked,
+                      {files::FailureReason(status, app.state.CurrentLanguage)}),
+      platform::mb::kStopOk, product::kProductName);
+}
+
+}  // namespace tolmarin::app
