@@ -8,9 +8,10 @@ import os
 import time
 import unittest
 
+from demo.program import season_of
 from harness import RECORD_KEY
 from harness.install_page import (INSTALL_AIRCRAFT, PRODUCT, SCENERY_FOLDER, SEASON_FOLDERS, SEASON_MESSAGES,
-                                  SIMULATOR_FOLDER, InstallPageTestCase, season_of, tree)
+                                  SIMULATOR_FOLDER, InstallPageTestCase, tree)
 
 LAUNCHER_TITLE = PRODUCT + " FS Launcher"
 FOLDER_DIALOG_TITLE = "Choose Flight Simulator directory"

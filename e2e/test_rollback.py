@@ -22,11 +22,12 @@ import subprocess
 import time
 import unittest
 
+from demo.program import season_of
 from harness import LANGUAGE_DIALOG_TITLE, UNINSTALL_KEY
 from harness.install_page import (HIDDEN, PRODUCT, READ_ONLY, RECOVERED_FINISHED, RECOVERED_INSTALL,
                                   SCENERY_FOLDER, SEASON_MESSAGES, SIMULATOR_FOLDER, STOP_QUESTION,
                                   STOPPED_UNDONE, UNDONE, VENDOR_KEY, InstallPageTestCase, kill_tree, listing,
-                                  listing_difference, season_of, set_dos_attributes, sha1)
+                                  listing_difference, set_dos_attributes, sha1)
 
 KILLS = 20
 # Names a program might write beside the scenery list and the scenery file

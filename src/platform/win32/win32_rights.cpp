@@ -1,13 +1,14 @@
 // The process's rights: whether it holds an administrator's, starting the
 // program again with them, and starting others with the desktop user's.
-#include <shellapi.h>
-
 #include <string>
 
 #include "platform/win32/late_bound.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_process.h"
 #include "platform/win32/windows_api.h"
+
+// After <windows.h>, which it needs.
+#include <shellapi.h>
 
 namespace tolmarin::platform::win32 {
 
@@ -108,6 +109,11 @@ std::wstring Wide(const std::string& text) {
 }  // namespace
 
 bool Win32Process::Elevated() {
+  // Wine gives every process an administrator's full rights and asks nobody
+  // for them. A start there counts as the user's own, as an ordinary start
+  // on Windows does, so that its changes take the same way: through a copy
+  // of the program started for them.
+  if (RunningUnderWine()) return false;
   const KernelHandle token = OwnToken();
   return !token || TokenElevated(token.Get());
 }
