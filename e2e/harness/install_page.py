@@ -308,6 +308,7 @@ class InstallPageTestCase(TolmarinTestCase):
         self.assertEqual(self.wine.reg_values(UNINSTALL_KEY), {
             "DisplayName": ("REG_SZ", PRODUCT),
             "UninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL /INSTALLDIR"{UNINSTALLER_FOLDER}"'),
+            "QuietUninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL /S /INSTALLDIR"{UNINSTALLER_FOLDER}"'),
             "DisplayVersion": ("REG_SZ", "1.00"),
             "Publisher": ("REG_SZ", "Ostrel"),
             "DisplayIcon": ("REG_SZ", uninstaller),

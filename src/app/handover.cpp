@@ -21,6 +21,8 @@ std::string ChangeName(App& app, Change change) {
       return words.Say(Text::kChangeSeason, {app.state.SelectedSeasonName});
     case Change::kUninstall:
       return words.Say(Text::kChangeUninstall);
+    case Change::kUnattended:
+      return words.Say(Text::kChangeUnattended);
     default:
       return words.Say(Text::kChangeRecover);
   }
@@ -39,7 +41,10 @@ HandOver HandOverChange(App& app, Change change) {
   line.change = change;
   line.silent = app.commandLine.silent;
   line.uninstall = app.commandLine.uninstall;
-  line.language = app.state.CurrentLanguage;
+  // A run handed over whole keeps its own switches; a change from the
+  // window, the language the user reads.
+  const bool whole = change == Change::kUnattended || change == Change::kRecover;
+  line.language = whole ? app.commandLine.language : std::optional<int>(app.state.CurrentLanguage);
   line.log = app.Log().Path();
   // The package folder as start-up found it; before that, as it was given.
   line.installDir = app.state.SourceFolder.empty() ? app.commandLine.installDir

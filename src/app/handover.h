@@ -13,7 +13,7 @@
 namespace tolmarin::app {
 
 struct HandOver {
-  platform::Status status = platform::status::kOk;  // kCancelled: the user refused the rights
+  platform::Status status = platform::status::kOk;      // kCancelled: the user refused the rights
   std::uint32_t exitCode = platform::exit_code::kDone;  // the copy's, when it ran
 };
 

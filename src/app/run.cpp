@@ -154,8 +154,8 @@ std::uint32_t RunProgram(platform::Platform& system) {
   App app(platform, line, log);
   boxes.FollowLanguage(app.state.CurrentLanguage);
   process.FollowLanguage(app.state.CurrentLanguage);
-  log.Write(app.Words().Say(Text::kLogStarted,
-                            {product::kProductName, product::kVersion, arguments}));
+  log.Write(
+      app.Words().Say(Text::kLogStarted, {product::kProductName, product::kVersion, arguments}));
   const std::uint32_t code = Run(app, refused);
   process.WriteEnd(code);
   return code;

@@ -57,12 +57,12 @@ platform::Status Append(platform::FileSystem& files, const std::string& path,
 // The default button's answer: the first, or the one a MB_DEFBUTTON flag names.
 int DefaultAnswer(int style) {
   constexpr int kAnswers[][3] = {
-      {platform::mb::kAnswerOk, 0, 0},                                    // MB_OK
-      {platform::mb::kAnswerOk, platform::mb::kAnswerCancel, 0},          // MB_OKCANCEL
+      {platform::mb::kAnswerOk, 0, 0},                            // MB_OK
+      {platform::mb::kAnswerOk, platform::mb::kAnswerCancel, 0},  // MB_OKCANCEL
       {platform::mb::kAnswerAbort, platform::mb::kAnswerRetry, platform::mb::kAnswerIgnore},
       {platform::mb::kAnswerYes, platform::mb::kAnswerNo, platform::mb::kAnswerCancel},
-      {platform::mb::kAnswerYes, platform::mb::kAnswerNo, 0},             // MB_YESNO
-      {platform::mb::kAnswerRetry, platform::mb::kAnswerCancel, 0},       // MB_RETRYCANCEL
+      {platform::mb::kAnswerYes, platform::mb::kAnswerNo, 0},        // MB_YESNO
+      {platform::mb::kAnswerRetry, platform::mb::kAnswerCancel, 0},  // MB_RETRYCANCEL
   };
   const int buttons = style & 0xF;
   if (buttons >= static_cast<int>(std::size(kAnswers))) return platform::mb::kAnswerOk;
@@ -106,8 +106,7 @@ int RunMessageBoxes::Show(const std::string& text, int style, const std::string&
   if ((style & 0xF) != 0) {
     const int language = language_ != nullptr ? *language_ : 0;
     line += " (" +
-            texts::ProgramText(texts::Text::kLogAnswer, language,
-                               {AnswerName(answer, language)}) +
+            texts::ProgramText(texts::Text::kLogAnswer, language, {AnswerName(answer, language)}) +
             ")";
   }
   log_.Write(line);

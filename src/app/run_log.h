@@ -2,10 +2,9 @@
 // every box is written down in it, and an unattended run shows none.
 #pragma once
 
-#include <string>
-
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"

@@ -175,6 +175,7 @@ enum class Text {
   kChangeSeason,        // %1: season
   kChangeUninstall,
   kChangeRecover,
+  kChangeUnattended,
   kOutcomeDone,
   kOutcomeDeclined,
   kOutcomeFailed,

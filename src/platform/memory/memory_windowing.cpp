@@ -94,7 +94,11 @@ void MemoryWindowing::SetWindowBounds(WindowId window, double left, double top, 
 
 Bounds MemoryWindowing::WindowBounds(WindowId window) { return Get(window).bounds; }
 
-void MemoryWindowing::ShowWindow(WindowId window) { Get(window).visible = true; }
+void MemoryWindowing::ShowWindow(WindowId window) {
+  MemoryWindow& shown = Get(window);
+  shown.visible = true;
+  ++shown.showings;
+}
 
 void MemoryWindowing::ShowModal(WindowId window) {
   Get(window).visible = true;

@@ -99,8 +99,8 @@ KernelHandle ShellToken() {
 
 std::wstring Wide(const std::string& text) {
   if (text.empty()) return {};
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
+  const int length =
+      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
   return wide;
@@ -118,8 +118,8 @@ bool Win32Process::Elevated() {
   return !token || TokenElevated(token.Get());
 }
 
-Status Win32Process::RunElevated(const std::string& arguments,
-                                 const std::function<void()>& started, std::uint32_t& exitCode) {
+Status Win32Process::RunElevated(const std::string& arguments, const std::function<void()>& started,
+                                 std::uint32_t& exitCode) {
   const std::string program = ProgramPath();
   if (program.empty()) return status::kBadPathName;
   std::string folder(MAX_PATH + 1, '\0');
