@@ -1,5 +1,7 @@
 #include "app/handover.h"
 
+#include <cmath>
+
 #include "files/failure_reason.h"
 #include "registry/product.h"
 #include "texts/program_texts.h"
@@ -58,8 +60,10 @@ HandOver HandOverChange(App& app, Change change) {
   if (change == Change::kSeason) line.season = app.state.SelectedSeason;
   const bool shown = app.HasMainWindow() && app.frmMain().form.Visible();
   if (shown) {
-    line.window = WindowPlace{static_cast<int>(app.frmMain().form.Left()),
-                              static_cast<int>(app.frmMain().form.Top())};
+    // Where the user may have moved it since.
+    const platform::Bounds place = app.platform.windowing.WindowBounds(app.frmMain().form.Id());
+    line.window = WindowPlace{static_cast<int>(std::lround(place.left)),
+                              static_cast<int>(std::lround(place.top))};
   }
   app.Log().Write(app.Words().Say(Text::kLogHandedOver, {ChangeName(app, change)}));
   HandOver handed;

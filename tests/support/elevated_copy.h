@@ -18,9 +18,8 @@ class ElevatedCopies {
  public:
   // For the starts `starter` asks for (the fake's own process unless given).
   explicit ElevatedCopies(FakePlatform& fake, platform::memory::MemoryProcess* starter = nullptr)
-      : fake_(fake) {
-    (starter != nullptr ? *starter : fake.process)
-        .SetElevatedRun([this](const std::string& arguments) { return Run(arguments); });
+      : fake_(fake), starter_(starter != nullptr ? *starter : fake.process) {
+    starter_.SetElevatedRun([this](const std::string& arguments) { return Run(arguments); });
   }
   ElevatedCopies(const ElevatedCopies&) = delete;
   ElevatedCopies& operator=(const ElevatedCopies&) = delete;
@@ -38,11 +37,12 @@ class ElevatedCopies {
 
  private:
   std::uint32_t Run(const std::string& arguments) {
-    auto& copy = *copies_.emplace_back(std::make_unique<platform::memory::MemoryProcess>(arguments));
-    copy.SetProgramPath(fake_.process.ProgramPath());
+    auto& copy =
+        *copies_.emplace_back(std::make_unique<platform::memory::MemoryProcess>(arguments));
+    copy.SetProgramPath(starter_.ProgramPath());  // the same file, started again
     const int firstWindow = fake_.windowing.WindowCount();
     const int mutationsBefore = fake_.calls->Mutations();
-    platform::Platform elevated{fake_.registry, fake_.files, copy,        fake_.messageBoxes,
+    platform::Platform elevated{fake_.registry,  fake_.files, copy,        fake_.messageBoxes,
                                 fake_.windowing, fake_.clock, fake_.random};
     fake_.SetRefusedWrites(false);
     std::uint32_t code = 0;
@@ -58,6 +58,7 @@ class ElevatedCopies {
   }
 
   FakePlatform& fake_;
+  platform::memory::MemoryProcess& starter_;
   std::vector<std::unique_ptr<platform::memory::MemoryProcess>> copies_;
   std::vector<platform::WindowId> mainWindows_;
   int mutations_ = 0;

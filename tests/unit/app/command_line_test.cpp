@@ -55,38 +55,36 @@ TEST(CommandLine, ReadsEverySwitch) {
       {"/lang=POR", With(Line(std::nullopt), [](CommandLine& l) { l.language = 6; })},
       {"/SEASON=winter", With(Line(std::nullopt), [](CommandLine& l) { l.season = 1; })},
       {"/Season=Fall", With(Line(std::nullopt), [](CommandLine& l) { l.season = 4; })},
-      {"/LOG=C:\\logs\\run.log", With(Line(std::nullopt), [](CommandLine& l) {
-         l.log = "C:\\logs\\run.log";
-       })},
-      {"/LOG=\"C:\\My Logs\\run.log\"", With(Line(std::nullopt), [](CommandLine& l) {
-         l.log = "C:\\My Logs\\run.log";
-       })},
-      {"\"/LOG=C:\\My Logs\\run.log\"", With(Line(std::nullopt), [](CommandLine& l) {
-         l.log = "C:\\My Logs\\run.log";
-       })},
-      {"/log=run.log\t/S", With(Line(std::nullopt, false, true), [](CommandLine& l) {
-         l.log = "run.log";
-       })},
+      {"/LOG=C:\\logs\\run.log",
+       With(Line(std::nullopt), [](CommandLine& l) { l.log = "C:\\logs\\run.log"; })},
+      {"/LOG=\"C:\\My Logs\\run.log\"",
+       With(Line(std::nullopt), [](CommandLine& l) { l.log = "C:\\My Logs\\run.log"; })},
+      {"\"/LOG=C:\\My Logs\\run.log\"",
+       With(Line(std::nullopt), [](CommandLine& l) { l.log = "C:\\My Logs\\run.log"; })},
+      {"/log=run.log\t/S",
+       With(Line(std::nullopt, false, true), [](CommandLine& l) { l.log = "run.log"; })},
       // In any order, the package folder anywhere; a later value wins.
-      {"/SEASON=SPRING /S /LANG=deu /LANG=fre /INSTALLDIR\"D:\\\"",
-       With(Line("D:\\", false, true), [](CommandLine& l) {
-         l.season = 2;
-         l.language = 2;
-       })},
+      {"/SEASON=SPRING /S /LANG=deu /LANG=fre /INSTALLDIR\"D:\\\"", With(Line("D:\\", false, true),
+                                                                         [](CommandLine& l) {
+                                                                           l.season = 2;
+                                                                           l.language = 2;
+                                                                         })},
       // The program's own, for the copy it starts for a change.
       {"/TOLMARIN-ELEVATED=SEASON /SEASON=SUMMER /TOLMARIN-WINDOW=-120,3000",
-       With(Line(std::nullopt), [](CommandLine& l) {
-         l.change = Change::kSeason;
-         l.season = 3;
-         l.window = WindowPlace{-120, 3000};
-       })},
+       With(Line(std::nullopt),
+            [](CommandLine& l) {
+              l.change = Change::kSeason;
+              l.season = 3;
+              l.window = WindowPlace{-120, 3000};
+            })},
       {"/TOLMARIN-ELEVATED=install /TOLMARIN-SIMFOLDER=\"C:\\FS 95\" "
        "/TOLMARIN-DESTINATION=\"E:\\Orvanne\"",
-       With(Line(std::nullopt), [](CommandLine& l) {
-         l.change = Change::kInstall;
-         l.simFolder = "C:\\FS 95";
-         l.destination = "E:\\Orvanne";
-       })},
+       With(Line(std::nullopt),
+            [](CommandLine& l) {
+              l.change = Change::kInstall;
+              l.simFolder = "C:\\FS 95";
+              l.destination = "E:\\Orvanne";
+            })},
   };
   for (const Case& c : cases) {
     CommandLine line;

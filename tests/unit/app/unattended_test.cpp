@@ -217,7 +217,8 @@ TEST(Unattended, ArgumentsItCannotUseAndASecondCopyChangeNothing) {
   }
   // With a window, the user is told in a box; a log that cannot be made is
   // a value it cannot use.
-  for (const char* arguments : {"/LANG=xyz /INSTALLDIRD:\\Pkg", "/LOG=Q:\\x.log /INSTALLDIRD:\\Pkg"}) {
+  for (const char* arguments :
+       {"/LANG=xyz /INSTALLDIRD:\\Pkg", "/LOG=Q:\\x.log /INSTALLDIRD:\\Pkg"}) {
     Machine m;
     EXPECT_EQ(m.Run(arguments), ec::kInvalidArguments) << arguments;
     ASSERT_EQ(m.fake.messageBoxes.Shown().size(), 1u);
@@ -246,8 +247,9 @@ TEST(Unattended, WithoutRightsTheRunIsHandedToACopyWithThem) {
     EXPECT_EQ(m.fake.registry.WritesRefused(), 0);
     m.ExpectNothingShown();
     const std::vector<std::string> lines = m.LogLines();
-    EXPECT_EQ(lines[1], "Handed to a copy of the program with administrator rights: the work "
-                        "its switches ask for.");
+    EXPECT_EQ(lines[1],
+              "Handed to a copy of the program with administrator rights: the work "
+              "its switches ask for.");
     EXPECT_EQ(lines.back(), "The program ends with exit code " +
                                 std::to_string(refused ? ec::kDeclined : ec::kDone) + ".");
   }
