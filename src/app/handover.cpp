@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "files/failure_reason.h"
+#include "files/file_helpers.h"
 #include "registry/product.h"
 #include "texts/program_texts.h"
 
@@ -48,9 +49,14 @@ HandOver HandOverChange(App& app, Change change) {
   const bool whole = change == Change::kUnattended || change == Change::kRecover;
   line.language = whole ? app.commandLine.language : std::optional<int>(app.state.CurrentLanguage);
   line.log = app.Log().Path();
-  // The package folder as start-up found it; before that, as it was given.
-  line.installDir = app.state.SourceFolder.empty() ? app.commandLine.installDir
-                                                   : std::optional(app.state.SourceFolder);
+  // The package folder as start-up found it, or the current one, which a
+  // run handed over whole has made its package folder already; the copy
+  // depends on no current folder of its own. The unfinished work needs none.
+  if (change != Change::kRecover) {
+    line.installDir = app.state.SourceFolder.empty()
+                          ? files::AddBackslash(app.platform.files.CurrentFolder())
+                          : app.state.SourceFolder;
+  }
   if (change == Change::kUnattended) line.season = app.commandLine.season;
   if (change == Change::kInstall) {
     line.season = app.commandLine.season;

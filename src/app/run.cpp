@@ -70,6 +70,7 @@ std::uint32_t RunUnattended(App& app) {
 std::uint32_t RunChange(App& app) {
   const Change change = app.commandLine.change;
   if (!app.ChangesHere()) {
+    FindPackageFolder(app);
     const HandOver handed = HandOverChange(app, Change::kUnattended);
     if (handed.status == platform::status::kCancelled) return ec::kDeclined;
     if (handed.status != platform::status::kOk) {

@@ -36,9 +36,8 @@ void RunStartupStep(App& app, const std::function<void()>& step) {
   RunAtBoundary(app.platform, app.state.CurrentLanguage, true, step);
 }
 
-// Without "/INSTALLDIR" the current folder must be the package folder,
-// which its "WINTER" entry shows; otherwise the program ends silently, but
-// for the run's log.
+}  // namespace
+
 void FindPackageFolder(App& app) {
   platform::FileSystem& files = app.platform.files;
   if (app.commandLine.installDir) {
@@ -50,6 +49,8 @@ void FindPackageFolder(App& app) {
     app.platform.process.EndProgram(platform::exit_code::kFailed);
   }
 }
+
+namespace {
 
 bool ReadRecord(App& app, const char* valueName, std::string& result) {
   return registry::RegReadString(app.platform.registry, kHkeyLocalMachine, product::kRecordKey,
@@ -140,6 +141,16 @@ void StartUp(App& app) {
   RunStartupStep(app, [&] { FindPackageFolder(app); });
   app.CreateMainWindow();
   RunStartupStep(app, [&] { lang::LoadLanguages(files, app.state.Texts); });
+  // A language the package has no file of is no language to use.
+  if (const std::optional<int> language = app.commandLine.language;
+      language && !app.state.Texts.languageAvailable.at(static_cast<std::size_t>(*language))) {
+    app.platform.messageBoxes.Show(
+        app.Words().Say(texts::Text::kArgumentNotUsable,
+                        {"/LANG=" + std::string(texts::kLanguageCodes.at(
+                                        static_cast<std::size_t>(*language)))}),
+        platform::mb::kStopOk, product::kProductName);
+    app.platform.process.EndProgram(platform::exit_code::kInvalidArguments);
+  }
   RunStartupStep(app, [&] { app.frmMain().form.SetCaption(app.Message(6)); });
   RunStartupStep(app, [&] { app.state.SourceFolder = files::AddBackslash(files.CurrentFolder()); });
   RunStartupStep(app,

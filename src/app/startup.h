@@ -15,6 +15,11 @@ namespace tolmarin::app {
 // without administrator rights, in a copy of the program that has them.
 void StartUp(App& app);
 
+// Makes the package folder current. Without "/INSTALLDIR" the current
+// folder must be the package folder, which its "WINTER" entry shows;
+// otherwise the program ends, silently but for the run's log.
+void FindPackageFolder(App& app);
+
 // Finishes or undoes the work the program left unfinished, and tells the
 // user what was done.
 log::Recovery RecoverUnfinishedWork(App& app);

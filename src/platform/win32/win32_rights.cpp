@@ -118,24 +118,36 @@ bool Win32Process::Elevated() {
   return !token || TokenElevated(token.Get());
 }
 
-Status Win32Process::RunElevated(const std::string& arguments, const std::function<void()>& started,
-                                 std::uint32_t& exitCode) {
+Status Win32Process::RunElevated(const std::string& arguments,
+                                 const std::function<void()>& started, std::uint32_t& exitCode) {
   const std::string program = ProgramPath();
-  if (program.empty()) return status::kBadPathName;
-  std::string folder(MAX_PATH + 1, '\0');
-  const DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
-  folder.resize(length < folder.size() ? length : 0);
+  const std::size_t slash = program.find_last_of('\\');
+  if (slash == std::string::npos) return status::kBadPathName;
+  // Wine expands "%NAME%" in the file and the folder it is given, which
+  // Windows does not do: the program is named from its own folder, made
+  // current for the call, so that no folder's name goes through. The copy
+  // is given full paths and needs no current folder of its own.
+  std::string current(MAX_PATH + 1, '\0');
+  const DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(current.size()), current.data());
+  if (length == 0 || length >= current.size()) return status::kBadPathName;
+  current.resize(length);
+  const std::string folder = program.substr(0, slash == 2 ? 3 : slash);
+  if (!SetCurrentDirectoryA(folder.c_str())) return LastError();
+  const std::string file = ".\\" + program.substr(slash + 1);
   SHELLEXECUTEINFOA info{};
   info.cbSize = sizeof info;
   // The prompt's refusal comes back as ERROR_CANCELLED, not as a box of the shell's.
   info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
   info.hwnd = GetActiveWindow();  // the prompt comes up over the user's window
   info.lpVerb = "runas";
-  info.lpFile = program.c_str();
+  info.lpFile = file.c_str();
   info.lpParameters = arguments.c_str();
-  info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
   info.nShow = SW_SHOWNORMAL;
-  if (!ShellExecuteExA(&info)) return LastError();
+  const BOOL executed = ShellExecuteExA(&info);
+  const Status error = executed ? status::kOk : LastError();
+  // Back to the folder it was in; one that went meanwhile cannot be helped.
+  SetCurrentDirectoryA(current.c_str());
+  if (!executed) return error;
   const KernelHandle process(info.hProcess);
   if (!process) return ERROR_GEN_FAILURE;
   // We hold the foreground (the user just answered); the copy takes it on.

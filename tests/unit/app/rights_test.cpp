@@ -181,7 +181,7 @@ TEST(Rights, UnfinishedWorkWaitsForTheRightsItNeeds) {
   testing::AnswerLanguageDialog(fake);
   StartUp(refused);
   ASSERT_EQ(fake.process.ElevatedStarts(),
-            std::vector<std::string>{"/TOLMARIN-ELEVATED=RECOVER /INSTALLDIR\"D:\\Pkg\""});
+            std::vector<std::string>{"/TOLMARIN-ELEVATED=RECOVER"});
   ASSERT_EQ(fake.messageBoxes.Shown().size(), boxes + 1);
   EXPECT_EQ(fake.messageBoxes.Shown().back().text,
             "Work of the program on Durirezo Orvanne was interrupted and is not finished yet. "
