@@ -24,11 +24,11 @@ import unittest
 
 from demo.program import season_of
 from harness import LANGUAGE_DIALOG_TITLE, UNINSTALL_KEY
-from winedriver.desktop import ere_escape
 from harness.install_page import (HIDDEN, PRODUCT, READ_ONLY, RECOVERED_FINISHED, RECOVERED_INSTALL,
                                   SCENERY_FOLDER, SEASON_MESSAGES, SIMULATOR_FOLDER, STOP_QUESTION,
                                   STOPPED_UNDONE, UNDONE, VENDOR_KEY, InstallPageTestCase, listing,
                                   listing_difference, set_dos_attributes, sha1)
+from winedriver.desktop import ere_escape
 
 KILLS = 20
 # Names a program might write beside the scenery list and the scenery file
