@@ -148,17 +148,7 @@ void ReadSwitches(std::string_view text, CommandLine& line, std::string& refused
   }
 }
 
-// After each "%" an empty pair of quotes, which the reading drops again: no
-// "%NAME%" of a folder is taken for a variable on the way, by a command
-// interpreter or by a shell that expands them.
-std::string Quoted(const std::string& value) {
-  std::string quoted = "\"";
-  for (char c : value) {
-    quoted += c;
-    if (c == '%') quoted += "\"\"";
-  }
-  return quoted + "\"";
-}
+std::string Quoted(const std::string& value) { return "\"" + value + "\""; }
 
 }  // namespace
 

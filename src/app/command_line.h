@@ -57,8 +57,7 @@ struct CommandLine {
 bool ParseCommandLine(const std::string& arguments, CommandLine& line, std::string& refused);
 
 // The arguments that give `line` to another copy of the program: every
-// value quoted (each "%" followed by an empty pair of quotes), the package
-// folder last.
+// value quoted, the package folder last.
 std::string FormatCommandLine(const CommandLine& line);
 
 }  // namespace tolmarin::app

@@ -41,8 +41,8 @@ class Process {
   // system that does not split an administrator's rights.
   virtual bool Elevated() = 0;
   // Starts the program's own file again with administrator rights and these
-  // arguments (the system asks the user first), calls `started` once it
-  // runs, and waits for its end; meanwhile the window's messages are
+  // arguments, as they are (the system asks the user first), calls `started`
+  // once it runs, and waits for its end; meanwhile the window's messages are
   // handled. kCancelled when the user refused.
   virtual Status RunElevated(const std::string& arguments, const std::function<void()>& started,
                              std::uint32_t& exitCode) = 0;

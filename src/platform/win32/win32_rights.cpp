@@ -118,8 +118,8 @@ bool Win32Process::Elevated() {
   return !token || TokenElevated(token.Get());
 }
 
-Status Win32Process::RunElevated(const std::string& arguments,
-                                 const std::function<void()>& started, std::uint32_t& exitCode) {
+Status Win32Process::RunElevated(const std::string& arguments, const std::function<void()>& started,
+                                 std::uint32_t& exitCode) {
   const std::string program = ProgramPath();
   const std::size_t slash = program.find_last_of('\\');
   if (slash == std::string::npos) return status::kBadPathName;

@@ -156,7 +156,7 @@ TEST(CommandLine, AFormattedLineReadsBackAsItWas) {
   EXPECT_EQ(FormatCommandLine(full),
             "/S /UNINSTALL /LANG=deu /SEASON=FALL /LOG=\"C:\\Users\\me\\My Logs\\run.log\" "
             "/TOLMARIN-ELEVATED=INSTALL /TOLMARIN-WINDOW=-7,9 /TOLMARIN-SIMFOLDER=\"C:\\Flight "
-            "Sim\" /TOLMARIN-DESTINATION=\"E:\\100%\"\"\\Orvanne\" /INSTALLDIR\"D:\\My & Package\\\"");
+            "Sim\" /TOLMARIN-DESTINATION=\"E:\\100%\\Orvanne\" /INSTALLDIR\"D:\\My & Package\\\"");
 }
 
 }  // namespace

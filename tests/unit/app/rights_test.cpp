@@ -68,7 +68,8 @@ TEST(Rights, AStandardUsersRunWritesNothingAndEveryChangeRunsInACopyWithTheRight
   u.Start();
   ui::MainWindow& w = u.app.frmMain();
   u.Press(w.ImgInstCessnaOn);
-  u.fake.windowing.OnNextModal([&](platform::WindowId about) { u.fake.windowing.CloseWindow(about); });
+  u.fake.windowing.OnNextModal(
+      [&](platform::WindowId about) { u.fake.windowing.CloseWindow(about); });
   u.Click(w.imgInstAboutOn);
   EXPECT_EQ(u.fake.windowing.ModalCount(), 2);  // the language dialog, the credits
   EXPECT_EQ(u.fake.calls->Mutations(), 0);
@@ -180,8 +181,7 @@ TEST(Rights, UnfinishedWorkWaitsForTheRightsItNeeds) {
   App refused(fake.platform);
   testing::AnswerLanguageDialog(fake);
   StartUp(refused);
-  ASSERT_EQ(fake.process.ElevatedStarts(),
-            std::vector<std::string>{"/TOLMARIN-ELEVATED=RECOVER"});
+  ASSERT_EQ(fake.process.ElevatedStarts(), std::vector<std::string>{"/TOLMARIN-ELEVATED=RECOVER"});
   ASSERT_EQ(fake.messageBoxes.Shown().size(), boxes + 1);
   EXPECT_EQ(fake.messageBoxes.Shown().back().text,
             "Work of the program on Durirezo Orvanne was interrupted and is not finished yet. "
