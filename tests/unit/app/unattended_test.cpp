@@ -229,6 +229,25 @@ TEST(Unattended, ArgumentsItCannotUseAndASecondCopyChangeNothing) {
   }
 }
 
+// With a window, /LOG writes down what was shown and what the user
+// answered: here the system list's uninstall, declined.
+TEST(Unattended, AWindowedRunLogsEveryBoxWithTheUsersAnswer) {
+  Machine m;
+  m.StartInstalled();
+  const auto registry = m.fake.registry.Snapshot();
+  m.fake.messageBoxes.QueueAnswer(platform::mb::kAnswerNo);
+  EXPECT_EQ(m.Run("/UNINSTALL /LOG=C:\\run.log /INSTALLDIRD:\\Pkg"), ec::kDeclined);
+  EXPECT_EQ(m.LogLines(), (std::vector<std::string>{
+                              "Durirezo Orvanne V1.00, started with: /UNINSTALL /LOG=C:\\run.log "
+                              "/INSTALLDIRD:\\Pkg",
+                              "Begins: uninstall.",
+                              "m27: m27 ? (answered: No)",
+                              "Ends: uninstall, declined or stopped by the user.",
+                              "The program ends with exit code 1602.",
+                          }));
+  EXPECT_SAME_SNAPSHOT(m.fake.registry.Snapshot(), registry);
+}
+
 // A start without administrator rights hands the whole run to a copy of
 // its own that has them: one prompt, and a refusal changes nothing.
 TEST(Unattended, WithoutRightsTheRunIsHandedToACopyWithThem) {
