@@ -1,7 +1,10 @@
 #include "app/commands.h"
 
+#include <optional>
+
 #include "app/handover.h"
 #include "app/startup.h"
+#include "files/failure_reason.h"
 #include "install/install_command.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
@@ -65,12 +68,27 @@ void AfterInstall(App& app, install::InstallEnd end) {
   }
 }
 
+// A value of the installation record that may be missing. One that is there
+// but cannot be read is told, titled `title`, and the command goes no further.
+bool ReadRecordValue(App& app, const lang::Wording& words, const char* name,
+                     const std::string& title, std::string& text) {
+  const platform::Status read = registry::RegReadOptionalString(
+      app.platform.registry, platform::kHkeyLocalMachine, product::kRecordKey, name, text);
+  if (read == platform::status::kOk) return true;
+  app.platform.messageBoxes.Show(
+      words.Say(texts::Text::kValueNotRead,
+                {name, product::kRecordKey, files::FailureReason(read, words.Language())}),
+      platform::mb::kStopOk, title);
+  return false;
+}
+
 seasons::SeasonEnd RunSeason(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
   copy::CommandRun run{app.platform, app.frmMain(), words};
   std::string log;
-  registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine, product::kRecordKey,
-                          "InstallLog", log);
+  if (!ReadRecordValue(app, words, "InstallLog", words.Message(24), log)) {
+    return seasons::SeasonEnd::kNotStarted;
+  }
   return seasons::InstallASeason(run, app.state, app.state.InstallFolder, log, app.state, asking);
 }
 
@@ -85,21 +103,22 @@ std::uint32_t ExitCodeOf(seasons::SeasonEnd end) {
   }
 }
 
-uninstall::UninstallEnd RunUninstall(App& app, copy::Asking asking) {
+// Nothing when the record could not be read (told).
+std::optional<uninstall::UninstallEnd> RunUninstall(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
   copy::CommandRun run{app.platform, app.frmMain(), words};
   uninstall::RecordedLog recorded;
   for (const auto& [name, value] :
        {std::pair{"InstallLog", &recorded.path}, std::pair{"InstallLogDigest", &recorded.digest}}) {
-    registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine, product::kRecordKey,
-                            name, *value);
+    if (!ReadRecordValue(app, words, name, words.Message(27), *value)) return std::nullopt;
   }
   recorded.program = app.platform.process.ProgramPath();
   return uninstall::UninstallScenery(run, app.state, recorded, asking);
 }
 
-std::uint32_t ExitCodeOf(uninstall::UninstallEnd end) {
-  switch (end) {
+std::uint32_t ExitCodeOf(std::optional<uninstall::UninstallEnd> end) {
+  if (!end) return ec::kFailed;
+  switch (*end) {
     case uninstall::UninstallEnd::kRemoved:
       return ec::kDone;
     case uninstall::UninstallEnd::kDeclined:
@@ -175,9 +194,16 @@ std::uint32_t UninstallScenery(App& app) {
   std::uint32_t code = ec::kDeclined;
   if (app.ChangesHere()) {
     LogChangeBegins(app, Change::kUninstall);
-    code = ExitCodeOf(RunUninstall(app, copy::Asking::kAsk));
+    const std::optional<uninstall::UninstallEnd> end = RunUninstall(app, copy::Asking::kAsk);
+    code = ExitCodeOf(end);
     LogChangeEnd(app, Change::kUninstall, code);
-  } else if (RunUninstall(app, copy::Asking::kOnlyAsk) == uninstall::UninstallEnd::kConfirmed) {
+    // A record that could not be read leaves the program as it was.
+    if (!end) return code;
+  } else if (const std::optional<uninstall::UninstallEnd> asked =
+                 RunUninstall(app, copy::Asking::kOnlyAsk);
+             !asked) {
+    return ec::kFailed;
+  } else if (*asked == uninstall::UninstallEnd::kConfirmed) {
     const HandOver handed = HandOverChange(app, Change::kUninstall);
     if (handed.status == platform::status::kOk) {
       code = handed.exitCode;

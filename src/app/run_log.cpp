@@ -97,7 +97,7 @@ void RunLog::Write(const std::string& text) {
   if (!IsOpen()) return;
   const std::string line = Stamp(clock_.Today()) + " " + OneLine(text) + "\r\n";
   // Nowhere else to tell a line that is lost.
-  platform::IgnoreResult(Append(files_, path_, texts::FromCodePage1252(line)));
+  platform::IgnoreResult(Append(files_, path_, line));
 }
 
 int RunMessageBoxes::Show(const std::string& text, int style, const std::string& title) {

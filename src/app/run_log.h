@@ -29,9 +29,8 @@ class RunLog {
   bool IsOpen() const { return !path_.empty(); }
   const std::string& Path() const { return path_; }
 
-  // One event, in the program's own code page; a line break inside it
-  // becomes " | ". A line that cannot be written is lost: there is nowhere
-  // else to tell it.
+  // One event; a line break inside it becomes " | ". A line that cannot be written is lost: there
+  // is nowhere else to tell it.
   void Write(const std::string& text);
 
  private:

@@ -67,10 +67,11 @@ void HideAllPictures(ui::MainWindow& window) {
 }
 
 // Hands the unfinished work to a copy of the program with administrator
-// rights (one prompt); without them it stays for the next start.
+// rights (one prompt); without them it stays for the next start. A pointer
+// to it that cannot be read is the copy's to deal with too.
 void HandOverUnfinishedWork(App& app) {
   log::UnfinishedWork found;
-  if (!log::ReadUnfinished(app.platform.registry, found)) return;
+  if (log::ReadUnfinished(app.platform.registry, found) == platform::status::kFileNotFound) return;
   const HandOver handed = HandOverChange(app, Change::kRecover);
   if (handed.status == platform::status::kCancelled) {
     app.platform.messageBoxes.Show(

@@ -15,11 +15,4 @@ void ChangeToFolder(platform::FileSystem& files, const std::string& path) {
   platform::IgnoreResult(files.SetCurrentDrive(path.substr(0, 2)));
 }
 
-platform::Status MakeFolder(platform::FileSystem& files, const std::string& path) {
-  if (files::EntryExists(files, path)) {
-    return platform::status::kOk;
-  }
-  return files.CreateFolder(path);
-}
-
 }  // namespace tolmarin::copy

@@ -45,7 +45,7 @@ void Block(std::array<std::uint32_t, 8>& state, const unsigned char* block) {
 
 }  // namespace
 
-std::string Sha256Hex(std::string_view bytes) {
+std::string Sha256(std::string_view bytes) {
   std::array<std::uint32_t, 8> state = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                         0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
   std::size_t whole = bytes.size() / 64 * 64;
@@ -60,12 +60,36 @@ std::string Sha256Hex(std::string_view bytes) {
   for (std::size_t at = 0; at < tail.size(); at += 64) {
     Block(state, reinterpret_cast<const unsigned char*>(tail.data()) + at);
   }
+  std::string digest;
+  for (std::uint32_t word : state) {
+    for (int i = 3; i >= 0; --i) digest += static_cast<char>(word >> (8 * i));
+  }
+  return digest;
+}
+
+std::string Hex(std::string_view bytes) {
   static const char kDigits[] = "0123456789abcdef";
   std::string hex;
-  for (std::uint32_t word : state) {
-    for (int i = 7; i >= 0; --i) hex += kDigits[(word >> (4 * i)) & 0xF];
+  for (unsigned char byte : bytes) {
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 0xF];
   }
   return hex;
+}
+
+std::string Sha256Hex(std::string_view bytes) { return Hex(Sha256(bytes)); }
+
+// RFC 2104 over SHA-256, with its block of 64 bytes.
+std::string HmacSha256Hex(std::string_view key, std::string_view message) {
+  std::string block = key.size() > 64 ? Sha256(key) : std::string(key);
+  block.resize(64, '\0');
+  std::string inner(64, '\0');
+  std::string outer(64, '\0');
+  for (std::size_t i = 0; i < 64; ++i) {
+    inner[i] = static_cast<char>(block[i] ^ 0x36);
+    outer[i] = static_cast<char>(block[i] ^ 0x5c);
+  }
+  return Hex(Sha256(outer + Sha256(inner.append(message))));
 }
 
 }  // namespace tolmarin::files

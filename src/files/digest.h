@@ -9,5 +9,10 @@
 namespace tolmarin::files {
 
 std::string Sha256Hex(std::string_view bytes);
+// The 32 bytes themselves.
+std::string Sha256(std::string_view bytes);
+// HMAC-SHA-256 of `message` under `key`: only who holds the key can make it.
+std::string HmacSha256Hex(std::string_view key, std::string_view message);
+std::string Hex(std::string_view bytes);
 
 }  // namespace tolmarin::files

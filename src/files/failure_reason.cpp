@@ -1,5 +1,6 @@
 #include "files/failure_reason.h"
 
+#include "files/checked_files.h"
 #include "files/file_helpers.h"
 #include "texts/program_texts.h"
 
@@ -39,6 +40,8 @@ std::string FailureReason(platform::Status status, int language) {
       return say(Text::kReasonNotAProgram);
     case kThroughLink:
       return say(Text::kReasonThroughLink);
+    case kNotProtected:
+      return say(Text::kReasonNotProtected);
     default:
       return texts::ProgramText(Text::kReasonSystemError, language, {std::to_string(status)});
   }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "files/checked_files.h"
+
 namespace tolmarin::files {
 
 namespace st = platform::status;
@@ -70,10 +72,33 @@ platform::Status ReadWholeFile(platform::FileSystem& files, const std::string& p
   return st::kOk;
 }
 
+platform::Status ReadAll(platform::BinaryFile& file, std::string& contents) {
+  contents.clear();
+  std::uint32_t length = 0;
+  if (platform::Status status = file.Length(length); status != st::kOk) return status;
+  if (platform::Status status = file.Seek(0); status != st::kOk) return status;
+  contents.resize(length);
+  std::uint32_t total = 0;
+  while (total < contents.size()) {
+    std::uint32_t done = 0;
+    const auto wanted = static_cast<std::uint32_t>(contents.size()) - total;
+    if (platform::Status status = file.Read(contents.data() + total, wanted, done);
+        status != st::kOk) {
+      contents.resize(total);
+      return status;
+    }
+    if (done == 0) break;
+    total += done;
+  }
+  contents.resize(total);
+  return st::kOk;
+}
+
 platform::Status WriteNewFile(platform::FileSystem& files, const std::string& path,
-                              const std::string& bytes) {
+                              const std::string& bytes,
+                              std::unique_ptr<platform::BinaryFile>* keep) {
   std::unique_ptr<platform::BinaryFile> file;
-  if (platform::Status status = files.Open(path, platform::OpenMode::kCreateNew, file);
+  if (platform::Status status = CreateNewFileAt(files, path, platform::Access::kInherited, file);
       status != st::kOk) {
     return status;
   }
@@ -82,14 +107,15 @@ platform::Status WriteNewFile(platform::FileSystem& files, const std::string& pa
   platform::Status status = file->Write(bytes.data(), size, done);
   if (status == st::kOk && done != size) status = st::kHandleDiskFull;
   if (status == st::kOk) status = file->Flush();
-  if (status == st::kOk) status = file->Close();
+  if (status == st::kOk && keep == nullptr) status = file->Close();
   if (status != st::kOk) {
-    file.reset();
     // The write's failure is what counts; a file left behind carries its
     // name in the log, which the undo removes.
-    platform::IgnoreResult(files.DeleteFile(path));
+    platform::IgnoreResult(file->Delete());
+    return status;
   }
-  return status;
+  if (keep != nullptr) *keep = std::move(file);
+  return st::kOk;
 }
 
 std::string UnguessableName(platform::Random& random, const std::string& prefix,

@@ -3,6 +3,7 @@
 // every appended part carries its own separators.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/file_system.h"
@@ -26,6 +27,9 @@ platform::Status LookUp(platform::FileSystem& files, const std::string& path, bo
 bool PlainFileExists(platform::FileSystem& files, const std::string& path);
 bool FolderExists(platform::FileSystem& files, const std::string& path);
 
+// Reads the whole of an open file, from its start, into `contents`.
+platform::Status ReadAll(platform::BinaryFile& file, std::string& contents);
+
 // Reads the whole file into `contents`. On a failure `contents` holds what
 // was read before it; `contents` is never longer than `limit` (a longer file
 // is read up to `limit` bytes and reported by `length`, its true size).
@@ -42,9 +46,12 @@ inline constexpr platform::Status kThroughLink = 681;
 std::string UnguessableName(platform::Random& random, const std::string& prefix,
                             const std::string& suffix);
 
-// A new file with `bytes`, or none: a file it made and could not fill goes.
-// Nothing may be at `path` (kFileExists), a link included.
+// A new file with `bytes`, on the disk when this returns, or none: a file
+// it made and could not fill goes. Nothing may be at `path` (kFileExists),
+// a link included, and the file is checked to have landed there. With
+// `keep`, the file stays open there for what comes next.
 platform::Status WriteNewFile(platform::FileSystem& files, const std::string& path,
-                              const std::string& bytes);
+                              const std::string& bytes,
+                              std::unique_ptr<platform::BinaryFile>* keep = nullptr);
 
 }  // namespace tolmarin::files

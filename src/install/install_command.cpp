@@ -45,8 +45,12 @@ struct Stop {
 // the new list in its place through the log.
 Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
   const int language = run.wording.Language();
+  sl::SceneryArea entry;
+  if (!EntryForList(run.platform.files, target.SceneryEntry, entry)) {
+    return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
+  }
   switch (sl::RegisterSceneryArea(run.platform, language, target.SceneryListPath,
-                                  target.SceneryList, target.SceneryEntry)) {
+                                  target.SceneryList, entry)) {
     case sl::ListOutcome::kDone:
       break;
     case sl::ListOutcome::kNoFile:
@@ -91,7 +95,7 @@ ui::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& installFo
   const std::string folder = copy::UninstallerFolder(installFolder);
   ui::CopyOutcome outcome =
       ui::RunCopyStep(run.platform.messageBoxes, run.wording.Say(Text::kStepCreateFolder, {folder}),
-                      [&] { return run.work.MakeFolder(folder); });
+                      [&] { return run.work.MakeFolder(folder, platform::Access::kPrivate); });
   if (!outcome.completed) return outcome;
   std::vector<std::pair<std::string, std::string>> copies = {
       {run.platform.process.ProgramPath(), folder + "\\tolmarin.exe"}};
@@ -204,6 +208,14 @@ InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
   if (run.window.NoSpaceShown()) {
     boxes.Show(words.Message(12) + " " + target.InstallFolder + "\r" + words.Message(13), kStopOk,
                title);
+    return InstallEnd::kNotStarted;
+  }
+  // The simulator reads the folder's name from its scenery list, in the
+  // system's ANSI code page: a name with letters outside it could never
+  // be found.
+  PrepareSceneryEntry(target);
+  if (sl::SceneryArea inList; !EntryForList(run.platform.files, target.SceneryEntry, inList)) {
+    boxes.Show(words.Say(Text::kFolderNotInCodePage, {target.InstallFolder}), kStopOk, title);
     return InstallEnd::kNotStarted;
   }
   if (season == 0) seasons::GetSystemSeason(run.platform.clock, season);

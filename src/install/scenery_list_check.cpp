@@ -5,15 +5,31 @@
 
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_format.h"
+#include "texts/program_texts.h"
 
 namespace tolmarin::install {
 
 namespace sl = scenerylist;
 
+bool EntryForList(platform::FileSystem& files, const sl::SceneryArea& entry,
+                  sl::SceneryArea& inList) {
+  inList = entry;
+  return files.ToAnsiCodePage(entry.path, inList.path) == platform::status::kOk &&
+         files.ToAnsiCodePage(entry.title, inList.title) == platform::status::kOk;
+}
+
 sl::ListOutcome CheckSceneryListTakesEntry(platform::Platform& platform, int language,
                                            const std::string& path, sl::SceneryList& list,
-                                           const sl::SceneryArea& entry) {
+                                           const sl::SceneryArea& utf8Entry) {
   if (!sl::SceneryListExists(platform.files, path)) return sl::ListOutcome::kNoFile;
+  sl::SceneryArea entry;
+  if (!EntryForList(platform.files, utf8Entry, entry)) {
+    const std::string folder = utf8Entry.path.substr(0, utf8Entry.path.rfind('\\'));
+    platform.messageBoxes.Show(
+        texts::ProgramText(texts::Text::kFolderNotInCodePage, language, {folder}),
+        platform::mb::kStopOk, texts::ProgramText(texts::Text::kListTitle, language));
+    return sl::ListOutcome::kRefused;
+  }
   if (sl::ListOutcome read = sl::ReadSceneryList(platform, language, path, list);
       read != sl::ListOutcome::kDone) {
     return read;

@@ -11,9 +11,17 @@
 
 namespace tolmarin::install {
 
+// This scenery's entry as the list holds it: its path in the system's ANSI
+// code page, the one the simulator reads the list in. False when a
+// character of the path has no form there.
+bool EntryForList(platform::FileSystem& files, const scenerylist::SceneryArea& entry,
+                  scenerylist::SceneryArea& inList);
+
 // Reads the list file into `list` and tries the entry on a copy of it.
+// `entry` is in UTF-8, as the program has it (EntryForList is applied here).
 // kRefused, after telling the user in `language`, when the file cannot be read, has no
-// room for the entry or could not be written with it; nothing is written.
+// room for the entry, the entry has no form in the list or the list could
+// not be written with it; nothing is written.
 scenerylist::ListOutcome CheckSceneryListTakesEntry(platform::Platform& platform, int language,
                                                     const std::string& path,
                                                     scenerylist::SceneryList& list,

@@ -7,6 +7,7 @@
 #include "files/file_helpers.h"
 #include "lang/leading_number.h"
 #include "platform/letter_case.h"
+#include "platform/unicode.h"
 
 namespace tolmarin::lang {
 
@@ -55,7 +56,8 @@ void ApplyLanguageLine(std::string_view line, int language, LanguageTexts& texts
 
 void ReadLanguageFile(platform::FileSystem& files, const std::string& path, int language,
                       LanguageTexts& texts) {
-  const std::string contents = ReadWholeFile(files, path);
+  const std::string contents =
+      platform::Utf8FromCodePage(ReadWholeFile(files, path), platform::kCodePage1252);
   // Lines end with CR LF; a lone CR or LF ends a line too.
   std::size_t start = 0;
   while (start < contents.size()) {

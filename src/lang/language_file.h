@@ -14,8 +14,9 @@ namespace tolmarin::lang {
 // 1..100, or that holds no space, cannot be stored and is skipped.
 void ApplyLanguageLine(std::string_view line, int language, LanguageTexts& texts);
 
-// Reads a whole file line by line. A file that cannot be opened or read
-// raises files::FileFailure.
+// Reads a whole file line by line. The files are written in code page 1252,
+// whatever the system's; their texts are kept in UTF-8. A file that cannot
+// be opened or read raises files::FileFailure.
 void ReadLanguageFile(platform::FileSystem& files, const std::string& path, int language,
                       LanguageTexts& texts);
 

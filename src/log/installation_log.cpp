@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "files/checked_files.h"
 #include "files/digest.h"
 #include "files/file_helpers.h"
 
@@ -12,8 +13,6 @@ namespace tolmarin::log {
 namespace {
 
 namespace st = platform::status;
-
-constexpr std::string_view kFirstLine = "tolmarin-log 1";
 
 struct KindName {
   LogKind kind;
@@ -168,98 +167,189 @@ bool WorkFromName(const std::string& name, WorkKind& work) {
   return false;
 }
 
-std::string FormatLogLine(const LogEntry& entry) {
-  std::string line;
+namespace {
+
+constexpr std::string_view kHeaderV1 = "tolmarin-log 1";
+constexpr std::string_view kHeaderV2 = "tolmarin-log 2";
+
+const char* NameOfKind(LogKind kind) {
   for (const KindName& known : kKindNames) {
-    if (known.kind == entry.kind) line = known.name;
+    if (known.kind == kind) return known.name;
   }
-  for (const std::string& field : entry.fields) line += "\t" + field;
-  return line + "\r\n";
+  return "";
 }
 
-bool ParseLog(const std::string& contents, std::vector<LogEntry>& entries) {
-  entries.clear();
+// What a line's hash covers: the installation, the line's number, its text.
+std::string Mark(const std::string& key, const std::string& id, int number, std::string_view text) {
+  std::string message = id;
+  message += '\t';
+  message += std::to_string(number);
+  message += '\t';
+  message += text;
+  return files::HmacSha256Hex(key, message);
+}
+
+// The lines of `contents`: each complete line without its CR LF, and where
+// the next one starts. A last line without its line break is left out.
+struct Line {
+  std::string_view text;
+  std::uint32_t end;
+};
+
+std::vector<Line> CompleteLines(const std::string& contents) {
+  std::vector<Line> lines;
   std::size_t start = 0;
-  bool first = true;
   while (start < contents.size()) {
     const std::size_t end = contents.find('\n', start);
     if (end == std::string::npos) break;  // cut short: the change it names was never made
     std::string_view line(contents.data() + start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back({line, static_cast<std::uint32_t>(end + 1)});
     start = end + 1;
-    if (first) {
-      if (line != kFirstLine) return false;
-      first = false;
-      continue;
-    }
-    LogEntry entry;
-    // A line the program did not write whole (a cut that a later line then
-    // closed) names no change of its own.
-    if (ParseLine(line, entry)) entries.push_back(std::move(entry));
   }
-  return !first;
+  return lines;
 }
 
-std::string CommittedDigest(const std::string& contents) {
-  const std::string last = "\ncommit\r\n";
-  const std::size_t commit = contents.rfind(last);
-  if (commit == std::string::npos) return {};
-  return files::Sha256Hex(std::string_view(contents).substr(0, commit + last.size()));
+bool ParseNumber(std::string_view text, int& number) {
+  if (text.empty() || text.size() > 9) return false;
+  number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FormatLogLine(const LogEntry& entry, int number, const std::string& id,
+                          const std::string& key) {
+  std::string text = std::to_string(number) + "\t" + NameOfKind(entry.kind);
+  for (const std::string& field : entry.fields) text += "\t" + field;
+  const std::string mark = Mark(key, id, number, text);
+  return text + "\t" + mark + "\r\n";
+}
+
+std::string FormatLogHeader(const std::string& id, const std::string& key) {
+  std::string text = std::string(kHeaderV2) + "\t" + id;
+  const std::string mark = Mark(key, id, 0, text);
+  return text + "\t" + mark + "\r\n";
+}
+
+ParsedLog ParseLog(const std::string& contents, const LogKeyLookup& keyOf) {
+  const std::vector<Line> lines = CompleteLines(contents);
+  ParsedLog parsed;
+  if (lines.empty()) return parsed;
+  if (lines[0].text == kHeaderV1) {
+    // An earlier version's log: its lines carry no mark to trust them by.
+    parsed.version = 1;
+    parsed.untrustedLine = 2;
+    return parsed;
+  }
+  // The first line names the installation and is marked like the others.
+  const std::vector<std::string> header = SplitTabs(lines[0].text);
+  if (header.size() != 3 || header[0] != kHeaderV2 || header[1].empty()) return parsed;
+  parsed.version = 2;
+  parsed.id = header[1];
+  std::string key;
+  if (keyOf(parsed.id, key) != platform::status::kOk ||
+      Mark(key, parsed.id, 0, lines[0].text.substr(0, lines[0].text.rfind('\t'))) != header[2]) {
+    parsed.untrustedLine = 1;
+    return parsed;
+  }
+  parsed.trustedEnd = lines[0].end;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string_view text = lines[i].text;
+    const std::size_t tab = text.rfind('\t');
+    const std::string_view body = tab == std::string_view::npos ? text : text.substr(0, tab);
+    const std::string_view mark = tab == std::string_view::npos ? "" : text.substr(tab + 1);
+    int number = 0;
+    LogEntry entry;
+    const std::size_t first = body.find('\t');
+    const bool ours = tab != std::string_view::npos && first != std::string_view::npos &&
+                      ParseNumber(body.substr(0, first), number) && number == static_cast<int>(i) &&
+                      Mark(key, parsed.id, number, body) == mark &&
+                      ParseLine(body.substr(first + 1), entry);
+    if (!ours) {
+      parsed.untrustedLine = static_cast<int>(i) + 1;
+      break;
+    }
+    entry.line = static_cast<int>(i) + 1;
+    parsed.entries.push_back(std::move(entry));
+    parsed.trustedEnd = lines[i].end;
+  }
+  return parsed;
 }
 
 platform::Status LogWriter::Create(platform::FileSystem& files, const std::string& path,
+                                   const std::string& id, const std::string& key,
                                    std::unique_ptr<LogWriter>& writer) {
   std::unique_ptr<platform::BinaryFile> file;
-  if (platform::Status status = files.Open(path, platform::OpenMode::kCreateNew, file);
+  if (platform::Status status =
+          files::CreateNewFileAt(files, path, platform::Access::kPrivate, file);
       status != st::kOk) {
     return status;
   }
-  writer.reset(new LogWriter(path, std::move(file), 0));
-  if (platform::Status status = writer->Write(std::string(kFirstLine) + "\r\n");
-      status != st::kOk) {
+  writer.reset(new LogWriter(path, std::move(file), 0, id, key, 1));
+  if (platform::Status status = writer->Write(FormatLogHeader(id, key)); status != st::kOk) {
+    platform::IgnoreResult(writer->file_->Delete());  // made just now, it holds nothing
     writer.reset();
-    platform::IgnoreResult(files.DeleteFile(path));  // made just now, it holds nothing
     return status;
   }
   return st::kOk;
 }
 
 platform::Status LogWriter::Reopen(platform::FileSystem& files, const std::string& path,
-                                   std::unique_ptr<LogWriter>& writer) {
-  std::string contents;
-  std::uint32_t length = 0;
-  if (platform::Status status = files::ReadWholeFile(files, path, contents, length);
-      status != st::kOk) {
-    return status;
-  }
+                                   const LogKeyLookup& keyOf, std::unique_ptr<LogWriter>& writer) {
   std::unique_ptr<platform::BinaryFile> file;
   if (platform::Status status = files.Open(path, platform::OpenMode::kReadWrite, file);
       status != st::kOk) {
     return status;
   }
-  writer.reset(new LogWriter(path, std::move(file), length));
-  writer->broken_ = !contents.empty() && contents.back() != '\n';
+  if (platform::Status status = files::CheckWhereNamed(files, *file, path); status != st::kOk) {
+    return status;
+  }
+  if (platform::Status status = files::CheckProtected(*file); status != st::kOk) return status;
+  std::string contents;
+  if (platform::Status status = files::ReadAll(*file, contents); status != st::kOk) return status;
+  const ParsedLog parsed = ParseLog(contents, keyOf);
+  if (parsed.version != 2 || parsed.untrustedLine != 0) return kLogNotTrusted;
+  std::string key;
+  if (keyOf(parsed.id, key) != st::kOk) return kLogNotTrusted;
+  // A last line cut short goes: the line that follows must start a line.
+  if (parsed.trustedEnd != contents.size()) {
+    if (platform::Status status = file->Truncate(parsed.trustedEnd); status != st::kOk)
+      return status;
+  }
+  writer.reset(new LogWriter(path, std::move(file), parsed.trustedEnd, parsed.id, key,
+                             static_cast<int>(parsed.entries.size()) + 1));
   return st::kOk;
 }
 
 platform::Status LogWriter::Write(const std::string& line) {
-  // After a write that failed part-way, the next line starts on a line of
-  // its own, so that the broken one cannot swallow it.
-  const std::string text = broken_ ? "\r\n" + line : line;
+  // A write that failed part-way left part of its line: it goes first, so
+  // that no line follows one the reading would stop at.
+  if (broken_) {
+    if (platform::Status status = file_->Truncate(end_); status != st::kOk) return status;
+    broken_ = false;
+  }
   if (platform::Status status = file_->Seek(end_); status != st::kOk) return status;
   std::uint32_t done = 0;
-  const auto size = static_cast<std::uint32_t>(text.size());
-  const platform::Status status = file_->Write(text.data(), size, done);
-  end_ += done;
+  const auto size = static_cast<std::uint32_t>(line.size());
+  const platform::Status status = file_->Write(line.data(), size, done);
   if (status == st::kOk && done == size) {
-    broken_ = false;
+    end_ += done;
     return st::kOk;
   }
-  broken_ = broken_ || done > 0;
+  broken_ = done > 0 || status != st::kOk;
   return status != st::kOk ? status : st::kHandleDiskFull;
 }
 
-platform::Status LogWriter::Append(const LogEntry& entry) { return Write(FormatLogLine(entry)); }
+platform::Status LogWriter::Append(const LogEntry& entry) {
+  const platform::Status status = Write(FormatLogLine(entry, next_, id_, key_));
+  if (status == st::kOk) ++next_;
+  return status;
+}
 
 platform::Status LogWriter::Flush() { return file_->Flush(); }
 

@@ -4,10 +4,22 @@
 // failed or interrupted change is undone from, and what the uninstall
 // removes and puts back.
 //
+// The log sits in a folder others may write into, and the program acts on
+// it as an administrator, so a line counts only if the program wrote it:
+// every line carries its number and a keyed hash (HMAC-SHA-256) of the
+// installation's id, its number and its text, under a key only
+// administrators can read (log_keys.h). Reading stops at the first line
+// whose number or hash is not right: nothing from there on is acted on.
+// The log itself is made with an access list that lets only administrators
+// change it.
+//
 // One entry a line, its fields separated by tabs (a Windows path holds
 // neither tabs nor line breaks), each line ended by CR LF:
 //
-//   tolmarin-log 1                          the first line
+//   tolmarin-log 2 <id> <hash>              the first line (number 0): the
+//                                           installation the log belongs to
+//   <n> <kind> <fields...> <hash>           every other line, numbered on
+//                                           from 1; the kinds:
 //   begin  install <language> <scenery folder> <simulator folder>
 //          <package folder> made|there      an install starts (it makes the
 //                                           scenery folder, or finds it there)
@@ -28,10 +40,12 @@
 //   undone                                  the work was undone
 //
 // A last line without its line break was cut short when the program
-// stopped; it is not read.
+// stopped; it is not read. A log of the earlier form ("tolmarin-log 1", no
+// numbers, no hashes) has no line the program can trust.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,9 +76,28 @@ enum class WorkKind { kInstall, kSeason, kUninstall };
 struct LogEntry {
   LogKind kind = LogKind::kFile;
   std::vector<std::string> fields;  // as the line gives them, after the kind
+  int line = 0;                     // its number in the log, when it was read from one
 
-  bool operator==(const LogEntry&) const = default;
+  bool operator==(const LogEntry& other) const {
+    return kind == other.kind && fields == other.fields;
+  }
 };
+
+// What a log holds that the program can trust.
+struct ParsedLog {
+  int version = 0;  // 2; 1 for an earlier version's; 0 when the text is no log at all
+  std::string id;   // the installation the log belongs to (version 2)
+  // Every complete line of the program's, in order, up to the first that is not.
+  std::vector<LogEntry> entries;
+  // The number of the first complete line the program did not write, a
+  // line out of order included (0: none). Nothing from there on counts.
+  int untrustedLine = 0;
+  std::uint32_t trustedEnd = 0;  // the byte just after the last line that counts
+};
+
+// The key that marks the lines of the installation `id`: kOk with the key,
+// or why there is none to trust.
+using LogKeyLookup = std::function<platform::Status(const std::string& id, std::string& key)>;
 
 // A registry value as it was before a change: absent, or its type and bytes.
 struct OldValue {
@@ -84,46 +117,63 @@ std::uint32_t AttributesOf(const std::string& text);
 const char* WorkName(WorkKind work);
 bool WorkFromName(const std::string& name, WorkKind& work);
 
-// One line, with its CR LF.
-std::string FormatLogLine(const LogEntry& entry);
+// Line `number` of the installation `id` with its CR LF, marked with `key`.
+std::string FormatLogLine(const LogEntry& entry, int number, const std::string& id,
+                          const std::string& key);
+// The first line of a log of the installation `id`.
+std::string FormatLogHeader(const std::string& id, const std::string& key);
 
-// Every complete line after the first; false when the file is not a log.
-bool ParseLog(const std::string& contents, std::vector<LogEntry>& entries);
+// Reads a log: its lines count up to the first that is not the program's;
+// `keyOf` gives the key of the log's installation (a log whose key cannot
+// be had keeps no line).
+ParsedLog ParseLog(const std::string& contents, const LogKeyLookup& keyOf);
 
-// The SHA-256 of the log as its last completed work left it: up to the end
-// of its last "commit" line; empty when no work in it completed. The record
-// keeps it, so that an uninstall acts only on a log nobody changed since.
-std::string CommittedDigest(const std::string& contents);
+// ERROR_DATA_CHECKSUM_ERROR: a log holds lines the program did not write.
+inline constexpr platform::Status kLogNotTrusted = 323;
 
 // A log open for appending. Every Append reaches the system before it
 // returns (the system's file cache keeps it if the program is killed);
-// Flush pushes it to the disk, at the end of each phase of the work.
+// Flush pushes it to the disk.
 class LogWriter {
  public:
-  // Makes a new log at `path`, which must not exist (never opened if it
-  // does: the name cannot be prepared in advance, and a link there is not
-  // written through).
+  // Makes a new log of the installation `id` at `path`, which must not
+  // exist (never opened if it does: the name cannot be prepared in
+  // advance, and a link there is not written through), with an access list
+  // that lets only administrators change it.
   static platform::Status Create(platform::FileSystem& files, const std::string& path,
+                                 const std::string& id, const std::string& key,
                                  std::unique_ptr<LogWriter>& writer);
-  // Opens an existing log to add to it. A line cut short at its end is
-  // closed first, so that the next line starts on its own.
+  // Opens an existing log to add to it; it must be where its name says and
+  // protected as it was made. A line cut short at its end is taken off;
+  // a log with lines the program did not write is not added to
+  // (kLogNotTrusted), as nothing after them would count.
   static platform::Status Reopen(platform::FileSystem& files, const std::string& path,
-                                 std::unique_ptr<LogWriter>& writer);
+                                 const LogKeyLookup& keyOf, std::unique_ptr<LogWriter>& writer);
 
   platform::Status Append(const LogEntry& entry);
   platform::Status Flush();
   platform::Status Close();
   const std::string& Path() const { return path_; }
+  const std::string& Id() const { return id_; }
 
  private:
-  LogWriter(std::string path, std::unique_ptr<platform::BinaryFile> file, std::uint32_t end)
-      : path_(std::move(path)), file_(std::move(file)), end_(end) {}
+  LogWriter(std::string path, std::unique_ptr<platform::BinaryFile> file, std::uint32_t end,
+            std::string id, std::string key, int next)
+      : path_(std::move(path)),
+        file_(std::move(file)),
+        end_(end),
+        id_(std::move(id)),
+        key_(std::move(key)),
+        next_(next) {}
   platform::Status Write(const std::string& text);
 
   std::string path_;
   std::unique_ptr<platform::BinaryFile> file_;
-  std::uint32_t end_;
-  bool broken_ = false;  // the last write stopped part-way through its line
+  std::uint32_t end_;  // the end of the last whole line
+  std::string id_;
+  std::string key_;
+  int next_;             // the number of the next line
+  bool broken_ = false;  // the last write stopped part-way: its part goes first
 };
 
 }  // namespace tolmarin::log

@@ -1,5 +1,6 @@
 #include "log/logged_work.h"
 
+#include "files/checked_files.h"
 #include "files/digest.h"
 #include "files/file_helpers.h"
 #include "log/patch_file.h"
@@ -16,11 +17,6 @@ using platform::Status;
 // ERROR_NOT_SAME_DEVICE: a move to another drive.
 constexpr Status kNotSameDevice = 17;
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('\\');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 }  // namespace
 
 LoggedWork::LoggedWork(platform::Platform& platform, std::unique_ptr<LogWriter> log,
@@ -31,23 +27,26 @@ Status LoggedWork::Log(LogKind kind, std::vector<std::string> fields) {
   return log_->Append(LogEntry{kind, std::move(fields)});
 }
 
-Status LoggedWork::MakeFolder(const std::string& path) {
-  if (files::EntryExists(platform_.files, path)) {
+Status LoggedWork::MakeFolder(const std::string& path, platform::Access access) {
+  platform::FileSystem& files = platform_.files;
+  if (files::EntryExists(files, path)) {
     // A folder that is there is written into, but never through a link.
-    std::string link;
-    if (Status status = platform_.files.FindLink(path, link); status != st::kOk) return status;
-    return link.empty() ? st::kOk : files::kThroughLink;
+    std::unique_ptr<platform::FileEntry> there;
+    return files::OpenWhereNamed(files, path, there);
   }
   if (Status status = Log(LogKind::kFolder, {path}); status != st::kOk) return status;
-  return platform_.files.CreateFolder(path);
+  return files::CreateFolderAt(files, path, access);
 }
 
+// The work's own backup folder, which only administrators may change: what
+// is kept there comes back over the user's files.
 Status LoggedWork::BackupFolder(std::string& folder) {
   while (backupFolder_.empty()) {
     const std::string name =
         backupParent_ + "\\" + files::UnguessableName(platform_.random, "tolmarin-", ".bak");
     if (Status status = Log(LogKind::kFolder, {name}); status != st::kOk) return status;
-    const Status made = platform_.files.CreateFolder(name);
+    backupFolders_.push_back(name);
+    const Status made = files::CreateFolderAt(platform_.files, name, platform::Access::kPrivate);
     if (made == st::kOk) {
       backupFolder_ = name;
     } else if (made != st::kAlreadyExists && made != st::kFileExists) {
@@ -66,9 +65,9 @@ Status LoggedWork::NextBackup(std::string& backup) {
   return st::kOk;
 }
 
-// A copy of the file is kept in the backup folder; the file itself stays.
-// A file already kept aside by this work (a step that is tried again) keeps
-// its first copy.
+// A copy of the file is kept in the backup folder, on the disk before the
+// line that says it is complete; the file itself stays. A file already kept
+// aside by this work (a step that is tried again) keeps its first copy.
 Status LoggedWork::CopyAside(const std::string& path, std::uint32_t attributes) {
   const std::string key = platform::AsciiUpper(path);
   if (auto kept = copiedAside_.find(key);
@@ -81,7 +80,10 @@ Status LoggedWork::CopyAside(const std::string& path, std::uint32_t attributes) 
       status != st::kOk) {
     return status;
   }
-  if (Status status = platform_.files.CopyFileNew(path, backup); status != st::kOk) return status;
+  if (Status status = files::CopyToNewFile(platform_.files, path, backup, attributes, true);
+      status != st::kOk) {
+    return status;
+  }
   if (Status status = Log(LogKind::kCopied, {path, backup}); status != st::kOk) return status;
   copiedAside_[key] = backup;
   return st::kOk;
@@ -90,30 +92,34 @@ Status LoggedWork::CopyAside(const std::string& path, std::uint32_t attributes) 
 // The file goes into the backup folder, by a move where it can (nothing is
 // copied), by a copy from another drive.
 Status LoggedWork::PutAside(const std::string& path, std::uint32_t attributes) {
+  platform::FileSystem& files = platform_.files;
   std::string backup;
   if (Status status = NextBackup(backup); status != st::kOk) return status;
   if (Status status = Log(LogKind::kMove, {path, backup, AttributesText(attributes)});
       status != st::kOk) {
     return status;
   }
-  const Status moved = platform_.files.MoveFile(path, backup);
+  std::unique_ptr<platform::FileEntry> file;
+  if (Status status = files::OpenWhereNamed(files, path, file); status != st::kOk) return status;
+  const Status moved = files::MoveEntryTo(files, *file, backup, false);
   if (moved != kNotSameDevice) return moved;
   if (Status status = CopyAside(path, attributes); status != st::kOk) return status;
   if ((attributes & platform::attr::kReadOnly) != 0) {
-    if (Status status = platform_.files.SetAttributes(path, platform::attr::kNormal);
-        status != st::kOk) {
+    if (Status status = file->SetAttributes(platform::attr::kNormal); status != st::kOk) {
       return status;
     }
   }
-  return platform_.files.DeleteFile(path);
+  return file->Delete();
 }
 
 Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool existing) {
   platform::FileSystem& files = platform_.files;
   const std::string key = platform::AsciiUpper(to);
   if (made_.count(key) != 0) {
-    if (Status status = files.CopyFile(from, to); status != st::kOk) return status;
-    return files.SetAttributes(to, platform::attr::kNormal);
+    // This work's own copy, made by a try before: made again.
+    const Status deleted = files::DeleteFileAt(files, to);
+    if (deleted != st::kOk && deleted != st::kFileNotFound) return deleted;
+    return files::CopyToNewFile(files, from, to, platform::attr::kNormal, false);
   }
   std::uint32_t attributes = 0;
   if (existing) {
@@ -126,10 +132,10 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
   }
   if (!existing) {
     if (Status status = Log(LogKind::kFile, {to}); status != st::kOk) return status;
-    const Status copied = files.CopyFileNew(from, to);
+    const Status copied = files::CopyToNewFile(files, from, to, platform::attr::kNormal, false);
     if (copied == st::kOk) {
       made_.insert(key);
-      return files.SetAttributes(to, platform::attr::kNormal);
+      return st::kOk;
     }
     if (copied != st::kFileExists && copied != st::kAlreadyExists) return copied;
     // Something came there since the folder was looked at: not ours.
@@ -140,14 +146,14 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
     if (looked != st::kOk) return looked;
   }
   if ((attributes & platform::attr::kDirectory) != 0) return st::kAccessDenied;
-  std::string link;
-  if (Status status = files.FindLink(to, link); status != st::kOk) return status;
-  if (!link.empty()) return files::kThroughLink;
   if (Status status = PutAside(to, attributes); status != st::kOk) return status;
   if (Status status = Log(LogKind::kFile, {to}); status != st::kOk) return status;
-  if (Status status = files.CopyFileNew(from, to); status != st::kOk) return status;
+  if (Status status = files::CopyToNewFile(files, from, to, platform::attr::kNormal, false);
+      status != st::kOk) {
+    return status;
+  }
   made_.insert(key);
-  return files.SetAttributes(to, platform::attr::kNormal);
+  return st::kOk;
 }
 
 // A step tried again finds the file as the try before left it: its
@@ -157,65 +163,74 @@ std::uint32_t LoggedWork::FirstAttributes(const std::string& path, std::uint32_t
 }
 
 Status LoggedWork::ReplaceContents(const std::string& target, const std::string& bytes) {
-  platform::FileSystem& files = platform_.files;
-  std::string fresh;
-  const Status status = ReplaceContentsVia(target, bytes, fresh);
+  std::unique_ptr<platform::BinaryFile> fresh;
+  std::string name;
+  const Status status = ReplaceContentsVia(target, bytes, fresh, name);
   // A step that failed leaves nothing beside the file; it is tried afresh.
   // (Its name is in the log, so the undo finds it if it stays.)
-  if (status != st::kOk && !fresh.empty()) platform::IgnoreResult(files.DeleteFile(fresh));
+  if (status != st::kOk && fresh != nullptr) {
+    platform::IgnoreResult(files::DeleteIfStillAt(platform_.files, *fresh, name));
+  }
   return status;
 }
 
 Status LoggedWork::ReplaceContentsVia(const std::string& target, const std::string& bytes,
-                                      std::string& fresh) {
+                                      std::unique_ptr<platform::BinaryFile>& fresh,
+                                      std::string& name) {
   platform::FileSystem& files = platform_.files;
   std::uint32_t attributes = 0;
   if (Status status = files.GetAttributes(target, attributes); status != st::kOk) return status;
   attributes = FirstAttributes(target, attributes);
-  std::string name;
   if (Status status = PrepareReplacement(target, attributes, name); status != st::kOk) {
     return status;
   }
-  if (Status status = files::WriteNewFile(files, name, bytes); status != st::kOk) return status;
-  fresh = name;
-  return TakePlace(fresh, target, attributes);
+  if (Status status = files::WriteNewFile(files, name, bytes, &fresh); status != st::kOk) {
+    return status;
+  }
+  return TakePlace(*fresh, target, attributes);
 }
 
 Status LoggedWork::PrepareReplacement(const std::string& target, std::uint32_t attributes,
                                       std::string& name) {
-  std::string link;
-  if (Status status = platform_.files.FindLink(target, link); status != st::kOk) return status;
-  if (!link.empty()) return files::kThroughLink;
   if (Status status = CopyAside(target, attributes); status != st::kOk) return status;
-  name = FolderOf(target) + "\\" + files::UnguessableName(platform_.random, "tolmarin-", ".new");
+  name = files::FolderOf(target) + "\\" +
+         files::UnguessableName(platform_.random, "tolmarin-", ".new");
   return Log(LogKind::kFile, {name});
 }
 
-Status LoggedWork::TakePlace(const std::string& fresh, const std::string& target,
+// The new file, complete and on the disk, takes the target's place in one
+// step; a read-only target is made writable for it first, and the new file
+// gets the target's attributes after.
+Status LoggedWork::TakePlace(platform::BinaryFile& fresh, const std::string& target,
                              std::uint32_t attributes) {
   platform::FileSystem& files = platform_.files;
-  // A read-only file cannot be replaced; the attributes come back after.
   if ((attributes & platform::attr::kReadOnly) != 0) {
-    if (Status status = files.SetAttributes(target, platform::attr::kNormal); status != st::kOk) {
+    if (Status status = files::SetAttributesAt(files, target, platform::attr::kNormal);
+        status != st::kOk) {
       return status;
     }
   }
-  if (Status status = files.ReplaceFile(fresh, target); status != st::kOk) return status;
-  return files.SetAttributes(target, attributes);
+  if (Status status = files::MoveEntryTo(files, fresh, target, true); status != st::kOk) {
+    return status;
+  }
+  return fresh.SetAttributes(attributes);
 }
 
 Status LoggedWork::PatchInPlace(const std::string& target, const std::string& patch,
                                 std::uint32_t offset) {
-  std::string fresh;
-  const Status status = PatchVia(target, patch, offset, fresh);
-  if (status != st::kOk && !fresh.empty()) {
-    platform::IgnoreResult(platform_.files.DeleteFile(fresh));  // logged: the undo finds it
+  std::unique_ptr<platform::BinaryFile> fresh;
+  std::string name;
+  const Status status = PatchVia(target, patch, offset, fresh, name);
+  if (status != st::kOk && fresh != nullptr) {
+    // Logged: the undo finds it if it stays.
+    platform::IgnoreResult(files::DeleteIfStillAt(platform_.files, *fresh, name));
   }
   return status;
 }
 
 Status LoggedWork::PatchVia(const std::string& target, const std::string& patch,
-                            std::uint32_t offset, std::string& fresh) {
+                            std::uint32_t offset, std::unique_ptr<platform::BinaryFile>& fresh,
+                            std::string& name) {
   platform::FileSystem& files = platform_.files;
   bool targetThere = false;
   bool patchThere = false;
@@ -233,18 +248,20 @@ Status LoggedWork::PatchVia(const std::string& target, const std::string& patch,
     return st::kOk;
   }
   attributes = FirstAttributes(target, attributes);
-  std::string name;
   if (Status status = PrepareReplacement(target, attributes, name); status != st::kOk) {
     return status;
   }
-  if (Status status = files.CopyFileNew(target, name); status != st::kOk) return status;
-  fresh = name;
-  // A copy of a read-only file is read-only too, and could not be patched.
-  if (Status status = files.SetAttributes(fresh, platform::attr::kNormal); status != st::kOk) {
+  // The simulator's file, then the patch over it from `offset` on, in a new
+  // file beside it; written through its handle, and on the disk before it
+  // takes the file's place.
+  if (Status status = files::CopyToNewFile(files, target, name, platform::attr::kNormal, false,
+                                           platform::Access::kInherited, &fresh);
+      status != st::kOk) {
     return status;
   }
-  if (Status status = PatchFile(files, patch, fresh, offset); status != st::kOk) return status;
-  if (Status status = TakePlace(fresh, target, attributes); status != st::kOk) return status;
+  if (Status status = PatchOpenFile(files, patch, *fresh, offset); status != st::kOk) return status;
+  if (Status status = fresh->Flush(); status != st::kOk) return status;
+  if (Status status = TakePlace(*fresh, target, attributes); status != st::kOk) return status;
   // What the patched bytes are, so that an uninstall can tell whether they
   // are still the patch before it puts the file's own bytes back.
   std::string bytes;

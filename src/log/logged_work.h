@@ -1,6 +1,9 @@
 // Changes made with the installation log: each is written into the log
 // before it is made, and a file that was there before is kept aside first,
-// attributes included, so that the work can be undone to the byte.
+// attributes included, so that the work can be undone to the byte. Every
+// change is made through a handle checked to be where its name says
+// (files/checked_files.h), and the backups go into a folder of the work's
+// own that only administrators may change.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +26,11 @@ class LoggedWork {
   LoggedWork(platform::Platform& platform, std::unique_ptr<LogWriter> log,
              std::string backupParent);
 
-  // Makes the folder when nothing of that name exists; a folder that is
-  // there is used as it is (a file in the way fails when it is used).
-  platform::Status MakeFolder(const std::string& path);
+  // Makes the folder when nothing of that name exists, with the access list
+  // `access`; a folder that is there is used as it is (a file in the way
+  // fails when it is used), but never through a link.
+  platform::Status MakeFolder(const std::string& path,
+                              platform::Access access = platform::Access::kInherited);
 
   // Copies `from` to `to` and sets the copy's attributes to normal. A file
   // this work made is copied over; one that was there before is put aside
@@ -58,8 +63,11 @@ class LoggedWork {
   platform::Status Commit();
 
   const std::string& LogPath() const { return log_->Path(); }
+  const std::string& LogId() const { return log_->Id(); }
   // The backups this work has named in the log so far.
   const std::vector<std::string>& Backups() const { return backups_; }
+  // Every backup folder this work logged, made or not.
+  const std::vector<std::string>& BackupFolders() const { return backupFolders_; }
 
  private:
   platform::Status Log(LogKind kind, std::vector<std::string> fields);
@@ -72,18 +80,22 @@ class LoggedWork {
   platform::Status PrepareReplacement(const std::string& target, std::uint32_t attributes,
                                       std::string& name);
   // The complete new file takes the target's place and its attributes.
-  platform::Status TakePlace(const std::string& fresh, const std::string& target,
+  platform::Status TakePlace(platform::BinaryFile& fresh, const std::string& target,
                              std::uint32_t attributes);
+  // The new file is left open in `fresh`, made under `name`.
   platform::Status ReplaceContentsVia(const std::string& target, const std::string& bytes,
-                                      std::string& fresh);
+                                      std::unique_ptr<platform::BinaryFile>& fresh,
+                                      std::string& name);
   platform::Status PatchVia(const std::string& target, const std::string& patch,
-                            std::uint32_t offset, std::string& fresh);
+                            std::uint32_t offset, std::unique_ptr<platform::BinaryFile>& fresh,
+                            std::string& name);
 
   platform::Platform& platform_;
   std::unique_ptr<LogWriter> log_;
   std::string backupParent_;
   std::string backupFolder_;
   std::vector<std::string> backups_;
+  std::vector<std::string> backupFolders_;
   std::set<std::string> made_;                            // files this work made, upper case
   std::map<std::string, std::string> copiedAside_;        // file, upper case: its backup
   std::map<std::string, std::uint32_t> firstAttributes_;  // file, upper case: as first seen

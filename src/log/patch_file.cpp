@@ -34,31 +34,19 @@ platform::Status CopyBlocks(platform::BinaryFile& from, platform::BinaryFile& to
   return rest == 0 ? st::kOk : CopyBlock(from, to, rest);
 }
 
-platform::Status PatchFile(platform::FileSystem& files, const std::string& patch,
-                           const std::string& target, std::uint32_t offset) {
-  // A missing file is nothing to patch; a file that cannot be looked at is a
-  // failure, not an absence.
-  for (const std::string* path : {&target, &patch}) {
-    bool there = false;
-    std::uint32_t attributes = 0;
-    if (platform::Status s = files::LookUp(files, *path, there, attributes); s != st::kOk) return s;
-    if (!there || (attributes & platform::attr::kDirectory) != 0) return st::kOk;
-  }
+platform::Status PatchOpenFile(platform::FileSystem& files, const std::string& patch,
+                               platform::BinaryFile& target, std::uint32_t offset) {
   std::unique_ptr<platform::BinaryFile> from;
   if (platform::Status s = files.Open(patch, platform::OpenMode::kRead, from); s != st::kOk) {
     return s;
   }
   std::uint32_t length = 0;
   if (platform::Status s = from->Length(length); s != st::kOk) return s;
-  std::unique_ptr<platform::BinaryFile> to;
-  if (platform::Status s = files.Open(target, platform::OpenMode::kReadWrite, to); s != st::kOk) {
-    return s;
-  }
-  if (platform::Status s = to->Seek(offset); s != st::kOk) return s;
-  if (platform::Status s = CopyBlocks(*from, *to, length); s != st::kOk) return s;
-  // Nothing was written to the patch; only the target's close can lose bytes.
+  if (platform::Status s = target.Seek(offset); s != st::kOk) return s;
+  if (platform::Status s = CopyBlocks(*from, target, length); s != st::kOk) return s;
+  // Nothing was written to the patch: its close cannot lose anything.
   platform::IgnoreResult(from->Close());
-  return to->Close();
+  return st::kOk;
 }
 
 }  // namespace tolmarin::log

@@ -10,13 +10,12 @@ namespace tolmarin::log {
 
 inline constexpr std::uint32_t kPatchBlockSize = 1024;
 
-// Writes the bytes of `patch` over `target` from byte `offset` on, without
-// truncating it: the bytes past the patch stay, and a target shorter than
-// offset + patch length grows to that length. Does nothing (kOk) when either
-// file is not a plain file. Running it again after a failure writes the
-// same bytes again.
-platform::Status PatchFile(platform::FileSystem& files, const std::string& patch,
-                           const std::string& target, std::uint32_t offset);
+// Writes the bytes of the file `patch` over the open file `target` from
+// byte `offset` on, without truncating it: the bytes past the patch stay,
+// and a target shorter than offset + patch length grows to that length.
+// Running it again after a failure writes the same bytes again.
+platform::Status PatchOpenFile(platform::FileSystem& files, const std::string& patch,
+                               platform::BinaryFile& target, std::uint32_t offset);
 
 // Copies `count` bytes from the source's position to the target's, in
 // blocks of 1024 bytes and then the remainder, unchanged. A source that ends

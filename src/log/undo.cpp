@@ -3,9 +3,11 @@
 #include <map>
 #include <set>
 
+#include "files/checked_files.h"
 #include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "log/logged_work.h"
+#include "log/put_back.h"
 #include "platform/letter_case.h"
 #include "registry/registry_access.h"
 #include "texts/program_texts.h"
@@ -16,11 +18,10 @@ namespace tolmarin::log {
 namespace {
 
 namespace st = platform::status;
+using files::IsMissing;
 using platform::Status;
 using texts::ProgramText;
 using texts::Text;
-
-bool IsMissing(Status status) { return status == st::kFileNotFound || status == st::kPathNotFound; }
 
 std::string Upper(const std::string& path) { return platform::AsciiUpper(path); }
 
@@ -53,15 +54,8 @@ class Undoer {
     }
     Step(
         [&] {
-          std::string link;
-          if (Status status = files_.FindLink(path, link); status != st::kOk) return status;
-          if (!link.empty()) return files::kThroughLink;
-          Status status = st::kOk;
-          if ((attributes & platform::attr::kReadOnly) != 0) {
-            status = files_.SetAttributes(path, platform::attr::kNormal);
-          }
-          if (status == st::kOk) status = files_.DeleteFile(path);
-          return IsMissing(status) ? st::kOk : status;
+          const Status deleted = files::DeleteFileAt(files_, path);
+          return IsMissing(deleted) ? st::kOk : deleted;
         },
         Text::kUndoNotDeleted, path);
   }
@@ -69,35 +63,15 @@ class Undoer {
   // A file moved aside comes back to its place.
   bool MoveBack(const std::string& path, const std::string& backup, std::uint32_t attributes) {
     if (!files::PlainFileExists(files_, backup)) return true;  // never moved, or back already
-    return Step(
-        [&] {
-          std::string link;
-          if (Status status = files_.FindLink(path, link); status != st::kOk) return status;
-          if (!link.empty()) return files::kThroughLink;
-          if (Status status = files_.MoveFile(backup, path); status != st::kOk) return status;
-          return files_.SetAttributes(path, attributes);
-        },
-        Text::kUndoNotPutBack, path, backup);
+    return Step([&] { return log::MoveBack(files_, path, backup, attributes); },
+                Text::kUndoNotPutBack, path, backup);
   }
 
   // A file changed after a copy of it was kept gets the copy's bytes back.
   bool CopyBack(const std::string& path, const std::string& backup, std::uint32_t attributes) {
     if (!files::PlainFileExists(files_, backup)) return true;  // put back already, its copy dropped
-    return Step(
-        [&] {
-          std::string link;
-          if (Status status = files_.FindLink(path, link); status != st::kOk) return status;
-          if (!link.empty()) return files::kThroughLink;
-          if (files::PlainFileExists(files_, path)) {
-            if (Status status = files_.SetAttributes(path, platform::attr::kNormal);
-                status != st::kOk) {
-              return status;
-            }
-          }
-          if (Status status = files_.CopyFile(backup, path); status != st::kOk) return status;
-          return files_.SetAttributes(path, attributes);
-        },
-        Text::kUndoNotPutBack, path, backup);
+    return Step([&] { return log::CopyBack(platform_, path, backup, attributes); },
+                Text::kUndoNotPutBack, path, backup);
   }
 
   void PutValueBack(const std::string& key, const std::string& name, const std::string& encoded) {
@@ -121,8 +95,7 @@ class Undoer {
   void DropBackup(const std::string& backup) {
     if (!files::PlainFileExists(files_, backup)) return;
     // A backup that stays keeps its folder from going, which is told.
-    platform::IgnoreResult(files_.SetAttributes(backup, platform::attr::kNormal));
-    platform::IgnoreResult(files_.DeleteFile(backup));
+    platform::IgnoreResult(files::DeleteFileAt(files_, backup));
   }
 
   // A folder the work made goes when nothing is left in it.
@@ -132,16 +105,9 @@ class Undoer {
         (attributes & platform::attr::kDirectory) == 0) {
       return;
     }
-    std::string link;
-    if (files_.FindLink(folder, link) == st::kOk && !link.empty()) {
-      report_.lines.push_back(
-          ProgramText(Text::kUndoFolderNotRemoved, language_,
-                      {folder, files::FailureReason(files::kThroughLink, language_)}));
-      return;
-    }
     Step(
         [&] {
-          const Status removed = files_.RemoveFolder(folder);
+          const Status removed = files::RemoveFolderAt(files_, folder);
           return IsMissing(removed) ? st::kOk : removed;
         },
         Text::kUndoFolderNotRemoved, folder);
@@ -267,17 +233,12 @@ bool DropBackups(platform::Platform& platform, const std::vector<LogEntry>& entr
       continue;
     }
     if (!there) continue;
-    if ((attributes & platform::attr::kReadOnly) != 0 &&
-        files.SetAttributes(backup, platform::attr::kNormal) != st::kOk) {
-      dropped = false;
-      continue;
-    }
-    const Status deleted = files.DeleteFile(backup);
+    const Status deleted = files::DeleteFileAt(files, backup);
     if (deleted != st::kOk && !IsMissing(deleted)) dropped = false;
   }
   if (kept || !dropped) return dropped;
   for (const std::string& folder : folders) {
-    const Status removed = files.RemoveFolder(folder);
+    const Status removed = files::RemoveFolderAt(files, folder);
     if (removed != st::kOk && !IsMissing(removed)) dropped = false;
   }
   return dropped;

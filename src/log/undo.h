@@ -23,6 +23,9 @@ bool WorkUndone(const std::vector<LogEntry>& entries, std::size_t begin);
 // What could not be put back, one sentence each, in the user's language.
 struct UndoReport {
   std::vector<std::string> lines;
+  // What the user should know that is no failure (lines of a log that were
+  // not acted on), one sentence each.
+  std::vector<std::string> notes;
   bool Complete() const { return lines.empty(); }
 };
 

@@ -1,7 +1,11 @@
 #include "log/unfinished_work.h"
 
+#include "files/checked_files.h"
+#include "files/digest.h"
 #include "files/failure_reason.h"
 #include "files/file_helpers.h"
+#include "log/log_keys.h"
+#include "log/trusted_log.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "texts/program_texts.h"
@@ -11,6 +15,7 @@ namespace tolmarin::log {
 namespace {
 
 namespace st = platform::status;
+using files::IsMissing;
 using platform::kHkeyLocalMachine;
 using platform::Status;
 
@@ -20,37 +25,70 @@ bool Write(platform::Registry& registry, const char* name, const std::string& te
   return registry::RegWriteString(registry, kHkeyLocalMachine, product::kUnfinishedKey, name, text);
 }
 
-bool Read(platform::Registry& registry, const char* name, std::string& text) {
-  return registry::RegReadString(registry, kHkeyLocalMachine, product::kUnfinishedKey, name, text);
-}
-
 // The folder goes when the work made it and nothing is left in it. One that
 // still holds something, or is a link, is not the work's to remove.
 Status RemoveFolderIfEmpty(platform::FileSystem& files, const std::string& folder) {
   if (folder.empty() || !files::FolderExists(files, folder)) return st::kOk;
-  std::string link;
-  if (Status status = files.FindLink(folder, link); status != st::kOk) return status;
-  if (!link.empty()) return st::kOk;
-  const Status removed = files.RemoveFolder(folder);
-  const bool gone = removed == st::kFileNotFound || removed == st::kPathNotFound;
-  return gone || removed == st::kDirNotEmpty ? Status{st::kOk} : removed;
+  const Status removed = files::RemoveFolderAt(files, folder);
+  return IsMissing(removed) || removed == st::kDirNotEmpty || removed == files::kThroughLink
+             ? Status{st::kOk}
+             : removed;
 }
 
-Status ReadLog(platform::FileSystem& files, const std::string& path,
-               std::vector<LogEntry>& entries) {
-  std::string contents;
-  std::uint32_t length = 0;
-  if (Status status = files::ReadWholeFile(files, path, contents, length); status != st::kOk) {
-    return status;
+// A new log of the installation `id` in `folder`, under a name nobody can
+// prepare in advance; recorded in the pointer before it is made, so that a
+// start after a crash finds it whatever it holds.
+Status MakeLog(platform::Platform& platform, const std::string& folder, const std::string& id,
+               const std::string& key, UnfinishedWork& unfinished,
+               std::unique_ptr<LogWriter>& log) {
+  Status made = st::kFileExists;
+  for (int attempt = 0; attempt < kLogNameAttempts && made == st::kFileExists; ++attempt) {
+    unfinished.log = folder + "\\" + files::UnguessableName(platform.random, "tolmarin-", ".log");
+    unfinished.id = id;
+    if (!NameUnfinishedLog(platform.registry, unfinished.log, id)) return kPointerNotWritten;
+    made = LogWriter::Create(platform.files, unfinished.log, id, key, log);
   }
-  // A log the program stopped in the middle of making holds no work yet.
-  if (!ParseLog(contents, entries)) entries.clear();
-  return st::kOk;
+  return made;
 }
 
-Status DeleteLog(platform::FileSystem& files, const std::string& path) {
-  const Status deleted = files.DeleteFile(path);
-  return deleted == st::kFileNotFound || deleted == st::kPathNotFound ? st::kOk : deleted;
+// The lines of the work that began last, if it is `work`.
+bool LastWorkIs(const std::vector<LogEntry>& entries, WorkKind work, std::size_t& begin) {
+  begin = LastWorkBegins(entries);
+  return begin < entries.size() && !entries[begin].fields.empty() &&
+         entries[begin].fields[0] == WorkName(work);
+}
+
+// A log the work made whose first line never reached the disk whole: it
+// holds nothing but the start of the header the work was writing, so
+// nothing was done under it.
+bool HeaderNeverWritten(platform::Registry& registry, const std::string& id,
+                        const std::string& contents) {
+  if (contents.empty()) return true;
+  std::string key;
+  if (id.empty() || FindLogKey(registry, id, key) != st::kOk) return false;
+  const std::string header = FormatLogHeader(id, key);
+  return contents.size() < header.size() && header.compare(0, contents.size(), contents) == 0;
+}
+
+// The log of work that was undone; one that cannot be deleted now is told,
+// and the next start tries again.
+bool DeleteLog(platform::FileSystem& files, const std::string& path, int language,
+               UndoReport& report) {
+  const Status deleted = files::DeleteFileAt(files, path);
+  if (deleted == st::kOk || IsMissing(deleted)) return true;
+  report.lines.push_back(texts::ProgramText(texts::Text::kUndoNotDeleted, language,
+                                            {path, files::FailureReason(deleted, language)}));
+  return false;
+}
+
+// The key of a log that is gone; one that cannot be deleted now is told,
+// and the next start tries again.
+bool DropKey(platform::Registry& registry, const std::string& id, int language,
+             UndoReport& report) {
+  if (DropLogKey(registry, id)) return true;
+  report.lines.push_back(
+      texts::ProgramText(texts::Text::kUndoValueNotPutBack, language, {id, product::kLogKeysKey}));
+  return false;
 }
 
 }  // namespace
@@ -58,56 +96,86 @@ Status DeleteLog(platform::FileSystem& files, const std::string& path) {
 bool MarkUnfinished(platform::Registry& registry, const UnfinishedWork& work) {
   return Write(registry, "Language", std::to_string(work.language)) &&
          Write(registry, "Work", WorkName(work.work)) && Write(registry, "Folder", work.folder) &&
-         (work.log.empty() || NameUnfinishedLog(registry, work.log));
+         (work.id.empty() || Write(registry, "Id", work.id)) &&
+         (work.log.empty() || Write(registry, "Log", work.log));
 }
 
-bool NameUnfinishedLog(platform::Registry& registry, const std::string& log) {
-  return Write(registry, "Log", log);
+bool NameUnfinishedLog(platform::Registry& registry, const std::string& log,
+                       const std::string& id) {
+  // The log first: an id without a log names a key that work made and no
+  // log holds yet, which a start after a crash takes away.
+  return Write(registry, "Log", log) && Write(registry, "Id", id);
 }
 
-bool ReadUnfinished(platform::Registry& registry, UnfinishedWork& work) {
-  if (!registry::RegKeyExists(registry, kHkeyLocalMachine, product::kUnfinishedKey)) return false;
+Status ReadUnfinished(platform::Registry& registry, UnfinishedWork& work) {
   UnfinishedWork read;
-  std::string language;
+  if (!registry::RegKeyExists(registry, kHkeyLocalMachine, product::kUnfinishedKey)) {
+    return st::kFileNotFound;
+  }
   std::string kind;
-  Read(registry, "Language", language);
+  std::string language;
+  for (const auto& [name, text] : {std::pair{"Work", &kind}, std::pair{"Language", &language},
+                                   std::pair{"Folder", &read.folder}, std::pair{"Log", &read.log},
+                                   std::pair{"Id", &read.id}}) {
+    // A value that is there but cannot be read is not taken for a missing one.
+    if (Status status = registry::RegReadOptionalString(registry, kHkeyLocalMachine,
+                                                        product::kUnfinishedKey, name, *text);
+        status != st::kOk) {
+      return status;
+    }
+  }
+  if (!WorkFromName(kind, read.work)) read.work = WorkKind::kInstall;
   read.language =
       language.size() == 1 && language[0] >= '0' && language[0] <= '6' ? language[0] - '0' : 0;
-  if (!Read(registry, "Work", kind) || !WorkFromName(kind, read.work)) {
-    read.work = WorkKind::kInstall;
-  }
-  Read(registry, "Folder", read.folder);
-  Read(registry, "Log", read.log);
   work = read;
-  return true;
+  return st::kOk;
 }
 
 void ClearUnfinished(platform::Registry& registry) {
   registry::RegDeleteTree(registry, kHkeyLocalMachine, product::kUnfinishedKey);
+  // The store of the logs' keys, when work that was to make one stopped.
+  registry::RegDeleteEmptyKey(registry, kHkeyLocalMachine, product::kLogKeysKey);
   registry::RegDeleteEmptyKey(registry, kHkeyLocalMachine, product::kVendorKey);
+}
+
+bool RecordLogDigest(platform::Platform& platform, const std::string& logPath) {
+  std::unique_ptr<platform::BinaryFile> file;
+  std::string contents;
+  if (files::OpenToRead(platform.files, logPath, file) != st::kOk ||
+      files::ReadAll(*file, contents) != st::kOk) {
+    return false;
+  }
+  return registry::RegWriteString(platform.registry, kHkeyLocalMachine, product::kRecordKey,
+                                  "InstallLogDigest", files::Sha256Hex(contents));
 }
 
 Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
                     std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished) {
   platform::FileSystem& files = platform.files;
   const bool folderThere = files::EntryExists(files, begin.installFolder);
-  unfinished = UnfinishedWork{
-      WorkKind::kInstall, begin.language, folderThere ? std::string() : begin.installFolder, {}};
+  // The pointer names the installation before its key is made, so that
+  // whatever stops the install takes the key away again.
+  const std::string id = NewLogId(platform.random);
+  unfinished = UnfinishedWork{WorkKind::kInstall,
+                              begin.language,
+                              folderThere ? std::string() : begin.installFolder,
+                              {},
+                              id};
   if (!MarkUnfinished(platform.registry, unfinished)) return kPointerNotWritten;
+  std::string key;
+  if (Status status = MakeLogKey(platform, id, key); status != st::kOk) return status;
   if (!folderThere) {
-    if (Status status = files.CreateFolder(begin.installFolder); status != st::kOk) return status;
+    if (Status status =
+            files::CreateFolderAt(files, begin.installFolder, platform::Access::kInherited);
+        status != st::kOk) {
+      return status;
+    }
   }
-  // The log's name is recorded before the log is made, so that a start
-  // after a crash finds it whatever it holds.
   std::unique_ptr<LogWriter> log;
-  Status made = st::kFileExists;
-  for (int attempt = 0; attempt < kLogNameAttempts && made == st::kFileExists; ++attempt) {
-    unfinished.log =
-        begin.installFolder + "\\" + files::UnguessableName(platform.random, "tolmarin-", ".log");
-    if (!NameUnfinishedLog(platform.registry, unfinished.log)) return kPointerNotWritten;
-    made = LogWriter::Create(files, unfinished.log, log);
+  if (Status status = MakeLog(platform, begin.installFolder, id, key, unfinished, log);
+      status != st::kOk) {
+    return status;
   }
-  if (made != st::kOk) return made;
   if (Status status = log->Append(LogEntry{
           LogKind::kBegin,
           {WorkName(WorkKind::kInstall), std::to_string(begin.language), begin.installFolder,
@@ -123,23 +191,29 @@ Status BeginSeasonChange(platform::Platform& platform, int language,
                          const std::string& installFolder, const std::string& logPath, int season,
                          std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished) {
   platform::FileSystem& files = platform.files;
-  unfinished = UnfinishedWork{WorkKind::kSeason, language, {}, {}};
+  unfinished = UnfinishedWork{WorkKind::kSeason, language, {}, {}, {}};
   if (!MarkUnfinished(platform.registry, unfinished)) return kPointerNotWritten;
   std::unique_ptr<LogWriter> log;
-  if (!logPath.empty() && files::PlainFileExists(files, logPath)) {
+  // Only the installation's own log, as the program wrote it, is added to.
+  const Status reopened = logPath.empty()
+                              ? Status{st::kFileNotFound}
+                              : LogWriter::Reopen(files, logPath, KeysOf(platform.registry), log);
+  if (reopened != st::kOk && !IsMissing(reopened)) return reopened;
+  if (reopened == st::kOk) {
     unfinished.log = logPath;
-    if (!NameUnfinishedLog(platform.registry, logPath)) return kPointerNotWritten;
-    if (Status status = LogWriter::Reopen(files, logPath, log); status != st::kOk) return status;
+    unfinished.id = log->Id();
+    if (!NameUnfinishedLog(platform.registry, logPath, log->Id())) return kPointerNotWritten;
   } else {
     // An installation without a log of its own gets one now.
-    Status made = st::kFileExists;
-    for (int attempt = 0; attempt < kLogNameAttempts && made == st::kFileExists; ++attempt) {
-      unfinished.log =
-          installFolder + "\\" + files::UnguessableName(platform.random, "tolmarin-", ".log");
-      if (!NameUnfinishedLog(platform.registry, unfinished.log)) return kPointerNotWritten;
-      made = LogWriter::Create(files, unfinished.log, log);
+    const std::string id = NewLogId(platform.random);
+    unfinished.id = id;
+    if (!MarkUnfinished(platform.registry, unfinished)) return kPointerNotWritten;
+    std::string key;
+    if (Status status = MakeLogKey(platform, id, key); status != st::kOk) return status;
+    if (Status status = MakeLog(platform, installFolder, id, key, unfinished, log);
+        status != st::kOk) {
+      return status;
     }
-    if (made != st::kOk) return made;
   }
   if (Status status = log->Append(LogEntry{
           LogKind::kBegin,
@@ -151,73 +225,87 @@ Status BeginSeasonChange(platform::Platform& platform, int language,
   return st::kOk;
 }
 
-// After a commit: the record learns the log's new digest, and the backups the
-// work no longer needs go. False when the digest could not be written: the
-// pointer then stays, for the next start to write it.
-bool CompleteCommittedWork(platform::Platform& platform, WorkKind kind,
-                           const std::string& logPath) {
-  std::string contents;
-  std::uint32_t length = 0;
-  std::vector<LogEntry> entries;
-  if (files::ReadWholeFile(platform.files, logPath, contents, length) != st::kOk ||
-      !ParseLog(contents, entries)) {
-    return false;
-  }
-  if (!registry::RegWriteString(platform.registry, kHkeyLocalMachine, product::kRecordKey,
-                                "InstallLogDigest", CommittedDigest(contents))) {
-    return false;
-  }
-  return DropBackups(platform, entries, LastWorkBegins(entries), kind == WorkKind::kInstall);
+// After a commit: the record learns the log's new digest, and the backups
+// the work no longer needs go. False when that could not be done: the
+// pointer then stays, for the next start to do it.
+bool CompleteCommittedWork(platform::Platform& platform, WorkKind kind, const std::string& logPath,
+                           const std::string& id) {
+  TrustedLog log;
+  if (ReadTrustedLog(platform, 0, logPath, id, log).Refused()) return false;
+  if (!RecordLogDigest(platform, logPath)) return false;
+  std::size_t begin = 0;
+  if (!LastWorkIs(log.parsed.entries, kind, begin)) return false;
+  return DropBackups(platform, log.parsed.entries, begin, kind == WorkKind::kInstall);
 }
 
 Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedWork& work) {
+  const std::string id = work.LogId();
   if (Status status = work.Commit(); status != st::kOk) return status;
   // The work is complete from here on; what is left of its end the next
   // start finishes if it cannot be done now.
-  if (CompleteCommittedWork(platform, kind, work.LogPath())) ClearUnfinished(platform.registry);
+  if (CompleteCommittedWork(platform, kind, work.LogPath(), id)) ClearUnfinished(platform.registry);
   return st::kOk;
 }
 
 void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
                  UndoReport& report) {
   platform::FileSystem& files = platform.files;
-  std::vector<LogEntry> entries;
-  const Status read =
-      unfinished.log.empty() ? st::kFileNotFound : ReadLog(files, unfinished.log, entries);
-  if (read == st::kOk) {
-    const std::size_t begin = LastWorkBegins(entries);
-    const bool ours = begin < entries.size() && !entries[begin].fields.empty() &&
-                      entries[begin].fields[0] == WorkName(unfinished.work);
-    if (ours && !WorkUndone(entries, begin)) {
-      UndoWork(platform, unfinished.language, entries, begin, report);
+  const int language = unfinished.language;
+  TrustedLog log;
+  const LogRefusal refusal =
+      unfinished.log.empty()
+          ? LogRefusal{st::kFileNotFound, {}}
+          : ReadTrustedLog(platform, language, unfinished.log, unfinished.id, log);
+  if (refusal.status == kLogNotTrusted &&
+      HeaderNeverWritten(platform.registry, unfinished.id, log.contents)) {
+    if (!DeleteLog(files, unfinished.log, language, report)) return;
+    if (!DropKey(platform.registry, unfinished.id, language, report)) return;
+  } else if (!refusal.Refused()) {
+    const std::vector<LogEntry>& entries = log.parsed.entries;
+    if (std::optional<std::string> tail = UntrustedTail(log, unfinished.log, language)) {
+      report.notes.push_back(*tail);
     }
+    std::size_t begin = 0;
+    const bool ours = LastWorkIs(entries, unfinished.work, begin);
+    if (ours && !WorkUndone(entries, begin)) UndoWork(platform, language, entries, begin, report);
     if (!report.Complete()) return;
-    // An install's log goes with it; so does a log that a season change of an
-    // installation without one made for itself.
+    // An install's log goes with it, and its key; so does a log that a
+    // season change of an installation without one made for itself.
     bool committed = false;
     for (const LogEntry& entry : entries) committed = committed || entry.kind == LogKind::kCommit;
     if (unfinished.work == WorkKind::kInstall || !committed) {
-      if (DeleteLog(files, unfinished.log) != st::kOk) return;
+      if (!DeleteLog(files, unfinished.log, language, report)) return;
+      if (!DropKey(platform.registry, log.parsed.id, language, report)) return;
     } else if (ours) {
-      std::unique_ptr<LogWriter> log;
-      if (LogWriter::Reopen(files, unfinished.log, log) != st::kOk ||
-          log->Append(LogEntry{LogKind::kUndone, {}}) != st::kOk || log->Flush() != st::kOk) {
-        return;
+      if (!WorkUndone(entries, begin)) {
+        std::unique_ptr<LogWriter> writer;
+        if (LogWriter::Reopen(files, unfinished.log, KeysOf(platform.registry), writer) !=
+                st::kOk ||
+            writer->Append(LogEntry{LogKind::kUndone, {}}) != st::kOk ||
+            writer->Flush() != st::kOk) {
+          return;
+        }
+        platform::IgnoreResult(writer->Close());  // flushed already: nothing is left to lose
       }
-      platform::IgnoreResult(log->Close());  // flushed already: nothing is left to lose
+      // The record learns the log as it is now; until it has, the pointer
+      // stays for the next start to tell it.
+      if (!RecordLogDigest(platform, unfinished.log)) return;
     }
-  } else if (read != st::kFileNotFound && read != st::kPathNotFound) {
-    // The log is there but cannot be read now: the next start tries again.
-    report.lines.push_back(
-        texts::ProgramText(texts::Text::kUndoLogUnreadable, unfinished.language,
-                           {unfinished.log, files::FailureReason(read, unfinished.language)}));
+  } else if (!IsMissing(refusal.status)) {
+    // The log is there but cannot be acted on now: nothing is changed, the
+    // user is told why, and the next start tries again.
+    report.lines.push_back(LogRefusedText(unfinished.log, refusal.why, language));
     return;
+  } else if (!unfinished.id.empty()) {
+    // Work stopped before its log was made, or after it went, leaves its
+    // key; a log that is gone needs none.
+    if (!DropKey(platform.registry, unfinished.id, language, report)) return;
   }
   // A folder that cannot be removed now is told, and the next start tries again.
   if (const Status removed = RemoveFolderIfEmpty(files, unfinished.folder); removed != st::kOk) {
-    report.lines.push_back(texts::ProgramText(
-        texts::Text::kUndoFolderNotRemoved, unfinished.language,
-        {unfinished.folder, files::FailureReason(removed, unfinished.language)}));
+    report.lines.push_back(
+        texts::ProgramText(texts::Text::kUndoFolderNotRemoved, language,
+                           {unfinished.folder, files::FailureReason(removed, language)}));
     return;
   }
   ClearUnfinished(platform.registry);
@@ -225,19 +313,27 @@ void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
 
 Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& found,
                                UndoReport& report) {
-  if (!ReadUnfinished(platform.registry, found)) {
+  if (Status read = ReadUnfinished(platform.registry, found); read != st::kOk) {
+    if (!IsMissing(read)) {
+      // Nothing is done before the pointer can be read whole.
+      report.lines.push_back(texts::ProgramText(
+          texts::Text::kKeyNotRead, found.language,
+          {product::kUnfinishedKey, files::FailureReason(read, found.language)}));
+      return Recovery::kPartly;
+    }
     // The program's vendor key, when a run could not remove it at its end.
     registry::RegDeleteEmptyKey(platform.registry, kHkeyLocalMachine, product::kVendorKey);
     return Recovery::kNothing;
   }
   if (found.work == WorkKind::kUninstall) return Recovery::kUninstall;
-  std::vector<LogEntry> entries;
-  if (!found.log.empty() && ReadLog(platform.files, found.log, entries) == st::kOk) {
-    const std::size_t begin = LastWorkBegins(entries);
-    const bool ours = begin < entries.size() && !entries[begin].fields.empty() &&
-                      entries[begin].fields[0] == WorkName(found.work);
-    if (ours && WorkCommitted(entries, begin)) {
-      if (!CompleteCommittedWork(platform, found.work, found.log)) return Recovery::kPartly;
+  TrustedLog log;
+  if (!found.log.empty() &&
+      !ReadTrustedLog(platform, found.language, found.log, found.id, log).Refused()) {
+    std::size_t begin = 0;
+    if (LastWorkIs(log.parsed.entries, found.work, begin) &&
+        WorkCommitted(log.parsed.entries, begin)) {
+      if (!CompleteCommittedWork(platform, found.work, found.log, found.id))
+        return Recovery::kPartly;
       ClearUnfinished(platform.registry);
       return Recovery::kFinished;
     }

@@ -22,17 +22,24 @@ struct UnfinishedWork {
   int language = 0;    // of the user who started it, for what the next start tells
   std::string folder;  // the scenery folder the work makes, if it makes it
   std::string log;     // the log's path; empty while it is not made yet
+  std::string id;      // the installation the log belongs to; empty with no log yet
 };
 
-// The pointer, written before the first change. The log's path comes last,
-// in a value of its own, once the log exists.
+// The pointer, written before the first change. The log's path and its
+// installation come last, in values of their own, once the log exists.
 bool MarkUnfinished(platform::Registry& registry, const UnfinishedWork& work);
-bool NameUnfinishedLog(platform::Registry& registry, const std::string& log);
-// False when no work was left unfinished.
-bool ReadUnfinished(platform::Registry& registry, UnfinishedWork& work);
+bool NameUnfinishedLog(platform::Registry& registry, const std::string& log, const std::string& id);
+// kFileNotFound when no work was left unfinished; another failure when the
+// pointer is there but could not be read whole.
+platform::Status ReadUnfinished(platform::Registry& registry, UnfinishedWork& work);
 // Removes the pointer, and the program's vendor key HKLM\SOFTWARE\Ostrel
 // when nothing else is left in it.
 void ClearUnfinished(platform::Registry& registry);
+
+// The record's digest of the log at `logPath`, of the whole file as it is
+// now: an uninstall acts only on a log nobody changed since. False when it
+// could not be written.
+bool RecordLogDigest(platform::Platform& platform, const std::string& logPath);
 
 // The fields of an install's "begin" line.
 struct InstallBegin {
@@ -45,11 +52,10 @@ struct InstallBegin {
 // ERROR_REGISTRY_IO_FAILED: the pointer could not be written to the registry.
 inline constexpr platform::Status kPointerNotWritten = 1016;
 
-// Starts an install: the pointer, the scenery folder when it is missing, a
-// new log in it with its "begin" line. `unfinished` says what was recorded,
-// also after a failure: what is left of it is what `AbandonWork` (or the
-// next start) takes away. kPointerNotWritten when the registry refused the
-// pointer.
+// Starts an install: the pointer, a new key for the installation's log, the
+// scenery folder when it is missing, a new log in it with its "begin" line. `unfinished` says what
+// was recorded, also after a failure: what is left of it is what `AbandonWork` (or the next start)
+// takes away. kPointerNotWritten when the registry refused the pointer.
 platform::Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
                               std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished);
 

@@ -1,15 +1,18 @@
 // The file system, as the kernel32 operations the program uses.
 //
-// Paths are Windows paths ("C:\FS95\scenery\world.vis"), compared without
-// regard to letter case. Every call returns a Windows error code (status.h).
+// Paths are Windows paths ("C:\FS95\scenery\world.vis") in UTF-8, compared
+// without regard to letter case; a path that is not well-formed UTF-8 fails
+// with kInvalidName. Every call returns a Windows error code (status.h).
 //
 // Links are followed as Wine 8 follows the host's symbolic links it shows as
 // links: a path through a link to a folder reaches the target's contents,
 // and opening, copying onto, setting attributes of, deleting, removing or
 // moving away a link acts on what it leads to (Windows would delete, remove
 // or move the link itself); only ReplaceFile onto a link replaces the link.
-// So no write or delete may be aimed at a path before FindLink has found no
-// link on it.
+// So no write or delete may be aimed at a path by its name in a folder that
+// others can change: what is there is opened (OpenEntry, Open, CreateNew),
+// the handle says where it really is (FinalPath), and the change is made
+// through that handle.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/access.h"
 #include "platform/status.h"
 
 namespace tolmarin::platform {
@@ -56,11 +60,35 @@ enum class OpenMode {
                   // at the path, a link that leads nowhere included
 };
 
+// A file or folder opened by its name, and from then on the object the
+// system found there, whatever becomes of the name: a change made through
+// it cannot land anywhere else.
+class FileEntry {
+ public:
+  virtual ~FileEntry() = default;
+  // Its attributes as the handle sees them; kReparsePoint when it is a
+  // link itself.
+  virtual Status Attributes(std::uint32_t& attributes) = 0;
+  // Where it is, every link on the way resolved, every part in its long
+  // form ("C:\FS95\Orvanne\SCENERY\A.BGL"). kFileNotFound once it is gone.
+  virtual Status FinalPath(std::string& path) = 0;
+  virtual Status SetAttributes(std::uint32_t attributes) = 0;
+  // Deletes it (a folder only when empty), read-only or not.
+  virtual Status Delete() = 0;
+  // Moves it into `folder` (an entry of a folder on the same drive) as
+  // `name`: into that folder object, whatever became of its name; a system
+  // that can only move by name has the backend check where it landed
+  // (ERROR_STOPPED_ON_SYMLINK, 681, when elsewhere). With `replace` a plain
+  // file of that name is replaced in one step, else anything there gives
+  // kAlreadyExists.
+  virtual Status MoveInto(FileEntry& folder, const std::string& name, bool replace) = 0;
+  virtual Status ReadProtection(Protection& protection) = 0;
+};
+
 // An open binary file with a byte position. Closing happens on destruction
 // too; Close() exists so that a failure of the final flush can be seen.
-class BinaryFile {
+class BinaryFile : public FileEntry {
  public:
-  virtual ~BinaryFile() = default;
   // Reads up to `size` bytes at the position; `done` is what was read
   // (less than asked only at the end of the file).
   virtual Status Read(void* buffer, std::uint32_t size, std::uint32_t& done) = 0;
@@ -68,6 +96,8 @@ class BinaryFile {
   virtual Status Write(const void* buffer, std::uint32_t size, std::uint32_t& done) = 0;
   virtual Status Seek(std::uint32_t position) = 0;
   virtual Status Length(std::uint32_t& length) = 0;
+  // Cuts the file at `length` (a write that failed part-way is taken back).
+  virtual Status Truncate(std::uint32_t length) = 0;
   // Pushes written bytes to the disk (FlushFileBuffers).
   virtual Status Flush() = 0;
   virtual Status Close() = 0;
@@ -112,8 +142,22 @@ class FileSystem {
   // (ERROR_NOT_SAME_DEVICE, 17). Attributes and bytes go with the file.
   virtual Status MoveFile(const std::string& from, const std::string& to) = 0;
 
+  // Opens a file. Writers may also delete, move and set the attributes of
+  // it through the handle.
   virtual Status Open(const std::string& path, OpenMode mode,
                       std::unique_ptr<BinaryFile>& file) = 0;
+  // Opens(kCreateNew) with the access list `access` set in the same call.
+  virtual Status CreateNew(const std::string& path, Access access,
+                           std::unique_ptr<BinaryFile>& file) = 0;
+  // CreateDirectoryA with the access list `access` set in the same call.
+  virtual Status CreateFolderWith(const std::string& path, Access access) = 0;
+  // Opens the file or folder at `path` to look at it and to change it
+  // through the handle: attributes, delete, move. Others may still open it.
+  virtual Status OpenEntry(const std::string& path, std::unique_ptr<FileEntry>& entry) = 0;
+  // The long form of `path`'s parts that exist (GetLongPathNameA), the
+  // path itself when it cannot be had: what FinalPath says of an object at
+  // that path when no link is on the way.
+  virtual std::string LongPath(const std::string& path) = 0;
 
   // Walks `path` from its drive root down to itself and sets `link` to the
   // first existing part that is a link, junction or mount point (the path
@@ -128,6 +172,13 @@ class FileSystem {
 
   // GetDiskFreeSpaceA for a drive root such as "C:\".
   virtual Status GetDiskFreeSpace(const std::string& root, DiskFreeSpace& space) = 0;
+
+  // `text` in the system's ANSI code page, as a program that uses the -A
+  // calls reads and writes it (the simulator's scenery list holds such
+  // paths): WideCharToMultiByte(CP_ACP) exactly, with no look-alike standing
+  // in for a character the code page lacks. kNoUnicodeTranslation when one
+  // is missing there, or the text is not well-formed UTF-8.
+  virtual Status ToAnsiCodePage(const std::string& text, std::string& bytes) = 0;
 };
 
 }  // namespace tolmarin::platform

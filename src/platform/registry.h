@@ -1,13 +1,17 @@
-// The registry, as the ADVAPI32 calls (ANSI forms) the program uses.
+// The registry, as the ADVAPI32 calls the program uses.
 //
 // Each method mirrors one Win32 function with the same arguments and the
 // same LONG result, so the registry access layer reads like the Win32 code
 // it is and the in-memory fake can be checked call for call against Wine.
+// Names and string data are UTF-8, and sizes count their bytes, as the
+// ANSI forms count theirs; the system keeps them in UTF-16. Text that is
+// not well-formed UTF-8 fails with kNoUnicodeTranslation.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "platform/access.h"
 #include "platform/status.h"
 
 namespace tolmarin::platform {
@@ -52,6 +56,13 @@ class Registry {
   virtual Status QueryInfoKey(RegKey key, std::uint32_t& subkeys, std::uint32_t& values) = 0;
   // RegCloseKey.
   virtual Status CloseKey(RegKey key) = 0;
+
+  // RegCreateKeyExA for a key nobody but Administrators and SYSTEM may read
+  // or change, its access list set as it is made (an existing key is opened
+  // as it is). Only the last level is made: the levels above must exist.
+  virtual Status CreatePrivateKey(RegKey root, const std::string& path, RegKey& key) = 0;
+  // RegGetKeySecurity: who may read and change the key.
+  virtual Status ReadKeyProtection(RegKey key, Protection& protection) = 0;
 };
 
 }  // namespace tolmarin::platform

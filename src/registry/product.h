@@ -20,6 +20,9 @@ inline constexpr const char* kVendorKey = "SOFTWARE\\Ostrel";
 // Where the program notes work it has not finished yet (an install, a
 // season change, an uninstall), for the next start to finish or undo.
 inline constexpr const char* kUnfinishedKey = "SOFTWARE\\Ostrel\\Tolmarin";
+// The keys that mark the lines of the installation logs, one an
+// installation; nobody but administrators may read or change it.
+inline constexpr const char* kLogKeysKey = "SOFTWARE\\Ostrel\\Log keys";
 
 // The simulator's own key, only read.
 inline constexpr const char* kSimulatorKey = "SOFTWARE\\Microsoft\\Games\\Flight Simulator\\6.0";

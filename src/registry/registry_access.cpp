@@ -60,6 +60,36 @@ bool RegReadString(platform::Registry& registry, RegKey root, const std::string&
   return true;
 }
 
+Status RegReadOptionalString(platform::Registry& registry, RegKey root, const std::string& keyPath,
+                             const std::string& valueName, std::string& result) {
+  const auto missing = [](Status s) {
+    return s == status::kFileNotFound || s == status::kPathNotFound;
+  };
+  RegKey key = 0;
+  if (Status opened = registry.OpenKey(root, keyPath, key); opened != status::kOk) {
+    if (!missing(opened)) return opened;
+    result.clear();
+    return status::kOk;
+  }
+  std::uint32_t type = 0;
+  std::uint32_t size = 0;
+  Status last = registry.QueryValueEx(key, valueName, &type, nullptr, &size);
+  std::vector<char> buffer;
+  if (last == status::kOk && size != 0 && type == platform::kRegSz) {
+    buffer.assign(static_cast<std::size_t>(size) + 1, '\0');  // stays terminated, as above
+    std::uint32_t bufferSize = size;
+    last = registry.QueryValueEx(key, valueName, &type, buffer.data(), &bufferSize);
+  }
+  Close(registry, key);
+  if (missing(last)) {
+    result.clear();
+    return status::kOk;
+  }
+  if (last != status::kOk) return last;
+  result = buffer.empty() ? std::string() : StripAtZero(std::string(buffer.data(), size));
+  return status::kOk;
+}
+
 bool RegDeleteTree(platform::Registry& registry, RegKey root, const std::string& keyPath) {
   if (registry.DeleteKey(root, keyPath) == status::kOk) {
     return true;
@@ -68,8 +98,9 @@ bool RegDeleteTree(platform::Registry& registry, RegKey root, const std::string&
   if (registry.OpenKeyEx(root, keyPath, 0, platform::kKeyAllAccess, key) != status::kOk) {
     return false;
   }
-  // Always index 0: each pass deletes the subkey it found.
-  constexpr std::uint32_t kNameLength = 260;
+  // Always index 0: each pass deletes the subkey it found. A key name has
+  // at most 255 UTF-16 characters, three bytes each in UTF-8 at most.
+  constexpr std::uint32_t kNameLength = 255 * 3 + 1;
   for (;;) {
     char name[kNameLength] = {};
     if (registry.EnumKey(key, 0, name, kNameLength) != status::kOk) {

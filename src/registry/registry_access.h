@@ -21,6 +21,13 @@ bool RegWriteString(platform::Registry& registry, platform::RegKey root, const s
 bool RegReadString(platform::Registry& registry, platform::RegKey root, const std::string& keyPath,
                    const std::string& valueName, std::string& result);
 
+// Like RegReadString, for a value that may be missing: kOk with its text,
+// kOk with the empty text when the key or the value is not there, and the
+// failure when it could not be read.
+platform::Status RegReadOptionalString(platform::Registry& registry, platform::RegKey root,
+                                       const std::string& keyPath, const std::string& valueName,
+                                       std::string& result);
+
 // Deletes the key and every subkey below it, also on a registry whose key
 // deletion refuses keys that still have subkeys.
 bool RegDeleteTree(platform::Registry& registry, platform::RegKey root, const std::string& keyPath);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/checked_files.h"
 #include "files/file_helpers.h"
 #include "scenerylist/scenery_list_format.h"
 #include "texts/program_texts.h"
@@ -202,7 +203,8 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
   platform::FileSystem& files = platform.files;
   platform::MessageBoxes& boxes = platform.messageBoxes;
   const std::string contents(bytes.begin(), bytes.end());
-  std::string fresh;             // the complete new list beside the old one
+  std::unique_ptr<platform::BinaryFile> fresh;  // the complete new list beside the old one
+  const std::string freshName = Beside(platform, path, ".new");
   std::string backup;            // a spare copy of the old list while the new one takes its place
   bool there = false;            // whether there is an old list
   std::uint32_t attributes = 0;  // the old list's
@@ -213,11 +215,13 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
   // What it tidies up is the user's to see: the failure that made them give
   // up has been shown, and nothing more can be asked.
   const auto giveUp = [&] {
-    if (!fresh.empty()) IgnoreResult(files.DeleteFile(fresh));  // a spare beside the list
-    if (attributesCleared) IgnoreResult(files.SetAttributes(path, attributes));  // best effort
+    // A spare beside the list; once it has taken the list's place, the list.
+    if (fresh != nullptr) IgnoreResult(files::DeleteIfStillAt(files, *fresh, freshName));
+    if (attributesCleared) {
+      IgnoreResult(files::SetAttributesAt(files, path, attributes));  // best effort
+    }
     if (!backup.empty() && !replacing) {
-      IgnoreResult(files.SetAttributes(backup, platform::attr::kNormal));  // so that it can go
-      IgnoreResult(files.DeleteFile(backup));  // a spare copy of the list as it still is
+      IgnoreResult(files::DeleteFileAt(files, backup));  // a spare copy of the list as it still is
     }
     return ListOutcome::kAbandoned;
   };
@@ -225,10 +229,7 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
   // Every file made beside the list is new: nothing prepared there, a link
   // included, is written through.
   if (RunFileStep(boxes, [&] {
-        const std::string name = Beside(platform, path, ".new");
-        const Status status = files::WriteNewFile(files, name, contents);
-        if (status == st::kOk) fresh = name;
-        return status;
+        return files::WriteNewFile(files, freshName, contents, &fresh);
       }).end != StepEnd::kDone) {
     return giveUp();
   }
@@ -237,9 +238,8 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
             status != st::kOk || !there) {
           return status;
         }
-        std::string link;
-        if (Status status = files.FindLink(path, link); status != st::kOk) return status;
-        return link.empty() ? Status{st::kOk} : files::kThroughLink;
+        std::unique_ptr<platform::FileEntry> old;
+        return files::OpenWhereNamed(files, path, old);
       }).end != StepEnd::kDone) {
     return giveUp();
   }
@@ -249,7 +249,7 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
             boxes,
             [&] {
               const std::string name = Beside(platform, path, ".bak");
-              const Status status = files.CopyFileNew(path, name);
+              const Status status = files::CopyToNewFile(files, path, name, attributes, false);
               if (status == st::kOk) backup = name;
               return status;
             },
@@ -263,27 +263,26 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
   // attributes once it is in place.
   if (RunFileStep(boxes, [&] {
         if (there && (attributes & platform::attr::kReadOnly) != 0 && !attributesCleared) {
-          if (Status status = files.SetAttributes(path, platform::attr::kNormal);
+          if (Status status = files::SetAttributesAt(files, path, platform::attr::kNormal);
               status != st::kOk) {
             return status;
           }
           attributesCleared = true;
         }
-        return files.ReplaceFile(fresh, path);
+        return files::MoveEntryTo(files, *fresh, path, true);
       }).end != StepEnd::kDone) {
     return giveUp();
   }
-  fresh.clear();
   // The new list is in place whatever happens to its attributes.
   if (there) {
     RunFileStep(
-        boxes, [&] { return files.SetAttributes(path, attributes); }, Skipping::kAllowed);
+        boxes, [&] { return fresh->SetAttributes(attributes); }, Skipping::kAllowed);
   }
+  fresh.reset();
   // The new list is complete and in place; a backup that cannot be removed
   // is only a spare copy of the old list.
   if (!backup.empty()) {
-    IgnoreResult(files.SetAttributes(backup, platform::attr::kNormal));  // so that it can go
-    IgnoreResult(files.DeleteFile(backup));  // a spare copy of the old list
+    IgnoreResult(files::DeleteFileAt(files, backup));  // a spare copy of the old list
   }
 
   list.fileLength = layout.fileLength;

@@ -1,16 +1,14 @@
 #include "texts/program_texts.h"
 
 #include <array>
-#include <cstdint>
 
 namespace tolmarin::texts {
 
 namespace {
 
 // One row per text, the languages in the order of the language table:
-// English, Italian, French, German, Dutch, Spanish, Portuguese. Written in
-// UTF-8 here and turned into code page 1252 when looked up. A line break in
-// a message is a single carriage return.
+// English, Italian, French, German, Dutch, Spanish, Portuguese, in UTF-8. A
+// line break in a message is a single carriage return.
 struct Row {
   Text text;
   std::array<const char*, kProgramTextLanguages> words;
@@ -990,6 +988,124 @@ constexpr Row kRows[] = {
       "de tweede tekst van record %1 van sectie 5",
       "el segundo texto del registro %1 de la sección 5",
       "o segundo texto do registro %1 da seção 5"}},
+
+    {Text::kReasonNotProtected,
+     {"other users of this computer may change it, though the program made it so that only "
+      "administrators could",
+      "altri utenti di questo computer possono modificarlo, benché il programma l'abbia creato in "
+      "modo che solo gli amministratori potessero farlo",
+      "d'autres utilisateurs de cet ordinateur peuvent le modifier, alors que le programme l'avait "
+      "créé pour que seuls les administrateurs le puissent",
+      "andere Benutzer dieses Computers können es ändern, obwohl das Programm es so angelegt hat, "
+      "dass nur Administratoren das können",
+      "andere gebruikers van deze computer kunnen het wijzigen, hoewel het programma het zo heeft "
+      "gemaakt dat alleen beheerders dat konden",
+      "otros usuarios de este equipo pueden modificarlo, aunque el programa lo creó para que solo "
+      "los administradores pudieran hacerlo",
+      "outros usuários deste computador podem alterá-lo, embora o programa o tenha criado para que "
+      "só os administradores pudessem"}},
+    {Text::kLogRefused,
+     {"The program does not act on the installation log %1: %2. Nothing it names was changed.",
+      "Il programma non agisce in base al log di installazione %1: %2. Non è stato modificato "
+      "nulla di ciò che vi è elencato.",
+      "Le programme n'agit pas selon le journal d'installation %1 : %2. Rien de ce qu'il "
+      "mentionne n'a été modifié.",
+      "Das Programm handelt nicht nach dem Installationsprotokoll %1: %2. Nichts, was darin "
+      "genannt ist, wurde geändert.",
+      "Het programma handelt niet naar het installatielogboek %1: %2. Er is niets gewijzigd van "
+      "wat erin staat.",
+      "El programa no actúa según el registro de instalación %1: %2. No se ha cambiado nada de lo "
+      "que contiene.",
+      "O programa não age conforme o log de instalação %1: %2. Nada do que ele lista foi "
+      "alterado."}},
+    {Text::kLogWhyOutside,
+     {"its line %1 names %2, which is no place this installation can have changed",
+      "la sua riga %1 indica %2, che non è un luogo che questa installazione possa aver modificato",
+      "sa ligne %1 mentionne %2, qui n'est pas un emplacement que cette installation a pu modifier",
+      "seine Zeile %1 nennt %2, einen Ort, den diese Installation nicht geändert haben kann",
+      "regel %1 ervan noemt %2, een plaats die deze installatie niet kan hebben gewijzigd",
+      "su línea %1 indica %2, que no es un lugar que esta instalación haya podido cambiar",
+      "a sua linha %1 indica %2, que não é um lugar que esta instalação possa ter alterado"}},
+    {Text::kLogWhyNotWritten,
+     {"from its line %1 on it holds lines the program did not write",
+      "dalla riga %1 in poi contiene righe che il programma non ha scritto",
+      "à partir de sa ligne %1, il contient des lignes que le programme n'a pas écrites",
+      "ab seiner Zeile %1 enthält es Zeilen, die das Programm nicht geschrieben hat",
+      "vanaf regel %1 bevat het regels die het programma niet heeft geschreven",
+      "a partir de su línea %1 contiene líneas que el programa no escribió",
+      "a partir da sua linha %1 contém linhas que o programa não escreveu"}},
+    {Text::kLogWhyOtherInstallation,
+     {"it belongs to another installation", "appartiene a un'altra installazione",
+      "il appartient à une autre installation", "es gehört zu einer anderen Installation",
+      "het hoort bij een andere installatie", "pertenece a otra instalación",
+      "pertence a outra instalação"}},
+    {Text::kLogWhyNoKey,
+     {"the key that marks its lines is missing, or other users of this computer can read it",
+      "la chiave che contrassegna le sue righe manca, oppure altri utenti di questo computer "
+      "possono leggerla",
+      "la clé qui marque ses lignes est absente, ou d'autres utilisateurs de cet ordinateur "
+      "peuvent la lire",
+      "der Schlüssel, der seine Zeilen kennzeichnet, fehlt, oder andere Benutzer dieses Computers "
+      "können ihn lesen",
+      "de sleutel die de regels ervan markeert ontbreekt, of andere gebruikers van deze computer "
+      "kunnen hem lezen",
+      "falta la clave que marca sus líneas, o bien otros usuarios de este equipo pueden leerla",
+      "falta a chave que marca as suas linhas, ou outros usuários deste computador podem lê-la"}},
+    {Text::kLogTailNotWritten,
+     {"From line %2 on, the installation log %1 holds lines the program did not write; they were "
+      "not acted on.",
+      "Dalla riga %2 in poi, il log di installazione %1 contiene righe che il programma non ha "
+      "scritto; non se ne è tenuto conto.",
+      "À partir de la ligne %2, le journal d'installation %1 contient des lignes que le programme "
+      "n'a pas écrites ; elles n'ont pas été suivies.",
+      "Ab Zeile %2 enthält das Installationsprotokoll %1 Zeilen, die das Programm nicht "
+      "geschrieben "
+      "hat; nach ihnen wurde nicht gehandelt.",
+      "Vanaf regel %2 bevat het installatielogboek %1 regels die het programma niet heeft "
+      "geschreven; daar is niet naar gehandeld.",
+      "A partir de la línea %2, el registro de instalación %1 contiene líneas que el programa no "
+      "escribió; no se actuó según ellas.",
+      "A partir da linha %2, o log de instalação %1 contém linhas que o programa não escreveu; "
+      "elas não foram seguidas."}},
+    {Text::kKeyNotRead,
+     {"The registry key HKEY_LOCAL_MACHINE\\%1 could not be read: %2.",
+      "Impossibile leggere la chiave di registro HKEY_LOCAL_MACHINE\\%1: %2.",
+      "La clé de Registre HKEY_LOCAL_MACHINE\\%1 n'a pas pu être lue : %2.",
+      "Der Registrierungsschlüssel HKEY_LOCAL_MACHINE\\%1 konnte nicht gelesen werden: %2.",
+      "De registersleutel HKEY_LOCAL_MACHINE\\%1 kon niet worden gelezen: %2.",
+      "No se pudo leer la clave del registro HKEY_LOCAL_MACHINE\\%1: %2.",
+      "Não foi possível ler a chave do registro HKEY_LOCAL_MACHINE\\%1: %2."}},
+    {Text::kValueNotRead,
+     {"The registry value \"%1\" of HKEY_LOCAL_MACHINE\\%2 could not be read: %3.",
+      "Impossibile leggere il valore di registro \"%1\" di HKEY_LOCAL_MACHINE\\%2: %3.",
+      "La valeur de Registre \"%1\" de HKEY_LOCAL_MACHINE\\%2 n'a pas pu être lue : %3.",
+      "Der Registrierungswert \"%1\" in HKEY_LOCAL_MACHINE\\%2 konnte nicht gelesen werden: %3.",
+      "De registerwaarde \"%1\" van HKEY_LOCAL_MACHINE\\%2 kon niet worden gelezen: %3.",
+      "No se pudo leer el valor del registro \"%1\" de HKEY_LOCAL_MACHINE\\%2: %3.",
+      "Não foi possível ler o valor do registro \"%1\" de HKEY_LOCAL_MACHINE\\%2: %3."}},
+    {Text::kFolderNotInCodePage,
+     {"The scenery cannot be installed in %1: the simulator could not read the name of this "
+      "folder, which has letters outside the character set it uses on this system. Choose a "
+      "folder whose name has none of them.",
+      "Lo scenario non può essere installato in %1: il simulatore non potrebbe leggere il nome di "
+      "questa cartella, che contiene lettere estranee al set di caratteri che usa su questo "
+      "sistema. Scegliere una cartella il cui nome non ne contenga.",
+      "La scène ne peut pas être installée dans %1 : le simulateur ne pourrait pas lire le nom de "
+      "ce dossier, qui contient des lettres absentes du jeu de caractères qu'il utilise sur ce "
+      "système. Choisissez un dossier dont le nom n'en contient aucune.",
+      "Die Szenerie kann nicht in %1 installiert werden: Der Simulator könnte den Namen dieses "
+      "Ordners nicht lesen, denn er enthält Buchstaben außerhalb des Zeichensatzes, den der "
+      "Simulator auf diesem System verwendet. Wählen Sie einen Ordner, dessen Name keine solchen "
+      "Buchstaben enthält.",
+      "De scenery kan niet worden geïnstalleerd in %1: de simulator zou de naam van deze map niet "
+      "kunnen lezen, want die bevat letters buiten de tekenset die hij op dit systeem gebruikt. "
+      "Kies een map waarvan de naam zulke letters niet bevat.",
+      "El escenario no se puede instalar en %1: el simulador no podría leer el nombre de esta "
+      "carpeta, que contiene letras ajenas al juego de caracteres que usa en este sistema. Elija "
+      "una carpeta cuyo nombre no las contenga.",
+      "O cenário não pode ser instalado em %1: o simulador não conseguiria ler o nome desta "
+      "pasta, que contém letras fora do conjunto de caracteres que ele usa neste sistema. "
+      "Escolha uma pasta cujo nome não as contenha."}},
     // Rights, the command line and the account of a run (/LOG).
     {Text::kArgumentNotUsable,
      {"The program cannot use \"%1\" from its command line.\rIts switches are: /S, "
@@ -1178,69 +1294,7 @@ constexpr bool RowsInOrder() {
 }
 static_assert(RowsInOrder(), "the rows follow the order of Text");
 
-// The characters of code page 1252 at 0x80..0x9F; 0 where it has none.
-constexpr std::uint16_t kHighCodes[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char ToByte(std::uint32_t code) {
-  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
-  for (int i = 0; i < 32; ++i) {
-    if (kHighCodes[i] != 0 && kHighCodes[i] == code) return static_cast<char>(0x80 + i);
-  }
-  return '?';
-}
-
 }  // namespace
-
-std::string ToCodePage1252(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80           ? 1
-                       : (lead >> 5) == 0x6  ? 2
-                       : (lead >> 4) == 0xE  ? 3
-                       : (lead >> 3) == 0x1E ? 4
-                                             : 0;
-    if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      code =
-          (code << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
-    }
-    out += ToByte(code);
-    i += static_cast<std::size_t>(length);
-  }
-  return out;
-}
-
-std::string FromCodePage1252(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    std::uint32_t code = byte;
-    if (byte >= 0x80 && byte < 0xA0) code = kHighCodes[byte - 0x80];
-    if (code == 0 && byte != 0) code = '?';
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return out;
-}
 
 const char* ProgramTextSource(Text text, int language) {
   const auto index = static_cast<std::size_t>(text);
@@ -1254,7 +1308,7 @@ std::string ProgramText(Text text, int language, std::initializer_list<std::stri
   const char* source = ProgramTextSource(text, language);
   if (source == nullptr) source = ProgramTextSource(text, 0);
   if (source == nullptr) return {};
-  const std::string words = ToCodePage1252(source);
+  const std::string_view words = source;
   std::string out;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i] == '%' && i + 1 < words.size() && words[i + 1] >= '1' && words[i + 1] <= '9') {

@@ -5,7 +5,7 @@
 // seven languages of the language files, in the same order.
 //
 // A text may hold the places %1 to %9, filled in order by the arguments.
-// Texts come out in code page 1252, the code page of the language files.
+// Texts are UTF-8, as every text inside the program is.
 #pragma once
 
 #include <initializer_list>
@@ -155,6 +155,22 @@ enum class Text {
   kListPartRecordText1,
   kListPartRecordText2,
 
+  // What the program trusts of what it reads back from places others may
+  // write: the installation log, its backups, the keys that mark its lines.
+  kReasonNotProtected,
+  kLogRefused,        // %1: the log, %2: why (one of the four below)
+  kLogWhyOutside,     // %1: line number, %2: the path or key it names
+  kLogWhyNotWritten,  // %1: line number
+  kLogWhyOtherInstallation,
+  kLogWhyNoKey,
+  kLogTailNotWritten,  // %1: the log, %2: line number
+  kKeyNotRead,         // %1: key under HKEY_LOCAL_MACHINE, %2: reason
+  kValueNotRead,       // %1: value, %2: key under HKEY_LOCAL_MACHINE, %3: reason
+
+  // Letters in any script: a scenery folder the simulator could not read
+  // from its scenery list.
+  kFolderNotInCodePage,  // %1: the folder
+
   // Rights, the command line and the account of a run (/LOG).
   kArgumentNotUsable,  // %1: the argument as written
   kAlreadyRunning,
@@ -193,10 +209,5 @@ std::string ProgramText(Text text, int language, std::initializer_list<std::stri
 // The table's own form of a text (UTF-8, places unfilled), for checks of the
 // table itself; null where a translation is missing.
 const char* ProgramTextSource(Text text, int language);
-
-// UTF-8 to code page 1252. Characters the code page lacks become "?".
-std::string ToCodePage1252(std::string_view utf8);
-// Code page 1252 to UTF-8. The five bytes it leaves unassigned become "?".
-std::string FromCodePage1252(std::string_view text);
 
 }  // namespace tolmarin::texts

@@ -1,5 +1,6 @@
 #include "uninstall/list_and_keys.h"
 
+#include "files/checked_files.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
@@ -60,7 +61,7 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
             return status;
           }
           return now == *attributes ? Status{st::kOk}
-                                    : platform.files.SetAttributes(path, *attributes);
+                                    : files::SetAttributesAt(platform.files, path, *attributes);
         },
         ui::Skipping::kAllowed);
   }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "files/checked_files.h"
 #include "platform/letter_case.h"
 #include "platform/status.h"
 
@@ -11,9 +12,7 @@ namespace tolmarin::uninstall {
 
 inline std::string Upper(const std::string& text) { return platform::AsciiUpper(text); }
 
-inline bool IsMissing(platform::Status status) {
-  return status == platform::status::kFileNotFound || status == platform::status::kPathNotFound;
-}
+using files::IsMissing;
 
 inline std::string FolderOf(const std::string& path) {
   return path.substr(0, path.find_last_of('\\'));

@@ -1,8 +1,10 @@
 #include "uninstall/remover.h"
 
+#include "files/checked_files.h"
 #include "files/digest.h"
 #include "files/failure_reason.h"
 #include "files/file_helpers.h"
+#include "log/put_back.h"
 #include "platform/letter_case.h"
 #include "texts/program_texts.h"
 #include "ui/file_step.h"
@@ -15,43 +17,24 @@ using platform::Status;
 using texts::ProgramText;
 using texts::Text;
 
-bool Remover::ThroughLink(const std::string& path) {
-  std::string link;
-  if (const Status status = files_.FindLink(path, link); status != st::kOk) {
-    report_.FileNotDeleted(path, status);
-    return true;
-  }
-  if (link.empty()) return false;
-  if (links_.insert(Upper(link)).second) {
-    report_.LeftInPlace(ProgramText(Text::kLinkLeft, report_.Language(), {link}));
-  }
-  return true;
-}
-
 void Remover::DeleteMade(const std::string& path) {
   std::uint32_t attributes = 0;
   const Status looked = files_.GetAttributes(path, attributes);
   if (IsMissing(looked) || (looked == st::kOk && (attributes & platform::attr::kDirectory) != 0)) {
     return;
   }
-  if (ThroughLink(path)) return;
   Step(
       [&] {
-        Status status = st::kOk;
-        if ((attributes & platform::attr::kReadOnly) != 0) {
-          status = files_.SetAttributes(path, platform::attr::kNormal);
-        }
-        if (status == st::kOk) status = files_.DeleteFile(path);
-        return IsMissing(status) ? st::kOk : status;
+        const Status deleted = files::DeleteFileAt(files_, path);
+        return IsMissing(deleted) ? st::kOk : deleted;
       },
-      [&](Status status) { report_.FileNotDeleted(path, status); });
+      [&](Status status) {
+        if (!LinkOnTheWay(path, status)) report_.FileNotDeleted(path, status);
+      });
 }
 
 void Remover::PutBack(const InstalledParts::Replaced& file) {
   if (!BackupThere(file.path, file.backup)) return;
-  if (ThroughLink(file.path)) {
-    return;
-  }
   // Tried again after a failure, the step goes on from where it stopped:
   // a backup that is gone has come back already.
   Step(
@@ -62,22 +45,18 @@ void Remover::PutBack(const InstalledParts::Replaced& file) {
             status != st::kOk) {
           return status;
         }
-        if (backupThere) {
+        if (!backupThere) return files::SetAttributesAt(files_, file.path, file.attributes);
+        if (file.moved) {
           if (Status status = DeleteOurs(file.path); status != st::kOk) return status;
-          if (file.moved) {
-            if (Status status = files_.MoveFile(file.backup, file.path); status != st::kOk) {
-              return status;
-            }
-          } else {
-            if (Status status = files_.CopyFile(file.backup, file.path); status != st::kOk) {
-              return status;
-            }
-            // A read-only backup that stays so is told by the delete.
-            platform::IgnoreResult(files_.SetAttributes(file.backup, platform::attr::kNormal));
-            if (Status status = files_.DeleteFile(file.backup); status != st::kOk) return status;
-          }
+          return log::MoveBack(files_, file.path, file.backup, file.attributes);
         }
-        return files_.SetAttributes(file.path, file.attributes);
+        // The user's bytes take the package's place in one step; the
+        // backup goes once they are there.
+        if (Status status = log::CopyBack(platform_, file.path, file.backup, file.attributes);
+            status != st::kOk) {
+          return status;
+        }
+        return files::DeleteFileAt(files_, file.backup);
       },
       [&](Status status) { NotPutBack(file.path, file.backup, status); });
 }
@@ -89,9 +68,6 @@ void Remover::RestorePatched(const InstalledParts::Patched& patched) {
   if (const Status status = files::ReadWholeFile(files_, patched.backup, kept, length);
       status != st::kOk) {
     NotPutBack(patched.path, patched.backup, status);
-    return;
-  }
-  if (ThroughLink(patched.path)) {
     return;
   }
   std::string bytes;
@@ -126,15 +102,11 @@ void Remover::RemoveMadeFolder(const std::string& folder,
     return;
   }
   if (!there || (attributes & platform::attr::kDirectory) == 0) return;
-  std::string link;
-  if (const Status status = files_.FindLink(folder, link); status != st::kOk) {
-    report_.FolderNotRemoved(folder, status);
-    return;
-  }
-  if (!link.empty()) {
-    if (links_.insert(Upper(link)).second) {
-      report_.LeftInPlace(ProgramText(Text::kLinkLeft, report_.Language(), {link}));
-    }
+  // A folder is looked into only where its name says it is.
+  std::unique_ptr<platform::FileEntry> where;
+  if (const Status status = files::OpenWhereNamed(files_, folder, where); status != st::kOk) {
+    if (!IsMissing(status) && !LinkOnTheWay(folder, status))
+      report_.FolderNotRemoved(folder, status);
     return;
   }
   std::vector<platform::DirEntry> entries;
@@ -156,10 +128,12 @@ void Remover::RemoveMadeFolder(const std::string& folder,
   if (others || !entries.empty()) return;
   Step(
       [&] {
-        const Status removed = files_.RemoveFolder(folder);
+        const Status removed = files::RemoveFolderAt(files_, folder);
         return IsMissing(removed) ? st::kOk : removed;
       },
-      [&](Status status) { report_.FolderNotRemoved(folder, status); });
+      [&](Status status) {
+        if (!LinkOnTheWay(folder, status)) report_.FolderNotRemoved(folder, status);
+      });
 }
 
 Status Remover::DeleteOurs(const std::string& path) {
@@ -168,12 +142,7 @@ Status Remover::DeleteOurs(const std::string& path) {
   if (Status status = files::LookUp(files_, path, there, attributes); status != st::kOk || !there) {
     return status;
   }
-  if ((attributes & platform::attr::kReadOnly) != 0) {
-    if (Status status = files_.SetAttributes(path, platform::attr::kNormal); status != st::kOk) {
-      return status;
-    }
-  }
-  const Status deleted = files_.DeleteFile(path);
+  const Status deleted = files::DeleteFileAt(files_, path);
   return IsMissing(deleted) ? st::kOk : deleted;
 }
 
@@ -185,6 +154,16 @@ bool Remover::BackupThere(const std::string& path, const std::string& backup) {
     return false;
   }
   return there;
+}
+
+bool Remover::LinkOnTheWay(const std::string& path, Status status) {
+  if (status != files::kThroughLink) return false;
+  std::string link;
+  if (files_.FindLink(path, link) != st::kOk || link.empty()) return false;
+  if (links_.insert(Upper(link)).second) {
+    report_.LeftInPlace(ProgramText(Text::kLinkLeft, report_.Language(), {link}));
+  }
+  return true;
 }
 
 void Remover::NotPutBack(const std::string& path, const std::string& backup, Status status) {

@@ -1,7 +1,9 @@
 // Removing what the install made and putting back what it replaced, one
 // step at a time; every step first looks at what is there, so that it can
-// run again after being cut short. A step that fails is asked about with
-// the "Disk Error" dialog, then named in the report.
+// run again after being cut short, and acts through a handle checked to be
+// where its name says: nothing is deleted through a link, and a file that
+// is not where its name says is named as not deleted. A step that fails is
+// asked about with the "Disk Error" dialog, then named in the report.
 #pragma once
 
 #include <functional>
@@ -19,11 +21,6 @@ class Remover {
  public:
   Remover(platform::Platform& platform, RemovalReport& report)
       : platform_(platform), files_(platform.files), report_(report) {}
-
-  // No file is deleted through a folder that is a link, or lies below one;
-  // nor one that is a link itself (Wine would delete what it leads to). A
-  // path that cannot be looked at is left too, and named with the reason.
-  bool ThroughLink(const std::string& path);
 
   // A file the installation made goes; one already gone, or a folder by
   // that name, is left as it is.
@@ -55,6 +52,10 @@ class Remover {
   bool BackupThere(const std::string& path, const std::string& backup);
 
   void NotPutBack(const std::string& path, const std::string& backup, platform::Status status);
+
+  // A step that `status` says met a link: the link is named to the user,
+  // once, in place of every file behind it. False for any other failure.
+  bool LinkOnTheWay(const std::string& path, platform::Status status);
 
   void Step(const std::function<platform::Status()>& step,
             const std::function<void(platform::Status)>& failed);

@@ -4,9 +4,12 @@
 #include <memory>
 #include <set>
 
+#include "files/checked_files.h"
 #include "files/digest.h"
 #include "files/failure_reason.h"
 #include "files/file_helpers.h"
+#include "log/log_keys.h"
+#include "log/trusted_log.h"
 #include "log/unfinished_work.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
@@ -28,8 +31,9 @@ using texts::Text;
 
 // The log names the parts; the steps remove them in order.
 UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
-                         const std::string& logPath, const InstalledParts& parts,
-                         const std::string& program, bool quietWhenComplete = false) {
+                         const std::string& logPath, const std::string& logId,
+                         const InstalledParts& parts, const std::string& program,
+                         bool quietWhenComplete = false) {
   platform::Platform& platform = run.platform;
   platform::FileSystem& files = platform.files;
   const int language = run.wording.Language();
@@ -38,15 +42,26 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
 
   const log::UnfinishedWork unfinished{log::WorkKind::kUninstall, language,
                                        parts.folderMade ? parts.installFolder : std::string(),
-                                       logPath};
+                                       logPath, logId};
   log::MarkUnfinished(platform.registry, unfinished);
+  // Stopped part-way with the record kept: the record learns the log as it
+  // is now, so that a second uninstall takes it up again.
+  const auto stopPartly = [&](bool recordKept) {
+    // A record that cannot learn it keeps the pointer too: the next start
+    // then finishes the uninstall from the log.
+    if (!recordKept || log::RecordLogDigest(platform, logPath)) {
+      log::ClearUnfinished(platform.registry);
+    }
+    platform.messageBoxes.Show(report.Text(recordKept), platform::mb::kExclamationOk, title);
+    return UninstallEnd::kPartly;
+  };
   // Nothing is removed before the log says so: without it the list's entry
   // could not be written through it, and a crash would leave a half
   // uninstall nobody finishes.
   std::unique_ptr<log::LogWriter> log;
   if (ui::RunFileStep(platform.messageBoxes, [&] {
         log.reset();
-        Status status = log::LogWriter::Reopen(files, logPath, log);
+        Status status = log::LogWriter::Reopen(files, logPath, log::KeysOf(platform.registry), log);
         if (status == st::kOk) {
           status = log->Append(
               log::LogEntry{log::LogKind::kBegin,
@@ -93,6 +108,8 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
   // The list's entry before the record: the list never names a scenery
   // whose record is gone.
   std::vector<std::string> backups = parts.backups;
+  std::vector<std::string> madeNow;  // backup folders the uninstall's own steps logged
+  Status flushed = st::kOk;
   {
     log::LoggedWork work(platform, std::move(log), parts.installFolder);
     if (DropListEntry(run, target, work, parts.listAttributes, report) ==
@@ -100,17 +117,18 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
       log::ClearUnfinished(platform.registry);
       return UninstallEnd::kEndNow;
     }
-    // Nothing more goes before the log's lines are on the disk: a log that
-    // cannot be written stops the uninstall here, with the record kept.
-    if (const Status flushed = work.Flush(); flushed != st::kOk) {
-      report.LeftInPlace(run.wording.Say(texts::Text::kStepStopped,
-                                         {run.wording.Say(texts::Text::kStepLog, {logPath}),
-                                          files::FailureReason(flushed, language)}));
-      log::ClearUnfinished(platform.registry);
-      platform.messageBoxes.Show(report.Text(true), platform::mb::kExclamationOk, title);
-      return UninstallEnd::kPartly;
-    }
+    // Nothing more goes before the log's lines are on the disk.
+    flushed = work.Flush();
     backups.insert(backups.end(), work.Backups().begin(), work.Backups().end());
+    madeNow = work.BackupFolders();
+  }
+  // A log that cannot be written stops the uninstall here, closed, with the
+  // record kept.
+  if (flushed != st::kOk) {
+    report.LeftInPlace(run.wording.Say(texts::Text::kStepStopped,
+                                       {run.wording.Say(texts::Text::kStepLog, {logPath}),
+                                        files::FailureReason(flushed, language)}));
+    return stopPartly(true);
   }
   // The backups of the user's files went as they came back; one that is
   // still there holds them and stays.
@@ -130,6 +148,9 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
   for (const std::string& backup : backups) {
     if (seenFolders.insert(Upper(FolderOf(backup))).second) folders.push_back(FolderOf(backup));
   }
+  for (const std::string& folder : madeNow) {
+    if (seenFolders.insert(Upper(folder)).second) folders.push_back(folder);
+  }
   for (auto it = parts.folders.rbegin(); it != parts.folders.rend(); ++it) {
     if (seenFolders.insert(Upper(*it)).second) folders.push_back(*it);
   }
@@ -148,14 +169,11 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
     remove.RemoveMadeFolder(folder, stillToGo);
   }
 
-  if (!report.Empty()) {
-    log::ClearUnfinished(platform.registry);
-    platform.messageBoxes.Show(report.Text(true), platform::mb::kExclamationOk, title);
-    return UninstallEnd::kPartly;
-  }
+  if (!report.Empty()) return stopPartly(true);
 
   // From here on the record is gone. What is left of the end, the next
   // start finishes: the pointer to the log goes only once all of it is done.
+  bool keyDropped = false;
   if (DeleteKeys(platform.registry, parts.keys, report)) {
     for (const std::string& file : parts.files) {
       if (Within(file, uninstaller) && deletable(file)) remove.DeleteMade(file);
@@ -166,11 +184,14 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
     if (madeUninstallerFolder && !(running && Upper(FolderOf(program)) == Upper(uninstaller))) {
       remove.RemoveMadeFolder(uninstaller, stillToGo);
     }
-    // Kept while anything else stays, for the next start to finish from.
+    // Kept while anything else stays, for the next start to finish from;
+    // its key goes with it.
     if (report.Empty()) remove.DeleteMade(logPath);
+    // A key that cannot go now keeps the pointer: the next start drops it.
+    keyDropped = report.Empty() && log::DropLogKey(platform.registry, logId);
     if (report.Empty() && parts.folderMade) remove.RemoveMadeFolder(parts.installFolder, stillToGo);
   }
-  if (report.Empty()) log::ClearUnfinished(platform.registry);
+  if (report.Empty() && keyDropped) log::ClearUnfinished(platform.registry);
   if (running) {
     std::vector<std::string> programFolders = {FolderOf(program)};
     if (parts.folderMade) programFolders.push_back(parts.installFolder);
@@ -191,16 +212,15 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
 }
 
 // Nothing is deleted in a folder the program has no trustworthy log of; the
-// record and the entries go only when the user agrees.
-UninstallEnd UninstallWithoutLog(copy::CommandRun& run, copy::TargetFields& target, Text why,
-                                 const std::string& named) {
+// record and the entries go only when the user agrees. `why` says why.
+UninstallEnd UninstallWithoutLog(copy::CommandRun& run, copy::TargetFields& target,
+                                 const std::string& why) {
   platform::Platform& platform = run.platform;
   const int language = run.wording.Language();
   const std::string title = run.wording.Message(27);
-  if (platform.messageBoxes.Show(texts::ProgramText(why, language, {named}) + "\r\r" +
-                                     texts::ProgramText(Text::kRemoveRecordAnyway, language),
-                                 platform::mb::kExclamationYesNo,
-                                 title) != platform::mb::kAnswerYes) {
+  if (platform.messageBoxes.Show(
+          why + "\r\r" + texts::ProgramText(Text::kRemoveRecordAnyway, language),
+          platform::mb::kExclamationYesNo, title) != platform::mb::kAnswerYes) {
     return UninstallEnd::kDeclined;
   }
   RemovalReport report(language);
@@ -226,19 +246,30 @@ UninstallEnd UninstallWithoutLog(copy::CommandRun& run, copy::TargetFields& targ
 }
 
 // The log as the record names it, if it is one this program wrote and
-// nobody changed since.
-bool TrustedParts(platform::FileSystem& files, const RecordedLog& recorded,
-                  const copy::TargetFields& target, InstalledParts& parts, Text& why) {
-  why = Text::kUninstallNoLog;
+// nobody changed since; else why not, for the user.
+bool TrustedParts(platform::Platform& platform, int language, const RecordedLog& recorded,
+                  const copy::TargetFields& target, InstalledParts& parts, std::string& logId,
+                  std::string& why) {
+  const std::string noLog =
+      texts::ProgramText(Text::kUninstallNoLog, language, {target.InstallFolder});
+  why = noLog;
   if (recorded.path.empty() || !Within(recorded.path, target.InstallFolder)) return false;
-  std::string contents;
-  std::uint32_t length = 0;
-  if (files::ReadWholeFile(files, recorded.path, contents, length) != st::kOk) return false;
-  std::vector<log::LogEntry> entries;
-  if (!log::ParseLog(contents, entries) || !ReadInstalledParts(entries, parts)) return false;
-  why = Text::kUninstallLogChanged;
-  return !recorded.digest.empty() && log::CommittedDigest(contents) == recorded.digest &&
-         Upper(parts.installFolder) == Upper(target.InstallFolder);
+  log::TrustedLog log;
+  if (const log::LogRefusal refusal =
+          log::ReadTrustedLog(platform, language, recorded.path, {}, log);
+      refusal.Refused()) {
+    if (!IsMissing(refusal.status)) why = log::LogRefusedText(recorded.path, refusal.why, language);
+    return false;
+  }
+  // Cut short or added to since: not as the program left it.
+  why = texts::ProgramText(Text::kUninstallLogChanged, language, {recorded.path});
+  if (recorded.digest.empty() || files::Sha256Hex(log.contents) != recorded.digest) return false;
+  if (!ReadInstalledParts(log.parsed.entries, parts)) {
+    why = noLog;
+    return false;
+  }
+  logId = log.parsed.id;
+  return Upper(parts.installFolder) == Upper(target.InstallFolder);
 }
 
 }  // namespace
@@ -255,36 +286,46 @@ UninstallEnd UninstallScenery(copy::CommandRun& run, copy::TargetFields& target,
   if (asking == copy::Asking::kOnlyAsk) return UninstallEnd::kConfirmed;
   ui::HourglassPointer hourglass(run.window);
   InstalledParts parts;
-  Text why = Text::kUninstallNoLog;
-  if (!TrustedParts(run.platform.files, recorded, target, parts, why)) {
-    return UninstallWithoutLog(run, target, why,
-                               why == Text::kUninstallNoLog ? target.InstallFolder : recorded.path);
+  std::string logId;
+  std::string why;
+  if (!TrustedParts(run.platform, run.wording.Language(), recorded, target, parts, logId, why)) {
+    return UninstallWithoutLog(run, target, why);
   }
-  return RemoveParts(run, target, recorded.path, parts, recorded.program);
+  return RemoveParts(run, target, recorded.path, logId, parts, recorded.program);
 }
 
 UninstallEnd FinishUninstall(copy::CommandRun& run, const log::UnfinishedWork& work,
                              const std::string& program) {
   const std::string& logPath = work.log;
   platform::Platform& platform = run.platform;
-  std::string contents;
-  std::uint32_t length = 0;
-  std::vector<log::LogEntry> entries;
+  const int language = run.wording.Language();
+  log::TrustedLog log;
+  const log::LogRefusal refusal =
+      logPath.empty() ? log::LogRefusal{st::kFileNotFound, {}}
+                      : log::ReadTrustedLog(platform, language, logPath, work.id, log);
   InstalledParts parts;
-  if (files::ReadWholeFile(platform.files, logPath, contents, length) != st::kOk ||
-      !log::ParseLog(contents, entries) || !ReadInstalledParts(entries, parts)) {
+  if (refusal.Refused() && !IsMissing(refusal.status)) {
+    // Nothing is acted on; the user is told, and the pointer stays.
+    platform.messageBoxes.Show(log::LogRefusedText(logPath, refusal.why, language),
+                               platform::mb::kExclamationOk, run.wording.Message(27));
+    return UninstallEnd::kPartly;
+  }
+  if (refusal.Refused() || !ReadInstalledParts(log.parsed.entries, parts)) {
     // The log went last but one: the scenery folder it made may be left,
     // empty, and the pointer.
     if (!work.folder.empty()) {
-      std::string link;
-      if (platform.files.FindLink(work.folder, link) == st::kOk && link.empty()) {
-        // Only ever an empty one; one that holds something is not ours. A
-        // folder that cannot go now keeps the pointer for the next start.
-        const Status removed = platform.files.RemoveFolder(work.folder);
-        if (removed != st::kOk && removed != st::kDirNotEmpty && !IsMissing(removed)) {
-          return UninstallEnd::kPartly;
-        }
+      // Only ever an empty one; one that holds something is not ours. A
+      // folder that cannot go now keeps the pointer for the next start.
+      const Status removed = files::RemoveFolderAt(platform.files, work.folder);
+      if (removed != st::kOk && removed != st::kDirNotEmpty && removed != files::kThroughLink &&
+          !IsMissing(removed)) {
+        return UninstallEnd::kPartly;
       }
+    }
+    // The key goes with its log; a pointer cut short before it named the
+    // log was written before anything was removed, and the key stays.
+    if (!work.id.empty() && !logPath.empty() && !log::DropLogKey(platform.registry, work.id)) {
+      return UninstallEnd::kPartly;
     }
     log::ClearUnfinished(platform.registry);
     return UninstallEnd::kRemoved;
@@ -293,7 +334,7 @@ UninstallEnd FinishUninstall(copy::CommandRun& run, const log::UnfinishedWork& w
   target.SimFolder = parts.simFolder;
   target.InstallFolder = parts.installFolder;
   copy::PrepareSceneryEntry(target);
-  return RemoveParts(run, target, logPath, parts, program, true);
+  return RemoveParts(run, target, logPath, log.parsed.id, parts, program, true);
 }
 
 }  // namespace tolmarin::uninstall

@@ -2,6 +2,7 @@
 // to what the real calls do under Wine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,89 @@ TEST_F(FileSystemContract, FolderCreationAndRemoval) {
   EXPECT_EQ(files.RemoveFolder(At("sub")), status::kOk);
   EXPECT_EQ(files.RemoveFolder(At("Sub")), status::kFileNotFound);
   EXPECT_EQ(files.RemoveFolder(At("Missing\\Sub")), status::kPathNotFound);
+}
+
+// Names in any script go in and come back as they were: no code page of
+// the system's stands between.
+TEST_F(FileSystemContract, NamesInAnyScript) {
+  const std::string folder = "Игры Été Ελλάδα 東京";
+  const std::string file = folder + "\\Карта Café 🛩.bgl";
+  ASSERT_EQ(files.CreateFolder(At(folder)), status::kOk);
+  Write(file, "bytes");
+  Status listed = status::kOk;
+  EXPECT_EQ(Names("*", listed), std::vector<std::string>{folder});
+  EXPECT_EQ(Names(folder + "\\*.bgl", listed),
+            std::vector<std::string>{"Карта Café 🛩.bgl"});
+  EXPECT_EQ(Attributes(file), attr::kArchive);
+  EXPECT_EQ(files.CopyFileNew(At(file), At(folder + "\\Копия é.bgl")), status::kOk);
+  EXPECT_EQ(files.MoveFile(At(folder + "\\Копия é.bgl"), At("Перенесено è.bgl")), status::kOk);
+  EXPECT_EQ(Read("Перенесено è.bgl"), "bytes");
+  std::string link = "untouched";
+  EXPECT_EQ(files.FindLink(At(file), link), status::kOk);
+  EXPECT_EQ(link, "");
+  testing::ExpectOk(files.DeleteFile(At("Перенесено è.bgl")));
+  testing::ExpectOk(files.DeleteFile(At(file)));
+  EXPECT_EQ(files.RemoveFolder(At(folder)), status::kOk);
+}
+
+// Bytes that are not UTF-8 (code page 1252's é, a stray continuation byte)
+// name nothing.
+TEST_F(FileSystemContract, PathsThatAreNotUtf8AreInvalidNames) {
+  std::uint32_t attributes = 0;
+  std::unique_ptr<BinaryFile> file;
+  std::vector<platform::DirEntry> entries;
+  for (const std::string bad : {"Caf\xE9", "a\x80z"}) {
+    EXPECT_EQ(files.CreateFolder(At(bad)), status::kInvalidName);
+    EXPECT_EQ(files.GetAttributes(At(bad), attributes), status::kInvalidName);
+    EXPECT_EQ(files.Open(At(bad), OpenMode::kCreateNew, file), status::kInvalidName);
+    EXPECT_EQ(files.FindEntries(At(bad + "*"), entries), status::kInvalidName);
+  }
+  Status listed = status::kOk;
+  EXPECT_TRUE(Names("*", listed).empty()) << "nothing was made";
+}
+
+// Deeper than MAX_PATH: every call works as it does on a short path.
+TEST_F(FileSystemContract, PathsLongerThanMaxPath) {
+  const std::string level(60, 'l');
+  std::string folder;
+  for (int depth = 0; depth < 5; ++depth) {
+    folder += (folder.empty() ? "" : "\\") + level + std::to_string(depth);
+    ASSERT_EQ(files.CreateFolder(At(folder)), status::kOk) << At(folder).size();
+  }
+  const std::string file = folder + "\\Длинный путь é.txt";
+  ASSERT_GT(At(file).size(), 300u);
+  Write(file, "far down");
+  EXPECT_EQ(Read(file), "far down");
+  EXPECT_EQ(files.CopyFile(At(file), At(folder + "\\copy")), status::kOk);
+  EXPECT_EQ(files.ReplaceFile(At(folder + "\\copy"), At(file)), status::kOk);
+  EXPECT_EQ(files.SetAttributes(At(file), attr::kReadOnly), status::kOk);
+  EXPECT_EQ(Attributes(file), attr::kReadOnly | attr::kArchive);
+  testing::ExpectOk(files.SetAttributes(At(file), attr::kNormal));
+  Status listed = status::kOk;
+  EXPECT_EQ(Names(folder + "\\*", listed), std::vector<std::string>{"Длинный путь é.txt"});
+  std::string link = "untouched";
+  EXPECT_EQ(files.FindLink(At(file), link), status::kOk);
+  EXPECT_EQ(link, "");
+  // With "." and ".." on the way, as an ordinary path may have them.
+  EXPECT_EQ(Read(folder + "\\.\\..\\" + level + "4\\Длинный путь é.txt"), "far down");
+  EXPECT_EQ(files.DeleteFile(At(file)), status::kOk);
+  for (int depth = 4; depth >= 0; --depth) {
+    EXPECT_EQ(files.RemoveFolder(At(folder)), status::kOk) << depth;
+    folder.resize(folder.size() - std::min(folder.size(), level.size() + 2));
+  }
+}
+
+// The system's ANSI code page here is 1252 (Western European).
+TEST_F(FileSystemContract, TextsInTheAnsiCodePage) {
+  std::string bytes = "untouched";
+  EXPECT_EQ(files.ToAnsiCodePage("C:\\Jeux Été\\FS95 … €", bytes), status::kOk);
+  EXPECT_EQ(bytes, "C:\\Jeux \xC9t\xE9\\FS95 \x85 \x80");
+  EXPECT_EQ(files.ToAnsiCodePage("", bytes), status::kOk);
+  EXPECT_EQ(bytes, "");
+  // Not there, or there only as a look-alike the best fit would take.
+  for (const char* text : {"C:\\Игры", "C:\\Łódź", "Ā", "東京", "🛩", "Caf\xE9"}) {
+    EXPECT_EQ(files.ToAnsiCodePage(text, bytes), status::kNoUnicodeTranslation) << text;
+  }
 }
 
 TEST_F(FileSystemContract, AttributesOfFilesAndFolders) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_system_fixture.h"
@@ -265,6 +266,30 @@ TEST_F(LinkContract, FindLinkNamesTheFirstLinkOnThePath) {
   EXPECT_EQ(link, At("ldir")) << "a relative path, named in full";
   EXPECT_EQ(files.FindLink(dir.substr(0, 3), link), status::kOk);
   EXPECT_EQ(link, "");
+}
+
+// Deeper than MAX_PATH and with names in other scripts, links are found as
+// they are on a short plain path.
+TEST_F(LinkContract, FindLinkDeepDownAndInAnyScript) {
+  std::string folder = "target";
+  for (int depth = 0; depth < 5; ++depth) {
+    folder += "\\Папка Été " + std::string(50, 'x') + std::to_string(depth);
+    ASSERT_EQ(files.CreateFolder(At(folder)), status::kOk);
+  }
+  Write(folder + "\\файл.txt", "deep");
+  Link(folder + "\\ссылка.txt", folder + "\\файл.txt");
+  Link(folder + "\\в папку", "target");
+  ASSERT_GT(At(folder).size(), 300u);
+  const std::pair<std::string, std::string> cases[] = {
+      {folder + "\\файл.txt", ""},
+      {folder + "\\ссылка.txt", folder + "\\ссылка.txt"},
+      {folder + "\\в папку\\t.txt", folder + "\\в папку"},
+  };
+  for (const auto& [path, found] : cases) {
+    std::string link = "untouched";
+    EXPECT_EQ(files.FindLink(At(path), link), status::kOk) << path;
+    EXPECT_EQ(link, found.empty() ? "" : At(found)) << path;
+  }
 }
 
 }  // namespace

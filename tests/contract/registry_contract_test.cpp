@@ -102,12 +102,50 @@ TEST_P(StringValueContract, QueryReportsSizeAndBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StringValueContract,
-    ::testing::Values(StringCase{"Plain", "C:\\FS95", std::string("C:\\FS95\0", 8)},
-                      StringCase{"Empty", "", ""},
-                      StringCase{"ZeroInside", std::string("ab\0cd", 5),
-                                 std::string("ab\0cd\0", 6)},
-                      StringCase{"ZeroSent", std::string("abc\0", 4), std::string("abc\0", 4)}),
+    ::testing::Values(
+        StringCase{"Plain", "C:\\FS95", std::string("C:\\FS95\0", 8)}, StringCase{"Empty", "", ""},
+        StringCase{"ZeroInside", std::string("ab\0cd", 5), std::string("ab\0cd\0", 6)},
+        StringCase{"ZeroSent", std::string("abc\0", 4), std::string("abc\0", 4)},
+        // UTF-8 in, UTF-8 out, sized in its bytes whatever the
+        // system keeps.
+        StringCase{"Scripts", "C:\\Игры\\Café Ελλάδα 東京 🛩",
+                   std::string("C:\\Игры\\Café Ελλάδα 東京 🛩\0", 43)}),
     [](const ::testing::TestParamInfo<StringCase>& param) { return param.param.label; });
+
+TEST_F(RegistryContract, NamesInAnyScriptAndTextThatIsNotUtf8) {
+  RegKey handle = Create(key + "\\Ключ Été");
+  const std::string path = "D:\\Пакет";
+  ASSERT_EQ(reg.SetValueEx(handle, "Значение", kRegSz, path.c_str(),
+                           static_cast<std::uint32_t>(path.size())),
+            status::kOk);
+  std::uint32_t size = 0;
+  EXPECT_EQ(reg.QueryValueEx(handle, "Значение", nullptr, nullptr, &size), status::kOk);
+  EXPECT_EQ(size, path.size() + 1);
+
+  RegKey parent = Create(key);
+  char name[32] = {};
+  EXPECT_EQ(reg.EnumKey(parent, 0, name, 14), status::kMoreData) << "14 bytes and the zero";
+  EXPECT_EQ(reg.EnumKey(parent, 0, name, 15), status::kOk);
+  EXPECT_STREQ(name, "Ключ Été");
+
+  // A lone continuation byte, a text in code page 1252, a sequence cut short.
+  for (const std::string bad : {"\x80", "Caf\xE9", "\xD0"}) {
+    RegKey unused = 0;
+    EXPECT_EQ(reg.CreateKey(kHkeyLocalMachine, key + "\\" + bad, unused),
+              status::kNoUnicodeTranslation);
+    EXPECT_EQ(reg.SetValueEx(handle, bad, kRegSz, "x", 1), status::kNoUnicodeTranslation);
+    EXPECT_EQ(
+        reg.SetValueEx(handle, "Text", kRegSz, bad.c_str(), static_cast<std::uint32_t>(bad.size())),
+        status::kNoUnicodeTranslation);
+    EXPECT_EQ(reg.SetValueEx(handle, "Bytes", platform::kRegBinary, bad.c_str(),
+                             static_cast<std::uint32_t>(bad.size())),
+              status::kOk)
+        << "binary data is no text";
+  }
+  EXPECT_EQ(reg.QueryValueEx(handle, "Text", nullptr, nullptr, &size), status::kFileNotFound);
+  testing::ExpectOk(reg.CloseKey(parent));
+  testing::ExpectOk(reg.CloseKey(handle));
+}
 
 TEST_F(RegistryContract, ASmallBufferGetsMoreDataAndTheSizeNeeded) {
   RegKey handle = Create(key);

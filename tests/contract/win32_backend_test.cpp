@@ -117,7 +117,7 @@ TEST(Win32FindLinkTest, OtherSpellingsOfAPlainPathAreNoLinks) {
 TEST(Win32WindowingTest, AWindowTheSystemRefusesIsAnError) {
   // wine-run gives no display unless asked, and without one no window can
   // be made.
-  Win32Windowing windowing(GetModuleHandleA(nullptr));
+  Win32Windowing windowing(GetModuleHandleW(nullptr));
   WindowEvents events;
   WindowLayout layout;
   layout.caption = "refused";
@@ -125,7 +125,7 @@ TEST(Win32WindowingTest, AWindowTheSystemRefusesIsAnError) {
     windowing.CreateWindow(layout, events);
     GTEST_SKIP() << "a display is there: the window was made";
   } catch (const std::runtime_error& failure) {
-    EXPECT_NE(std::string(failure.what()).find("CreateWindowExA failed with error"),
+    EXPECT_NE(std::string(failure.what()).find("CreateWindowExW failed with error"),
               std::string::npos)
         << failure.what();
   }

@@ -6,6 +6,7 @@
 
 #include "contract_environment.h"
 #include "platform/win32/late_bound.h"
+#include "platform/win32/wide.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_random.h"
 #include "platform/win32/win32_registry.h"
@@ -28,7 +29,7 @@ constexpr const char* kScratchPrefix = "T:\\contract-";
 void DeleteKeyTree(platform::Registry& registry, RegKey root, const std::string& path) {
   RegKey key = 0;
   if (registry.OpenKeyEx(root, path, 0, platform::kKeyAllAccess, key) == kOk) {
-    char name[260];
+    char name[1024];
     while (registry.EnumKey(key, 0, name, sizeof name) == kOk) {
       DeleteKeyTree(registry, key, name);
     }
@@ -58,10 +59,25 @@ void DeleteFolderTree(platform::FileSystem& files, const std::string& folder) {
 }
 
 std::string FullPath(const std::string& path) {
-  char full[MAX_PATH * 2];
-  DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-  if (length == 0 || length >= sizeof full) throw std::runtime_error("no full path for " + path);
-  return full;
+  std::wstring wide;
+  std::wstring full;
+  std::string utf8;
+  if (!platform::win32::ToWide(path, wide) ||
+      !platform::win32::FillWide(
+          [&](wchar_t* buffer, DWORD size) {
+            return GetFullPathNameW(wide.c_str(), size, buffer, nullptr);
+          },
+          full) ||
+      !platform::win32::ToUtf8(full, utf8)) {
+    throw std::runtime_error("no full path for " + path);
+  }
+  return utf8;
+}
+
+std::wstring Wide(const std::string& utf8) {
+  std::wstring wide;
+  if (!platform::win32::ToWide(utf8, wide)) throw std::runtime_error("not UTF-8: " + utf8);
+  return wide;
 }
 
 std::vector<std::string> Parts(const std::string& path) {
@@ -88,7 +104,7 @@ class WineLinks {
   static std::string Unavailable() {
 #if defined(__i386__)
     using HostVersion = void(CDECL*)(const char**, const char**);
-    auto hostVersion = LateBound<HostVersion>("ntdll.dll", "wine_get_host_version");
+    auto hostVersion = LateBound<HostVersion>(L"ntdll.dll", "wine_get_host_version");
     if (hostVersion == nullptr) return "";  // Windows: CreateSymbolicLinkA
     const char* system = "";
     const char* release = "";
@@ -107,9 +123,10 @@ class WineLinks {
   static std::string UnixName(const std::string& path) {
     using GetUnixName = char*(CDECL*)(const wchar_t*);
     static const auto getUnixName =
-        LateBound<GetUnixName>("kernel32.dll", "wine_get_unix_file_name");
+        LateBound<GetUnixName>(L"kernel32.dll", "wine_get_unix_file_name");
     if (getUnixName == nullptr) return "";
-    std::wstring wide(path.begin(), path.end());
+    std::wstring wide;
+    if (!platform::win32::ToWide(path, wide)) return "";
     char* name = getUnixName(wide.c_str());
     if (name == nullptr) return "";
     std::string result = name;
@@ -158,7 +175,7 @@ class Win32Environment : public ContractEnvironment {
     IgnoreResult(files_.SetCurrentFolder(startFolder_));
     for (const std::string& link : unixLinks_) WineLinks::Unlink(link);
     for (const std::string& link : windowsLinks_) {
-      if (!RemoveDirectoryA(link.c_str())) DeleteFileA(link.c_str());
+      if (!RemoveDirectoryW(Wide(link).c_str())) DeleteFileW(Wide(link).c_str());
     }
     DeleteFolderTree(files_, scratch_);
     DeleteKeyTree(registry_, platform::kHkeyLocalMachine, key_);
@@ -181,13 +198,15 @@ class Win32Environment : public ContractEnvironment {
       throw std::logic_error("links stay inside the scratch folder: " + path + " -> " + target);
     }
     if (!platform::win32::RunningUnderWine()) {
-      using CreateLink = BOOLEAN(WINAPI*)(LPCSTR, LPCSTR, DWORD);
-      static const auto createLink = LateBound<CreateLink>("kernel32.dll", "CreateSymbolicLinkA");
+      using CreateLink = BOOLEAN(WINAPI*)(LPCWSTR, LPCWSTR, DWORD);
+      static const auto createLink = LateBound<CreateLink>(L"kernel32.dll", "CreateSymbolicLinkW");
       DWORD flags = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
-      DWORD found = GetFileAttributesA(to.c_str());
+      DWORD found = GetFileAttributesW(platform::win32::SystemPathForm(Wide(to)).c_str());
       if (found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY) != 0) flags |= 0x1;
-      if (createLink == nullptr || !createLink(link.c_str(), to.c_str(), flags)) {
-        throw std::runtime_error("CreateSymbolicLinkA failed for " + link);
+      if (createLink == nullptr ||
+          !createLink(platform::win32::SystemPathForm(Wide(link)).c_str(),
+                      platform::win32::SystemPathForm(Wide(to)).c_str(), flags)) {
+        throw std::runtime_error("CreateSymbolicLinkW failed for " + link);
       }
       windowsLinks_.push_back(link);
       return;
@@ -198,7 +217,7 @@ class Win32Environment : public ContractEnvironment {
     from.pop_back();
     std::size_t common = 0;
     while (common < from.size() && common < into.size() &&
-           lstrcmpiA(from[common].c_str(), into[common].c_str()) == 0) {
+           lstrcmpiW(Wide(from[common]).c_str(), Wide(into[common]).c_str()) == 0) {
       ++common;
     }
     std::string relative;
@@ -218,9 +237,7 @@ class Win32Environment : public ContractEnvironment {
   bool Inside(const std::string& full) const {
     std::string prefix = scratch_ + "\\";
     return full.size() > prefix.size() &&
-           CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, full.c_str(),
-                          static_cast<int>(prefix.size()), prefix.c_str(),
-                          static_cast<int>(prefix.size())) == CSTR_EQUAL;
+           lstrcmpiW(Wide(full.substr(0, prefix.size())).c_str(), Wide(prefix).c_str()) == 0;
   }
 
   static std::string UnixFolderOf(const std::string& link) {

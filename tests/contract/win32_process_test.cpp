@@ -5,6 +5,7 @@
 #include "platform/win32/win32_process.h"
 
 #include <gtest/gtest.h>
+#include <shellapi.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/wide.h"
 #include "platform/win32/win32_remover.h"
 #include "platform/win32/windows_api.h"
 
@@ -22,12 +24,15 @@ namespace {
 // Made by wine-test-env in the scratch drive: through -> real.
 constexpr char kLinkedFolder[] = "T:\\remover-link";
 
+// The system's form of a UTF-8 path, long ones in the "\\?\" form.
+std::wstring Wide(const std::string& path) { return WidePath(path).str(); }
+
 bool Exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 void WriteText(const std::string& path, const std::string& text) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
   DWORD written = 0;
@@ -35,31 +40,32 @@ void WriteText(const std::string& path, const std::string& text) {
   CloseHandle(file);
 }
 
-std::string TempFolder() {
-  char buffer[MAX_PATH + 1];
-  return std::string(buffer, GetTempPathA(sizeof buffer, buffer));
+std::wstring TempFolder() {
+  std::wstring folder;
+  FillWide([](wchar_t* buffer, DWORD size) { return GetTempPathW(size, buffer); }, folder);
+  return folder;
 }
 
 // The remover copies now in the temp folder.
-std::set<std::string> RemoverCopies() {
-  std::set<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((TempFolder() + "tolmarin-*.exe").c_str(), &found);
+std::set<std::wstring> RemoverCopies() {
+  std::set<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((TempFolder() + L"tolmarin-*.exe").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do names.insert(found.cFileName);
-  while (FindNextFileA(search, &found));
+  while (FindNextFileW(search, &found));
   FindClose(search);
   return names;
 }
 
 // Starts `program` with `arguments` and returns its exit code.
 DWORD RunProgram(const std::string& program, const std::string& arguments) {
-  std::string commandLine = "\"" + program + "\" " + arguments;
-  STARTUPINFOA startup{};
+  std::wstring commandLine = WideText("\"" + program + "\" " + arguments);
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &started)) {
+  if (!CreateProcessW(Wide(program).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                      nullptr, nullptr, &startup, &started)) {
     ADD_FAILURE() << "cannot start " << program << ": " << GetLastError();
     return 0xFFFFFFFF;
   }
@@ -131,7 +137,8 @@ TEST(Win32RemoverTest, ArgumentsCarryEveryPathAsItIs) {
   RemovalOrder order;
   order.waitFor = 4294967295u;
   order.files = {"C:\\Program Files\\Scenery & 100% done\\tolmarin.exe",
-                 "C:\\a^b\\%PATH%\\!x!\\caf\xe9.txt", "\\\\server\\share\\x y.dat"};
+                 "C:\\a^b\\%PATH%\\!x!\\café.txt", "C:\\Игры\\Полёт 東京.txt",
+                 "\\\\server\\share\\x y.dat"};
   order.folders = {"C:\\Program Files\\Scenery & 100% done\\", "D:\\"};
   RemovalOrder parsed;
   ASSERT_TRUE(ParseRemoverArguments(RemoverArguments(order), parsed));
@@ -165,7 +172,7 @@ TEST(Win32RemoverTest, ArgumentsNotMadeByTheProgramAreRefused) {
 }
 
 TEST(Win32RemoverTest, PathsThatAreNotFullPathsStartNothing) {
-  const std::set<std::string> before = RemoverCopies();
+  const std::set<std::wstring> before = RemoverCopies();
   Win32Process process;
   for (const char* path : {"relative\\file.txt", "\\no-drive.txt", "C:relative.txt",
                            "C:\\with\"quote.txt", "\\\\?\\C:\\long.txt", "\\\\.\\C:\\device.txt"}) {
@@ -177,39 +184,43 @@ TEST(Win32RemoverTest, PathsThatAreNotFullPathsStartNothing) {
 }
 
 // A copy of this program, placed in the folder to go, asks for the removal
-// of itself and of files and folders around it, then ends.
+// of itself and of files and folders around it, then ends. The folder's
+// name has letters of several scripts, and a folder in it lies deeper than
+// MAX_PATH (no program starts from there, but files there go).
 TEST(Win32RemoverTest, RemovesAfterTheProgramHasEnded) {
   const std::string root = "T:\\remover-" + std::to_string(GetCurrentProcessId());
-  const std::string gone = root + "\\Scenery & 100% done";
+  const std::string gone = root + "\\Scenery & 100% done Été Игры";
+  const std::string deep = gone + "\\" + std::string(120, 'd');
+  const std::string deeper = deep + "\\sub %TEMP% " + std::string(120, 'e');
   const std::string kept = root + "\\kept";
   const std::string real = std::string(kLinkedFolder) + "\\real";
   const std::string through = std::string(kLinkedFolder) + "\\through";
   ASSERT_TRUE(PassesThroughLink(through)) << "wine-test-env makes " << through;
   ASSERT_FALSE(PassesThroughLink(real));
 
-  ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr));
-  ASSERT_TRUE(CreateDirectoryA(gone.c_str(), nullptr));
-  ASSERT_TRUE(CreateDirectoryA((gone + "\\sub %TEMP%").c_str(), nullptr));
-  ASSERT_TRUE(CreateDirectoryA(kept.c_str(), nullptr));
+  for (const std::string& folder : {root, gone, deep, deeper, kept}) {
+    ASSERT_TRUE(CreateDirectoryW(Wide(folder).c_str(), nullptr)) << folder;
+  }
+  ASSERT_GT(deeper.size(), std::size_t{MAX_PATH});
   const std::string program = gone + "\\tolmarin.exe";
-  ASSERT_TRUE(CopyFileA(ThisProgram().c_str(), program.c_str(), TRUE));
+  ASSERT_TRUE(CopyFileW(Wide(ThisProgram()).c_str(), Wide(program).c_str(), TRUE));
   WriteText(gone + "\\read only.txt", "r");
-  SetFileAttributesA((gone + "\\read only.txt").c_str(), FILE_ATTRIBUTE_READONLY);
-  WriteText(gone + "\\sub %TEMP%\\a&b.txt", "a");
+  SetFileAttributesW(Wide(gone + "\\read only.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+  WriteText(deeper + "\\a&b.txt", "a");
   WriteText(kept + "\\user's file.txt", "mine");
   WriteText(real + "\\kept.txt", "through a link");
 
   // First the file that the program makes after its request: it is there
   // only if the removal waits for the program's end.
   const std::vector<std::string> files = {gone + "\\made after the request.txt", program,
-                                          gone + "\\read only.txt", gone + "\\sub %TEMP%\\a&b.txt",
+                                          gone + "\\read only.txt", deeper + "\\a&b.txt",
                                           through + "\\kept.txt"};
-  const std::vector<std::string> folders = {gone + "\\sub %TEMP%", gone, kept, through};
+  const std::vector<std::string> folders = {deeper, deep, gone, kept, through};
   std::string arguments = "--remove-after-exit " + std::to_string(files.size());
   for (const std::string& path : files) arguments += " \"" + path + "\"";
   for (const std::string& path : folders) arguments += " \"" + path + "\"";
 
-  const std::set<std::string> copiesBefore = RemoverCopies();
+  const std::set<std::wstring> copiesBefore = RemoverCopies();
   EXPECT_EQ(RunProgram(program, arguments), 0u) << "RemoveAfterExit's status";
 
   bool done = false;
@@ -223,26 +234,26 @@ TEST(Win32RemoverTest, RemovesAfterTheProgramHasEnded) {
   EXPECT_TRUE(Exists(real + "\\kept.txt")) << "nothing is deleted through a link";
   EXPECT_TRUE(Exists(through));
 
-  DeleteFileA((kept + "\\user's file.txt").c_str());
-  DeleteFileA((real + "\\kept.txt").c_str());
-  RemoveDirectoryA(kept.c_str());
-  SetFileAttributesA((gone + "\\read only.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
-  for (const std::string& file : files) DeleteFileA(file.c_str());
-  for (const std::string& folder : {gone + "\\sub %TEMP%", gone}) RemoveDirectoryA(folder.c_str());
-  EXPECT_TRUE(RemoveDirectoryA(root.c_str()));
+  DeleteFileW(Wide(kept + "\\user's file.txt").c_str());
+  DeleteFileW(Wide(real + "\\kept.txt").c_str());
+  RemoveDirectoryW(Wide(kept).c_str());
+  SetFileAttributesW(Wide(gone + "\\read only.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+  for (const std::string& file : files) DeleteFileW(Wide(file).c_str());
+  for (const std::string& folder : {deeper, deep, gone}) RemoveDirectoryW(Wide(folder).c_str());
+  EXPECT_TRUE(RemoveDirectoryW(Wide(root).c_str()));
 }
 
 // The copy's part in RemovesAfterTheProgramHasEnded: ask, then make the
 // file that was asked for while it did not exist yet, and end.
-int AskForRemoval(int argc, char** argv) {
-  const int fileCount = std::atoi(argv[2]);
-  std::vector<std::string> files(argv + 3, argv + 3 + fileCount);
-  std::vector<std::string> folders(argv + 3 + fileCount, argv + argc);
+int AskForRemoval(const std::vector<std::string>& args) {
+  const auto fileCount = static_cast<std::size_t>(std::atoi(args[2].c_str()));
+  std::vector<std::string> files(args.begin() + 3, args.begin() + 3 + fileCount);
+  std::vector<std::string> folders(args.begin() + 3 + fileCount, args.end());
   const Status result = Win32Process().RemoveAfterExit(files, folders);
   Sleep(300);
   for (const std::string& file : files) {
     if (file.find("made after the request") != std::string::npos) {
-      HANDLE made = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+      HANDLE made = CreateFileW(Wide(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
       if (made == INVALID_HANDLE_VALUE) return 100;
       CloseHandle(made);
@@ -261,7 +272,13 @@ int main(int argc, char** argv) {
     return Win32Process().ClaimSingleInstance() ? 0 : 1;
   }
   if (argc >= 3 && std::strcmp(argv[1], "--remove-after-exit") == 0) {
-    return AskForRemoval(argc, argv);
+    // The paths as UTF-8: the C runtime's argv has them in the ANSI code page.
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 0; i < count; ++i) args.push_back(Utf8Text(wide[i]));
+    LocalFree(wide);
+    return AskForRemoval(args);
   }
   // The copy's part in RunElevatedStartsTheProgramAgainAndWaitsForIt: the
   // arguments after the file, as the command line has them, then the end.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/wide.h"
 #include "platform/win32/win32_process.h"
 #include "platform/win32/windows_api.h"
 #include "resources/resource_ids.h"
@@ -34,7 +35,7 @@ struct Recorder : WindowEvents {
 
 class Win32WindowingTest : public ::testing::Test {
  protected:
-  // Captions name this process: FindWindowA must not find another's.
+  // Captions name this process: FindWindowW must not find another's.
   WindowId MakeWindow(const std::string& name) {
     WindowLayout layout;
     layout.caption = Caption(name);
@@ -46,7 +47,7 @@ class Win32WindowingTest : public ::testing::Test {
     return name + " " + std::to_string(GetCurrentProcessId());
   }
   static HWND Handle(const std::string& name) {
-    return FindWindowA(kWindowClass, Caption(name).c_str());
+    return FindWindowW(kWindowClass, WideText(Caption(name)).c_str());
   }
   ControlId AddDefaultButton(WindowId window) {
     ControlLayout button;
@@ -64,12 +65,12 @@ class Win32WindowingTest : public ::testing::Test {
   // program does.
   DWORD RunOtherInstance() {
     const std::string program = Win32Process().ProgramPath();
-    std::string commandLine = "\"" + program + "\" --activate";
-    STARTUPINFOA startup{};
+    std::wstring commandLine = L"\"" + WideText(program) + L"\" --activate";
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &started)) {
+    if (!CreateProcessW(WideText(program).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &startup, &started)) {
       return GetLastError();
     }
     while (MsgWaitForMultipleObjects(1, &started.hProcess, FALSE, 30'000, QS_ALLINPUT) ==
@@ -91,7 +92,7 @@ class Win32WindowingTest : public ::testing::Test {
     } while (GetTickCount() - start < milliseconds);
   }
 
-  Win32Windowing windowing{GetModuleHandleA(nullptr)};
+  Win32Windowing windowing{GetModuleHandleW(nullptr)};
   Recorder events;
 };
 
@@ -104,22 +105,22 @@ TEST_F(Win32WindowingTest, PumpEventsHandlesWhatIsWaitingAndReturns) {
   const std::vector<Case> cases = {
       {"nothing", [](HWND, HWND) {}, {}},
       {"Esc",
-       [](HWND window, HWND) { PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0); },
+       [](HWND window, HWND) { PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0); },
        {"escape"}},
       {"Esc with a button focused",
        [](HWND, HWND button) {
          SetFocus(button);
-         PostMessageA(button, WM_KEYDOWN, VK_ESCAPE, 0);
+         PostMessageW(button, WM_KEYDOWN, VK_ESCAPE, 0);
        },
        {"escape"}},
       {"Enter",
-       [](HWND window, HWND) { PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0); },
+       [](HWND window, HWND) { PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0); },
        {"click 0"}},
       {"close box",
-       [](HWND window, HWND) { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); },
+       [](HWND window, HWND) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); },
        {"close"}},
       {"click on a button",
-       [](HWND, HWND button) { PostMessageA(button, BM_CLICK, 0, 0); },
+       [](HWND, HWND button) { PostMessageW(button, BM_CLICK, 0, 0); },
        {"click 0"}},
   };
   for (const Case& c : cases) {
@@ -130,11 +131,11 @@ TEST_F(Win32WindowingTest, PumpEventsHandlesWhatIsWaitingAndReturns) {
     HWND hwnd = Handle("pump");
     ASSERT_NE(hwnd, nullptr);
     events.seen.clear();
-    c.user(hwnd, FindWindowExA(hwnd, nullptr, "BUTTON", nullptr));
+    c.user(hwnd, FindWindowExW(hwnd, nullptr, L"BUTTON", nullptr));
     windowing.PumpEvents();
     EXPECT_EQ(events.seen, c.seen) << c.what;
     MSG left;
-    EXPECT_FALSE(PeekMessageA(&left, nullptr, 0, 0, PM_NOREMOVE) && left.message != WM_PAINT &&
+    EXPECT_FALSE(PeekMessageW(&left, nullptr, 0, 0, PM_NOREMOVE) && left.message != WM_PAINT &&
                  left.message != WM_TIMER)
         << c.what << ": message " << left.message << " left waiting";
     windowing.DestroyWindow(window);
@@ -148,7 +149,7 @@ TEST_F(Win32WindowingTest, ADestroyedWindowIsGoneForGood) {
   windowing.PumpEvents();
   // As a window whose Esc closes it would: destroyed by its own handler.
   events.onEscape = [&] { windowing.DestroyWindow(window); };
-  PostMessageA(Handle("destroyed"), WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageW(Handle("destroyed"), WM_KEYDOWN, VK_ESCAPE, 0);
   windowing.PumpEvents();
   EXPECT_EQ(events.seen, std::vector<std::string>{"escape"});
   EXPECT_EQ(Handle("destroyed"), nullptr);
@@ -199,7 +200,7 @@ TEST_F(Win32WindowingTest, DestroyingAWindowFreesItsPictures) {
 
 HWND ForeignWindow() {
   // The user's other program: a window of another class.
-  HWND other = CreateWindowExA(0, "STATIC", "another program", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+  HWND other = CreateWindowExW(0, L"STATIC", L"another program", WS_POPUP | WS_CAPTION | WS_VISIBLE,
                                200, 200, 300, 200, nullptr, nullptr, nullptr, nullptr);
   SetForegroundWindow(other);
   return other;

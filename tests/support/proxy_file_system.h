@@ -77,6 +77,24 @@ class ProxyFileSystem : public platform::FileSystem {
     before("Open");
     return target_.Open(path, mode, file);
   }
+  platform::Status CreateNew(const std::string& path, platform::Access access,
+                             std::unique_ptr<platform::BinaryFile>& file) override {
+    before("CreateNew");
+    return target_.CreateNew(path, access, file);
+  }
+  platform::Status CreateFolderWith(const std::string& path, platform::Access access) override {
+    before("CreateFolderWith");
+    return target_.CreateFolderWith(path, access);
+  }
+  platform::Status OpenEntry(const std::string& path,
+                             std::unique_ptr<platform::FileEntry>& entry) override {
+    before("OpenEntry");
+    return target_.OpenEntry(path, entry);
+  }
+  std::string LongPath(const std::string& path) override {
+    before("LongPath");
+    return target_.LongPath(path);
+  }
   platform::Status FindLink(const std::string& path, std::string& link) override {
     before("FindLink");
     return target_.FindLink(path, link);
@@ -89,6 +107,10 @@ class ProxyFileSystem : public platform::FileSystem {
                                     platform::DiskFreeSpace& space) override {
     before("GetDiskFreeSpace");
     return target_.GetDiskFreeSpace(root, space);
+  }
+  platform::Status ToAnsiCodePage(const std::string& text, std::string& bytes) override {
+    before("ToAnsiCodePage");
+    return target_.ToAnsiCodePage(text, bytes);
   }
 
  private:

@@ -3,6 +3,10 @@
 // core asks of the file system and the registry together.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "platform/status.h"
 
 namespace tolmarin::platform::memory {
@@ -33,6 +37,17 @@ class CallSequence {
     crashCountdown_ = -1;
   }
 
+  // Something the test does before each call of the fakes, told which call
+  // comes (its number and what it is): to follow the calls, or to change
+  // the world between two of them as another program could.
+  using Observer = std::function<void(int call, const std::string& what)>;
+  void Observe(Observer observer) { observer_ = std::move(observer); }
+  bool Observed() const { return observer_ != nullptr; }
+  // For the fakes, before Begin, when Observed.
+  void Announce(const std::string& what) {
+    if (observer_ && !crashed_) observer_(calls_ + 1, what);
+  }
+
   // For the fakes. Begin starts one call: it throws once crashed, counts the
   // call (a mutating one toward the crash too) and returns the planned
   // failure or kOk. CountMutation counts a call found to change something
@@ -48,6 +63,7 @@ class CallSequence {
   int failAt_ = 0;  // the call number that fails; 0: none planned
   Status failError_ = status::kOk;
   bool failPersistent_ = false;
+  Observer observer_;
 };
 
 }  // namespace tolmarin::platform::memory

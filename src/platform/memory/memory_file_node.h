@@ -15,29 +15,40 @@ struct UpperLess {
   bool operator()(const std::string& a, const std::string& b) const;
 };
 
+// A node stays alive while a handle holds it, after its name is gone too;
+// `parent` is null once it is no longer in the tree (and for a drive root).
 struct MemoryFileSystem::Node {
   std::string name;
   bool folder = false;
   std::uint32_t attributes = 0;  // without kDirectory, which `folder` gives
   std::string bytes;
   std::string linkTarget;  // a link's full target path; empty for files and folders
-  std::map<std::string, std::unique_ptr<Node>, UpperLess> children;
+  std::map<std::string, std::shared_ptr<Node>, UpperLess> children;
+  Node* parent = nullptr;
+  char driveLetter = 0;  // of a drive's root only
   int readers = 0;
   int writers = 0;
+  Owner owner = Owner::kUser;
+  bool privateAccess = false;  // made with Access::kPrivate
 
   bool IsLink() const { return !linkTarget.empty(); }
+  bool InUse() const { return readers + writers > 0; }
   std::uint32_t ReportedAttributes() const;
   std::uint64_t TotalBytes() const;  // of this file, or of everything below this folder
+  // Puts `child` into this folder under its name; takes it out again.
+  Node& Adopt(std::shared_ptr<Node> child);
+  std::shared_ptr<Node> Release(const std::string& childName);
 };
 
 struct MemoryFileSystem::Drive {
   char letter = 'C';
   std::uint64_t freeBytes = 0;
   bool ready = true;
+  bool keepsAccessLists = true;
   std::uint32_t sectorsPerCluster = 8;
   std::uint32_t bytesPerSector = 512;
   std::string currentFolder;
-  Node root;
+  std::shared_ptr<Node> root = std::make_shared<Node>();
 };
 
 // Where a path leads: the entry its last part names (null when nothing has

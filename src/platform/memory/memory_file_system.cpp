@@ -25,7 +25,7 @@ bool IsMutating(OpenMode mode) {
   return mode == OpenMode::kCreateAlways || mode == OpenMode::kCreateNew;
 }
 
-bool InUse(const Node& node) { return node.readers + node.writers > 0; }
+bool InUse(const Node& node) { return node.InUse(); }
 
 // What Wine shows for an entry found at `named` that leads to `target`.
 std::uint32_t ShownAttributes(const Node& named, const Node& target) {
@@ -47,12 +47,15 @@ void Collect(const Node& folder, const std::string& prefix, FileSnapshot* snapsh
     std::string path = prefix + "\\" + node.name;
     if (paths != nullptr) paths->push_back(path);
     if (snapshot != nullptr) {
+      // An access list of its own shows; the owner does not, as whoever
+      // makes a file owns it.
+      const std::string access = node.privateAccess ? " private" : "";
       if (node.IsLink()) {
         (*snapshot)[path] = "link " + node.linkTarget;
       } else if (node.folder) {
-        (*snapshot)[path] = "folder " + Hex(node.ReportedAttributes());
+        (*snapshot)[path] = "folder " + Hex(node.ReportedAttributes()) + access;
       } else {
-        (*snapshot)[path] = "file " + Hex(node.ReportedAttributes()) + " " + node.bytes;
+        (*snapshot)[path] = "file " + Hex(node.ReportedAttributes()) + access + " " + node.bytes;
       }
     }
     Collect(node, path, snapshot, paths);
@@ -82,14 +85,36 @@ std::uint64_t MemoryFileSystem::Node::TotalBytes() const {
   return total;
 }
 
+MemoryFileSystem::Node& MemoryFileSystem::Node::Adopt(std::shared_ptr<Node> child) {
+  child->parent = this;
+  Node& adopted = *child;
+  children[adopted.name] = std::move(child);
+  return adopted;
+}
+
+std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::Node::Release(
+    const std::string& childName) {
+  auto found = children.find(childName);
+  if (found == children.end()) return nullptr;
+  std::shared_ptr<Node> child = std::move(found->second);
+  children.erase(found);
+  child->parent = nullptr;
+  return child;
+}
+
 MemoryFileSystem::MemoryFileSystem() { AddDrive('C'); }
 
 MemoryFileSystem::~MemoryFileSystem() {
-  for (File* file : openFiles_) file->Detach();
+  for (Handle* handle : openHandles_) handle->Detach();
 }
 
 // Every call starts here: the simulated crash, the call counts, the faults.
 Status MemoryFileSystem::Begin(FsOp op, bool mutating, std::initializer_list<std::string> paths) {
+  if (calls_->Observed()) {
+    std::string what = "file op " + std::to_string(static_cast<int>(op));
+    for (const std::string& path : paths) what += " " + path;
+    calls_->Announce(what);
+  }
   Status planned = calls_->Begin(mutating);
   ++callCounts_[op];
   Status own = faults_.Check(op, paths);
@@ -130,6 +155,8 @@ Status MemoryFileSystem::Resolve(const std::string& path, bool wildcards,
     Drive* drive = FindDrive(letter);
     return drive != nullptr ? drive->currentFolder : std::string{letter, ':', '\\'};
   };
+  // The real backend cannot name such a path to the system.
+  if (!IsUtf8(path)) return status::kInvalidName;
   return ResolveWindowsPath(path, currentFolder_, driveFolder, wildcards, resolved);
 }
 
@@ -137,7 +164,7 @@ Status MemoryFileSystem::Walk(const WindowsPath& path, Place& place, WalkState& 
   Drive* drive = FindDrive(path.drive);
   if (drive == nullptr) return status::kPathNotFound;
   if (!drive->ready && !state.helper) return status::kNotReady;
-  place = Place{drive, nullptr, &drive->root, ""};
+  place = Place{drive, nullptr, drive->root.get(), ""};
   for (const std::string& part : path.parts) {
     if (place.node == nullptr) return status::kPathNotFound;
     if (place.node->IsLink()) {
@@ -192,13 +219,39 @@ Status MemoryFileSystem::LocateSourceFile(const std::string& path, Place& place)
 
 MemoryFileSystem::Node& MemoryFileSystem::AddFile(const Place& place, std::string bytes,
                                                   std::uint32_t attributes) {
-  auto file = std::make_unique<Node>();
+  auto file = std::make_shared<Node>();
   file->name = place.name;
   file->bytes = std::move(bytes);
   file->attributes = attributes;
-  Node& added = *file;
-  place.parent->children.emplace(added.name, std::move(file));
-  return added;
+  file->owner = programOwner_;
+  file->privateAccess = place.parent->privateAccess;  // its folder's list is inherited
+  return place.parent->Adopt(std::move(file));
+}
+
+MemoryFileSystem::Node& MemoryFileSystem::AddFolder(const Place& place) {
+  auto folder = std::make_shared<Node>();
+  folder->name = place.name;
+  folder->folder = true;
+  folder->owner = programOwner_;
+  folder->privateAccess = place.parent->privateAccess;
+  return place.parent->Adopt(std::move(folder));
+}
+
+bool MemoryFileSystem::PathOf(const Node& node, std::string& path) const {
+  std::vector<const std::string*> names;
+  const Node* at = &node;
+  for (; at->parent != nullptr; at = at->parent) names.push_back(&at->name);
+  if (at->driveLetter == 0) return false;  // no longer in the tree
+  path = std::string{at->driveLetter, ':'};
+  if (names.empty()) path += '\\';
+  for (auto it = names.rbegin(); it != names.rend(); ++it) path += "\\" + **it;
+  return true;
+}
+
+MemoryFileSystem::Drive* MemoryFileSystem::DriveOfNode(const Node& node) const {
+  const Node* at = &node;
+  while (at->parent != nullptr) at = at->parent;
+  return at->driveLetter == 0 ? nullptr : FindDrive(at->driveLetter);
 }
 
 std::string MemoryFileSystem::CurrentFolder() {
@@ -308,10 +361,20 @@ Status MemoryFileSystem::CreateFolder(const std::string& path) {
   Place place;
   if (Status s = Locate(path, false, resolved, place); s != status::kOk) return s;
   if (place.node != nullptr) return status::kAlreadyExists;  // a link's name is taken too
-  auto folder = std::make_unique<Node>();
-  folder->name = place.name;
-  folder->folder = true;
-  place.parent->children.emplace(folder->name, std::move(folder));
+  if (place.parent == nullptr) return status::kAccessDenied;
+  AddFolder(place);
+  return status::kOk;
+}
+
+Status MemoryFileSystem::CreateFolderWith(const std::string& path, platform::Access access) {
+  if (Status fault = Begin(FsOp::kCreateFolder, true, {path}); fault != status::kOk) return fault;
+  WindowsPath resolved;
+  Place place;
+  if (Status s = Locate(path, false, resolved, place); s != status::kOk) return s;
+  if (place.node != nullptr) return status::kAlreadyExists;
+  if (place.parent == nullptr) return status::kAccessDenied;
+  Node& folder = AddFolder(place);
+  folder.privateAccess = folder.privateAccess || access == platform::Access::kPrivate;
   return status::kOk;
 }
 
@@ -325,7 +388,7 @@ Status MemoryFileSystem::RemoveFolder(const std::string& path) {
   if (!node->folder) return kNotAFolder;
   if (!node->children.empty()) return status::kDirNotEmpty;
   if (place.parent == nullptr) return status::kAccessDenied;
-  place.parent->children.erase(node->name);
+  place.parent->Release(node->name);
   return status::kOk;
 }
 
@@ -339,7 +402,7 @@ Status MemoryFileSystem::DeleteFile(const std::string& path) {
   if (node->folder || (node->attributes & attr::kReadOnly) != 0) return status::kAccessDenied;
   if (InUse(*node)) return status::kSharingViolation;
   place.drive->freeBytes += node->bytes.size();
-  place.parent->children.erase(node->name);
+  place.parent->Release(node->name);
   return status::kOk;
 }
 
@@ -416,14 +479,13 @@ Status MemoryFileSystem::ReplaceFile(const std::string& from, const std::string&
   }
   if (moving.drive != replaced.drive) return kNotSameDevice;
 
-  auto taken = std::move(moving.parent->children.at(node->name));
-  moving.parent->children.erase(node->name);
+  std::shared_ptr<Node> taken = moving.parent->Release(node->name);
   if (old != nullptr) {
     replaced.drive->freeBytes += old->bytes.size();
-    replaced.parent->children.erase(old->name);
+    replaced.parent->Release(old->name);
   }
   taken->name = replaced.name;
-  replaced.parent->children.emplace(taken->name, std::move(taken));
+  replaced.parent->Adopt(std::move(taken));
   return status::kOk;
 }
 
@@ -440,10 +502,9 @@ Status MemoryFileSystem::MoveFile(const std::string& from, const std::string& to
   if (arriving.node != nullptr) return status::kAlreadyExists;
   if (moving.drive != arriving.drive) return kNotSameDevice;
   if (InUse(*node)) return status::kSharingViolation;
-  auto taken = std::move(moving.parent->children.at(node->name));
-  moving.parent->children.erase(node->name);
+  std::shared_ptr<Node> taken = moving.parent->Release(node->name);
   taken->name = arriving.name;
-  arriving.parent->children.emplace(taken->name, std::move(taken));
+  arriving.parent->Adopt(std::move(taken));
   return status::kOk;
 }
 
@@ -452,6 +513,17 @@ Status MemoryFileSystem::Open(const std::string& path, OpenMode mode,
   if (Status fault = Begin(FsOp::kOpen, IsMutating(mode), {path}); fault != status::kOk) {
     return fault;
   }
+  return OpenFile(path, mode, platform::Access::kInherited, file);
+}
+
+Status MemoryFileSystem::CreateNew(const std::string& path, platform::Access access,
+                                   std::unique_ptr<BinaryFile>& file) {
+  if (Status fault = Begin(FsOp::kCreateNew, true, {path}); fault != status::kOk) return fault;
+  return OpenFile(path, OpenMode::kCreateNew, access, file);
+}
+
+Status MemoryFileSystem::OpenFile(const std::string& path, OpenMode mode, platform::Access access,
+                                  std::unique_ptr<BinaryFile>& file) {
   WindowsPath resolved;
   if (Status s = Resolve(path, false, resolved); s != status::kOk) return s;
   if (resolved.trailingSeparator) return status::kInvalidName;
@@ -466,6 +538,7 @@ Status MemoryFileSystem::Open(const std::string& path, OpenMode mode,
   if (node == nullptr) {
     if (!IsMutating(mode)) return status::kFileNotFound;
     node = &AddFile(place, "", attr::kArchive);
+    node->privateAccess = node->privateAccess || access == platform::Access::kPrivate;
   } else {
     if (writing && (node->attributes & attr::kReadOnly) != 0) return status::kAccessDenied;
     if (node->writers > 0 || (writing && node->readers > 0)) return status::kSharingViolation;
@@ -475,9 +548,34 @@ Status MemoryFileSystem::Open(const std::string& path, OpenMode mode,
       node->attributes |= attr::kArchive;
     }
   }
-  file =
-      std::make_unique<File>(*this, *node, place.drive->letter, FormatWindowsPath(resolved), mode);
+  file = std::make_unique<File>(*this, place.parent->children.at(place.name),
+                                FormatWindowsPath(resolved), mode);
   return status::kOk;
+}
+
+// As CreateFile with a delete and attribute access and every sharing: the
+// link at the name is followed, as Wine follows it, so that the handle
+// names where it leads. A file opened to be read or written, which others
+// may not delete, cannot be opened so.
+Status MemoryFileSystem::OpenEntry(const std::string& path, std::unique_ptr<FileEntry>& entry) {
+  if (Status fault = Begin(FsOp::kOpenEntry, false, {path}); fault != status::kOk) return fault;
+  WindowsPath resolved;
+  Place place;
+  if (Status s = Locate(path, true, resolved, place); s != status::kOk) return s;
+  if (place.node == nullptr) return status::kFileNotFound;
+  if (place.node->InUse()) return status::kSharingViolation;
+  std::shared_ptr<Node> node =
+      place.parent == nullptr ? place.drive->root : place.parent->children.at(place.name);
+  entry = std::make_unique<Entry>(*this, std::move(node), FormatWindowsPath(resolved));
+  return status::kOk;
+}
+
+// Nothing here has a short name: the path, made full.
+std::string MemoryFileSystem::LongPath(const std::string& path) {
+  if (calls_->Crashed()) throw SimulatedCrash{};
+  ++callCounts_[FsOp::kLongPath];
+  WindowsPath resolved;
+  return Resolve(path, false, resolved) == status::kOk ? FormatWindowsPath(resolved) : path;
 }
 
 // Only links Wine can see count: one that leads nowhere looks like a missing
@@ -492,7 +590,7 @@ Status MemoryFileSystem::FindLink(const std::string& path, std::string& link) {
   if (!drive->ready) return status::kNotReady;
   WindowsPath walked;
   walked.drive = resolved.drive;
-  Node* folder = &drive->root;
+  Node* folder = drive->root.get();
   for (const std::string& part : resolved.parts) {
     auto child = folder->children.find(part);
     if (child == folder->children.end()) return status::kOk;
@@ -529,8 +627,14 @@ Status MemoryFileSystem::GetDiskFreeSpace(const std::string& root, DiskFreeSpace
   space.sectorsPerCluster = drive.sectorsPerCluster;
   space.bytesPerSector = drive.bytesPerSector;
   space.freeClusters = clusters(drive.freeBytes);
-  space.totalClusters = clusters(drive.freeBytes + drive.root.TotalBytes());
+  space.totalClusters = clusters(drive.freeBytes + drive.root->TotalBytes());
   return status::kOk;
+}
+
+Status MemoryFileSystem::ToAnsiCodePage(const std::string& text, std::string& bytes) {
+  if (CodePageFromUtf8(text, *ansiCodePage_, bytes)) return status::kOk;
+  bytes.clear();
+  return status::kNoUnicodeTranslation;
 }
 
 std::vector<std::string> MemoryFileSystem::Drives() {
@@ -545,7 +649,8 @@ void MemoryFileSystem::AddDrive(char letter, std::uint64_t freeBytes) {
     drive = std::make_unique<Drive>();
     drive->letter = DriveKey(letter);
     drive->currentFolder = std::string{drive->letter, ':', '\\'};
-    drive->root.folder = true;
+    drive->root->folder = true;
+    drive->root->driveLetter = drive->letter;
   }
   drive->freeBytes = freeBytes;
 }
@@ -561,6 +666,10 @@ std::uint64_t MemoryFileSystem::FreeBytes(char letter) const {
 }
 
 void MemoryFileSystem::SetDriveReady(char letter, bool ready) { DriveOf(letter).ready = ready; }
+
+void MemoryFileSystem::SetKeepsAccessLists(char letter, bool keeps) {
+  DriveOf(letter).keepsAccessLists = keeps;
+}
 
 void MemoryFileSystem::SetDiskGeometry(char letter, std::uint32_t sectorsPerCluster,
                                        std::uint32_t bytesPerSector) {
@@ -585,14 +694,15 @@ MemoryFileSystem::Node& MemoryFileSystem::HelperFolders(const std::string& path)
     throw std::invalid_argument("not a usable path: " + path);
   }
   Drive& drive = DriveOf(resolved.drive);
-  Node* node = &drive.root;
+  Node* node = drive.root.get();
   for (const std::string& part : resolved.parts) {
     auto child = node->children.find(part);
     if (child == node->children.end()) {
-      auto folder = std::make_unique<Node>();
+      auto folder = std::make_shared<Node>();
       folder->name = part;
       folder->folder = true;
-      child = node->children.emplace(part, std::move(folder)).first;
+      node->Adopt(std::move(folder));
+      child = node->children.find(part);
     }
     Place place{&drive, node, child->second.get(), part};
     WalkState state;
@@ -620,12 +730,16 @@ void MemoryFileSystem::WriteFile(const std::string& path, std::string_view bytes
                                  std::uint32_t attributes) {
   std::string name;
   Node& parent = HelperParent(path, name);
-  auto& entry = parent.children[name];
-  if (entry == nullptr) {
-    entry = std::make_unique<Node>();
-    entry->name = name;
-  } else if (entry->folder || entry->IsLink()) {
+  auto found = parent.children.find(name);
+  Node* entry = nullptr;
+  if (found == parent.children.end()) {
+    auto file = std::make_shared<Node>();
+    file->name = name;
+    entry = &parent.Adopt(std::move(file));
+  } else if (found->second->folder || found->second->IsLink()) {
     throw std::invalid_argument("a folder or link is in the way: " + path);
+  } else {
+    entry = found->second.get();
   }
   entry->bytes = std::string(bytes);
   entry->attributes = StoredAttributes(false, attributes);
@@ -644,10 +758,10 @@ void MemoryFileSystem::MakeLink(const std::string& path, const std::string& targ
   if (parent.children.count(name) != 0) {
     throw std::invalid_argument("something is in the way of the link: " + path);
   }
-  auto link = std::make_unique<Node>();
+  auto link = std::make_shared<Node>();
   link->name = name;
   link->linkTarget = FormatWindowsPath(to);
-  parent.children.emplace(name, std::move(link));
+  parent.Adopt(std::move(link));
 }
 
 std::optional<std::string> MemoryFileSystem::ReadFile(const std::string& path) const {
@@ -680,7 +794,7 @@ bool MemoryFileSystem::FolderExists(const std::string& path) const {
 std::vector<std::string> MemoryFileSystem::AllPaths() const {
   std::vector<std::string> paths;
   for (const auto& [letter, drive] : drives_) {
-    Collect(drive->root, std::string{letter, ':'}, nullptr, &paths);
+    Collect(*drive->root, std::string{letter, ':'}, nullptr, &paths);
   }
   std::sort(paths.begin(), paths.end());
   return paths;
@@ -689,12 +803,25 @@ std::vector<std::string> MemoryFileSystem::AllPaths() const {
 FileSnapshot MemoryFileSystem::Snapshot() const {
   FileSnapshot snapshot;
   for (const auto& [letter, drive] : drives_) {
-    Collect(drive->root, std::string{letter, ':'}, &snapshot, nullptr);
+    Collect(*drive->root, std::string{letter, ':'}, &snapshot, nullptr);
   }
   return snapshot;
 }
 
-int MemoryFileSystem::OpenFileCount() const { return static_cast<int>(openFiles_.size()); }
+int MemoryFileSystem::OpenFileCount() const { return static_cast<int>(openHandles_.size()); }
+
+std::optional<std::pair<Owner, bool>> MemoryFileSystem::AccessOf(const std::string& path) const {
+  Node* node = HelperNode(path);
+  if (node == nullptr) return std::nullopt;
+  return std::pair{node->owner, node->privateAccess};
+}
+
+void MemoryFileSystem::SetAccess(const std::string& path, Owner owner, bool privateAccess) {
+  Node* node = HelperNode(path);
+  if (node == nullptr) throw std::invalid_argument("nothing at " + path);
+  node->owner = owner;
+  node->privateAccess = privateAccess;
+}
 
 void MemoryFileSystem::FailOn(FsOp op, std::string pathPattern, Status error, int nth,
                               bool persistent) {
@@ -721,5 +848,23 @@ void MemoryFileSystem::UseCallSequence(std::shared_ptr<CallSequence> sequence) {
 }
 
 void MemoryFileSystem::CrashAfter(int calls) { calls_->CrashAfter(calls); }
+
+const SingleByteCodePage kCodePage1251 = {
+    1251, {u'\u0402', u'\u0403', u'\u201A', u'\u0453', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+           u'\u20AC', u'\u2030', u'\u0409', u'\u2039', u'\u040A', u'\u040C', u'\u040B', u'\u040F',
+           u'\u0452', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+           u'\u0098', u'\u2122', u'\u0459', u'\u203A', u'\u045A', u'\u045C', u'\u045B', u'\u045F',
+           u'\u00A0', u'\u040E', u'\u045E', u'\u0408', u'\u00A4', u'\u0490', u'\u00A6', u'\u00A7',
+           u'\u0401', u'\u00A9', u'\u0404', u'\u00AB', u'\u00AC', u'\u00AD', u'\u00AE', u'\u0407',
+           u'\u00B0', u'\u00B1', u'\u0406', u'\u0456', u'\u0491', u'\u00B5', u'\u00B6', u'\u00B7',
+           u'\u0451', u'\u2116', u'\u0454', u'\u00BB', u'\u0458', u'\u0405', u'\u0455', u'\u0457',
+           u'\u0410', u'\u0411', u'\u0412', u'\u0413', u'\u0414', u'\u0415', u'\u0416', u'\u0417',
+           u'\u0418', u'\u0419', u'\u041A', u'\u041B', u'\u041C', u'\u041D', u'\u041E', u'\u041F',
+           u'\u0420', u'\u0421', u'\u0422', u'\u0423', u'\u0424', u'\u0425', u'\u0426', u'\u0427',
+           u'\u0428', u'\u0429', u'\u042A', u'\u042B', u'\u042C', u'\u042D', u'\u042E', u'\u042F',
+           u'\u0430', u'\u0431', u'\u0432', u'\u0433', u'\u0434', u'\u0435', u'\u0436', u'\u0437',
+           u'\u0438', u'\u0439', u'\u043A', u'\u043B', u'\u043C', u'\u043D', u'\u043E', u'\u043F',
+           u'\u0440', u'\u0441', u'\u0442', u'\u0443', u'\u0444', u'\u0445', u'\u0446', u'\u0447',
+           u'\u0448', u'\u0449', u'\u044A', u'\u044B', u'\u044C', u'\u044D', u'\u044E', u'\u044F'}};
 
 }  // namespace tolmarin::platform::memory

@@ -31,6 +31,7 @@
 #include "platform/memory/call_sequence.h"
 #include "platform/memory/fault_plan.h"
 #include "platform/memory/windows_path.h"
+#include "platform/unicode.h"
 
 namespace tolmarin::platform::memory {
 
@@ -50,6 +51,16 @@ enum class FsOp {
   kMoveFile,
   kFindLink,
   kOpen,
+  kCreateNew,
+  kOpenEntry,
+  kEntryAttributes,
+  kFinalPath,
+  kEntrySetAttributes,
+  kEntryDelete,
+  kEntryMove,
+  kReadProtection,
+  kTruncate,
+  kLongPath,
   kRead,
   kWrite,
   kSeek,
@@ -66,6 +77,10 @@ enum class FsOp {
 // if it were no link). Equal snapshots mean equal trees, down to the letter
 // case of names; gtest prints the difference.
 using FileSnapshot = std::map<std::string, std::string>;
+
+// Who owns a file or folder: the program, running as an administrator, or
+// another user (everything the test helpers make).
+enum class Owner { kAdministrators, kUser };
 
 inline constexpr Status kNotSameDevice = 17;  // ERROR_NOT_SAME_DEVICE
 inline constexpr Status kNotAFolder = 267;    // ERROR_DIRECTORY
@@ -93,9 +108,20 @@ class MemoryFileSystem : public FileSystem {
   Status ReplaceFile(const std::string& from, const std::string& to) override;
   Status MoveFile(const std::string& from, const std::string& to) override;
   Status Open(const std::string& path, OpenMode mode, std::unique_ptr<BinaryFile>& file) override;
+  Status CreateNew(const std::string& path, platform::Access access,
+                   std::unique_ptr<BinaryFile>& file) override;
+  Status CreateFolderWith(const std::string& path, platform::Access access) override;
+  Status OpenEntry(const std::string& path, std::unique_ptr<FileEntry>& entry) override;
+  std::string LongPath(const std::string& path) override;
   Status FindLink(const std::string& path, std::string& link) override;
   std::vector<std::string> Drives() override;
   Status GetDiskFreeSpace(const std::string& root, DiskFreeSpace& space) override;
+  // Into the code page SetAnsiCodePage gave, 1252 (Western) unless told.
+  // Neither counted nor failed: the real call touches no file.
+  Status ToAnsiCodePage(const std::string& text, std::string& bytes) override;
+
+  // The system's ANSI code page.
+  void SetAnsiCodePage(const SingleByteCodePage& codePage) { ansiCodePage_ = &codePage; }
 
   // Drives. Writes and copies that would need more than the free bytes fail
   // with kDiskFull and write nothing; deleting gives the bytes back. Every
@@ -106,6 +132,8 @@ class MemoryFileSystem : public FileSystem {
   std::uint64_t FreeBytes(char letter) const;
   void SetDriveReady(char letter, bool ready);
   void SetDiskGeometry(char letter, std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector);
+  // A volume without access lists (FAT): Protection says nothing is kept.
+  void SetKeepsAccessLists(char letter, bool keeps);
 
   // Test helpers. They take absolute or relative paths, need the drive to
   // exist, ignore faults and free space, and throw std::invalid_argument on
@@ -119,6 +147,10 @@ class MemoryFileSystem : public FileSystem {
   void MakeLink(const std::string& path, const std::string& target);
   std::optional<std::string> ReadFile(const std::string& path) const;
   std::optional<std::uint32_t> Attributes(const std::string& path) const;  // as GetAttributes
+  // Who owns the entry at `path`, and whether it has a private access list;
+  // SetAccess changes both, as another user with the rights would.
+  std::optional<std::pair<Owner, bool>> AccessOf(const std::string& path) const;
+  void SetAccess(const std::string& path, Owner owner, bool privateAccess);
   bool FileExists(const std::string& path) const;
   bool FolderExists(const std::string& path) const;
   // Every file, folder and link (drive roots left out), full paths in the
@@ -156,11 +188,15 @@ class MemoryFileSystem : public FileSystem {
   void CrashAfter(int calls);
 
   struct Node;
+  class Handle;
+  class Entry;
   struct Drive;
   struct Place;
   class File;
 
  private:
+  friend class Handle;
+  friend class Entry;
   friend class File;
 
   // One walk's state: links followed so far (a loop ends it), whether a
@@ -191,6 +227,14 @@ class MemoryFileSystem : public FileSystem {
   Drive& DriveOf(char letter);
   Status ChangeFolder(const std::string& path);
   Node& AddFile(const Place& place, std::string bytes, std::uint32_t attributes);
+  Node& AddFolder(const Place& place);
+  // The open of Open and CreateNew, once the call is counted.
+  Status OpenFile(const std::string& path, OpenMode mode, platform::Access access,
+                  std::unique_ptr<BinaryFile>& file);
+  // Where a node in the tree is, as a full path; false once it is out of it.
+  bool PathOf(const Node& node, std::string& path) const;
+  // The drive a node in the tree is on; null once it is out of it.
+  Drive* DriveOfNode(const Node& node) const;
   Node* HelperNode(const std::string& path) const;
   Node& HelperFolders(const std::string& path);
   // The folder that is to hold a new entry at `path`, made as needed, and
@@ -203,8 +247,14 @@ class MemoryFileSystem : public FileSystem {
   FaultPlan<FsOp> refusedWrites_;
   int writesRefused_ = 0;
   std::map<FsOp, int> callCounts_;
-  std::set<File*> openFiles_;
+  std::set<Handle*> openHandles_;
+  Owner programOwner_ = Owner::kAdministrators;
   std::shared_ptr<CallSequence> calls_ = std::make_shared<CallSequence>();
+  const SingleByteCodePage* ansiCodePage_ = &kCodePage1252;
 };
+
+// Cyrillic, a code page in which a Western European accent is missing, for
+// tests of a system set up for another script.
+extern const SingleByteCodePage kCodePage1251;
 
 }  // namespace tolmarin::platform::memory

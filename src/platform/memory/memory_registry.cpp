@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/memory/wildcard.h"
+#include "platform/unicode.h"
 
 namespace tolmarin::platform::memory {
 
@@ -61,6 +62,7 @@ struct MemoryRegistry::Key {
   std::map<std::string, std::shared_ptr<Key>, LowerLess> subkeys;
   std::map<std::string, Value, LowerLess> values;
   bool deleted = false;
+  bool privateAccess = false;  // made by CreatePrivateKey, or set so by a test
 };
 
 namespace {
@@ -120,6 +122,11 @@ MemoryRegistry::~MemoryRegistry() = default;
 
 // Every call starts here: the simulated crash, the shared count, the faults.
 Status MemoryRegistry::Begin(RegOp op, bool mutating, const std::vector<std::string>& keyPaths) {
+  if (calls_->Observed()) {
+    std::string what = "registry op " + std::to_string(static_cast<int>(op));
+    for (const std::string& path : keyPaths) what += " " + path;
+    calls_->Announce(what);
+  }
   Status planned = calls_->Begin(mutating);
   Status own = faults_.Check(op, keyPaths);
   if (own == status::kOk && (mutating || op == RegOp::kCreateKey) &&
@@ -173,6 +180,7 @@ RegKey MemoryRegistry::NewHandle(const std::shared_ptr<Key>& key) {
 Status MemoryRegistry::OpenPath(RegOp op, RegKey root, const std::string& path, bool create,
                                 bool sameHandle, RegKey& result) {
   if (Status fault = Begin(op, false, {PathOf(root, path)}); fault != status::kOk) return fault;
+  if (!IsUtf8(path)) return status::kNoUnicodeTranslation;
   std::shared_ptr<Key> key;
   if (Status s = Resolve(root, key); s != status::kOk) return s;
   if (!path.empty() && path.front() == '\\') return status::kBadPathName;
@@ -199,6 +207,53 @@ Status MemoryRegistry::CreateKey(RegKey root, const std::string& path, RegKey& k
   return OpenPath(RegOp::kCreateKey, root, path, true, false, key);
 }
 
+Status MemoryRegistry::CreatePrivateKey(RegKey root, const std::string& path, RegKey& key) {
+  if (Status fault = Begin(RegOp::kCreateKey, false, {PathOf(root, path)}); fault != status::kOk) {
+    return fault;
+  }
+  std::shared_ptr<Key> parent;
+  if (Status s = Resolve(root, parent); s != status::kOk) return s;
+  std::vector<std::string> parts = SplitKeyPath(path);
+  if (parts.empty() || path.front() == '\\') return status::kBadPathName;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    auto child = parent->subkeys.find(parts[i]);
+    if (child == parent->subkeys.end()) return status::kFileNotFound;
+    parent = child->second;
+  }
+  auto existing = parent->subkeys.find(parts.back());
+  std::shared_ptr<Key> made;
+  if (existing != parent->subkeys.end()) {
+    made = existing->second;
+  } else {
+    calls_->CountMutation();
+    made = MakeChild(parent, parts.back());
+    made->privateAccess = true;
+  }
+  key = NewHandle(made);
+  return status::kOk;
+}
+
+Status MemoryRegistry::ReadKeyProtection(RegKey handle, Protection& protection) {
+  if (Status fault = Begin(RegOp::kQueryInfoKey, false, {PathOf(handle, "")});
+      fault != status::kOk) {
+    return fault;
+  }
+  std::shared_ptr<Key> key;
+  if (Status s = Resolve(handle, key); s != status::kOk) return s;
+  // HKEY_LOCAL_MACHINE's own keys: Users read them, only administrators change them.
+  protection.kept = true;
+  protection.ownedByAdministrators = true;
+  protection.othersMayChange = false;
+  protection.othersMayRead = !key->privateAccess;
+  return status::kOk;
+}
+
+void MemoryRegistry::SetPrivate(const std::string& keyPath, bool privateAccess) {
+  std::shared_ptr<Key> key = FindKey(keyPath);
+  if (key == nullptr) throw std::invalid_argument("no key " + keyPath);
+  key->privateAccess = privateAccess;
+}
+
 Status MemoryRegistry::OpenKey(RegKey root, const std::string& path, RegKey& key) {
   return OpenPath(RegOp::kOpenKey, root, path, false, true, key);
 }
@@ -217,6 +272,9 @@ Status MemoryRegistry::SetValueEx(RegKey handle, const std::string& name, std::u
   if (Status s = Resolve(handle, key); s != status::kOk) return s;
   if (data == nullptr && size != 0) return status::kInvalidParameter;
   std::string bytes(static_cast<const char*>(data), data ? size : 0);
+  if (!IsUtf8(name) || (IsStringType(type) && !IsUtf8(bytes))) {
+    return status::kNoUnicodeTranslation;
+  }
   auto [entry, inserted] = key->values.try_emplace(name, Value{name, type, {}});
   entry->second.type = type;
   entry->second.bytes = std::move(bytes);
@@ -230,6 +288,7 @@ Status MemoryRegistry::QueryValueEx(RegKey handle, const std::string& name, std:
   }
   std::shared_ptr<Key> key;
   if (Status s = Resolve(handle, key); s != status::kOk) return s;
+  if (!IsUtf8(name)) return status::kNoUnicodeTranslation;
   if (data != nullptr && size == nullptr) return status::kInvalidParameter;
   auto entry = key->values.find(name);
   if (entry == key->values.end()) return status::kFileNotFound;

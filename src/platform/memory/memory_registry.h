@@ -60,6 +60,8 @@ class MemoryRegistry : public Registry {
   Status DeleteValue(RegKey key, const std::string& name) override;
   Status QueryInfoKey(RegKey key, std::uint32_t& subkeys, std::uint32_t& values) override;
   Status CloseKey(RegKey key) override;
+  Status CreatePrivateKey(RegKey root, const std::string& path, RegKey& key) override;
+  Status ReadKeyProtection(RegKey key, Protection& protection) override;
 
   // true (Windows NT, Wine; the default): RegDeleteKeyA refuses a key with
   // subkeys (5). false (Windows 95): it deletes the whole subtree.
@@ -101,6 +103,9 @@ class MemoryRegistry : public Registry {
   std::optional<std::string> GetString(const std::string& keyPath, const std::string& name) const;
   std::optional<std::uint32_t> GetType(const std::string& keyPath, const std::string& name) const;
   bool KeyExists(const std::string& keyPath) const;
+  // As another user with the rights would: a private key made readable by
+  // all, or the other way round.
+  void SetPrivate(const std::string& keyPath, bool privateAccess);
   // Every key below HKEY_LOCAL_MACHINE, full paths in the case they were
   // created with, sorted.
   std::vector<std::string> AllKeys() const;

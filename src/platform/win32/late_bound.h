@@ -8,9 +8,9 @@ namespace tolmarin::platform::win32 {
 
 // `Function` from `module` (loaded if it is not yet), or null.
 template <typename Function>
-Function LateBound(const char* module, const char* name) {
-  HMODULE handle = GetModuleHandleA(module);
-  if (handle == nullptr) handle = LoadLibraryA(module);
+Function LateBound(const wchar_t* module, const char* name) {
+  HMODULE handle = GetModuleHandleW(module);
+  if (handle == nullptr) handle = LoadLibraryW(module);
   if (handle == nullptr) return nullptr;
   FARPROC found = GetProcAddress(handle, name);
   // Through void(*)(), which GCC accepts as a cast to any function type.
@@ -20,7 +20,7 @@ Function LateBound(const char* module, const char* name) {
 // Wine's ntdll says what it is; Windows' does not.
 inline bool RunningUnderWine() {
   static const bool underWine =
-      LateBound<const char*(CDECL*)()>("ntdll.dll", "wine_get_version") != nullptr;
+      LateBound<const char*(CDECL*)()>(L"ntdll.dll", "wine_get_version") != nullptr;
   return underWine;
 }
 

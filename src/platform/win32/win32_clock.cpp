@@ -1,5 +1,6 @@
 #include "platform/win32/win32_clock.h"
 
+#include "platform/win32/wide.h"
 #include "platform/win32/windows_api.h"
 
 namespace tolmarin::platform::win32 {
@@ -11,13 +12,13 @@ Date Win32Clock::Today() {
 }
 
 std::string Win32Clock::ShortDateText() {
-  int needed = GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, nullptr, 0);
+  int needed = GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, nullptr, 0);
   if (needed <= 0) return "";
-  std::string text(static_cast<std::size_t>(needed), '\0');
+  std::wstring text(static_cast<std::size_t>(needed), L'\0');
   int written =
-      GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, text.data(), needed);
+      GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, text.data(), needed);
   text.resize(written > 0 ? static_cast<std::size_t>(written - 1) : 0);
-  return text;
+  return Utf8Text(text);
 }
 
 std::uint32_t Win32Clock::Milliseconds() { return GetTickCount(); }

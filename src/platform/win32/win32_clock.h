@@ -9,7 +9,7 @@ namespace tolmarin::platform::win32 {
 class Win32Clock : public Clock {
  public:
   Date Today() override;
-  std::string ShortDateText() override;   // GetDateFormatA with DATE_SHORTDATE
+  std::string ShortDateText() override;   // GetDateFormatW with DATE_SHORTDATE
   std::uint32_t Milliseconds() override;  // GetTickCount
 };
 

@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/win32/late_bound.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/wide.h"
 #include "platform/win32/win32_binary_file.h"
 #include "platform/win32/windows_api.h"
 
@@ -17,68 +19,105 @@ Status LastError() { return static_cast<Status>(GetLastError()); }
 Status Result(BOOL ok) { return ok ? status::kOk : LastError(); }
 
 // Win32 keeps one current folder per process; each drive's own one lives in
-// the environment variable "=D:", which GetFullPathNameA reads for "D:" and
+// the environment variable "=D:", which GetFullPathNameW reads for "D:" and
 // which the C runtime's _chdir keeps up to date. So do we.
 void RememberDriveFolder() {
-  char folder[MAX_PATH + 1];
-  DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
-  if (length < 2 || length >= sizeof folder || folder[1] != ':') return;
-  const char name[] = {'=', folder[0], ':', '\0'};
-  SetEnvironmentVariableA(name, folder);
+  std::wstring folder;
+  const bool read = FillWide(
+      [](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); }, folder);
+  if (!read || folder.size() < 2 || folder[1] != L':') return;
+  const wchar_t name[] = {L'=', folder[0], L':', L'\0'};
+  SetEnvironmentVariableW(name, folder.c_str());
 }
 
-std::string FullPath(const std::string& path) {
-  DWORD needed = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return "";
-  std::string full(needed, '\0');
-  DWORD length = GetFullPathNameA(path.c_str(), needed, full.data(), nullptr);
-  full.resize(length < needed ? length : 0);
+// The full form of `path`, as the system resolves it; empty on failure.
+std::wstring FullPath(const std::wstring& path) {
+  std::wstring full;
+  if (!FillWide([&](wchar_t* buffer,
+                    DWORD size) { return GetFullPathNameW(path.c_str(), size, buffer, nullptr); },
+                full)) {
+    return {};
+  }
   return full;
 }
 
 // The path with every part in its long form, as the final path has it; the
 // path itself when that cannot be had.
-std::string LongPath(const std::string& path) {
-  DWORD needed = GetLongPathNameA(path.c_str(), nullptr, 0);
-  if (needed == 0) return path;
-  std::string longPath(needed, '\0');
-  DWORD length = GetLongPathNameA(path.c_str(), longPath.data(), needed);
-  if (length == 0 || length >= needed) return path;
-  longPath.resize(length);
+std::wstring LongPath(const std::wstring& path) {
+  const std::wstring system = SystemPathForm(path);
+  std::wstring longPath;
+  if (!FillWide([&](wchar_t* buffer,
+                    DWORD size) { return GetLongPathNameW(system.c_str(), buffer, size); },
+                longPath)) {
+    return path;
+  }
   return longPath;
+}
+
+bool SamePath(std::wstring_view a, std::wstring_view b) {
+  std::string first;
+  std::string second;
+  if (!PathFromSystem(a, first) || !PathFromSystem(b, second)) return false;
+  std::wstring wideFirst;
+  std::wstring wideSecond;
+  return ToWide(first, wideFirst) && ToWide(second, wideSecond) &&
+         lstrcmpiW(wideFirst.c_str(), wideSecond.c_str()) == 0;
+}
+
+// The name of an open file as the system resolved it ("\\??\\C:\\..."), in
+// its DOS form. Wine 8's GetFinalPathNameByHandleW asks this with a buffer
+// of MAX_PATH and fails with ERROR_MORE_DATA on a longer path.
+bool ObjectName(HANDLE handle, std::wstring& name) {
+  using QueryObject = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+  static const auto queryObject = LateBound<QueryObject>(L"ntdll.dll", "NtQueryObject");
+  constexpr int kObjectNameInformation = 1;
+  struct CountedName {
+    USHORT length;  // bytes
+    USHORT maximumLength;
+    wchar_t* buffer;
+  };
+  if (queryObject == nullptr) return false;
+  // A name and the structure before it: at most 32767 characters.
+  std::vector<unsigned char> info(sizeof(CountedName) + 65536);
+  ULONG got = 0;
+  if (queryObject(handle, kObjectNameInformation, info.data(), static_cast<ULONG>(info.size()),
+                  &got) != 0) {
+    return false;
+  }
+  CountedName counted{};
+  std::memcpy(&counted, info.data(), sizeof counted);
+  if (counted.buffer == nullptr) return false;
+  name.assign(counted.buffer, counted.length / sizeof(wchar_t));
+  if (name.rfind(L"\\??\\", 0) == 0) name.replace(0, 4, L"\\\\?\\");
+  return true;
 }
 
 // Whether opening `path` ends somewhere else than `path`: a link lies on the
 // way. Letter case and the "\\?\" prefix of the final path do not count.
-Status EndsElsewhere(const std::string& path, bool& elsewhere) {
-  using FinalPathName = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+Status EndsElsewhere(const std::wstring& path, bool& elsewhere) {
+  using FinalPathName = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
   static const auto finalPathName =
-      LateBound<FinalPathName>("kernel32.dll", "GetFinalPathNameByHandleA");
+      LateBound<FinalPathName>(L"kernel32.dll", "GetFinalPathNameByHandleW");
   elsewhere = false;
   if (finalPathName == nullptr) return status::kOk;
   const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  KernelHandle handle(CreateFileA(path.c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
+  KernelHandle handle(CreateFileW(SystemPathForm(path).c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!handle) {
     Status error = LastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? status::kOk : error;
   }
-  std::string final(MAX_PATH, '\0');
-  DWORD length = finalPathName(handle.Get(), final.data(), static_cast<DWORD>(final.size()), 0);
-  if (length >= final.size()) {
-    final.resize(length + 1);  // the size asked for, which counts the zero
-    length = finalPathName(handle.Get(), final.data(), static_cast<DWORD>(final.size()), 0);
+  std::wstring final;
+  if (!FillWide(
+          [&](wchar_t* buffer, DWORD size) { return finalPathName(handle.Get(), buffer, size, 0); },
+          final) &&
+      !(GetLastError() == ERROR_MORE_DATA && ObjectName(handle.Get(), final))) {
+    return LastError();
   }
-  Status error = length == 0 ? LastError() : status::kOk;
-  if (length >= final.size()) error = ERROR_INSUFFICIENT_BUFFER;
-  if (error != status::kOk) return error;
-  final.resize(length);
-  if (final.rfind("\\\\?\\", 0) == 0) final.erase(0, 4);
   // The long form costs a folder listing a part under Wine (two, as it is
   // asked for its size first), and a path made by the program is in its
   // long form already: it is needed only when the two differ.
-  elsewhere = lstrcmpiA(final.c_str(), path.c_str()) != 0 &&
-              lstrcmpiA(final.c_str(), LongPath(path).c_str()) != 0;
+  elsewhere = !SamePath(final, path) && !SamePath(final, LongPath(path));
   return status::kOk;
 }
 
@@ -89,79 +128,115 @@ Win32FileSystem::Win32FileSystem() {
 }
 
 std::string Win32FileSystem::CurrentFolder() {
-  DWORD needed = GetCurrentDirectoryA(0, nullptr);
-  std::string folder(needed, '\0');
-  DWORD length = GetCurrentDirectoryA(needed, folder.data());
-  folder.resize(length < needed ? length : 0);
-  return folder;
+  std::wstring folder;
+  std::string utf8;
+  const bool read = FillWide(
+      [](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); }, folder);
+  if (!read || !PathFromSystem(folder, utf8)) return {};
+  return utf8;
 }
 
 Status Win32FileSystem::SetCurrentFolder(const std::string& path) {
-  if (!SetCurrentDirectoryA(path.c_str())) return LastError();
+  const WidePath folder(path);
+  if (!folder) return folder.Error();
+  if (!SetCurrentDirectoryW(folder.c_str())) return LastError();
   RememberDriveFolder();
   return status::kOk;
 }
 
 Status Win32FileSystem::SetCurrentDrive(const std::string& drive) {
-  return Result(SetCurrentDirectoryA(drive.substr(0, 2).c_str()));
+  const WidePath root(drive.substr(0, 2));
+  if (!root) return root.Error();
+  return Result(SetCurrentDirectoryW(root.c_str()));
 }
 
 Status Win32FileSystem::GetAttributes(const std::string& path, std::uint32_t& attributes) {
-  DWORD found = GetFileAttributesA(path.c_str());
+  const WidePath wide(path);
+  if (!wide) return wide.Error();
+  DWORD found = GetFileAttributesW(wide.c_str());
   if (found == INVALID_FILE_ATTRIBUTES) return LastError();
   attributes = found;
   return status::kOk;
 }
 
 Status Win32FileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
-  return Result(SetFileAttributesA(path.c_str(), attributes));
+  const WidePath wide(path);
+  if (!wide) return wide.Error();
+  return Result(SetFileAttributesW(wide.c_str(), attributes));
 }
 
+// A name that is not well-formed UTF-16 cannot be named back to the system:
+// the listing fails rather than leave it out unseen.
 Status Win32FileSystem::FindEntries(const std::string& pattern, std::vector<DirEntry>& entries) {
   entries.clear();
-  WIN32_FIND_DATAA data;
-  FindHandle search(FindFirstFileA(pattern.c_str(), &data));
+  const WidePath wide(pattern);
+  if (!wide) return wide.Error();
+  WIN32_FIND_DATAW data;
+  FindHandle search(FindFirstFileW(wide.c_str(), &data));
   if (!search) return LastError();
   Status result = status::kOk;
   do {
-    if (std::strcmp(data.cFileName, ".") != 0 && std::strcmp(data.cFileName, "..") != 0) {
-      entries.push_back(DirEntry{data.cFileName, data.dwFileAttributes,
-                                 (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow});
+    const std::wstring_view name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    std::string utf8;
+    if (!ToUtf8(name, utf8)) {
+      result = status::kNoUnicodeTranslation;
+      break;
     }
-  } while (FindNextFileA(search.Get(), &data));
-  if (GetLastError() != ERROR_NO_MORE_FILES) result = LastError();
+    entries.push_back(DirEntry{std::move(utf8), data.dwFileAttributes,
+                               (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow});
+  } while (FindNextFileW(search.Get(), &data));
+  if (result == status::kOk && GetLastError() != ERROR_NO_MORE_FILES) result = LastError();
   if (result == status::kOk && entries.empty()) result = status::kFileNotFound;
   if (result != status::kOk) entries.clear();
   return result;
 }
 
 Status Win32FileSystem::CreateFolder(const std::string& path) {
-  return Result(CreateDirectoryA(path.c_str(), nullptr));
+  const WidePath wide(path);
+  if (!wide) return wide.Error();
+  return Result(CreateDirectoryW(wide.c_str(), nullptr));
 }
 
 Status Win32FileSystem::RemoveFolder(const std::string& path) {
-  return Result(RemoveDirectoryA(path.c_str()));
+  const WidePath wide(path);
+  if (!wide) return wide.Error();
+  return Result(RemoveDirectoryW(wide.c_str()));
 }
 
 Status Win32FileSystem::DeleteFile(const std::string& path) {
-  return Result(DeleteFileA(path.c_str()));
+  const WidePath wide(path);
+  if (!wide) return wide.Error();
+  return Result(DeleteFileW(wide.c_str()));
 }
 
 Status Win32FileSystem::CopyFile(const std::string& from, const std::string& to) {
-  return Result(CopyFileA(from.c_str(), to.c_str(), FALSE));
+  const WidePath source(from);
+  const WidePath target(to);
+  if (!source || !target) return status::kInvalidName;
+  return Result(CopyFileW(source.c_str(), target.c_str(), FALSE));
 }
 
 Status Win32FileSystem::CopyFileNew(const std::string& from, const std::string& to) {
-  return Result(CopyFileA(from.c_str(), to.c_str(), TRUE));
+  const WidePath source(from);
+  const WidePath target(to);
+  if (!source || !target) return status::kInvalidName;
+  return Result(CopyFileW(source.c_str(), target.c_str(), TRUE));
 }
 
 Status Win32FileSystem::ReplaceFile(const std::string& from, const std::string& to) {
-  return Result(
-      MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  const WidePath source(from);
+  const WidePath target(to);
+  if (!source || !target) return status::kInvalidName;
+  return Result(MoveFileExW(source.c_str(), target.c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
 Status Win32FileSystem::MoveFile(const std::string& from, const std::string& to) {
-  return Result(MoveFileExA(from.c_str(), to.c_str(), 0));
+  const WidePath source(from);
+  const WidePath target(to);
+  if (!source || !target) return status::kInvalidName;
+  return Result(MoveFileExW(source.c_str(), target.c_str(), 0));
 }
 
 // Others may read a file we have open, nobody may write it.
@@ -172,7 +247,9 @@ Status Win32FileSystem::Open(const std::string& path, OpenMode mode,
   if (mode != OpenMode::kRead) access |= GENERIC_WRITE;
   if (mode == OpenMode::kCreateAlways) disposition = CREATE_ALWAYS;
   if (mode == OpenMode::kCreateNew) disposition = CREATE_NEW;
-  KernelHandle handle(CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+  const WidePath wide(path);
+  if (!wide) return wide.Error();
+  KernelHandle handle(CreateFileW(wide.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle) return LastError();
   file = std::make_unique<Win32BinaryFile>(std::move(handle));
@@ -181,16 +258,18 @@ Status Win32FileSystem::Open(const std::string& path, OpenMode mode,
 
 Status Win32FileSystem::FindLink(const std::string& path, std::string& link) {
   link.clear();
-  std::string full = FullPath(path);
+  std::wstring wide;
+  if (!ToWide(path, wide)) return status::kInvalidName;
+  std::wstring full = FullPath(wide);
   if (full.empty()) return LastError();
-  bool drivePath = full.size() >= 3 && full[1] == ':' && full[2] == '\\';
+  bool drivePath = full.size() >= 3 && full[1] == L':' && full[2] == L'\\';
   if (!drivePath) return status::kPathNotFound;
-  while (full.size() > 3 && full.back() == '\\') full.pop_back();
+  while (full.size() > 3 && full.back() == L'\\') full.pop_back();
 
-  std::string deepest;
+  std::wstring deepest;
   for (std::size_t end = 3; end <= full.size();) {
-    std::string part = full.substr(0, end);
-    DWORD attributes = GetFileAttributesA(part.c_str());
+    std::wstring part = full.substr(0, end);
+    DWORD attributes = GetFileAttributesW(SystemPathForm(part).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
       Status error = LastError();
       if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) break;
@@ -199,13 +278,12 @@ Status Win32FileSystem::FindLink(const std::string& path, std::string& link) {
     // A drive root is where the drive itself leads, never a link on the way;
     // Wine marks one whose host folder is a mount point.
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && end > 3) {
-      link = part;
-      return status::kOk;
+      return ToUtf8(part, link) ? status::kOk : status::kNoUnicodeTranslation;
     }
     deepest = part;
     if (end == full.size()) break;
-    std::size_t next = full.find('\\', end + 1);
-    end = next == std::string::npos ? full.size() : next;
+    std::size_t next = full.find(L'\\', end + 1);
+    end = next == std::wstring::npos ? full.size() : next;
   }
   // Every part above the deepest one is a folder, and Wine marks links to
   // folders; only the deepest can be an unmarked link to a file. On Windows
@@ -213,17 +291,30 @@ Status Win32FileSystem::FindLink(const std::string& path, std::string& link) {
   if (deepest.empty() || !RunningUnderWine()) return status::kOk;
   bool elsewhere = false;
   if (Status s = EndsElsewhere(deepest, elsewhere); s != status::kOk) return s;
-  if (elsewhere) link = deepest;
+  if (elsewhere && !ToUtf8(deepest, link)) return status::kNoUnicodeTranslation;
   return status::kOk;
 }
 
 std::vector<std::string> Win32FileSystem::Drives() {
-  char buffer[512] = {};
-  const DWORD length = GetLogicalDriveStringsA(sizeof buffer - 1, buffer);
+  // Four characters a drive ("C:\\" and its zero), and the zero that ends
+  // the list; the length comes back without that last zero.
+  std::wstring buffer(4 * 26 + 1, L'\0');
+  for (;;) {
+    const DWORD length =
+        GetLogicalDriveStringsW(static_cast<DWORD>(buffer.size() - 1), buffer.data());
+    if (length == 0) return {};
+    if (length < buffer.size() - 1) {
+      buffer.resize(length);
+      break;
+    }
+    buffer.assign(length + 2, L'\0');
+  }
   std::vector<std::string> roots;
-  for (const char* root = buffer; root < buffer + length && *root != '\0';
-       root += std::strlen(root) + 1) {
-    roots.emplace_back(root);
+  for (std::size_t at = 0; at < buffer.size() && buffer[at] != L'\0';) {
+    std::size_t end = buffer.find(L'\0', at);
+    if (end == std::wstring::npos) end = buffer.size();
+    roots.push_back(Utf8Text(std::wstring_view(buffer).substr(at, end - at)));
+    at = end + 1;
   }
   return roots;
 }
@@ -233,11 +324,40 @@ Status Win32FileSystem::GetDiskFreeSpace(const std::string& root, DiskFreeSpace&
   DWORD bytesPerSector = 0;
   DWORD freeClusters = 0;
   DWORD totalClusters = 0;
-  if (!GetDiskFreeSpaceA(root.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters,
+  const WidePath wide(root);
+  if (!wide) return wide.Error();
+  if (!GetDiskFreeSpaceW(wide.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters,
                          &totalClusters)) {
     return LastError();
   }
   space = DiskFreeSpace{sectorsPerCluster, bytesPerSector, freeClusters, totalClusters};
+  return status::kOk;
+}
+
+// Without best-fit, WideCharToMultiByte puts the default character only where
+// the code page lacks one; the flag it sets says so. A code page where that
+// flag cannot be asked for (UTF-8, UTF-7) has every character.
+Status Win32FileSystem::ToAnsiCodePage(const std::string& text, std::string& bytes) {
+  std::wstring wide;
+  if (!ToWide(text, wide)) return status::kNoUnicodeTranslation;
+  bytes.clear();
+  if (wide.empty()) return status::kOk;
+  const UINT codePage = GetACP();
+  const bool canTell = codePage != CP_UTF8 && codePage != CP_UTF7;
+  const DWORD flags = canTell ? WC_NO_BEST_FIT_CHARS : 0;
+  BOOL usedDefault = FALSE;
+  const int length = static_cast<int>(wide.size());
+  const int needed = WideCharToMultiByte(codePage, flags, wide.data(), length, nullptr, 0, nullptr,
+                                         canTell ? &usedDefault : nullptr);
+  if (needed <= 0) return LastError();
+  bytes.assign(static_cast<std::size_t>(needed), '\0');
+  const int written = WideCharToMultiByte(codePage, flags, wide.data(), length, bytes.data(),
+                                          needed, nullptr, canTell ? &usedDefault : nullptr);
+  if (written != needed) return LastError();
+  if (usedDefault) {
+    bytes.clear();
+    return status::kNoUnicodeTranslation;
+  }
   return status::kOk;
 }
 

@@ -1,4 +1,5 @@
-// The file system through kernel32's ANSI calls.
+// The file system through kernel32's wide calls; paths long enough to need
+// it take the "\\?\" form on the way (wide.h).
 #pragma once
 
 #include "platform/file_system.h"
@@ -26,12 +27,13 @@ class Win32FileSystem : public FileSystem {
   Status ReplaceFile(const std::string& from, const std::string& to) override;
   Status MoveFile(const std::string& from, const std::string& to) override;
   Status Open(const std::string& path, OpenMode mode, std::unique_ptr<BinaryFile>& file) override;
-  // GetFileAttributesA's kReparsePoint on each part. Wine 8 does not mark
+  // GetFileAttributesW's kReparsePoint on each part. Wine 8 does not mark
   // links to files, so under Wine the deepest existing part is also opened
-  // and its final path (GetFinalPathNameByHandleA) compared with its own.
+  // and its final path (GetFinalPathNameByHandleW) compared with its own.
   Status FindLink(const std::string& path, std::string& link) override;
   std::vector<std::string> Drives() override;
   Status GetDiskFreeSpace(const std::string& root, DiskFreeSpace& space) override;
+  Status ToAnsiCodePage(const std::string& text, std::string& bytes) override;
 };
 
 }  // namespace tolmarin::platform::win32

@@ -1,5 +1,6 @@
 #include "platform/win32/win32_message_boxes.h"
 
+#include "platform/win32/wide.h"
 #include "platform/win32/windows_api.h"
 
 namespace tolmarin::platform::win32 {
@@ -31,7 +32,7 @@ int Win32MessageBoxes::Show(const std::string& text, int style, const std::strin
   UINT flags = static_cast<UINT>(style);
   // With no window to own it, the box still keeps every window of ours from input.
   if (owner == nullptr) flags |= MB_TASKMODAL;
-  return MessageBoxA(owner, text.c_str(), title.c_str(), flags);
+  return MessageBoxW(owner, WideText(text).c_str(), WideText(title).c_str(), flags);
 }
 
 }  // namespace tolmarin::platform::win32

@@ -1,10 +1,13 @@
 #include "platform/win32/win32_process.h"
 
-#include <cstring>
+#include <cwchar>
+#include <iterator>
 #include <string>
 #include <utility>
 
+#include "platform/win32/late_bound.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/wide.h"
 #include "platform/win32/win32_remover.h"
 #include "platform/win32/win32_windowing.h"
 #include "platform/win32/windows_api.h"
@@ -13,19 +16,9 @@ namespace tolmarin::platform::win32 {
 
 namespace {
 
-// kernel32 functions that older systems lack, looked up at run time.
-template <typename Function>
-Function Kernel32Function(const char* name) {
-  HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
-  if (kernel32 == nullptr) return nullptr;
-  FARPROC found = GetProcAddress(kernel32, name);
-  // Through void(*)(), which GCC accepts as a cast to any function type.
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
-}
-
 // Per session, as the windows it guards are; no "Local\" prefix, which
 // Windows 9x would not take.
-constexpr char kInstanceMutex[] = "Ostrel.DurirezoOrvanne.Tolmarin.Running";
+constexpr wchar_t kInstanceMutex[] = L"Ostrel.DurirezoOrvanne.Tolmarin.Running";
 
 bool HasExtension(const std::string& path) {
   std::string::size_type name = path.find_last_of("\\/:");
@@ -46,18 +39,19 @@ std::string ArgumentsOf(const std::string& commandLine) {
   return commandLine.substr(at);
 }
 
-std::string Win32Process::Arguments() { return ArgumentsOf(GetCommandLineA()); }
+std::string Win32Process::Arguments() { return ArgumentsOf(CommandLine()); }
 
+// The path as the system names it, grown until it fits: a path that does
+// not fit comes back cut short, not as an error, on older systems.
 std::string Win32Process::ProgramPath() {
-  std::string path(MAX_PATH, '\0');
-  // A path that does not fit comes back cut short, not as an error, on
-  // older systems: grow until it fits.
+  std::wstring path(MAX_PATH, L'\0');
   while (path.size() <= 32768) {
-    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) return std::string();
     if (length < path.size() - 1) {
       path.resize(length);
-      return path;
+      std::string utf8;
+      return PathFromSystem(path, utf8) ? utf8 : std::string();
     }
     path.resize(path.size() * 2);
   }
@@ -68,8 +62,10 @@ void Win32Process::EndProgram(std::uint32_t exitCode) { ExitProcess(exitCode); }
 
 Status Win32Process::StartProgram(const std::string& path) {
   std::string program = HasExtension(path) ? path : path + ".exe";
-  std::string commandLine = "\"" + program + "\"";
-  STARTUPINFOA startup{};
+  const WidePath wideProgram(program);
+  if (!wideProgram) return wideProgram.Error();
+  std::wstring commandLine = L"\"" + WideText(program) + L"\"";
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
@@ -79,28 +75,26 @@ Status Win32Process::StartProgram(const std::string& path) {
   const std::size_t slash = program.find_last_of("\\/");
   std::string folder = slash == std::string::npos ? std::string() : program.substr(0, slash);
   if (folder.size() == 2 && folder[1] == ':') folder += '\\';
-  const DWORD folderAttributes =
-      folder.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(folder.c_str());
-  if (folderAttributes == INVALID_FILE_ATTRIBUTES ||
-      (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-    folder.clear();
-  }
-  if (Status result = status::kOk; StartWithShellRights(program, commandLine, folder, result)) {
+  const WidePath wideFolder(folder);
+  const DWORD folderAttributes = folder.empty() || !wideFolder
+                                     ? INVALID_FILE_ATTRIBUTES
+                                     : GetFileAttributesW(wideFolder.c_str());
+  const bool inFolder = folderAttributes != INVALID_FILE_ATTRIBUTES &&
+                        (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (Status result = status::kOk; StartWithShellRights(
+          wideProgram.str(), commandLine, inFolder ? wideFolder.str() : L"", result)) {
     return result;
   }
-  if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
+  if (!CreateProcessW(wideProgram.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      inFolder ? wideFolder.c_str() : nullptr, &startup, &started)) {
     return static_cast<Status>(GetLastError());
   }
   const KernelHandle thread(started.hThread);
   const KernelHandle process(started.hProcess);
   // We hold the foreground (the user just clicked); let the new program take it.
   using AllowForeground = BOOL(WINAPI*)(DWORD);
-  HMODULE user32 = GetModuleHandleA("user32.dll");
-  if (user32 != nullptr) {
-    auto allow = reinterpret_cast<AllowForeground>(
-        reinterpret_cast<void (*)()>(GetProcAddress(user32, "AllowSetForegroundWindow")));
-    if (allow != nullptr) allow(started.dwProcessId);
+  if (auto allow = LateBound<AllowForeground>(L"user32.dll", "AllowSetForegroundWindow")) {
+    allow(started.dwProcessId);
   }
   return status::kOk;
 }
@@ -116,7 +110,7 @@ bool Win32Process::ClaimSingleInstance() {
   if (claimAsked_) return claimed_;
   claimAsked_ = true;
   SetLastError(ERROR_SUCCESS);
-  KernelHandle mutex(CreateMutexA(nullptr, FALSE, kInstanceMutex));
+  KernelHandle mutex(CreateMutexW(nullptr, FALSE, kInstanceMutex));
   const DWORD error = GetLastError();
   if (!mutex) {
     // Denied: it exists, made by another user's instance. Anything else
@@ -141,11 +135,12 @@ struct InstanceWindows {
 
 BOOL CALLBACK CollectInstanceWindow(HWND hwnd, LPARAM found) {
   auto& windows = *reinterpret_cast<InstanceWindows*>(found);
-  char name[sizeof kWindowClass + 1] = {};
+  wchar_t name[std::size(kWindowClass) + 1] = {};
   DWORD owner = 0;
   GetWindowThreadProcessId(hwnd, &owner);
   if (owner == windows.self || !IsWindowVisible(hwnd) ||
-      GetClassNameA(hwnd, name, sizeof name) == 0 || std::strcmp(name, kWindowClass) != 0) {
+      GetClassNameW(hwnd, name, static_cast<int>(std::size(name))) == 0 ||
+      std::wcscmp(name, kWindowClass) != 0) {
     return TRUE;
   }
   if (windows.any == nullptr) windows.any = hwnd;
@@ -171,11 +166,16 @@ void Win32Process::ActivateRunningInstance() {
 void RestrictDllSearch() {
   constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
   using SetDefaultDirectories = BOOL(WINAPI*)(DWORD);
-  using SetDirectory = BOOL(WINAPI*)(LPCSTR);
-  if (auto setDefault = Kernel32Function<SetDefaultDirectories>("SetDefaultDllDirectories")) {
+  using SetDirectory = BOOL(WINAPI*)(LPCWSTR);
+  if (auto setDefault =
+          LateBound<SetDefaultDirectories>(L"kernel32.dll", "SetDefaultDllDirectories")) {
     setDefault(kSearchSystem32);
   }
-  if (auto setDirectory = Kernel32Function<SetDirectory>("SetDllDirectoryA")) setDirectory("");
+  if (auto setDirectory = LateBound<SetDirectory>(L"kernel32.dll", "SetDllDirectoryW")) {
+    setDirectory(L"");
+  }
 }
+
+std::string CommandLine() { return Utf8Text(GetCommandLineW()); }
 
 }  // namespace tolmarin::platform::win32

@@ -2,6 +2,8 @@
 // starting others.
 #pragma once
 
+#include <string>
+
 #include "platform/process.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/windows_api.h"
@@ -36,8 +38,11 @@ class Win32Process : public Process {
 // administrator rights the shell does not (win32_rights.cpp): true with the
 // start's result in `result`; false when there is no such shell, and a start
 // of the ordinary kind gives the program no more rights than the desktop has.
-bool StartWithShellRights(const std::string& program, std::string commandLine,
-                          const std::string& folder, Status& result);
+bool StartWithShellRights(const std::wstring& program, std::wstring commandLine,
+                          const std::wstring& folder, Status& result);
+
+// The program's command line, as UTF-8.
+std::string CommandLine();
 
 // The command line without the program's own path (quoted or not) and the
 // blanks after it.

@@ -23,7 +23,7 @@ std::uint64_t PerformanceCounter() {
 
 Win32Random::Win32Random(bool useSystemGenerator) {
   if (useSystemGenerator) {
-    generate_ = LateBound<GenerateRandom>("advapi32.dll", "SystemFunction036");
+    generate_ = LateBound<GenerateRandom>(L"advapi32.dll", "SystemFunction036");
   }
   state_ =
       Finish(PerformanceCounter() ^ (std::uint64_t{GetCurrentProcessId()} << 32) ^ GetTickCount());

@@ -1,4 +1,5 @@
-// The registry through ADVAPI32's ANSI calls, one to one.
+// The registry through ADVAPI32's wide calls, one to one, with names and
+// string data converted between UTF-8 and UTF-16 on the way.
 #pragma once
 
 #include "platform/registry.h"

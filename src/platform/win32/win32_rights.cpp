@@ -4,6 +4,7 @@
 
 #include "platform/win32/late_bound.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/wide.h"
 #include "platform/win32/win32_process.h"
 #include "platform/win32/windows_api.h"
 
@@ -45,14 +46,14 @@ Status WaitWithMessages(HANDLE process) {
     if (woken == WAIT_OBJECT_0) break;
     if (woken != WAIT_OBJECT_0 + 1) return LastError();
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) {
         quit = true;
         quitCode = static_cast<int>(message.wParam);
         continue;
       }
       TranslateMessage(&message);
-      DispatchMessageA(&message);
+      DispatchMessageW(&message);
     }
   }
   // The event loop's own end, kept for it.
@@ -97,15 +98,6 @@ KernelHandle ShellToken() {
   return KernelHandle(primary);
 }
 
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int length =
-      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
 }  // namespace
 
 bool Win32Process::Elevated() {
@@ -120,39 +112,42 @@ bool Win32Process::Elevated() {
 
 Status Win32Process::RunElevated(const std::string& arguments, const std::function<void()>& started,
                                  std::uint32_t& exitCode) {
-  const std::string program = ProgramPath();
-  const std::size_t slash = program.find_last_of('\\');
-  if (slash == std::string::npos) return status::kBadPathName;
+  std::wstring program;
+  if (!ToWide(ProgramPath(), program)) return status::kBadPathName;
+  const std::size_t slash = program.find_last_of(L'\\');
+  if (slash == std::wstring::npos) return status::kBadPathName;
   // Wine expands "%NAME%" in the file and the folder it is given, which
   // Windows does not do: the program is named from its own folder, made
   // current for the call, so that no folder's name goes through. The copy
   // is given full paths and needs no current folder of its own.
-  std::string current(MAX_PATH + 1, '\0');
-  const DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(current.size()), current.data());
-  if (length == 0 || length >= current.size()) return status::kBadPathName;
-  current.resize(length);
-  const std::string folder = program.substr(0, slash == 2 ? 3 : slash);
-  if (!SetCurrentDirectoryA(folder.c_str())) return LastError();
-  const std::string file = ".\\" + program.substr(slash + 1);
-  SHELLEXECUTEINFOA info{};
+  std::wstring current;
+  if (!FillWide([](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); },
+                current)) {
+    return LastError();
+  }
+  const std::wstring folder = program.substr(0, slash == 2 ? 3 : slash);
+  if (!SetCurrentDirectoryW(SystemPathForm(folder).c_str())) return LastError();
+  const std::wstring file = L".\\" + program.substr(slash + 1);
+  const std::wstring parameters = WideText(arguments);
+  SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof info;
   // The prompt's refusal comes back as ERROR_CANCELLED, not as a box of the shell's.
   info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
   info.hwnd = GetActiveWindow();  // the prompt comes up over the user's window
-  info.lpVerb = "runas";
+  info.lpVerb = L"runas";
   info.lpFile = file.c_str();
-  info.lpParameters = arguments.c_str();
+  info.lpParameters = parameters.c_str();
   info.nShow = SW_SHOWNORMAL;
-  const BOOL executed = ShellExecuteExA(&info);
+  const BOOL executed = ShellExecuteExW(&info);
   const Status error = executed ? status::kOk : LastError();
   // Back to the folder it was in; one that went meanwhile cannot be helped.
-  SetCurrentDirectoryA(current.c_str());
+  SetCurrentDirectoryW(current.c_str());
   if (!executed) return error;
   const KernelHandle process(info.hProcess);
   if (!process) return ERROR_GEN_FAILURE;
   // We hold the foreground (the user just answered); the copy takes it on.
   using GetProcessIdFunction = DWORD(WINAPI*)(HANDLE);
-  if (auto id = LateBound<GetProcessIdFunction>("kernel32.dll", "GetProcessId")) {
+  if (auto id = LateBound<GetProcessIdFunction>(L"kernel32.dll", "GetProcessId")) {
     AllowSetForegroundWindow(id(process.Get()));
   }
   started();
@@ -163,24 +158,21 @@ Status Win32Process::RunElevated(const std::string& arguments, const std::functi
   return status::kOk;
 }
 
-bool StartWithShellRights(const std::string& program, std::string commandLine,
-                          const std::string& folder, Status& result) {
+bool StartWithShellRights(const std::wstring& program, std::wstring commandLine,
+                          const std::wstring& folder, Status& result) {
   const KernelHandle token = ShellToken();
   if (!token) return false;
   using CreateWithToken = BOOL(WINAPI*)(HANDLE, DWORD, LPCWSTR, LPWSTR, DWORD, LPVOID, LPCWSTR,
                                         LPSTARTUPINFOW, LPPROCESS_INFORMATION);
-  auto create = LateBound<CreateWithToken>("advapi32.dll", "CreateProcessWithTokenW");
+  auto create = LateBound<CreateWithToken>(L"advapi32.dll", "CreateProcessWithTokenW");
   if (create == nullptr) return false;
-  const std::wstring wideProgram = Wide(program);
-  std::wstring wideCommand = Wide(commandLine);
-  const std::wstring wideFolder = Wide(folder);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION started{};
-  if (!create(token.Get(), 0, wideProgram.c_str(), wideCommand.data(), 0, nullptr,
-              wideFolder.empty() ? nullptr : wideFolder.c_str(), &startup, &started)) {
+  if (!create(token.Get(), 0, program.c_str(), commandLine.data(), 0, nullptr,
+              folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
     result = LastError();
     return true;
   }

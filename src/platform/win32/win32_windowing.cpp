@@ -6,13 +6,14 @@
 #include <utility>
 
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/wide.h"
 #include "resources/resource_ids.h"
 
 namespace tolmarin::platform::win32 {
 
 namespace {
 
-constexpr char kPictureClass[] = "TolmarinPicture";
+constexpr wchar_t kPictureClass[] = L"TolmarinPicture";
 constexpr int kFirstChildId = 1000;
 // A drop-down list's window height includes its dropped-down part.
 constexpr int kDropDownPixels = 160;
@@ -22,24 +23,24 @@ constexpr int kDropDownPixels = 160;
 }
 
 // A second windowing in the same program finds its classes registered.
-void RegisterClassOnce(const WNDCLASSEXA& windowClass) {
-  if (RegisterClassExA(&windowClass) != 0) return;
+void RegisterClassOnce(const WNDCLASSEXW& windowClass) {
+  if (RegisterClassExW(&windowClass) != 0) return;
   const DWORD error = GetLastError();
-  WNDCLASSEXA existing = {};
+  WNDCLASSEXW existing = {};
   existing.cbSize = sizeof existing;
-  if (GetClassInfoExA(windowClass.hInstance, windowClass.lpszClassName, &existing) &&
+  if (GetClassInfoExW(windowClass.hInstance, windowClass.lpszClassName, &existing) &&
       existing.lpfnWndProc == windowClass.lpfnWndProc) {
     return;
   }
-  ThrowFailure("RegisterClassExA", error);
+  ThrowFailure("RegisterClassExW", error);
 }
 
 // Tab, Enter and Esc work as in a dialog in whichever window of ours is active.
 void DispatchWithDialogKeys(MSG& message) {
   HWND active = GetActiveWindow();
-  if (active == nullptr || !IsDialogMessageA(active, &message)) {
+  if (active == nullptr || !IsDialogMessageW(active, &message)) {
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
   }
 }
 
@@ -80,22 +81,22 @@ Win32Windowing::Win32Windowing(HINSTANCE instance) : instance_(instance) {
   twipsPerPixelX_ = dpiX > 0 ? 1440.0 / dpiX : 15;
   twipsPerPixelY_ = dpiY > 0 ? 1440.0 / dpiY : 15;
 
-  HICON icon = LoadIconA(instance_, MAKEINTRESOURCEA(TOLMARIN_ICON));
-  WNDCLASSEXA windowClass = {};
+  HICON icon = LoadIconW(instance_, MAKEINTRESOURCEW(TOLMARIN_ICON));
+  WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = &Win32Windowing::WindowProc;
   windowClass.hInstance = instance_;
-  windowClass.hIcon = icon != nullptr ? icon : LoadIconA(nullptr, MAKEINTRESOURCEA(32512));
-  windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+  windowClass.hIcon = icon != nullptr ? icon : LoadIconW(nullptr, MAKEINTRESOURCEW(32512));
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = kWindowClass;
   RegisterClassOnce(windowClass);
 
-  WNDCLASSEXA pictureClass = {};
+  WNDCLASSEXW pictureClass = {};
   pictureClass.cbSize = sizeof pictureClass;
   pictureClass.lpfnWndProc = &Win32Windowing::PictureProc;
   pictureClass.hInstance = instance_;
-  pictureClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+  pictureClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
   pictureClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   pictureClass.lpszClassName = kPictureClass;
   RegisterClassOnce(pictureClass);
@@ -161,13 +162,13 @@ WindowId Win32Windowing::CreateWindow(const WindowLayout& layout, WindowEvents& 
   WindowData* raw = data.get();
   const WindowId id = raw->id;
   windows_.emplace(id, std::move(data));
-  HWND hwnd = CreateWindowExA(exStyle, kWindowClass, layout.caption.c_str(), style, 0, 0,
+  HWND hwnd = CreateWindowExW(exStyle, kWindowClass, WideText(layout.caption).c_str(), style, 0, 0,
                               rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
                               instance_, raw);
   if (hwnd == nullptr) {
     const DWORD error = GetLastError();
     windows_.erase(id);
-    ThrowFailure("CreateWindowExA", error);
+    ThrowFailure("CreateWindowExW", error);
   }
   raw->hwnd = hwnd;
   return id;
@@ -196,54 +197,54 @@ ControlId Win32Windowing::AddControl(WindowId window, const ControlLayout& layou
     const ScreenDc dc;
     const int height = -MulDiv(static_cast<int>(std::lround(layout.font.points * 10)),
                                GetDeviceCaps(dc.Get(), LOGPIXELSY), 720);
-    control->font.Reset(CreateFontA(height, 0, 0, 0, layout.font.weight, layout.font.italic,
+    control->font.Reset(CreateFontW(height, 0, 0, 0, layout.font.weight, layout.font.italic,
                                     layout.font.underline, layout.font.strikeout, DEFAULT_CHARSET,
                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                    DEFAULT_PITCH, layout.font.face.c_str()));
+                                    DEFAULT_PITCH, WideText(layout.font.face).c_str()));
   }
   if (layout.builtinBitmap != 0) {
-    control->bitmap.Reset(LoadImageA(instance_, MAKEINTRESOURCEA(layout.builtinBitmap),
+    control->bitmap.Reset(LoadImageW(instance_, MAKEINTRESOURCEW(layout.builtinBitmap),
                                      IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
   }
 
   switch (layout.kind) {
     case ControlKind::kPictureBox:
       control->hwnd =
-          CreateWindowExA(WS_EX_CLIENTEDGE, kPictureClass, "", childStyle | WS_CLIPCHILDREN, x, y,
+          CreateWindowExW(WS_EX_CLIENTEDGE, kPictureClass, L"", childStyle | WS_CLIPCHILDREN, x, y,
                           cx, cy, parent, childId, instance_, &w);
       break;
     case ControlKind::kImage:
       break;  // windowless: the picture box paints and hit-tests it
     case ControlKind::kLabel:
       if (!inPicture) {
-        control->hwnd = CreateWindowExA(0, "STATIC", layout.caption.c_str(), childStyle, x, y, cx,
-                                        cy, parent, childId, instance_, nullptr);
+        control->hwnd = CreateWindowExW(0, L"STATIC", WideText(layout.caption).c_str(), childStyle,
+                                        x, y, cx, cy, parent, childId, instance_, nullptr);
       }
       break;
     case ControlKind::kButton:
-      control->hwnd = CreateWindowExA(
-          0, "BUTTON", layout.caption.c_str(),
+      control->hwnd = CreateWindowExW(
+          0, L"BUTTON", WideText(layout.caption).c_str(),
           childStyle | WS_TABSTOP | (layout.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x, y, cx,
           cy, parent, childId, instance_, nullptr);
       break;
     case ControlKind::kDriveList:
-      control->hwnd = CreateWindowExA(0, "COMBOBOX", "",
+      control->hwnd = CreateWindowExW(0, L"COMBOBOX", L"",
                                       childStyle | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, x, y,
                                       cx, cy, parent, childId, instance_, nullptr);
       break;
     case ControlKind::kFolderList:
-      control->hwnd = CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "",
+      control->hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
                                       childStyle | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, x, y, cx,
                                       cy, parent, childId, instance_, nullptr);
       break;
   }
   const bool needsWindow =
       layout.kind != ControlKind::kImage && !(layout.kind == ControlKind::kLabel && inPicture);
-  if (needsWindow && control->hwnd == nullptr) ThrowFailure("CreateWindowExA", GetLastError());
+  if (needsWindow && control->hwnd == nullptr) ThrowFailure("CreateWindowExW", GetLastError());
   if (control->hwnd != nullptr) {
     HFONT font =
         control->font ? control->Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    SendMessageA(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SendMessageW(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   ControlData* raw = control.get();
   w.controls.push_back(std::move(control));
@@ -281,7 +282,7 @@ void Win32Windowing::DestroyWindow(WindowId window) {
 }
 
 void Win32Windowing::SetCaption(WindowId window, const std::string& caption) {
-  SetWindowTextA(Get(window).hwnd, caption.c_str());
+  SetWindowTextW(Get(window).hwnd, WideText(caption).c_str());
 }
 
 void Win32Windowing::SetWindowBounds(WindowId window, double left, double top, double width,
@@ -324,11 +325,11 @@ void Win32Windowing::ShowModal(WindowId window) {
   // Looked up on every turn: a handler may destroy the window.
   for (WindowData* current = Find(window);
        current != nullptr && current->modalRunning && current->hwnd != nullptr &&
-       IsWindowVisible(current->hwnd) && GetMessageA(&message, nullptr, 0, 0) > 0;
+       IsWindowVisible(current->hwnd) && GetMessageW(&message, nullptr, 0, 0) > 0;
        current = Find(window)) {
-    if (!IsDialogMessageA(current->hwnd, &message)) {
+    if (!IsDialogMessageW(current->hwnd, &message)) {
       TranslateMessage(&message);
-      DispatchMessageA(&message);
+      DispatchMessageW(&message);
     }
   }
   if (WindowData* current = Find(window)) current->modalRunning = false;
@@ -343,7 +344,7 @@ void Win32Windowing::HideWindow(WindowId window) {
 
 void Win32Windowing::SetPointer(WindowId window, int pointer) {
   Get(window).pointer = pointer;
-  SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(pointer == kHourglassPointer ? 32514 : 32512)));
+  SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(pointer == kHourglassPointer ? 32514 : 32512)));
 }
 
 void Win32Windowing::SetControlBounds(WindowId window, ControlId control, double left, double top,
@@ -375,7 +376,7 @@ void Win32Windowing::SetControlCaption(WindowId window, ControlId control,
   ControlData& c = *w.controls.at(static_cast<std::size_t>(control));
   c.layout.caption = caption;
   if (c.hwnd != nullptr) {
-    SetWindowTextA(c.hwnd, caption.c_str());
+    SetWindowTextW(c.hwnd, WideText(caption).c_str());
   } else {
     InvalidateImage(w, c);
   }
@@ -385,11 +386,13 @@ bool Win32Windowing::LoadPicture(WindowId window, ControlId control, const std::
                                  double& width, double& height) {
   WindowData& w = Get(window);
   ControlData& c = *w.controls.at(static_cast<std::size_t>(control));
+  const WidePath file(path);
+  if (!file) return false;
   GdiObject bitmap(
-      LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+      LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
   if (!bitmap) return false;
   BITMAP info = {};
-  GetObjectA(bitmap.Get(), sizeof info, &info);
+  GetObjectW(bitmap.Get(), sizeof info, &info);
   c.bitmap = std::move(bitmap);
   c.bitmapWidth = info.bmWidth;
   c.bitmapHeight = info.bmHeight;
@@ -409,14 +412,15 @@ void Win32Windowing::SetListItems(WindowId window, ControlId control,
   ControlData& c = *Get(window).controls.at(static_cast<std::size_t>(control));
   if (c.hwnd == nullptr) return;
   const bool combo = c.layout.kind == ControlKind::kDriveList;
-  SendMessageA(c.hwnd, WM_SETREDRAW, FALSE, 0);
-  SendMessageA(c.hwnd, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+  SendMessageW(c.hwnd, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(c.hwnd, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
   for (const std::string& item : items) {
-    SendMessageA(c.hwnd, combo ? CB_ADDSTRING : LB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(item.c_str()));
+    const std::wstring line = WideText(item);
+    SendMessageW(c.hwnd, combo ? CB_ADDSTRING : LB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(line.c_str()));
   }
-  SendMessageA(c.hwnd, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
-  SendMessageA(c.hwnd, WM_SETREDRAW, TRUE, 0);
+  SendMessageW(c.hwnd, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+  SendMessageW(c.hwnd, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(c.hwnd, nullptr, TRUE);
 }
 
@@ -424,7 +428,7 @@ int Win32Windowing::ListSelection(WindowId window, ControlId control) {
   ControlData& c = *Get(window).controls.at(static_cast<std::size_t>(control));
   if (c.hwnd == nullptr) return -1;
   const bool combo = c.layout.kind == ControlKind::kDriveList;
-  return static_cast<int>(SendMessageA(c.hwnd, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+  return static_cast<int>(SendMessageW(c.hwnd, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
 }
 
 ScreenMetrics Win32Windowing::Screen() {
@@ -435,12 +439,12 @@ ScreenMetrics Win32Windowing::Screen() {
 
 void Win32Windowing::RunEventLoop() {
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchWithDialogKeys(message);
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchWithDialogKeys(message);
 }
 
 void Win32Windowing::PumpEvents() {
   MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       // Left for the loop that waits for it.
       PostQuitMessage(static_cast<int>(message.wParam));
@@ -473,7 +477,7 @@ void Win32Windowing::PaintPicture(WindowData& window, ControlData& box, HDC dc) 
   const MemoryDc memory(CreateCompatibleDC(dc));
   auto blit = [&](HBITMAP bitmap, int x, int y) {
     BITMAP info = {};
-    GetObjectA(bitmap, sizeof info, &info);
+    GetObjectW(bitmap, sizeof info, &info);
     HGDIOBJ old = SelectObject(memory.Get(), bitmap);
     BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory.Get(), 0, 0, SRCCOPY);
     SelectObject(memory.Get(), old);
@@ -492,7 +496,9 @@ void Win32Windowing::PaintPicture(WindowData& window, ControlData& box, HDC dc) 
           dc, c.font ? c.Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, RGB(255, 255, 255));
-      DrawTextA(dc, c.layout.caption.c_str(), -1, &area, DT_LEFT | DT_TOP | DT_NOPREFIX);
+      const std::wstring caption = WideText(c.layout.caption);
+      DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &area,
+                DT_LEFT | DT_TOP | DT_NOPREFIX);
       SelectObject(dc, oldFont);
     }
   }
@@ -510,7 +516,7 @@ Win32Windowing::MouseTarget Win32Windowing::TargetAt(WindowData& window, Control
 
 bool Win32Windowing::ShowHourglass(const WindowData& window) {
   if (window.pointer != kHourglassPointer) return false;
-  SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32514)));
+  SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));
   return true;
 }
 
@@ -572,7 +578,7 @@ LRESULT Win32Windowing::HandlePicture(WindowData& window, ControlData& box, UINT
     default:
       break;
   }
-  return DefWindowProcA(box.hwnd, message, wParam, lParam);
+  return DefWindowProcW(box.hwnd, message, wParam, lParam);
 }
 
 LRESULT Win32Windowing::HandleWindow(WindowData& window, UINT message, WPARAM wParam,
@@ -621,24 +627,24 @@ LRESULT Win32Windowing::HandleWindow(WindowData& window, UINT message, WPARAM wP
     default:
       break;
   }
-  return DefWindowProcA(window.hwnd, message, wParam, lParam);
+  return DefWindowProcW(window.hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK Win32Windowing::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
     auto* window = static_cast<WindowData*>(create->lpCreateParams);
     window->hwnd = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
   }
-  auto* window = reinterpret_cast<WindowData*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  auto* window = reinterpret_cast<WindowData*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (window == nullptr || window->events == nullptr) {
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
   }
   if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     window->hwnd = nullptr;
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
   }
   DispatchScope scope(*window->owner);
   return window->owner->HandleWindow(*window, message, wParam, lParam);
@@ -647,15 +653,15 @@ LRESULT CALLBACK Win32Windowing::WindowProc(HWND hwnd, UINT message, WPARAM wPar
 LRESULT CALLBACK Win32Windowing::PictureProc(HWND hwnd, UINT message, WPARAM wParam,
                                              LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
-  auto* window = reinterpret_cast<WindowData*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  auto* window = reinterpret_cast<WindowData*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (window != nullptr) {
     for (auto& control : window->controls) {
       if (control->hwnd != hwnd) continue;
       if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         control->hwnd = nullptr;
         break;
       }
@@ -663,7 +669,7 @@ LRESULT CALLBACK Win32Windowing::PictureProc(HWND hwnd, UINT message, WPARAM wPa
       return window->owner->HandlePicture(*window, *control, message, wParam, lParam);
     }
   }
-  return DefWindowProcA(hwnd, message, wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 }  // namespace tolmarin::platform::win32

@@ -14,7 +14,7 @@ namespace tolmarin::platform::win32 {
 
 // The class of every top-level window of the program; another instance
 // finds this one's windows by it.
-inline constexpr char kWindowClass[] = "TolmarinWindow";
+inline constexpr wchar_t kWindowClass[] = L"TolmarinWindow";
 
 class Win32Windowing : public Windowing {
  public:

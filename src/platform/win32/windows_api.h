@@ -1,6 +1,7 @@
 // <windows.h> without the A/W macros whose names clash with the platform
 // interfaces' methods (CreateWindow, DeleteFile, CopyFile...). Backend code
-// calls the ANSI functions by their full names.
+// calls the wide (-W) functions by their full names, with texts and paths
+// converted by wide.h.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN

@@ -114,14 +114,14 @@ TEST(FailureBoundary, AFailureOnEveryCommandsWayIsToldAndEndsTheProgram) {
       {"install", false,
        [&](FailingWorld& w) {
          w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-         ThrowOn(w, "CopyFileNew", OutOfMemory);
+         ThrowOn(w, "CreateNew", OutOfMemory);
          w.Click(w.Window().ImgInstCessnaOn);
        },
        "There is not enough memory."},
       {"season change", true,
        [&](FailingWorld& w) {
          w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
-         ThrowOn(w, "CopyFileNew", [] { throw std::runtime_error("disk went away"); });
+         ThrowOn(w, "CreateNew", [] { throw std::runtime_error("disk went away"); });
          // The stored winter is shown: one click on it asks to install it again.
          w.PressOnce(w.Window().imgWinterOn);
        },
@@ -177,8 +177,9 @@ TEST(FailureBoundary, AnUnreadableLanguageFileInTheRefreshAfterAnInstallIsTold) 
   StartUp(app);
   ASSERT_FALSE(app.state.Installed);
   w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);  // install
+  // From the second open on: the first copies it into the uninstaller's folder.
   w.fake.files.FailOn(platform::memory::FsOp::kOpen, "D:\\Pkg\\tolmarin.eng",
-                      platform::status::kSharingViolation, 1, true);
+                      platform::status::kSharingViolation, 2, true);
   ui::Control& aircraft = app.frmMain().ImgInstCessnaOn;
   const double x = aircraft.Left() + 10;
   const double y = aircraft.Top() + 10;

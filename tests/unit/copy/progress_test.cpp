@@ -178,7 +178,7 @@ TEST(CopyFileList, NamesTheFileADiskErrorIsAbout) {
   RebuildFileLists(w.fake.files, w.app.state);
   ASSERT_EQ(w.app.state.FileLists[5],
             (std::vector<std::string>{"", "APT.BGL", "MID.BGL", "ORV.BGL"}));
-  w.fake.files.FailOn(platform::memory::FsOp::kCopyFileNew, "*\\MID.BGL",
+  w.fake.files.FailOn(platform::memory::FsOp::kCreateNew, "*\\MID.BGL",
                       platform::status::kAccessDenied, 1);
   boxes.QueueAnswer(platform::mb::kAnswerOk);  // the Disk Error: try again
   ASSERT_TRUE(copy::CopyFileList(run, w.app.state.FileLists[5], "D:\\Pkg\\SCENERY\\",

@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/commands.h"
+#include "files/digest.h"
 #include "install/installation_record.h"
 #include "install_fixture.h"
 #include "log/installation_log.h"
@@ -18,6 +19,7 @@
 #include "scenerylist/scenery_list_format.h"
 #include "support/expect_ok.h"
 #include "support/snapshots.h"
+#include "texts/program_texts.h"
 
 namespace tolmarin::install {
 namespace {
@@ -135,14 +137,25 @@ TEST_F(InstallSceneryTest, InstallsEverythingAndShowsTheSeasonPage) {
             testing::EnglishTexts());
   const std::string log = Record("InstallLog").value_or("");
   ASSERT_EQ(log.rfind("C:\\FS95\\Orvanne\\tolmarin-", 0), 0u) << log;
+  // Its lines numbered and marked with the installation's key, which only
+  // administrators may read; the log itself only administrators may change.
   const std::string logged = fake.files.ReadFile(log).value_or("");
+  const std::string id = logged.substr(15, 16);
+  const std::string key = fake.registry.GetString(product::kLogKeysKey, id).value_or("");
+  ASSERT_EQ(key.size(), 32u) << logged.substr(0, 100);
+  const std::string begin = "1\tbegin\tinstall\t0\tC:\\FS95\\Orvanne\tC:\\FS95\tD:\\Pkg\\\tmade";
   EXPECT_EQ(
-      logged.rfind(
-          "tolmarin-log 1\r\nbegin\tinstall\t0\tC:\\FS95\\Orvanne\tC:\\FS95\tD:\\Pkg\\\tmade\r\n",
-          0),
-      0u);
-  EXPECT_EQ(logged.substr(logged.size() - 8), "commit\r\n");
-  EXPECT_EQ(Record("InstallLogDigest"), log::CommittedDigest(logged));
+      logged.rfind("tolmarin-log 2\t" + id + "\t" +
+                       files::HmacSha256Hex(key, id + "\t0\ttolmarin-log 2\t" + id) + "\r\n" +
+                       begin + "\t" + files::HmacSha256Hex(key, id + "\t1\t" + begin) + "\r\n",
+                   0),
+      0u)
+      << logged.substr(0, 300);
+  EXPECT_NE(logged.find("\tcommit\t"), std::string::npos);
+  EXPECT_EQ(Record("InstallLogDigest"), files::Sha256Hex(logged));
+  EXPECT_EQ(fake.files.AccessOf(log), std::pair(platform::memory::Owner::kAdministrators, true));
+  EXPECT_EQ(fake.files.AccessOf("C:\\FS95\\Orvanne\\Uninstall"),
+            std::pair(platform::memory::Owner::kAdministrators, true));
   EXPECT_FALSE(fake.registry.KeyExists(product::kUnfinishedKey)) << "nothing left unfinished";
 
   EXPECT_TRUE(app.state.Installed);
@@ -317,6 +330,69 @@ TEST_F(InstallSceneryTest, AListThatCannotTakeTheEntryStopsBeforeAnythingIsCopie
   }
 }
 
+// The simulator reads its scenery list in the system's ANSI code page: the
+// entry's path goes there in it, the other entries' bytes stay exactly as
+// they were, and a folder whose name has letters outside it is refused
+// before anything is asked or changed.
+TEST_F(InstallSceneryTest, TheListEntryIsWrittenInTheSystemsCodePage) {
+  struct Case {
+    const char* label;
+    const platform::SingleByteCodePage& codePage;
+    std::string simulator;
+    std::string entryPath;  // bytes in the list; "" when refused
+  };
+  const Case cases[] = {
+      {"accents on a Western system", platform::kCodePage1252, "C:\\Jeux Été\\FS95",
+       "C:\\Jeux \xC9t\xE9\\FS95\\Orvanne\\*.bgl"},
+      {"Cyrillic on a Cyrillic system", platform::memory::kCodePage1251, "C:\\Игры\\Полёт",
+       "C:\\\xC8\xE3\xF0\xFB\\\xCF\xEE\xEB\xB8\xF2\\Orvanne\\*.bgl"},
+      {"Cyrillic on a Western system", platform::kCodePage1252, "C:\\Игры\\Полёт", ""},
+      {"accents on a Cyrillic system", platform::memory::kCodePage1251, "C:\\Jeux Été\\FS95", ""},
+  };
+  // Another scenery's entry, in bytes only the simulator's code page gives
+  // a meaning to.
+  sl::SceneryList list = sl::testing::RealisticList();
+  list.areas[2] = sl::testing::Area(20, 2, "D:\\\xC8\xE3\xF0\xFB\x81\xFF\\*.bgl", "Lakes \xE9");
+  const std::string listBytes = sl::testing::AsString(sl::testing::FileOf(list));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    testing::PackageWorld w;
+    w.fake.files.SetAnsiCodePage(c.codePage);
+    w.fake.files.WriteFile(c.simulator + "\\scenery\\world.vis", listBytes);
+    w.fake.files.WriteFile(c.simulator + "\\scenery\\munich.bgl", testing::Bytes(5000, 'm'));
+    for (const char* folder : {"\\PILOTS", "\\VIDEOS", "\\ADV\\WAV"}) {
+      w.fake.files.MakeFolders(c.simulator + folder);
+    }
+    w.fake.registry.SetString(product::kSimulatorKey, "InstalledTo", c.simulator);
+    w.Start();
+    const auto files = w.fake.files.Snapshot();
+    const auto keys = w.fake.registry.Snapshot();
+    w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+    app::InstallScenery(w.app);
+    const std::string folder = c.simulator + "\\Orvanne";
+    if (c.entryPath.empty()) {
+      EXPECT_EQ(w.BoxTexts(), (std::vector<std::string>{texts::ProgramText(
+                                  texts::Text::kFolderNotInCodePage, 0, {folder})}));
+      EXPECT_EQ(w.Boxes()[0].style, mb::kStopOk);
+      EXPECT_EQ(w.fake.files.Snapshot(), files);
+      EXPECT_EQ(w.fake.registry.Snapshot(), keys);
+      EXPECT_FALSE(w.app.state.Installed);
+      continue;
+    }
+    ASSERT_TRUE(w.app.state.Installed) << w.BoxTexts().back();
+    EXPECT_EQ(w.Record("InstalledTo"), folder) << "the registry keeps UTF-8";
+    sl::SceneryList after;
+    ASSERT_TRUE(sl::ParseSceneryList(sl::testing::AsBytes(*w.fake.files.ReadFile(
+                                         c.simulator + "\\scenery\\world.vis")),
+                                     after)
+                    .ok);
+    ASSERT_EQ(after.areaCount, list.areaCount + 1);
+    EXPECT_EQ(after.areas[1], (sl::SceneryArea{30, 1, c.entryPath, "Durirezo Orvanne V1.00"}));
+    for (int i = 1; i <= list.areaCount; ++i) EXPECT_EQ(after.areas[i + 1], list.areas[i]);
+    EXPECT_EQ(after.records[2], list.records[2]);
+  }
+}
+
 // Every way the install can fail on its way: the Disk Error dialog where it
 // knows the code, retries bounded, and then every change undone to the byte
 // and the user told what stopped it.
@@ -341,14 +417,14 @@ TEST_F(InstallSceneryTest, AFailureOnTheWayIsUndoneToTheByte) {
        "copying D:\\Pkg\\MOD\\ORV1.STN to C:\\FS95\\PILOTS\\ORV1.STN: the folder does not exist"},
       {"full disk",
        [](testing::FakePlatform& f) {
-         f.files.FailOn(FsOp::kCopyFileNew, "*VIDEOS*", st::kDiskFull, 1, true);
+         f.files.FailOn(FsOp::kWrite, "*VIDEOS*", st::kDiskFull, 1, true);
        },
        {mb::kAnswerCancel},
        {"Disk full, continue?"},
        "the disk is full"},
       {"full disk, answered Yes",
        [](testing::FakePlatform& f) {
-         f.files.FailOn(FsOp::kCopyFileNew, "*VIDEOS*", st::kDiskFull, 1, true);
+         f.files.FailOn(FsOp::kWrite, "*VIDEOS*", st::kDiskFull, 1, true);
        },
        {mb::kAnswerYes},
        {"Disk full, continue?"},
@@ -360,7 +436,7 @@ TEST_F(InstallSceneryTest, AFailureOnTheWayIsUndoneToTheByte) {
        "starting the installation in C:\\FS95\\Orvanne: the disk is full"},
       {"locked target",
        [](testing::FakePlatform& f) {
-         f.files.FailOn(FsOp::kCopyFileNew, "C:\\FS95\\ADV\\TOUR.APL", st::kSharingViolation, 1,
+         f.files.FailOn(FsOp::kCreateNew, "C:\\FS95\\ADV\\TOUR.APL", st::kSharingViolation, 1,
                         true);
        },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
@@ -380,29 +456,35 @@ TEST_F(InstallSceneryTest, AFailureOnTheWayIsUndoneToTheByte) {
        "creating the folder C:\\FS95\\Orvanne\\TEXTURE: access is denied"},
       {"attributes",
        [](testing::FakePlatform& f) {
-         f.files.FailOn(FsOp::kSetAttributes, "*WAV\\TWR1.WAV", st::kAccessDenied, 1, true);
+         f.files.FailOn(FsOp::kEntrySetAttributes, "*WAV\\TWR1.WAV", st::kAccessDenied, 1, true);
        },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
        {denied3[0], denied3[1], denied3[2]},
        "copying D:\\Pkg\\WAV_WPP\\TWR1.WAV to C:\\FS95\\ADV\\WAV\\TWR1.WAV"},
       {"season texture",
        [](testing::FakePlatform& f) {
-         f.files.FailOn(FsOp::kCopyFileNew, "D:\\Pkg\\SUMMER\\GRD2.R8", st::kAccessDenied, 1, true);
+         f.files.FailOn(FsOp::kOpen, "D:\\Pkg\\SUMMER\\GRD2.R8", st::kAccessDenied, 1, true);
        },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
        {denied3[0], denied3[1], denied3[2]},
        "copying D:\\Pkg\\SUMMER\\GRD2.R8"},
       {"patch",
        [](testing::FakePlatform& f) {
-         f.files.FailOn(FsOp::kWrite, "C:\\FS95\\scenery\\tolmarin-*.new", st::kLockViolation, 1,
-                        true);
+         // The three tries of the patch; the undo's own copy beside the file works.
+         for (int nth = 1; nth <= 3; ++nth) {
+           f.files.FailOn(FsOp::kWrite, "C:\\FS95\\scenery\\tolmarin-*.new", st::kLockViolation,
+                          nth);
+         }
        },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
        {denied3[0], denied3[1], denied3[2]},
        "patching C:\\FS95\\scenery\\munich.bgl from D:\\Pkg\\mun_ptc.bin"},
       {"the new scenery list",
        [](testing::FakePlatform& f) {
-         f.files.FailOn(FsOp::kReplaceFile, "*world.vis", st::kAccessDenied, 1, true);
+         // The three tries; the undo's own putting back works.
+         for (int nth = 1; nth <= 3; ++nth) {
+           f.files.FailOn(FsOp::kEntryMove, "*world.vis", st::kAccessDenied, nth);
+         }
        },
        {mb::kAnswerOk, mb::kAnswerOk, mb::kAnswerOk},
        {denied3[0], denied3[1], denied3[2]},
@@ -416,7 +498,7 @@ TEST_F(InstallSceneryTest, AFailureOnTheWayIsUndoneToTheByte) {
        "copying D:\\Pkg\\VID\\TOUR.VID to C:\\FS95\\VIDEOS\\TOUR.VID: the file does not exist"},
       {"drive not ready",
        [](testing::FakePlatform& f) {
-         f.files.FailOn(FsOp::kCopyFileNew, "*ORV2.STN", st::kNotReady, 1, true);
+         f.files.FailOn(FsOp::kCreateNew, "*ORV2.STN", st::kNotReady, 1, true);
        },
        {},
        {},
@@ -571,7 +653,7 @@ TEST_F(InstallSceneryTest, EscOrTheCloseBoxDuringTheCopyAsksToStop) {
 
 TEST_F(InstallSceneryTest, ARetryRepeatsTheFileAndTheInstallationCompletes) {
   Start();
-  fake.files.FailOn(FsOp::kCopyFileNew, "*PILOTS\\ORV2.STN", st::kAccessDenied, 1);
+  fake.files.FailOn(FsOp::kCreateNew, "*PILOTS\\ORV2.STN", st::kAccessDenied, 1);
   fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
   fake.messageBoxes.QueueAnswer(mb::kAnswerOk);
   app::InstallScenery(app);
@@ -605,7 +687,7 @@ TEST_F(InstallSceneryTest, TheHourglassShowsWhileFilesAreCopied) {
   app::App run(noted);
   app::StartUp(run);
   boxes.app = &run;
-  fake.files.FailOn(FsOp::kCopyFileNew, "*PILOTS\\ORV1.STN", st::kAccessDenied, 1);
+  fake.files.FailOn(FsOp::kCreateNew, "*PILOTS\\ORV1.STN", st::kAccessDenied, 1);
   boxes.QueueAnswer(mb::kAnswerYes);
   boxes.QueueAnswer(mb::kAnswerOk);
   app::InstallScenery(run);

@@ -108,5 +108,21 @@ TEST(LanguageFiles, LoadsOnlyTheFilesFoundAndTheLaterDuplicateWins) {
   EXPECT_EQ(MessageText(texts, 0, 6), "") << "no fall-back to another language";
 }
 
+// The files are code page 1252 on every system; the texts come out in UTF-8.
+TEST(LanguageFiles, AreReadAsCodePage1252) {
+  platform::memory::MemoryFileSystem files;
+  files.WriteFile("C:\\Pkg\\tolmarin.fre",
+                  "LanguageName = Fran\xE7"
+                  "ais\r\n"
+                  "6 \xC9t\xE9 \x80 \x85 \x9C\x81\r\n"
+                  "7 d\xE9j\xE0 \xC3\xA9\r\n");  // bytes that would be UTF-8 are two letters
+  testing::ExpectOk(files.SetCurrentFolder("C:\\Pkg"));
+  LanguageTexts texts;
+  LoadLanguages(files, texts);
+  EXPECT_EQ(texts.languageNames[2], "Français");
+  EXPECT_EQ(MessageText(texts, 2, 6), "Été € … œ\u0081");
+  EXPECT_EQ(MessageText(texts, 2, 7), "déjà Ã©");
+}
+
 }  // namespace
 }  // namespace tolmarin::lang

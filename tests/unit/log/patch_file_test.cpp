@@ -17,6 +17,19 @@ using testing::Bytes;
 constexpr char kPatch[] = "C:\\patch.bin";
 constexpr char kTarget[] = "C:\\target.bgl";
 
+// Patches the file at kTarget through an open handle, as the install does.
+platform::Status Patch(MemoryFileSystem& files, std::uint32_t offset) {
+  std::unique_ptr<platform::BinaryFile> target;
+  if (platform::Status s = files.Open(kTarget, platform::OpenMode::kReadWrite, target);
+      s != platform::status::kOk) {
+    return s;
+  }
+  if (platform::Status s = log::PatchOpenFile(files, kPatch, *target, offset);
+      s != platform::status::kOk)
+    return s;
+  return target->Close();
+}
+
 TEST(PatchFile, OverwritesTheStartInWholeBlocksAndTheRest) {
   struct Case {
     std::size_t patch, target;
@@ -29,7 +42,7 @@ TEST(PatchFile, OverwritesTheStartInWholeBlocksAndTheRest) {
     const std::string target = Bytes(c.target, 't');
     files.WriteFile(kPatch, patch);
     files.WriteFile(kTarget, target);
-    ASSERT_EQ(log::PatchFile(files, kPatch, kTarget, 0), platform::status::kOk);
+    ASSERT_EQ(Patch(files, 0), platform::status::kOk);
     // The patched bytes, then the target's own past them; a short target grows.
     std::string expected = patch + (c.target > c.patch ? target.substr(c.patch) : "");
     EXPECT_EQ(files.ReadFile(kTarget), expected) << c.patch << " over " << c.target;
@@ -43,24 +56,8 @@ TEST(PatchFile, AtAnOffset) {
   MemoryFileSystem files;
   files.WriteFile(kPatch, "PATCH");
   files.WriteFile(kTarget, "0123456789");
-  ASSERT_EQ(log::PatchFile(files, kPatch, kTarget, 3), platform::status::kOk);
+  ASSERT_EQ(Patch(files, 3), platform::status::kOk);
   EXPECT_EQ(files.ReadFile(kTarget), "012PATCH89");
-}
-
-TEST(PatchFile, AMissingPatchOrTargetDoesNothing) {
-  for (bool havePatch : {false, true}) {
-    MemoryFileSystem files;
-    if (havePatch) files.WriteFile(kPatch, "PATCH");
-    if (!havePatch) files.WriteFile(kTarget, "target");
-    files.MakeFolders(havePatch ? kTarget : kPatch);  // a folder is not a file either
-    const auto before = files.AllPaths();
-    EXPECT_EQ(log::PatchFile(files, kPatch, kTarget, 0), platform::status::kOk);
-    EXPECT_EQ(files.AllPaths(), before);
-    EXPECT_EQ(files.CallCount(FsOp::kOpen), 0);
-    if (!havePatch) {
-      EXPECT_EQ(files.ReadFile(kTarget), "target");
-    }
-  }
 }
 
 TEST(PatchFile, PassesFailuresOnAndARunAgainMends) {
@@ -69,13 +66,13 @@ TEST(PatchFile, PassesFailuresOnAndARunAgainMends) {
   files.WriteFile(kPatch, patch);
   files.WriteFile(kTarget, Bytes(3000, 't'));
   files.FailOn(FsOp::kWrite, kTarget, platform::status::kLockViolation, 2);
-  EXPECT_EQ(log::PatchFile(files, kPatch, kTarget, 0), platform::status::kLockViolation);
+  EXPECT_EQ(Patch(files, 0), platform::status::kLockViolation);
   EXPECT_EQ(files.OpenFileCount(), 0);
-  EXPECT_EQ(log::PatchFile(files, kPatch, kTarget, 0), platform::status::kOk);
+  EXPECT_EQ(Patch(files, 0), platform::status::kOk);
   EXPECT_EQ(files.ReadFile(kTarget)->substr(0, 2049), patch);
 
   files.WriteFile(kTarget, "read-only", platform::attr::kReadOnly);
-  EXPECT_EQ(log::PatchFile(files, kPatch, kTarget, 0), platform::status::kAccessDenied);
+  EXPECT_EQ(Patch(files, 0), platform::status::kAccessDenied);
   EXPECT_EQ(files.ReadFile(kTarget), "read-only");
 }
 

@@ -236,8 +236,7 @@ TEST_F(SceneryListFileTest, AListThatCannotBeWrittenLeavesTheFileAlone) {
 }
 
 // A German user reads the whole refusal in German, the reason as much as
-// the sentence around it, with the numbers of the file in place (code page
-// 1252: \xDF is a sharp s, \xE4 an a with umlaut).
+// the sentence around it, with the numbers of the file in place.
 TEST_F(SceneryListFileTest, ARefusalIsWordedWholeInTheUsersLanguage) {
   constexpr int kGerman = 3;
   Bytes farOffset = FileOf(RealisticList());
@@ -251,12 +250,11 @@ TEST_F(SceneryListFileTest, ARefusalIsWordedWholeInTheUsersLanguage) {
   EXPECT_EQ(WriteSceneryList(platform, kGerman, kPath, list), ListOutcome::kRefused);
 
   const std::string opening = "Die Szenerieliste " + kPath + " kann nicht verarbeitet werden: ";
-  const std::string closing = ".\rDie Datei wurde nicht ge\xE4ndert.";
+  const std::string closing = ".\rDie Datei wurde nicht geändert.";
   ASSERT_EQ(Boxes().size(), 2u);
-  EXPECT_EQ(Boxes()[0].text, opening +
-                                 "Der Offset von Abschnitt 5 (65535) liegt au\xDF"
-                                 "erhalb der Datei, die " +
-                                 std::to_string(farOffset.size()) + " Bytes lang ist" + closing);
+  EXPECT_EQ(Boxes()[0].text,
+            opening + "Der Offset von Abschnitt 5 (65535) liegt außerhalb der Datei, die " +
+                std::to_string(farOffset.size()) + " Bytes lang ist" + closing);
   EXPECT_EQ(Boxes()[1].text,
             opening + "Die zweite Zahl von Szeneriegebiet 2 ist 256 und passt nicht in ein Byte" +
                 closing);
@@ -382,9 +380,11 @@ TEST(SceneryListSafeWrite, ACrashAnywhereLeavesTheOldOrTheCompleteNewList) {
       EXPECT_EQ(file, AsString(OldBytes()));
     }
     if (!crashed) break;
+    // A spare copy left beside the list is the old list, or the start of it
+    // where the crash cut its copy short.
     const auto backup = LeftBeside(fake.files, ".bak");
     if (backup) {
-      EXPECT_EQ(backup, AsString(OldBytes()));
+      EXPECT_EQ(AsString(OldBytes()).substr(0, backup->size()), *backup);
     }
   }
   EXPECT_TRUE(sawNew);
@@ -392,7 +392,7 @@ TEST(SceneryListSafeWrite, ACrashAnywhereLeavesTheOldOrTheCompleteNewList) {
 
 TEST(SceneryListSafeWrite, AFailingReplaceIsTriedAFewTimesThenTheProgramStops) {
   const WriteRun run = RunWrite([](tolmarin::testing::FakePlatform& fake) {
-    fake.files.FailOn(FsOp::kReplaceFile, "", st::kAccessDenied, 1, true);
+    fake.files.FailOn(FsOp::kEntryMove, "", st::kAccessDenied, 1, true);
   });
   EXPECT_TRUE(run.ended);
   ASSERT_EQ(run.boxes.size(), static_cast<std::size_t>(ui::kMaxFileStepAttempts));

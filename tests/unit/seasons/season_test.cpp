@@ -7,6 +7,8 @@
 
 #include "app/commands.h"
 #include "app/main_window_behaviour.h"
+#include "app/startup.h"
+#include "files/digest.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_registry.h"
 #include "registry/product.h"
@@ -92,7 +94,7 @@ TEST_F(SeasonChangeTest, NoChangesNothing) {
   app::InstallASeason(app);
   EXPECT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(fake.files.AllPaths(), before);
-  EXPECT_EQ(fake.files.CallCount(FsOp::kCopyFile) + fake.files.CallCount(FsOp::kCopyFileNew), 0);
+  EXPECT_EQ(fake.files.CallCount(FsOp::kCreateNew), 0);
   EXPECT_EQ(Record("Season"), "1");
 }
 
@@ -138,7 +140,7 @@ TEST(SeasonChange, AChangeThatStopsPutsThePreviousSeasonBack) {
     std::string stop;          // what the message says stopped it
   };
   const auto failedCopy = [](testing::FakePlatform& f) {
-    f.files.FailOn(FsOp::kCopyFileNew, "D:\\Pkg\\SUMMER\\GRD2.R8", st::kAccessDenied, 1, true);
+    f.files.FailOn(FsOp::kOpen, "D:\\Pkg\\SUMMER\\GRD2.R8", st::kAccessDenied, 1, true);
   };
   const std::string copyStop =
       "copying D:\\Pkg\\SUMMER\\GRD2.R8 to C:\\FS95\\Orvanne\\TEXTURE\\GRD2.R8: access is denied "
@@ -190,16 +192,28 @@ TEST(SeasonChange, AChangeThatStopsPutsThePreviousSeasonBack) {
     for (int answer : c.answers) w.fake.messageBoxes.QueueAnswer(answer);
     app::HighlightSeason(w.app, kSummer);
     app::InstallASeason(w.app);
+    EXPECT_EQ(w.BoxTexts().back(), "The change to Summer could not be completed: " + c.stop +
+                                       ".\rThe textures of the season before are back in place.");
+    EXPECT_EQ(w.Boxes().back().style, mb::kStopOk);
+    EXPECT_EQ(w.Pointer(), platform::kDefaultPointer);
 
+    // What could not be written while the registry refused (the record's
+    // digest of the grown log) the next start writes.
     w.fake.files.ClearFaults();
     w.fake.registry.ClearFaults();
+    testing::AnswerLanguageDialog(w.fake);
+    app::App again(w.fake.platform);
+    app::StartUp(again);
     if (c.logged) {
-      // The log names the change and that it was undone; nothing else moved.
+      // The log names the change and that it was undone, and the record
+      // knows the log as it is now; nothing else moved.
       for (const auto& [path, entry] : w.fake.files.Snapshot()) {
-        if (path.find(".log") != std::string::npos) {
-          EXPECT_NE(entry.find("begin\tseason\t0\t3\r\n"), std::string::npos);
-          EXPECT_EQ(entry.substr(entry.size() - 8), "undone\r\n");
-        }
+        if (path.find(".log") == std::string::npos) continue;
+        const std::string log = w.fake.files.ReadFile(path).value_or("");
+        EXPECT_NE(log.find("\tbegin\tseason\t0\t3\t"), std::string::npos);
+        EXPECT_NE(log.substr(log.rfind('\n', log.size() - 2)).find("\tundone\t"),
+                  std::string::npos);
+        EXPECT_EQ(w.Record("InstallLogDigest"), files::Sha256Hex(log));
       }
     }
     auto filesAfter = w.fake.files.Snapshot();
@@ -207,11 +221,12 @@ TEST(SeasonChange, AChangeThatStopsPutsThePreviousSeasonBack) {
       if (path.find(".log") != std::string::npos) entry = files.at(path);
     }
     EXPECT_SAME_SNAPSHOT(files, filesAfter);
-    EXPECT_SAME_SNAPSHOT(registry, w.fake.registry.Snapshot());
-    EXPECT_EQ(w.BoxTexts().back(), "The change to Summer could not be completed: " + c.stop +
-                                       ".\rThe textures of the season before are back in place.");
-    EXPECT_EQ(w.Boxes().back().style, mb::kStopOk);
-    EXPECT_EQ(w.Pointer(), platform::kDefaultPointer);
+    auto registryAfter = w.fake.registry.Snapshot();
+    if (c.logged) {
+      registryAfter[product::kRecordKey]["InstallLogDigest"] =
+          registry.at(product::kRecordKey).at("InstallLogDigest");
+    }
+    EXPECT_SAME_SNAPSHOT(registry, registryAfter);
   }
 }
 

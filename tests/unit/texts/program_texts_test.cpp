@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/unicode.h"
+
 namespace tolmarin::lang {
 namespace {
 
@@ -66,8 +68,7 @@ TEST(ProgramTexts, EveryTranslationMatchesEnglish) {
       ASSERT_NE(source, nullptr);
       const std::string_view words = source;
       EXPECT_FALSE(words.empty());
-      EXPECT_EQ(Count(texts::ToCodePage1252(words), '?'), Count(words, '?'))
-          << "a character outside code page 1252: " << words;
+      EXPECT_TRUE(platform::IsUtf8(words)) << words;
       EXPECT_EQ(Places(words), Places(english)) << words;
       EXPECT_EQ(Count(words, '\r'), Count(english, '\r')) << words;
       EXPECT_EQ(Count(words, '\n'), 0) << words;
@@ -76,7 +77,7 @@ TEST(ProgramTexts, EveryTranslationMatchesEnglish) {
   }
 }
 
-TEST(ProgramText, FillsPlacesAndConvertsTheWords) {
+TEST(ProgramText, FillsPlacesWithTheirTextAsItIs) {
   struct Case {
     texts::Text text;
     int language;
@@ -89,12 +90,11 @@ TEST(ProgramText, FillsPlacesAndConvertsTheWords) {
        0,
        {"%2", "B"},
        "copying %2 to B"},  // arguments are not read for places
-      {texts::Text::kOutOfMemory, 2, {}, "M\xE9moire insuffisante."},
-      // Path bytes above 0x7F are already code page 1252 and pass through.
+      {texts::Text::kOutOfMemory, 2, {}, "Mémoire insuffisante."},
       {texts::Text::kFileNotUsable,
        3,
-       {"C:\\Fl\xFCge\\\x80.bgl", "Datentr\xE4ger voll"},
-       "Die Datei C:\\Fl\xFCge\\\x80.bgl konnte nicht gelesen werden: Datentr\xE4ger voll."},
+       {"C:\\Игры\\Flüge €.bgl", "Datenträger voll"},
+       "Die Datei C:\\Игры\\Flüge €.bgl konnte nicht gelesen werden: Datenträger voll."},
       {texts::Text::kRemovalMore, 6, {"3"}, "... e mais 3."},
   };
   for (const Case& c : cases) {
@@ -111,22 +111,6 @@ TEST(ProgramText, LanguageOutsideTheTableGivesEnglish) {
     EXPECT_EQ(texts::ProgramText(texts::Text::kReasonSystemError, language, {"5"}),
               "Windows error 5")
         << language;
-  }
-}
-
-TEST(CodePage1252, ConvertsWhatItHasAndMarksTheRest) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"plain", "plain"},
-      {"\xC3\xA9\xC3\xBF", "\xE9\xFF"},                      // é ÿ
-      {"\xE2\x82\xAC\xC5\x93\xE2\x80\xA6", "\x80\x9C\x85"},  // € œ …
-      {"\xC4\x80", "?"},                                     // Ā: not in the code page
-      {"\xC2\x81", "?"},                                     // a hole of the code page
-      {"\xF0\x9F\x98\x80x", "?x"},                           // outside the basic plane
-      {"a\x80z", "a?z"},                                     // a stray continuation byte
-      {"a\xC3", "a?"},                                       // cut short
-  };
-  for (const auto& [utf8, expected] : cases) {
-    EXPECT_EQ(texts::ToCodePage1252(utf8), expected) << utf8;
   }
 }
 

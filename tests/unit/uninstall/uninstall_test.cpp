@@ -105,8 +105,9 @@ struct Installed : testing::PackageWorld {
       it = it->first.rfind("D:\\Pkg", 0) == 0 ? expected.erase(it) : std::next(it);
     }
     expected["C:\\FS95\\Orvanne"] = "folder 0x10";
-    expected["C:\\FS95\\Orvanne\\Uninstall"] = "folder 0x10";
-    expected["C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe"] = "file 0x20 MZ the program";
+    // Only administrators may change the uninstaller's folder and what is in it.
+    expected["C:\\FS95\\Orvanne\\Uninstall"] = "folder 0x10 private";
+    expected["C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe"] = "file 0x20 private MZ the program";
     return expected;
   }
 
@@ -168,8 +169,8 @@ TEST(Uninstall, WhatStaysIsNamedAndASecondUninstallFinishes) {
   const Case cases[] = {
       {"a file in use",
        [](Installed& s) {
-         s.fake.files.FailOn(FsOp::kDeleteFile, "C:\\FS95\\PILOTS\\ORV2.STN", st::kSharingViolation,
-                             1, true);
+         s.fake.files.FailOn(FsOp::kEntryDelete, "C:\\FS95\\PILOTS\\ORV2.STN",
+                             st::kSharingViolation, 1, true);
        },
        "File C:\\FS95\\PILOTS\\ORV2.STN was not deleted: the file is in use by another program."},
       {"a file of the user's in the scenery folder",
@@ -214,7 +215,7 @@ TEST(Uninstall, WhatStaysIsNamedAndASecondUninstallFinishes) {
 // the package's medium may be gone by then.
 TEST(Uninstall, WhatStaysKeepsTheUninstallerForTheSystemsList) {
   Installed s;
-  s.fake.files.FailOn(FsOp::kDeleteFile, "C:\\FS95\\PILOTS\\ORV2.STN", st::kSharingViolation, 1,
+  s.fake.files.FailOn(FsOp::kEntryDelete, "C:\\FS95\\PILOTS\\ORV2.STN", st::kSharingViolation, 1,
                       true);
   s.fake.messageBoxes.SetDefaultAnswer(
       [](const platform::memory::ShownBox&) { return mb::kAnswerOk; });

@@ -1,0 +1,214 @@
+#include "files/checked_files.h"
+
+#include <vector>
+
+#include "files/file_helpers.h"
+#include "platform/letter_case.h"
+
+namespace tolmarin::files {
+
+namespace {
+
+namespace st = platform::status;
+using platform::Status;
+
+// ERROR_DIRECTORY: a folder was expected.
+constexpr Status kNotAFolder = 267;
+constexpr std::uint32_t kCopyBlock = 64 * 1024;
+
+// "C:\A\" and "C:\A" name the same folder; "C:\" keeps its backslash.
+std::string WithoutTrailingBackslash(std::string path) {
+  while (path.size() > 3 && path.back() == '\\') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+Status CheckProtected(const platform::Protection& protection) {
+  if (!protection.kept) return st::kOk;
+  return protection.ownedByAdministrators && !protection.othersMayChange ? Status{st::kOk}
+                                                                         : kNotProtected;
+}
+
+Status CheckProtected(platform::FileEntry& entry) {
+  platform::Protection protection;
+  if (Status status = entry.ReadProtection(protection); status != st::kOk) return status;
+  return CheckProtected(protection);
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('\\');
+  if (slash == std::string::npos) return {};
+  // The folder of "C:\x" is the drive's root, "C:\".
+  return slash == 2 && path.size() > 1 && path[1] == ':' ? path.substr(0, 3)
+                                                         : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('\\');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool SamePlace(platform::FileSystem& files, const std::string& final, const std::string& path) {
+  const std::string found = WithoutTrailingBackslash(final);
+  if (platform::EqualIgnoringCase(found, WithoutTrailingBackslash(path))) return true;
+  // A path given with short names, or in another letter case than the
+  // names on the disk, in their long form. Asked only then: it lists every
+  // folder on the way.
+  return platform::EqualIgnoringCase(found, WithoutTrailingBackslash(files.LongPath(path)));
+}
+
+Status CheckWhereNamed(platform::FileSystem& files, platform::FileEntry& entry,
+                       const std::string& path) {
+  std::string final;
+  if (Status status = entry.FinalPath(final); status != st::kOk) return status;
+  return SamePlace(files, final, path) ? Status{st::kOk} : kThroughLink;
+}
+
+Status OpenWhereNamed(platform::FileSystem& files, const std::string& path,
+                      std::unique_ptr<platform::FileEntry>& entry) {
+  std::unique_ptr<platform::FileEntry> opened;
+  if (Status status = files.OpenEntry(path, opened); status != st::kOk) return status;
+  if (Status status = CheckWhereNamed(files, *opened, path); status != st::kOk) return status;
+  entry = std::move(opened);
+  return st::kOk;
+}
+
+Status OpenToRead(platform::FileSystem& files, const std::string& path,
+                  std::unique_ptr<platform::BinaryFile>& file) {
+  std::unique_ptr<platform::BinaryFile> opened;
+  if (Status status = files.Open(path, platform::OpenMode::kRead, opened); status != st::kOk) {
+    return status;
+  }
+  if (Status status = CheckWhereNamed(files, *opened, path); status != st::kOk) return status;
+  file = std::move(opened);
+  return st::kOk;
+}
+
+Status CreateNewFileAt(platform::FileSystem& files, const std::string& path,
+                       platform::Access access, std::unique_ptr<platform::BinaryFile>& file) {
+  std::unique_ptr<platform::BinaryFile> made;
+  if (Status status = files.CreateNew(path, access, made); status != st::kOk) return status;
+  if (Status status = CheckWhereNamed(files, *made, path); status != st::kOk) {
+    // It is ours, made just now, wherever it landed.
+    platform::IgnoreResult(made->Delete());  // a new empty file: nothing lost if it stays
+    return status == st::kFileNotFound ? kThroughLink : status;
+  }
+  file = std::move(made);
+  return st::kOk;
+}
+
+Status CreateFolderAt(platform::FileSystem& files, const std::string& path,
+                      platform::Access access) {
+  if (Status status = files.CreateFolderWith(path, access); status != st::kOk) return status;
+  std::unique_ptr<platform::FileEntry> made;
+  const Status checked = OpenWhereNamed(files, path, made);
+  if (checked != st::kOk) {
+    // Made just now and empty; where the check found a link, the removal
+    // refuses it too.
+    platform::IgnoreResult(RemoveFolderAt(files, path));
+  }
+  return checked;
+}
+
+Status DeleteFileAt(platform::FileSystem& files, const std::string& path) {
+  std::unique_ptr<platform::FileEntry> entry;
+  if (Status status = OpenWhereNamed(files, path, entry); status != st::kOk) return status;
+  std::uint32_t attributes = 0;
+  if (Status status = entry->Attributes(attributes); status != st::kOk) return status;
+  if ((attributes & platform::attr::kReparsePoint) != 0) return kThroughLink;
+  if ((attributes & platform::attr::kDirectory) != 0) return st::kAccessDenied;
+  if ((attributes & platform::attr::kReadOnly) != 0) {
+    if (Status status = entry->SetAttributes(attributes & ~platform::attr::kReadOnly);
+        status != st::kOk) {
+      return status;
+    }
+  }
+  return entry->Delete();
+}
+
+Status RemoveFolderAt(platform::FileSystem& files, const std::string& path) {
+  std::unique_ptr<platform::FileEntry> entry;
+  if (Status status = OpenWhereNamed(files, path, entry); status != st::kOk) return status;
+  std::uint32_t attributes = 0;
+  if (Status status = entry->Attributes(attributes); status != st::kOk) return status;
+  if ((attributes & platform::attr::kReparsePoint) != 0) return kThroughLink;
+  if ((attributes & platform::attr::kDirectory) == 0) return kNotAFolder;
+  return entry->Delete();
+}
+
+Status SetAttributesAt(platform::FileSystem& files, const std::string& path,
+                       std::uint32_t attributes) {
+  std::unique_ptr<platform::FileEntry> entry;
+  if (Status status = OpenWhereNamed(files, path, entry); status != st::kOk) return status;
+  return entry->SetAttributes(attributes);
+}
+
+Status MoveEntryTo(platform::FileSystem& files, platform::FileEntry& entry, const std::string& to,
+                   bool replace) {
+  std::unique_ptr<platform::FileEntry> folder;
+  if (Status status = OpenWhereNamed(files, FolderOf(to), folder); status != st::kOk) {
+    return IsMissing(status) ? st::kPathNotFound : status;
+  }
+  return entry.MoveInto(*folder, NameOf(to), replace);
+}
+
+Status DeleteIfStillAt(platform::FileSystem& files, platform::FileEntry& entry,
+                       const std::string& path) {
+  std::string final;
+  if (Status status = entry.FinalPath(final); status != st::kOk) return status;
+  if (!SamePlace(files, final, path)) return st::kOk;
+  return entry.Delete();
+}
+
+Status MoveFileTo(platform::FileSystem& files, const std::string& from, const std::string& to,
+                  bool replace) {
+  std::unique_ptr<platform::FileEntry> entry;
+  if (Status status = OpenWhereNamed(files, from, entry); status != st::kOk) return status;
+  return MoveEntryTo(files, *entry, to, replace);
+}
+
+Status CopyBytes(platform::FileSystem& files, const std::string& from, platform::BinaryFile& file) {
+  std::unique_ptr<platform::BinaryFile> source;
+  if (Status status = OpenToRead(files, from, source); status != st::kOk) return status;
+  if (Status status = file.Seek(0); status != st::kOk) return status;
+  std::vector<char> block(kCopyBlock);
+  for (;;) {
+    std::uint32_t read = 0;
+    if (Status status = source->Read(block.data(), kCopyBlock, read); status != st::kOk)
+      return status;
+    if (read == 0) break;
+    std::uint32_t written = 0;
+    if (Status status = file.Write(block.data(), read, written); status != st::kOk) return status;
+    if (written != read) return st::kHandleDiskFull;
+  }
+  // Nothing was written to the source: its close cannot lose anything.
+  platform::IgnoreResult(source->Close());
+  return st::kOk;
+}
+
+Status CopyToNewFile(platform::FileSystem& files, const std::string& from, const std::string& to,
+                     std::uint32_t attributes, bool flush, platform::Access access,
+                     std::unique_ptr<platform::BinaryFile>* file) {
+  std::unique_ptr<platform::BinaryFile> made;
+  if (Status status = CreateNewFileAt(files, to, access, made); status != st::kOk) return status;
+  Status status = CopyBytes(files, from, *made);
+  if (status == st::kOk) status = made->SetAttributes(attributes);
+  if (status == st::kOk && flush) status = made->Flush();
+  bool closed = false;
+  if (status == st::kOk && file == nullptr) {
+    closed = true;
+    status = made->Close();
+  }
+  if (status != st::kOk) {
+    // Made here a moment ago: a copy cut short goes at once, so that a try
+    // again finds nothing in its way. Its name is in the log for the undo
+    // should it stay.
+    platform::IgnoreResult(closed ? DeleteFileAt(files, to) : made->Delete());
+    return status;
+  }
+  if (file != nullptr) *file = std::move(made);
+  return st::kOk;
+}
+
+}  // namespace tolmarin::files

@@ -1,0 +1,98 @@
+// Acting on files and folders in places that other users can change (the
+// scenery folder, the simulator's folders): never by name alone. What is
+// there is opened, the handle says where it really is, and only when that is
+// where its name says (no link on the way or at the name) is the change made,
+// through that same handle. A folder swapped for a link between two steps
+// is then found at the next step, and nothing lands where the link leads.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace tolmarin::files {
+
+// The entry, or the folder it would be in, is not there.
+inline bool IsMissing(platform::Status status) {
+  return status == platform::status::kFileNotFound || status == platform::status::kPathNotFound;
+}
+
+// Whether `final`, a path as FileEntry::FinalPath gives it, is `path`.
+bool SamePlace(platform::FileSystem& files, const std::string& final, const std::string& path);
+
+// kThroughLink unless `entry` is where `path` says.
+platform::Status CheckWhereNamed(platform::FileSystem& files, platform::FileEntry& entry,
+                                 const std::string& path);
+
+// Opens what is at `path`, checked to be there.
+platform::Status OpenWhereNamed(platform::FileSystem& files, const std::string& path,
+                                std::unique_ptr<platform::FileEntry>& entry);
+
+// Opens the file at `path` to read it, checked to be there.
+platform::Status OpenToRead(platform::FileSystem& files, const std::string& path,
+                            std::unique_ptr<platform::BinaryFile>& file);
+
+// A new file at `path` (nothing may be there, a link included), checked to
+// have landed there; one that landed elsewhere is deleted at once.
+platform::Status CreateNewFileAt(platform::FileSystem& files, const std::string& path,
+                                 platform::Access access,
+                                 std::unique_ptr<platform::BinaryFile>& file);
+
+// A new folder at `path`, checked to have landed there.
+platform::Status CreateFolderAt(platform::FileSystem& files, const std::string& path,
+                                platform::Access access);
+
+// Deletes the file at `path`, read-only or not. kFileNotFound when nothing
+// is there; kAccessDenied for a folder.
+platform::Status DeleteFileAt(platform::FileSystem& files, const std::string& path);
+
+// Removes the empty folder at `path`.
+platform::Status RemoveFolderAt(platform::FileSystem& files, const std::string& path);
+
+platform::Status SetAttributesAt(platform::FileSystem& files, const std::string& path,
+                                 std::uint32_t attributes);
+
+// Moves `entry` to `to` (a full path, on the same drive): into the folder
+// there, opened and checked first.
+platform::Status MoveEntryTo(platform::FileSystem& files, platform::FileEntry& entry,
+                             const std::string& to, bool replace);
+
+// Deletes `entry`, a file of the program's, only while it is still at
+// `path`: one that has taken another file's place since stays.
+platform::Status DeleteIfStillAt(platform::FileSystem& files, platform::FileEntry& entry,
+                                 const std::string& path);
+
+// Moves the file at `from` to `to`, both checked.
+platform::Status MoveFileTo(platform::FileSystem& files, const std::string& from,
+                            const std::string& to, bool replace);
+
+// Copies the bytes of the file at `from` into `file` from its start.
+platform::Status CopyBytes(platform::FileSystem& files, const std::string& from,
+                           platform::BinaryFile& file);
+
+// A new file at `to` with the bytes of `from` and the attributes `attributes`
+// (set through its handle); with `flush` it is on the disk before this
+// returns. Open: `file` stays open for what comes next (null: closed).
+platform::Status CopyToNewFile(platform::FileSystem& files, const std::string& from,
+                               const std::string& to, std::uint32_t attributes, bool flush,
+                               platform::Access access = platform::Access::kInherited,
+                               std::unique_ptr<platform::BinaryFile>* file = nullptr);
+
+// A code of the program's own (the customer range of Windows codes): what
+// the program made so that only administrators may change it can now be
+// changed by others, or is no longer theirs.
+inline constexpr platform::Status kNotProtected = 0x20000001;
+
+// kNotProtected unless `protection` says that only administrators may
+// change it, or that the system keeps no access lists there to say so.
+platform::Status CheckProtected(const platform::Protection& protection);
+// The same for an open file or folder.
+platform::Status CheckProtected(platform::FileEntry& entry);
+
+// The parts of a path: its folder and its name.
+std::string FolderOf(const std::string& path);
+std::string NameOf(const std::string& path);
+
+}  // namespace tolmarin::files

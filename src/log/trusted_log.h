@@ -1,0 +1,51 @@
+// Reading an installation log back to act on it: the undo, the next start's
+// recovery and the uninstall all take a log only from where its name says,
+// only while nobody but administrators may change it, only the lines the
+// program wrote, and only when every one of them names a place the
+// installation can have acted on (confinement.h). Anything else refuses the
+// whole log before anything is changed, and says why.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "log/confinement.h"
+#include "log/installation_log.h"
+#include "platform/platform.h"
+
+namespace tolmarin::log {
+
+struct TrustedLog {
+  std::string contents;  // the whole file as it was read
+  ParsedLog parsed;      // its lines the program wrote
+  WorkPlaces places;     // the scenery folder (the log's own) and the simulator's
+};
+
+// Why a log is not acted on.
+struct LogRefusal {
+  platform::Status status = platform::status::kOk;  // kOk: it is acted on
+  std::string why;  // the sentence that says so, in the user's language
+  bool Refused() const { return status != platform::status::kOk; }
+};
+
+// Reads the log at `path`. `id`, when known (the record's or the pointer's),
+// is the installation the log must belong to. A log with lines the program
+// did not write after lines it did is taken up to them; the caller tells
+// the user (TrustedTail). kFileNotFound and kPathNotFound pass through
+// with no words: there is no log.
+LogRefusal ReadTrustedLog(platform::Platform& platform, int language, const std::string& path,
+                          const std::string& id, TrustedLog& log);
+
+// The sentence for a log whose lines stop being the program's part-way,
+// or none.
+std::optional<std::string> UntrustedTail(const TrustedLog& log, const std::string& path,
+                                         int language);
+
+// The whole sentence telling the user that the log `path` is not acted on,
+// and why (`why`, a reason as ReadTrustedLog gives it).
+std::string LogRefusedText(const std::string& path, const std::string& why, int language);
+
+// The key lookup of the logs: the registry's store of log keys.
+LogKeyLookup KeysOf(platform::Registry& registry);
+
+}  // namespace tolmarin::log
