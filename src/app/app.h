@@ -72,6 +72,11 @@ class App : public platform::WindowEvents {
   // it.
   bool StopAsked();
 
+  // Runs a command at the failure boundary: a failure is told to the user
+  // and ends the program. While it runs, the window's clicks and presses
+  // wait for it; one that comes while another runs does nothing.
+  void AtBoundary(const std::function<void()>& work);
+
   // frmMain's events. Each runs its work at the failure boundary: a failure
   // is told to the user and ends the program. While a command runs (the
   // messages are looked at during a copy), clicks and presses wait for it.
@@ -82,7 +87,6 @@ class App : public platform::WindowEvents {
   void OnEscape() override;
 
  private:
-  void AtBoundary(const std::function<void()>& work);
   void TakeLanguageFromCommandLine();
 
   std::unique_ptr<RunLog> ownLog_;

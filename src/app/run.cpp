@@ -1,5 +1,6 @@
 // The whole run, from the command line to the exit code.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/app.h"
@@ -40,6 +41,14 @@ void TakeDestination(App& app) {
       install::kRequiredMegabytes);
 }
 
+// A change as the window's commands run: at the failure boundary, with the
+// window's clicks waiting for it.
+std::uint32_t AsCommand(App& app, const std::function<std::uint32_t(App&)>& change) {
+  std::uint32_t code = ec::kFailed;
+  app.AtBoundary([&] { code = change(app); });
+  return code;
+}
+
 // What the unattended switches ask for: an uninstall, a season change on an
 // installed scenery, or the install.
 std::uint32_t RunUnattended(App& app) {
@@ -49,9 +58,9 @@ std::uint32_t RunUnattended(App& app) {
       app.Log().Write(words.Say(Text::kNothingToUninstall, {product::kProductName}));
       return ec::kDone;
     }
-    return UninstallConfirmed(app);
+    return AsCommand(app, UninstallConfirmed);
   }
-  if (!app.state.Installed) return InstallConfirmed(app);
+  if (!app.state.Installed) return AsCommand(app, InstallConfirmed);
   std::int16_t season = app.commandLine.season;
   if (season == 0) seasons::GetSystemSeason(app.platform.clock, season);
   std::string recorded;
@@ -62,7 +71,7 @@ std::uint32_t RunUnattended(App& app) {
     app.Log().Write(words.Say(Text::kSeasonAlready, {app.state.SelectedSeasonName}));
     return ec::kDone;
   }
-  return ChangeSeasonConfirmed(app);
+  return AsCommand(app, ChangeSeasonConfirmed);
 }
 
 // A run without a window of its own to wait for: the copy started for a
@@ -94,16 +103,16 @@ std::uint32_t RunChange(App& app) {
     case Change::kInstall:
       TakeDestination(app);
       if (window) ShowMainWindow(app);
-      return InstallConfirmed(app);
+      return AsCommand(app, InstallConfirmed);
     case Change::kSeason:
       if (!app.state.Installed || !seasons::IsSeason(app.commandLine.season)) return ec::kFailed;
       if (window) ShowMainWindow(app);
       HighlightSeason(app, app.commandLine.season);
-      return ChangeSeasonConfirmed(app);
+      return AsCommand(app, ChangeSeasonConfirmed);
     case Change::kUninstall:
       if (!app.state.Installed) return ec::kFailed;
       if (window) ShowMainWindow(app);
-      return UninstallConfirmed(app);
+      return AsCommand(app, UninstallConfirmed);
     default:
       return RunUnattended(app);
   }

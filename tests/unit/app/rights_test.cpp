@@ -143,6 +143,31 @@ TEST(Rights, AStandardUsersRunWritesNothingAndEveryChangeRunsInACopyWithTheRight
   EXPECT_SAME_SNAPSHOT(u.fake.registry.Snapshot(), registry);
 }
 
+// The copy's window takes no command while the copy works: a second click
+// on the aircraft then starts no second install.
+TEST(Rights, TheCopysWindowTakesNoCommandWhileItWorks) {
+  StandardUser u;
+  testing::ElevatedCopies copies(u.fake);
+  u.Start();
+  const ui::Control& aircraft = u.app.frmMain().ImgInstCessnaOn;
+  const platform::WindowId copysWindow = u.fake.windowing.WindowCount();
+  u.fake.windowing.AtPumpEvents(1, [&] {
+    const platform::ControlId picture = u.fake.windowing.FindControl(copysWindow, "picSfondo");
+    for (int press = 0; press < 2; ++press) {
+      u.fake.windowing.PressAt(copysWindow, picture, aircraft.Left() + aircraft.Width() / 2,
+                               aircraft.Top() + aircraft.Height() / 2);
+    }
+  });
+  u.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+  u.Click(aircraft);
+  ASSERT_GE(u.fake.windowing.PumpCount(), 1);  // the presses came during the copy's work
+  ASSERT_EQ(copies.Copies().size(), 1u);
+  EXPECT_EQ(copies.MainWindows()[0], copysWindow);
+  EXPECT_EQ(u.BoxTexts(), (std::vector<std::string>{"m14  m15\rC:\\FS95\\Orvanne\r( 85m16 )?",
+                                                    "m17 C:\\FS95\\Orvanne\rm18 : Summer"}));
+  EXPECT_TRUE(u.app.state.Installed);
+}
+
 // Refusing the prompt is declining: nothing changes and the page stays.
 TEST(Rights, ARefusedPromptChangesNothing) {
   StandardUser u;
