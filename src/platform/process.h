@@ -38,7 +38,9 @@ class Process {
 
   // The program holds administrator rights: it may write below
   // HKEY_LOCAL_MACHINE and into the simulator's folders. Also true on a
-  // system that does not split an administrator's rights.
+  // system that does not split an administrator's rights; false under Wine,
+  // which gives every program those rights without asking anybody: a start
+  // there is taken for the user's own, as an ordinary start on Windows is.
   virtual bool Elevated() = 0;
   // Starts the program's own file again with administrator rights and these
   // arguments, as they are (the system asks the user first), calls `started`
