@@ -99,8 +99,11 @@ std::uint32_t RunChange(App& app) {
   }
   StartUp(app);
   const bool window = !app.commandLine.silent && !app.commandLine.uninstall;
+  // The copy acts only on what it finds: a change the record no longer
+  // calls for is not made.
   switch (change) {
     case Change::kInstall:
+      if (app.state.Installed) return ec::kFailed;
       TakeDestination(app);
       if (window) ShowMainWindow(app);
       return AsCommand(app, InstallConfirmed);
