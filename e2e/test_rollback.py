@@ -300,6 +300,46 @@ class RollbackTest(InstallPageTestCase):
         print(f"\nkills (seed {seed}, install {duration:.2f} s): {counts}; delays "
               f"{sorted(run['delay'] for run in runs)}")
 
+    def test_a_line_appended_to_the_log_of_unfinished_work_is_not_acted_on(self):
+        """Killed during the install, its log is added to by another user, naming a file
+        of the simulator's: the next start undoes the install by its own lines only, and
+        says which lines it left alone."""
+        folder = self.make_simulator()
+        victim = os.path.join(folder, "FS95.CFG")
+        with open(victim, "wb") as f:
+            f.write(b"the simulator's own settings")
+        self.add_package_files("SCENERY", 600, 2048, "S")
+        before = self.simulator_listing()
+        process, window = self.start()
+        self.yes_by_key(process, window)
+        scenery = os.path.join(folder, "Orvanne")
+        deadline = time.monotonic() + 60
+        log = None
+        while log is None or open(log, "rb").read().count(b"\n") < 4:
+            self.assertLess(time.monotonic(), deadline, "no log was begun")
+            names = [n for n in os.listdir(scenery) if n.endswith(".log")] if os.path.isdir(scenery) else []
+            log = os.path.join(scenery, names[0]) if names else None
+            time.sleep(0.05)
+        kill_tree(process.pid)
+        process.wait(30)
+        with open(log, "rb") as f:
+            contents = f.read()
+        contents = contents[:contents.rfind(b"\n") + 1]  # a line the kill cut short stays out
+        lines = contents.count(b"\n")
+        with open(log, "wb") as f:
+            f.write(contents + f"{lines}\tfile\t{SIMULATOR_FOLDER}\\FS95.CFG\t{'0' * 64}\r\n".encode())
+
+        process, told, page, title = self.start_after_kill()
+        self.assertEqual(page, "install")
+        self.assertIsNotNone(told)
+        self.assertTrue(told.startswith(RECOVERED_INSTALL), told)
+        self.assertIn(f"From line {lines + 1} on, the installation log", told)
+        self.assertIn("holds lines the program did not write; they were not acted on.", told)
+        with open(victim, "rb") as f:
+            self.assertEqual(f.read(), b"the simulator's own settings")
+        self.assert_rolled_back(before)
+        self.close_tolmarin(process, title)
+
     def test_links_beside_the_list_and_the_scenery_file_are_left_alone(self):
         drive = self.folder("drive", drive="e")
         folder = self.make_simulator("E:\\FS95", os.path.join(drive, "FS95"))

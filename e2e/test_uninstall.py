@@ -146,6 +146,39 @@ class UninstallTest(InstalledSceneryTestCase):
         self.assertEqual(self.wine.reg_values(UNINSTALL_KEY), entry_before)
         self.close_tolmarin(process, m[27])
 
+    def test_a_line_appended_to_the_log_is_not_acted_on(self):
+        """Another user appends a line naming a file of theirs outside the installation:
+        the uninstall deletes nothing by the changed log, says so, and asks before it
+        takes the record away."""
+        self.make_simulator()
+        victim = SIMULATOR_FOLDER + "\\FS95.CFG"
+        with open(self.host(victim), "wb") as f:
+            f.write(b"the simulator's own settings")
+        process, window = self.install()
+        installed = self.simulator_listing()
+        log = self.wine.reg_values(RECORD_KEY)["InstallLog"][1]
+        with open(self.host(log), "rb") as f:
+            lines = f.read().count(b"\n")
+        with open(self.host(log), "ab") as f:
+            f.write(f"{lines}\tfile\t{victim}\t{'0' * 64}\r\n".encode())
+
+        self.trash_can(window)
+        self.ask_and_answer(process, "Yes")
+        m = self.english
+        box = self.box(m[27], process, ["Yes", "No"])
+        self.desktop.screenshot(f"{self.test_dir}/log-changed.png")
+        self.assertIn(f"The installation log {log} was changed since the installation, so nothing it names "
+                      "was deleted.", box["text"])
+        self.answer(box, "No")
+        time.sleep(1)
+        with open(self.host(victim), "rb") as f:
+            self.assertEqual(f.read(), b"the simulator's own settings")
+        after = self.simulator_listing()
+        self.assertEqual({p: e for p, e in after.items() if not LOG_NAME.fullmatch(p)},
+                         {p: e for p, e in installed.items() if not LOG_NAME.fullmatch(p)})
+        self.assertIsNotNone(self.wine.reg_values(RECORD_KEY))
+        self.close_tolmarin(process, m[27])
+
     def test_system_list_without_the_package_in_the_installation_language(self):
         """Installed in Italian from D:, removed through the system's list once D: is gone."""
         italian = 1

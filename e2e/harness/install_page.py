@@ -374,10 +374,14 @@ class InstallPageTestCase(TolmarinTestCase):
         self.assertIsNotNone(match, f"InstallLog is {log!r}")
         with open(self.host(log), "rb") as f:
             contents = f.read()
-        self.assertTrue(contents.startswith(
-            b"tolmarin-log 1\r\nbegin\tinstall\t0\t" + SCENERY_FOLDER.encode() + b"\t" +
-            SIMULATOR_FOLDER.encode() + b"\tD:\\\tmade\r\n"), contents[:200])
-        self.assertTrue(contents.endswith(b"\r\ncommit\r\n"), contents[-200:])
+        # Each line numbered and marked with its installation's key, which
+        # only administrators may read.
+        mark = rb"\t[0-9a-f]{64}\r\n"
+        self.assertRegex(contents, re.compile(
+            rb"\Atolmarin-log 2\t[0-9a-f]{16}" + mark + rb"1\tbegin\tinstall\t0\t" +
+            re.escape(SCENERY_FOLDER.encode() + b"\t" + SIMULATOR_FOLDER.encode() + b"\tD:\\\tmade") +
+            mark))
+        self.assertRegex(contents, re.compile(rb"\r\n[0-9]+\tcommit" + mark + rb"\Z"))
         self.assertEqual(digest, hashlib.sha256(contents).hexdigest())
 
         backups = [name for name in os.listdir(self.host(SCENERY_FOLDER))

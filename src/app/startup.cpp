@@ -126,6 +126,8 @@ log::Recovery RecoverUnfinishedWork(App& app) {
       text = say(Text::kRecoveredPartly, {product::kProductName, lines});
     }
   }
+  // What was found and not acted on (lines of the log the program did not write).
+  for (const std::string& note : report.notes) text += "\r" + note;
   app.platform.messageBoxes.Show(text, platform::mb::kExclamationOk, product::kProductName);
   return recovery;
 }

@@ -102,11 +102,12 @@ Status CreateFolderAt(platform::FileSystem& files, const std::string& path,
                       platform::Access access) {
   if (Status status = files.CreateFolderWith(path, access); status != st::kOk) return status;
   std::unique_ptr<platform::FileEntry> made;
-  const Status checked = OpenWhereNamed(files, path, made);
+  if (Status status = files.OpenEntry(path, made); status != st::kOk) return status;
+  const Status checked = CheckWhereNamed(files, *made, path);
   if (checked != st::kOk) {
-    // Made just now and empty; where the check found a link, the removal
-    // refuses it too.
-    platform::IgnoreResult(RemoveFolderAt(files, path));
+    // Made just now, wherever a link on the way took it, and empty: it goes
+    // again through its own handle.
+    platform::IgnoreResult(made->Delete());
   }
   return checked;
 }

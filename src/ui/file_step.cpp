@@ -1,6 +1,7 @@
 #include "ui/file_step.h"
 
 #include "files/failure_reason.h"
+#include "files/file_helpers.h"
 #include "texts/program_texts.h"
 #include "ui/file_errors.h"
 
@@ -11,6 +12,9 @@ StepResult RunFileStep(platform::MessageBoxes& boxes, const std::function<platfo
   for (int attempt = 1;; ++attempt) {
     const platform::Status status = step();
     if (status == platform::status::kOk) return {};
+    // A link where the step would act stays a link however often it is
+    // tried: the caller names it, and no "Disk Error" asks.
+    if (status == files::kThroughLink) return {StepEnd::kAbandoned, status};
     const FileErrorResult answer = ReportFileError(boxes, RuntimeErrorFromStatus(status));
     if (answer == file_error::kRetry && attempt < kMaxFileStepAttempts) continue;
     if (answer == file_error::kGoOn && skipping == Skipping::kAllowed) {

@@ -11,6 +11,8 @@
 #include "log/log_keys.h"
 #include "log/trusted_log.h"
 #include "log/unfinished_work.h"
+#include "registry/product.h"
+#include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
 #include "texts/program_texts.h"
@@ -237,6 +239,14 @@ UninstallEnd UninstallWithoutLog(copy::CommandRun& run, copy::TargetFields& targ
     }
   }
   DeleteKeys(platform.registry, {}, report);
+  // With the record gone no log of an installation is acted on again: the
+  // keys that marked them go too, unless unfinished work still needs one.
+  if (!registry::RegKeyExists(platform.registry, platform::kHkeyLocalMachine,
+                              product::kUnfinishedKey)) {
+    registry::RegDeleteTree(platform.registry, platform::kHkeyLocalMachine, product::kLogKeysKey);
+    registry::RegDeleteEmptyKey(platform.registry, platform::kHkeyLocalMachine,
+                                product::kVendorKey);
+  }
   if (report.Empty()) {
     platform.messageBoxes.Show(run.wording.Message(32), platform::mb::kOk, title);
   } else {

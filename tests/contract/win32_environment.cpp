@@ -166,6 +166,8 @@ class Win32Environment : public ContractEnvironment {
     scratch_ = kScratchPrefix + unique;
     startFolder_ = files_.CurrentFolder();
     DeleteKeyTree(registry_, platform::kHkeyLocalMachine, key_);
+    // Left by an earlier run whose process had the same number.
+    DeleteFolderTree(files_, scratch_);
     if (files_.CreateFolder(scratch_) != kOk) {
       throw std::runtime_error("cannot create " + scratch_ + " (run through wine-run)");
     }

@@ -51,8 +51,8 @@ Status MemoryFileSystem::Handle::ChangeAttributes(std::uint32_t attributes) {
   return status::kOk;
 }
 
-// As a delete disposition on the handle: a read-only file or a folder that
-// holds anything stays.
+// As a delete disposition on the handle, closed at once: a read-only file
+// or a folder that holds anything stays.
 Status MemoryFileSystem::Handle::DeleteNode() {
   if (Status s = Check(FsOp::kEntryDelete, true); s != status::kOk) return s;
   Node* parent = node_->parent;
@@ -62,6 +62,7 @@ Status MemoryFileSystem::Handle::DeleteNode() {
   if (!node_->folder && (node_->attributes & attr::kReadOnly) != 0) return status::kAccessDenied;
   if (Drive* drive = files_->DriveOfNode(*node_)) drive->freeBytes += node_->bytes.size();
   parent->Release(node_->name);
+  Release();  // the handle is closed with it, as the real backend closes it to delete
   return status::kOk;
 }
 

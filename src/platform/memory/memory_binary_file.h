@@ -41,7 +41,10 @@ class MemoryFileSystem::Handle {
   bool open_ = true;
 };
 
-// An entry opened by OpenEntry: shared with every other opener.
+// An entry opened by OpenEntry: shared with every other opener. It takes
+// the right to delete or move its object only to do so: a file open to be
+// read or written, which others may not delete, cannot be deleted or moved
+// through it.
 class MemoryFileSystem::Entry : public FileEntry, public Handle {
  public:
   Entry(MemoryFileSystem& files, std::shared_ptr<Node> node, std::string path)
@@ -50,9 +53,11 @@ class MemoryFileSystem::Entry : public FileEntry, public Handle {
   Status Attributes(std::uint32_t& attributes) override { return GetAttributes(attributes); }
   Status FinalPath(std::string& path) override { return GetFinalPath(path); }
   Status SetAttributes(std::uint32_t attributes) override { return ChangeAttributes(attributes); }
-  Status Delete() override { return DeleteNode(); }
+  Status Delete() override {
+    return node_->InUse() && open_ ? status::kSharingViolation : DeleteNode();
+  }
   Status MoveInto(FileEntry& folder, const std::string& name, bool replace) override {
-    return MoveNode(folder, name, replace);
+    return node_->InUse() && open_ ? status::kSharingViolation : MoveNode(folder, name, replace);
   }
   Status ReadProtection(Protection& protection) override { return GetProtection(protection); }
 };

@@ -553,17 +553,16 @@ Status MemoryFileSystem::OpenFile(const std::string& path, OpenMode mode, platfo
   return status::kOk;
 }
 
-// As CreateFile with a delete and attribute access and every sharing: the
-// link at the name is followed, as Wine follows it, so that the handle
-// names where it leads. A file opened to be read or written, which others
-// may not delete, cannot be opened so.
+// As CreateFile with attribute access and every sharing: the link at the
+// name is followed, as Wine follows it, so that the handle names where it
+// leads. The right to delete and move is asked for when it is used (see
+// Entry).
 Status MemoryFileSystem::OpenEntry(const std::string& path, std::unique_ptr<FileEntry>& entry) {
   if (Status fault = Begin(FsOp::kOpenEntry, false, {path}); fault != status::kOk) return fault;
   WindowsPath resolved;
   Place place;
   if (Status s = Locate(path, true, resolved, place); s != status::kOk) return s;
   if (place.node == nullptr) return status::kFileNotFound;
-  if (place.node->InUse()) return status::kSharingViolation;
   std::shared_ptr<Node> node =
       place.parent == nullptr ? place.drive->root : place.parent->children.at(place.name);
   entry = std::make_unique<Entry>(*this, std::move(node), FormatWindowsPath(resolved));
@@ -762,6 +761,19 @@ void MemoryFileSystem::MakeLink(const std::string& path, const std::string& targ
   link->name = name;
   link->linkTarget = FormatWindowsPath(to);
   parent.Adopt(std::move(link));
+}
+
+bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
+  std::string name;
+  std::string newName;
+  Node& parent = HelperParent(from, name);
+  Node& newParent = HelperParent(to, newName);
+  if (&parent != &newParent) throw std::invalid_argument("a rename stays in its folder: " + to);
+  if (parent.children.count(name) == 0 || parent.children.count(newName) != 0) return false;
+  std::shared_ptr<Node> moving = parent.Release(name);
+  moving->name = newName;
+  parent.Adopt(std::move(moving));
+  return true;
 }
 
 std::optional<std::string> MemoryFileSystem::ReadFile(const std::string& path) const {

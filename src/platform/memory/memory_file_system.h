@@ -145,6 +145,11 @@ class MemoryFileSystem : public FileSystem {
   // A symbolic link at `path` to `target`, a full path ("D:\Real") that
   // need not exist. Nothing may be at `path` yet.
   void MakeLink(const std::string& path, const std::string& target);
+  // Moves whatever is at `from` (a link itself, not what it leads to) to
+  // `to` in the same folder, as another program renaming it would: open
+  // handles keep their objects. False when nothing is at `from` or
+  // something is at `to`.
+  bool Rename(const std::string& from, const std::string& to);
   std::optional<std::string> ReadFile(const std::string& path) const;
   std::optional<std::uint32_t> Attributes(const std::string& path) const;  // as GetAttributes
   // Who owns the entry at `path`, and whether it has a private access list;

@@ -45,6 +45,21 @@ Status Win32BinaryFile::Length(std::uint32_t& length) {
   return status::kOk;
 }
 
+// The position stays where it was, as it does for the other calls.
+Status Win32BinaryFile::Truncate(std::uint32_t length) {
+  LONG high = 0;
+  SetLastError(ERROR_SUCCESS);
+  const DWORD position = SetFilePointer(handle_.Get(), 0, &high, FILE_CURRENT);
+  if (position == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS) return LastError();
+  std::uint32_t size = 0;
+  if (Status status = Length(size); status != status::kOk) return status;
+  if (length > size) return status::kInvalidParameter;
+  if (Status status = Seek(length); status != status::kOk) return status;
+  const Status cut = SetEndOfFile(handle_.Get()) ? status::kOk : LastError();
+  const Status back = Seek(position);
+  return cut != status::kOk ? cut : back;
+}
+
 Status Win32BinaryFile::Flush() {
   return FlushFileBuffers(handle_.Get()) ? status::kOk : LastError();
 }
@@ -52,6 +67,28 @@ Status Win32BinaryFile::Flush() {
 Status Win32BinaryFile::Close() {
   if (!handle_) return status::kInvalidHandle;
   return handle_.Close() ? status::kOk : LastError();
+}
+
+Status Win32BinaryFile::Attributes(std::uint32_t& attributes) {
+  return HandleAttributes(handle_.Get(), attributes);
+}
+
+Status Win32BinaryFile::FinalPath(std::string& path) {
+  return HandleFinalPath(handle_.Get(), path);
+}
+
+Status Win32BinaryFile::SetAttributes(std::uint32_t attributes) {
+  return HandleSetAttributes(handle_.Get(), attributes);
+}
+
+Status Win32BinaryFile::Delete() { return HandleDelete(handle_); }
+
+Status Win32BinaryFile::MoveInto(FileEntry& folder, const std::string& name, bool replace) {
+  return HandleMoveInto(handle_.Get(), folder, name, replace);
+}
+
+Status Win32BinaryFile::ReadProtection(Protection& protection) {
+  return HandleProtection(handle_.Get(), protection);
 }
 
 }  // namespace tolmarin::platform::win32

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/access_lists.h"
+#include "platform/win32/handle_entry.h"
 #include "platform/win32/late_bound.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide.h"
@@ -64,42 +66,10 @@ bool SamePath(std::wstring_view a, std::wstring_view b) {
          lstrcmpiW(wideFirst.c_str(), wideSecond.c_str()) == 0;
 }
 
-// The name of an open file as the system resolved it ("\\??\\C:\\..."), in
-// its DOS form. Wine 8's GetFinalPathNameByHandleW asks this with a buffer
-// of MAX_PATH and fails with ERROR_MORE_DATA on a longer path.
-bool ObjectName(HANDLE handle, std::wstring& name) {
-  using QueryObject = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
-  static const auto queryObject = LateBound<QueryObject>(L"ntdll.dll", "NtQueryObject");
-  constexpr int kObjectNameInformation = 1;
-  struct CountedName {
-    USHORT length;  // bytes
-    USHORT maximumLength;
-    wchar_t* buffer;
-  };
-  if (queryObject == nullptr) return false;
-  // A name and the structure before it: at most 32767 characters.
-  std::vector<unsigned char> info(sizeof(CountedName) + 65536);
-  ULONG got = 0;
-  if (queryObject(handle, kObjectNameInformation, info.data(), static_cast<ULONG>(info.size()),
-                  &got) != 0) {
-    return false;
-  }
-  CountedName counted{};
-  std::memcpy(&counted, info.data(), sizeof counted);
-  if (counted.buffer == nullptr) return false;
-  name.assign(counted.buffer, counted.length / sizeof(wchar_t));
-  if (name.rfind(L"\\??\\", 0) == 0) name.replace(0, 4, L"\\\\?\\");
-  return true;
-}
-
 // Whether opening `path` ends somewhere else than `path`: a link lies on the
 // way. Letter case and the "\\?\" prefix of the final path do not count.
 Status EndsElsewhere(const std::wstring& path, bool& elsewhere) {
-  using FinalPathName = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
-  static const auto finalPathName =
-      LateBound<FinalPathName>(L"kernel32.dll", "GetFinalPathNameByHandleW");
   elsewhere = false;
-  if (finalPathName == nullptr) return status::kOk;
   const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   KernelHandle handle(CreateFileW(SystemPathForm(path).c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -107,17 +77,14 @@ Status EndsElsewhere(const std::wstring& path, bool& elsewhere) {
     Status error = LastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? status::kOk : error;
   }
-  std::wstring final;
-  if (!FillWide(
-          [&](wchar_t* buffer, DWORD size) { return finalPathName(handle.Get(), buffer, size, 0); },
-          final) &&
-      !(GetLastError() == ERROR_MORE_DATA && ObjectName(handle.Get(), final))) {
-    return LastError();
-  }
+  std::string final;
+  if (Status status = HandleFinalPath(handle.Get(), final); status != status::kOk) return status;
+  std::wstring wideFinal;
+  if (!ToWide(final, wideFinal)) return status::kNoUnicodeTranslation;
   // The long form costs a folder listing a part under Wine (two, as it is
   // asked for its size first), and a path made by the program is in its
   // long form already: it is needed only when the two differ.
-  elsewhere = !SamePath(final, path) && !SamePath(final, LongPath(path));
+  elsewhere = !SamePath(wideFinal, path) && !SamePath(wideFinal, LongPath(path));
   return status::kOk;
 }
 
@@ -239,12 +206,14 @@ Status Win32FileSystem::MoveFile(const std::string& from, const std::string& to)
   return Result(MoveFileExW(source.c_str(), target.c_str(), 0));
 }
 
-// Others may read a file we have open, nobody may write it.
+// Others may read a file we have open, nobody may write it. Every handle
+// may look at the file's place and access list; a writer's may also delete,
+// move it and set its attributes.
 Status Win32FileSystem::Open(const std::string& path, OpenMode mode,
                              std::unique_ptr<BinaryFile>& file) {
-  DWORD access = GENERIC_READ;
+  DWORD access = GENERIC_READ | FILE_READ_ATTRIBUTES | READ_CONTROL;
   DWORD disposition = OPEN_EXISTING;
-  if (mode != OpenMode::kRead) access |= GENERIC_WRITE;
+  if (mode != OpenMode::kRead) access |= GENERIC_WRITE | DELETE | FILE_WRITE_ATTRIBUTES;
   if (mode == OpenMode::kCreateAlways) disposition = CREATE_ALWAYS;
   if (mode == OpenMode::kCreateNew) disposition = CREATE_NEW;
   const WidePath wide(path);
@@ -254,6 +223,63 @@ Status Win32FileSystem::Open(const std::string& path, OpenMode mode,
   if (!handle) return LastError();
   file = std::make_unique<Win32BinaryFile>(std::move(handle));
   return status::kOk;
+}
+
+Status Win32FileSystem::CreateNew(const std::string& path, Access access,
+                                  std::unique_ptr<BinaryFile>& file) {
+  const WidePath wide(path);
+  if (!wide) return wide.Error();
+  SecurityDescriptor descriptor;
+  if (access == Access::kPrivate) {
+    if (Status status = descriptor.MakePrivateFile(); status != status::kOk) return status;
+  }
+  const DWORD rights = GENERIC_READ | GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES |
+                       FILE_WRITE_ATTRIBUTES | READ_CONTROL;
+  KernelHandle handle(CreateFileW(wide.c_str(), rights, FILE_SHARE_READ,
+                                  access == Access::kPrivate ? descriptor.Attributes() : nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle) return LastError();
+  file = std::make_unique<Win32BinaryFile>(std::move(handle));
+  return status::kOk;
+}
+
+Status Win32FileSystem::CreateFolderWith(const std::string& path, Access access) {
+  const WidePath wide(path);
+  if (!wide) return wide.Error();
+  SecurityDescriptor descriptor;
+  if (access == Access::kPrivate) {
+    if (Status status = descriptor.MakePrivateFile(); status != status::kOk) return status;
+  }
+  return Result(CreateDirectoryW(wide.c_str(),
+                                 access == Access::kPrivate ? descriptor.Attributes() : nullptr));
+}
+
+// A link at the name is opened itself on Windows, and shows as one; Wine
+// follows it, and the final path tells.
+Status Win32FileSystem::OpenEntry(const std::string& path, std::unique_ptr<FileEntry>& entry) {
+  const WidePath wide(path);
+  if (!wide) return wide.Error();
+  const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
+  KernelHandle handle(
+      CreateFileW(wide.c_str(), kEntryAccess, shareAll, nullptr, OPEN_EXISTING, flags, nullptr));
+  const bool writesAttributes = static_cast<bool>(handle);
+  if (!handle && GetLastError() == ERROR_ACCESS_DENIED) {
+    handle.Reset(CreateFileW(wide.c_str(), kEntryLookAccess, shareAll, nullptr, OPEN_EXISTING,
+                             flags, nullptr));
+  }
+  if (!handle) return LastError();
+  entry = std::make_unique<Win32FileEntry>(std::move(handle), writesAttributes);
+  return status::kOk;
+}
+
+std::string Win32FileSystem::LongPath(const std::string& path) {
+  std::wstring wide;
+  std::string utf8;
+  if (!ToWide(path, wide)) return path;
+  const std::wstring full = FullPath(wide);
+  if (full.empty()) return path;
+  return PathFromSystem(win32::LongPath(full), utf8) ? utf8 : path;
 }
 
 Status Win32FileSystem::FindLink(const std::string& path, std::string& link) {

@@ -27,6 +27,11 @@ class Win32FileSystem : public FileSystem {
   Status ReplaceFile(const std::string& from, const std::string& to) override;
   Status MoveFile(const std::string& from, const std::string& to) override;
   Status Open(const std::string& path, OpenMode mode, std::unique_ptr<BinaryFile>& file) override;
+  Status CreateNew(const std::string& path, Access access,
+                   std::unique_ptr<BinaryFile>& file) override;
+  Status CreateFolderWith(const std::string& path, Access access) override;
+  Status OpenEntry(const std::string& path, std::unique_ptr<FileEntry>& entry) override;
+  std::string LongPath(const std::string& path) override;
   // GetFileAttributesW's kReparsePoint on each part. Wine 8 does not mark
   // links to files, so under Wine the deepest existing part is also opened
   // and its final path (GetFinalPathNameByHandleW) compared with its own.

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/win32/access_lists.h"
+#include "platform/win32/late_bound.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/windows_api.h"
 
@@ -166,5 +168,60 @@ Status Win32Registry::QueryInfoKey(RegKey key, std::uint32_t& subkeys, std::uint
 }
 
 Status Win32Registry::CloseKey(RegKey key) { return static_cast<Status>(RegCloseKey(ToHkey(key))); }
+
+// Made with its access list; Wine takes none as the key is made, so the list
+// is set on it again at once. A key that was there is opened as it is.
+Status Win32Registry::CreatePrivateKey(RegKey root, const std::string& path, RegKey& key) {
+  std::wstring wide;
+  if (!ToWide(path, wide)) return kNotUnicode;
+  SecurityDescriptor descriptor;
+  if (Status status = descriptor.MakePrivateKey(); status != status::kOk) return status;
+  // The level above must be there: RegCreateKeyEx would make it too,
+  // with an ordinary list.
+  const std::size_t last = wide.rfind(L'\\');
+  HKEY parent = ToHkey(root);
+  HKEY openedParent = nullptr;
+  if (last != std::wstring::npos) {
+    LONG result =
+        RegOpenKeyExW(parent, wide.substr(0, last).c_str(), 0, KEY_CREATE_SUB_KEY, &openedParent);
+    if (result != ERROR_SUCCESS) return static_cast<Status>(result);
+    parent = openedParent;
+  }
+  const std::wstring name = last == std::wstring::npos ? wide : wide.substr(last + 1);
+  HKEY opened = nullptr;
+  DWORD disposition = 0;
+  LONG result = RegCreateKeyExW(parent, name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                KEY_READ | KEY_WRITE | WRITE_DAC, descriptor.Attributes(), &opened,
+                                &disposition);
+  if (result == ERROR_SUCCESS && disposition == REG_CREATED_NEW_KEY) {
+    result = RegSetKeySecurity(opened, DACL_SECURITY_INFORMATION, descriptor.Get());
+    if (result != ERROR_SUCCESS) {
+      RegCloseKey(opened);
+      RegDeleteKeyW(parent, name.c_str());  // made just now, empty
+    }
+  }
+  if (openedParent != nullptr) RegCloseKey(openedParent);
+  if (result != ERROR_SUCCESS) return static_cast<Status>(result);
+  key = FromHkey(opened);
+  return status::kOk;
+}
+
+// Wine keeps no access list of a key beyond the session of its server:
+// what it says is not kept.
+Status Win32Registry::ReadKeyProtection(RegKey key, Protection& protection) {
+  DWORD size = 0;
+  LONG result = RegGetKeySecurity(
+      ToHkey(key), OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr, &size);
+  std::vector<BYTE> buffer;
+  for (int attempt = 0; result == ERROR_INSUFFICIENT_BUFFER && attempt < 4; ++attempt) {
+    buffer.assign(size, 0);
+    result = RegGetKeySecurity(ToHkey(key), OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                               buffer.data(), &size);
+  }
+  if (result != ERROR_SUCCESS) return static_cast<Status>(result);
+  ReadDescriptor(buffer.data(), KeyRights(), protection);
+  protection.kept = !RunningUnderWine();
+  return status::kOk;
+}
 
 }  // namespace tolmarin::platform::win32

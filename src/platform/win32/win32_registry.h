@@ -21,6 +21,8 @@ class Win32Registry : public Registry {
   Status DeleteValue(RegKey key, const std::string& name) override;
   Status QueryInfoKey(RegKey key, std::uint32_t& subkeys, std::uint32_t& values) override;
   Status CloseKey(RegKey key) override;
+  Status CreatePrivateKey(RegKey root, const std::string& path, RegKey& key) override;
+  Status ReadKeyProtection(RegKey key, Protection& protection) override;
 };
 
 }  // namespace tolmarin::platform::win32

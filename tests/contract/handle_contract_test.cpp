@@ -1,0 +1,252 @@
+// Entries opened by name and changed through their handles: the object
+// found at the name stays the one acted on, whatever becomes of the name;
+// new files and folders get their access list as they are made.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "file_system_fixture.h"
+#include "platform/letter_case.h"
+
+namespace tolmarin::contract {
+namespace {
+
+using platform::Access;
+using platform::FileEntry;
+using platform::Protection;
+using HandleContract = FileSystemContract;
+
+constexpr Status kStoppedOnLink = 681;
+
+// Opened, or the test stops.
+std::unique_ptr<FileEntry> OpenEntry(platform::FileSystem& files, const std::string& path) {
+  std::unique_ptr<FileEntry> entry;
+  if (files.OpenEntry(path, entry) != status::kOk) throw std::runtime_error("cannot open " + path);
+  return entry;
+}
+
+std::string FinalPathOf(FileEntry& entry) {
+  std::string path;
+  EXPECT_EQ(entry.FinalPath(path), status::kOk);
+  return path;
+}
+
+TEST_F(HandleContract, AnEntryFollowsItsObjectNotItsName) {
+  Write("a.txt", "bytes");
+  std::unique_ptr<FileEntry> entry = OpenEntry(files, At("a.txt"));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(platform::EqualIgnoringCase(FinalPathOf(*entry), files.LongPath(At("a.txt"))));
+  std::uint32_t attributes = 0;
+  ASSERT_EQ(entry->Attributes(attributes), status::kOk);
+  EXPECT_EQ(attributes & (attr::kDirectory | attr::kReparsePoint), 0u);
+
+  ASSERT_EQ(entry->SetAttributes(attr::kHidden), status::kOk);
+  EXPECT_EQ(Attributes("a.txt") & attr::kHidden, attr::kHidden);
+  // Others may read it meanwhile; while they do, it cannot be deleted.
+  std::unique_ptr<BinaryFile> reading;
+  ASSERT_EQ(files.Open(At("a.txt"), OpenMode::kRead, reading), status::kOk);
+  EXPECT_EQ(entry->Delete(), status::kSharingViolation);
+  reading.reset();
+  ASSERT_EQ(entry->Delete(), status::kOk);
+  EXPECT_EQ(Attributes("a.txt"), 0xFFFFFFFFu);
+
+  std::unique_ptr<FileEntry> second;
+  EXPECT_EQ(files.OpenEntry(At("missing"), second), status::kFileNotFound);
+}
+
+TEST_F(HandleContract, DeleteKeepsReadOnlyFilesAndFoldersThatHoldSomething) {
+  Write("ro.txt", "kept");
+  testing::ExpectOk(files.SetAttributes(At("ro.txt"), attr::kReadOnly));
+  EXPECT_EQ(OpenEntry(files, At("ro.txt"))->Delete(), status::kAccessDenied);
+  EXPECT_EQ(Read("ro.txt"), "kept");
+
+  ASSERT_EQ(files.CreateFolder(At("full")), status::kOk);
+  Write("full\\inside.txt", "kept too");
+  EXPECT_EQ(OpenEntry(files, At("full"))->Delete(), status::kDirNotEmpty);
+  EXPECT_EQ(Read("full\\inside.txt"), "kept too");
+
+  ASSERT_EQ(files.CreateFolder(At("empty")), status::kOk);
+  EXPECT_EQ(OpenEntry(files, At("empty"))->Delete(), status::kOk);
+  EXPECT_EQ(Attributes("empty"), 0xFFFFFFFFu);
+}
+
+TEST_F(HandleContract, MoveIntoAFolderObject) {
+  ASSERT_EQ(files.CreateFolder(At("into")), status::kOk);
+  Write("moving.txt", "moving");
+  Write("into\\there.txt", "there");
+  std::unique_ptr<FileEntry> folder = OpenEntry(files, At("into"));
+  std::unique_ptr<FileEntry> moving = OpenEntry(files, At("moving.txt"));
+  ASSERT_NE(folder, nullptr);
+  ASSERT_NE(moving, nullptr);
+
+  EXPECT_EQ(moving->MoveInto(*folder, "there.txt", false), status::kAlreadyExists);
+  EXPECT_EQ(Attributes("moving.txt") & attr::kDirectory, 0u);
+  EXPECT_EQ(moving->MoveInto(*folder, "sub\\x.txt", false), status::kInvalidName);
+
+  ASSERT_EQ(moving->MoveInto(*folder, "moved.txt", false), status::kOk);
+  EXPECT_EQ(Attributes("moving.txt"), 0xFFFFFFFFu);
+  EXPECT_TRUE(
+      platform::EqualIgnoringCase(FinalPathOf(*moving), files.LongPath(At("into\\moved.txt"))));
+
+  // With `replace`, a plain file of that name gives way in one step.
+  ASSERT_EQ(moving->MoveInto(*folder, "there.txt", true), status::kOk);
+  EXPECT_EQ(Attributes("into\\moved.txt"), 0xFFFFFFFFu);
+  EXPECT_EQ(Read("into\\there.txt"), "moving");
+}
+
+TEST_F(HandleContract, AReadOnlyFileMovesAndStaysReadOnly) {
+  ASSERT_EQ(files.CreateFolder(At("aside")), status::kOk);
+  Write("user.vid", "the user's");
+  ASSERT_EQ(files.SetAttributes(At("user.vid"), attr::kReadOnly | attr::kArchive), status::kOk);
+  std::unique_ptr<FileEntry> folder = OpenEntry(files, At("aside"));
+  std::unique_ptr<FileEntry> moving = OpenEntry(files, At("user.vid"));
+  ASSERT_EQ(moving->MoveInto(*folder, "1", false), status::kOk);
+  moving.reset();
+  EXPECT_EQ(Read("aside\\1"), "the user's");
+  EXPECT_EQ(Attributes("aside\\1") & attr::kReadOnly, attr::kReadOnly);
+  EXPECT_EQ(Attributes("user.vid"), 0xFFFFFFFFu);
+}
+
+TEST_F(HandleContract, AnOpenFileIsChangedThroughItsHandle) {
+  std::unique_ptr<BinaryFile> file;
+  ASSERT_EQ(files.CreateNew(At("new.txt"), Access::kInherited, file), status::kOk);
+  EXPECT_EQ(files.CreateNew(At("new.txt"), Access::kInherited, file), status::kFileExists);
+  ASSERT_EQ(files.Open(At("new.txt"), OpenMode::kReadWrite, file), status::kSharingViolation);
+  file.reset();
+  ASSERT_EQ(files.Open(At("new.txt"), OpenMode::kReadWrite, file), status::kOk);
+  std::uint32_t done = 0;
+  ASSERT_EQ(file->Write("abcdefgh", 8, done), status::kOk);
+  // Cut back; the position stays, and the next write goes where it points.
+  ASSERT_EQ(file->Truncate(3), status::kOk);
+  EXPECT_EQ(file->Truncate(5), status::kInvalidParameter);
+  ASSERT_EQ(file->Seek(3), status::kOk);
+  ASSERT_EQ(file->Write("XY", 2, done), status::kOk);
+  ASSERT_EQ(file->Flush(), status::kOk);
+
+  ASSERT_EQ(files.CreateFolder(At("dest")), status::kOk);
+  std::unique_ptr<FileEntry> folder = OpenEntry(files, At("dest"));
+  ASSERT_EQ(file->MoveInto(*folder, "kept.txt", false), status::kOk);
+  ASSERT_EQ(file->SetAttributes(attr::kReadOnly), status::kOk);
+  ASSERT_EQ(file->Close(), status::kOk);
+  EXPECT_EQ(Read("dest\\kept.txt"), "abcXY");
+  EXPECT_EQ(Attributes("dest\\kept.txt") & attr::kReadOnly, attr::kReadOnly);
+
+  // A file opened only to be read may not be changed through its handle.
+  ASSERT_EQ(files.Open(At("dest\\kept.txt"), OpenMode::kRead, file), status::kOk);
+  EXPECT_NE(file->Delete(), status::kOk);
+  file.reset();
+  EXPECT_EQ(Read("dest\\kept.txt"), "abcXY");
+}
+
+// Where the system keeps access lists, what the program makes private is
+// the administrators' alone; where it keeps none (Wine), it says so.
+TEST_F(HandleContract, PrivateFilesAndFoldersAreTheAdministrators) {
+  std::unique_ptr<BinaryFile> file;
+  ASSERT_EQ(files.CreateNew(At("private.log"), Access::kPrivate, file), status::kOk);
+  Protection protection;
+  ASSERT_EQ(file->ReadProtection(protection), status::kOk);
+  if (protection.kept) {
+    EXPECT_TRUE(protection.ownedByAdministrators);
+    EXPECT_FALSE(protection.othersMayChange);
+  }
+  file.reset();
+
+  ASSERT_EQ(files.CreateFolderWith(At("private"), Access::kPrivate), status::kOk);
+  EXPECT_EQ(files.CreateFolderWith(At("private"), Access::kPrivate), status::kAlreadyExists);
+  Protection folder;
+  ASSERT_EQ(OpenEntry(files, At("private"))->ReadProtection(folder), status::kOk);
+  EXPECT_EQ(folder.kept, protection.kept);
+  if (folder.kept) {
+    EXPECT_TRUE(folder.ownedByAdministrators);
+    EXPECT_FALSE(folder.othersMayChange);
+  }
+  // What is made inside takes the folder's list.
+  ASSERT_EQ(files.CreateNew(At("private\\inside"), Access::kInherited, file), status::kOk);
+  Protection inside;
+  ASSERT_EQ(file->ReadProtection(inside), status::kOk);
+  if (inside.kept) {
+    EXPECT_FALSE(inside.othersMayChange);
+  }
+}
+
+TEST_F(HandleContract, ThroughALinkTheHandleNamesWhereItLeads) {
+  if (const std::string why = env->CannotMakeLinks(); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_EQ(files.CreateFolder(At("target")), status::kOk);
+  Write("target\\file.txt", "the target's");
+  env->MakeLink(At("link"), At("target"));
+
+  // Opened by a name through the link, the entry is found elsewhere (Wine,
+  // which follows the link) or is the link itself (Windows).
+  std::unique_ptr<FileEntry> entry;
+  const Status opened = files.OpenEntry(At("link\\file.txt"), entry);
+  ASSERT_EQ(opened, status::kOk);
+  EXPECT_FALSE(platform::EqualIgnoringCase(FinalPathOf(*entry), At("link\\file.txt")));
+
+  std::unique_ptr<FileEntry> link = OpenEntry(files, At("link"));
+  std::uint32_t attributes = 0;
+  ASSERT_EQ(link->Attributes(attributes), status::kOk);
+  const bool isTheLink = (attributes & attr::kReparsePoint) != 0;
+  EXPECT_TRUE(isTheLink ||
+              !platform::EqualIgnoringCase(FinalPathOf(*link), files.LongPath(At("link"))));
+
+  // A move into the folder a link names lands where the link leads, or
+  // says it stopped there: never silently in a place of the link's name.
+  Write("moving.txt", "moving");
+  std::unique_ptr<FileEntry> moving = OpenEntry(files, At("moving.txt"));
+  const Status moved = moving->MoveInto(*link, "moved.txt", false);
+  moving.reset();
+  entry.reset();
+  if (moved == status::kOk) {
+    EXPECT_EQ(Read("target\\moved.txt"), "moving");
+  } else {
+    EXPECT_TRUE(moved == kStoppedOnLink || moved == status::kAccessDenied || moved == kNotAFolder)
+        << moved;
+  }
+  EXPECT_EQ(Read("target\\file.txt"), "the target's");
+}
+
+}  // namespace
+
+// The key store's access list: nobody but administrators may read it.
+class KeyContract : public ::testing::Test {
+ protected:
+  KeyContract() : env(MakeContractEnvironment()), registry(env->Registry()) {}
+  std::unique_ptr<ContractEnvironment> env;
+  platform::Registry& registry;
+};
+
+TEST_F(KeyContract, PrivateKeysAreReadOnlyByAdministrators) {
+  const std::string parent = env->TestKey();
+  platform::RegKey key = 0;
+  ASSERT_EQ(registry.CreateKey(platform::kHkeyLocalMachine, parent, key), status::kOk);
+  testing::ExpectOk(registry.CloseKey(key));
+  // Only the last level is made.
+  EXPECT_EQ(registry.CreatePrivateKey(platform::kHkeyLocalMachine, parent + "\\a\\b", key),
+            status::kFileNotFound);
+
+  ASSERT_EQ(registry.CreatePrivateKey(platform::kHkeyLocalMachine, parent + "\\store", key),
+            status::kOk);
+  ASSERT_EQ(registry.SetValueEx(key, "id", platform::kRegBinary, "secret", 6), status::kOk);
+  Protection protection;
+  ASSERT_EQ(registry.ReadKeyProtection(key, protection), status::kOk);
+  if (protection.kept) {
+    EXPECT_TRUE(protection.ownedByAdministrators);
+    EXPECT_FALSE(protection.othersMayRead);
+    EXPECT_FALSE(protection.othersMayChange);
+  }
+  testing::ExpectOk(registry.CloseKey(key));
+
+  // Made again: opened as it is, its values kept.
+  ASSERT_EQ(registry.CreatePrivateKey(platform::kHkeyLocalMachine, parent + "\\store", key),
+            status::kOk);
+  char read[8] = {};
+  std::uint32_t size = sizeof read;
+  std::uint32_t type = 0;
+  ASSERT_EQ(registry.QueryValueEx(key, "id", &type, read, &size), status::kOk);
+  EXPECT_EQ(std::string(read, size), "secret");
+  testing::ExpectOk(registry.CloseKey(key));
+}
+
+}  // namespace tolmarin::contract
