@@ -320,7 +320,7 @@ class RollbackTest(InstallPageTestCase):
             names = [n for n in os.listdir(scenery) if n.endswith(".log")] if os.path.isdir(scenery) else []
             log = os.path.join(scenery, names[0]) if names else None
             time.sleep(0.05)
-        kill_tree(process.pid)
+        self.kill_program(process)
         process.wait(30)
         with open(log, "rb") as f:
             contents = f.read()
