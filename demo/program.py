@@ -22,6 +22,16 @@ SIMULATOR_KEY = r"HKLM\SOFTWARE\Microsoft\Games\Flight Simulator\6.0"
 
 BACKGROUNDS = ("inst_off.bmp", "seas_off.bmp")
 
+# Exit codes: done, a switch or value it cannot use, declined (or stopped,
+# or administrator rights refused), failed and put back, another copy runs.
+EXIT_DONE, EXIT_INVALID, EXIT_DECLINED, EXIT_FAILED, EXIT_RUNNING = 0, 87, 1602, 1603, 1618
+
+
+def host_exit(code):
+    """What the host sees of a Windows exit code when Wine ends the program's process: its low byte."""
+    return code & 0xFF
+
+
 # Messages by number: the season names, winter to fall.
 SEASON_NAMES = {1: 10, 2: 7, 3: 8, 4: 9}
 

@@ -8,6 +8,7 @@ import re
 import unittest
 
 from demo import make_demo_package
+from demo.program import EXIT_FAILED, host_exit
 from harness import RECORD_KEY, UNINSTALL_KEY
 from harness.installed_scenery import (POINTER_KEY, PRODUCT, SCENERY_FOLDER, SIMULATOR_FOLDER,
                                        InstalledSceneryTestCase, listing, sha256)
@@ -53,7 +54,7 @@ class FailureTest(InstalledSceneryTestCase):
         self.desktop.screenshot(f"{self.test_dir}/failure.png")
         self.assertEqual(failure["text"], CANNOT_GO_ON.format(NOT_READABLE.format("D:\\tolmarin.eng")))
         self.answer(failure, "OK")
-        self.assertEqual(process.wait(30), 0)
+        self.assertEqual(process.wait(30), host_exit(EXIT_FAILED))
         log = process.log_text()
         for mark in CRASH_MARKS:
             self.assertNotIn(mark, log)

@@ -8,7 +8,7 @@ import os
 import time
 import unittest
 
-from demo.program import season_of
+from demo.program import EXIT_FAILED, host_exit, season_of
 from harness import RECORD_KEY
 from harness.install_page import (INSTALL_AIRCRAFT, PRODUCT, SCENERY_FOLDER, SEASON_FOLDERS, SEASON_MESSAGES,
                                   SIMULATOR_FOLDER, InstallPageTestCase, tree)
@@ -122,7 +122,7 @@ class InstallTest(InstallPageTestCase):
         window = self.desktop.wait_window(m[6], process=process)
         self.select_and_click(window, INSTALL_AIRCRAFT, m[30])
         self.assertEqual(self.answer_box(m[14], process), m[19])
-        self.assertEqual(process.wait(30), 0)
+        self.assertEqual(process.wait(30), host_exit(EXIT_FAILED))
 
         # A simulator folder without its scenery list: told, and the program stays.
         empty = "C:\\EMPTYSIM"

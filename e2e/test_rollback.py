@@ -26,8 +26,9 @@ from demo.program import season_of
 from harness import LANGUAGE_DIALOG_TITLE, UNINSTALL_KEY
 from harness.install_page import (HIDDEN, PRODUCT, READ_ONLY, RECOVERED_FINISHED, RECOVERED_INSTALL,
                                   SCENERY_FOLDER, SEASON_MESSAGES, SIMULATOR_FOLDER, STOP_QUESTION,
-                                  STOPPED_UNDONE, UNDONE, VENDOR_KEY, InstallPageTestCase, kill_tree, listing,
+                                  STOPPED_UNDONE, UNDONE, VENDOR_KEY, InstallPageTestCase, listing,
                                   listing_difference, set_dos_attributes, sha1)
+from winedriver.desktop import ere_escape
 
 KILLS = 20
 # Names a program might write beside the scenery list and the scenery file
@@ -88,12 +89,9 @@ class RollbackTest(InstallPageTestCase):
         self.assertRegex(box["text"], "^" + re.escape(UNDONE).replace(re.escape("{}"), stop) + "$")
         return box
 
-    def wait_copying(self, window, timeout=30):
-        """Waits until the title names a file being copied."""
-        deadline = time.monotonic() + timeout
-        while not (self.desktop.window_title(window) or "").startswith(self.english[31] + " "):
-            self.assertLess(time.monotonic(), deadline, "the copy did not start")
-            time.sleep(0.02)
+    def wait_copying(self, timeout=30):
+        """Waits until a title names a file being copied; that window, the working copy's."""
+        return self.working_window("^" + ere_escape(self.english[31]) + " ", timeout)
 
     def close_box(self, window):
         """Presses the close box the window manager draws at the right end of the title bar."""
@@ -173,7 +171,7 @@ class RollbackTest(InstallPageTestCase):
         self.assertEqual(sha1(users), sha1(os.path.join(self.package_dir, "VID", "ORVTOUR.VID")))
         first_sound = sorted(os.listdir(os.path.join(self.package_dir, "WAV_WPP")))[0]
         # The file the error is about is the one the title names.
-        self.assertRegex(self.desktop.window_title(window), rf"^{m[31]} {re.escape(first_sound)} \d+%$")
+        self.working_window(f"^{ere_escape(m[31])} {ere_escape(first_sound)} [0-9]+%$", timeout=0)
         self.answer_and_let_work(error, "OK")
         for _ in range(2):
             self.answer_and_let_work(self.box("Disk Error", process, ["OK"]), "OK")
@@ -217,13 +215,14 @@ class RollbackTest(InstallPageTestCase):
     def stop_then_go_on(self, stop):
         """Asks to stop during the copy: Yes puts everything back; asked again, No goes on."""
         before = self.reset_simulator()
-        self.add_package_files("SCENERY", 1000, 2048, "S")
+        # Enough files that the copy is still at work when the stop arrives: a copy of the
+        # program makes it, and its window is found by a search of the display's windows.
+        self.add_package_files("SCENERY", 4000, 2048, "S")
         m = self.english
         process, window = self.start()
 
         self.yes_to_install(process, window)
-        self.wait_copying(window)
-        stop(window)
+        stop(self.wait_copying())
         question = self.box(m[14], process, ["Yes", "No"])
         self.assertEqual(question["text"], STOP_QUESTION)
         self.desktop.screenshot(f"{self.test_dir}/stop-question.png")
@@ -236,8 +235,7 @@ class RollbackTest(InstallPageTestCase):
         self.assert_rolled_back(before)
 
         self.yes_to_install(process, window)
-        self.wait_copying(window)
-        stop(window)
+        stop(self.wait_copying())
         self.answer_and_let_work(self.box(m[14], process, ["Yes", "No"]), "No")
         done = self.box(m[14], process, ["OK"], timeout=60)
         self.assertEqual(done["text"], self.completion(self.today))
@@ -277,7 +275,7 @@ class RollbackTest(InstallPageTestCase):
             self.yes_by_key(process, window)
             started = time.monotonic()
             time.sleep(delay)
-            kill_tree(process.pid)
+            self.kill_program(process)
             killed = time.monotonic() - started
             process.wait(30)
             process, told, page, title = self.start_after_kill()
@@ -322,7 +320,7 @@ class RollbackTest(InstallPageTestCase):
             names = [n for n in os.listdir(scenery) if n.endswith(".log")] if os.path.isdir(scenery) else []
             log = os.path.join(scenery, names[0]) if names else None
             time.sleep(0.05)
-        kill_tree(process.pid)
+        self.kill_program(process)
         process.wait(30)
         with open(log, "rb") as f:
             contents = f.read()

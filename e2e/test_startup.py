@@ -3,6 +3,7 @@
 import time
 import unittest
 
+from demo.program import EXIT_RUNNING, host_exit
 from harness import LANGUAGE_DIALOG_TITLE, TolmarinTestCase
 
 SIMULATOR_FOLDER = "C:\\FS95"
@@ -62,7 +63,7 @@ class StartupTest(TolmarinTestCase):
         with self.desktop.watch() as watcher:
             started = time.monotonic()
             second = self.start_tolmarin("/INSTALLDIRD:\\")
-            self.assertEqual(second.wait(10), 0)
+            self.assertEqual(second.wait(10), host_exit(EXIT_RUNNING))
             seconds = time.monotonic() - started
         self.assertLess(seconds, 5)
         # Not even the language question: it ends before anything of its own.

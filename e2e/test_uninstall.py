@@ -191,6 +191,8 @@ class UninstallTest(InstalledSceneryTestCase):
             "DisplayName": ("REG_SZ", PRODUCT),
             "UninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL '
                                           f'/INSTALLDIR"{uninstaller_folder(SCENERY_FOLDER)}"'),
+            "QuietUninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL /S '
+                                               f'/INSTALLDIR"{uninstaller_folder(SCENERY_FOLDER)}"'),
             "DisplayVersion": ("REG_SZ", "1.00"),
             "Publisher": ("REG_SZ", "Ostrel"),
             "DisplayIcon": ("REG_SZ", uninstaller),
@@ -255,7 +257,7 @@ class UninstallTest(InstalledSceneryTestCase):
         self.ask_and_answer(process, "Yes")
         self.answer_disk_errors("Path/File access error", process)
         report = self.final_box(process, "file-in-use-report")
-        self.assertEqual(process.wait(30), 0)
+        self.assertEqual(process.wait(30), program.host_exit(program.EXIT_FAILED))
         self.assertTrue(report.startswith(REMOVAL_INCOMPLETE + "\r"), report)
         self.assertIn("\r" + IN_USE.format(held) + "\r", report)
         self.assertTrue(report.endswith("\r\r" + RECORD_KEPT), report)
@@ -292,7 +294,7 @@ class UninstallTest(InstalledSceneryTestCase):
         self.trash_can(window)
         self.ask_and_answer(process, "Yes")
         report = self.final_box(process, "link-report")
-        self.assertEqual(process.wait(30), 0)
+        self.assertEqual(process.wait(30), program.host_exit(program.EXIT_FAILED))
         self.assertTrue(report.startswith(REMOVAL_INCOMPLETE + "\r"), report)
         self.assertIn("\r" + LINK_LEFT.format(SCENERY_FOLDER + "\\SCENERY") + "\r", report)
         self.assertTrue(report.endswith("\r\r" + RECORD_KEPT), report)

@@ -85,7 +85,7 @@ class UninstallRecordTest(InstalledSceneryTestCase):
         # No: nothing changes, and the program started to uninstall ends.
         process = self.uninstall_from_package()
         self.question_box(process, "C:\\My Documents", "No", "no-log-question")
-        self.assertEqual(process.wait(30), 0)
+        self.assertEqual(process.wait(30), program.host_exit(program.EXIT_DECLINED))
         self.assertEqual(listing(documents), documents_before)
         self.assert_listing(installed)
         self.assertEqual(self.wine.reg_values(RECORD_KEY), record)

@@ -24,6 +24,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
   win32::Win32Random random;
   Platform platform{registry, files, process, messageBoxes, windowing, clock, random};
 
-  tolmarin::app::RunProgram(platform);
-  process.EndProgram();
+  process.EndProgram(tolmarin::app::RunProgram(platform));
 }

@@ -102,6 +102,27 @@ def kill_tree(pid):
             pass
 
 
+def prefix_programs(prefix, name):
+    """Ids of the processes of a Wine prefix whose command line names a program, read from /proc.
+
+    A copy the program starts with the "runas" verb is no child of it on the host.
+    """
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                environment = f.read().split(b"\0")
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                command = f.read().lower()
+        except OSError:
+            continue  # gone meanwhile, or not ours to read
+        if b"WINEPREFIX=" + prefix.encode() in environment and name.lower().encode() in command:
+            found.append(int(entry))
+    return found
+
+
 class InstallPageTestCase(TolmarinTestCase):
     """The package on D:, the demo simulator and the install page's controls."""
 
@@ -163,6 +184,27 @@ class InstallPageTestCase(TolmarinTestCase):
 
     def press(self, window, point):
         self.desktop.click(window, BACKGROUND_X + point[0], BACKGROUND_Y + point[1])
+
+    def kill_program(self, process):
+        """Kills the program at once, as a crash would: the copy making a change first, then the
+        program that started it."""
+        for pid in prefix_programs(self.wine.path, "tolmarin.exe"):
+            if pid not in process_tree(process.pid):
+                kill_tree(pid)
+        kill_tree(process.pid)
+
+    def working_window(self, title_pattern, timeout=30):
+        """The visible window whose title matches a POSIX extended regular expression: during a
+        change, the main window of the copy that makes it, while the user's own is hidden.
+        One search a look, so that a quick copy is still seen at work."""
+        deadline = time.monotonic() + timeout
+        while True:
+            found = self.display.xdotool("search", "--onlyvisible", "--name", title_pattern, check=False)
+            if found.stdout.split():
+                return int(found.stdout.split()[0])
+            self.assertLess(time.monotonic(), deadline, f"no window {title_pattern!r}; visible: "
+                                                        f"{self.desktop.visible_titles()}")
+            time.sleep(0.02)
 
     def select_and_click(self, window, point, title):
         """A press selects the area (its title shows); a second press clicks the shown picture."""
@@ -308,6 +350,7 @@ class InstallPageTestCase(TolmarinTestCase):
         self.assertEqual(self.wine.reg_values(UNINSTALL_KEY), {
             "DisplayName": ("REG_SZ", PRODUCT),
             "UninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL /INSTALLDIR"{UNINSTALLER_FOLDER}"'),
+            "QuietUninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL /S /INSTALLDIR"{UNINSTALLER_FOLDER}"'),
             "DisplayVersion": ("REG_SZ", "1.00"),
             "Publisher": ("REG_SZ", "Ostrel"),
             "DisplayIcon": ("REG_SZ", uninstaller),

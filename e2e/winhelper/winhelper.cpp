@@ -11,7 +11,10 @@
 //   winhelper cwd                       prints the current folder
 //   winhelper read <path>               opens a file for reading; prints what it read or the error
 //   winhelper accessible <window>       what a screen reader finds in the window's controls, as
-//   JSON winhelper idle                      waits until killed
+//                                       JSON
+//   winhelper idle                      waits until killed
+//   winhelper run <program> <arguments> runs a program, the arguments as one text, in
+//                                       the current folder; waits and prints its exit code
 //
 // <window> is a handle (0x...) or an exact title. Texts go out as UTF-8.
 #include <oleacc.h>
@@ -451,6 +454,27 @@ int ReadFileCommand(const std::string& path) {
   return 0;
 }
 
+// The whole exit code of a Windows program: the host sees only its low
+// byte when Wine ends the program's own process.
+int RunCommand(const std::string& program, const std::string& arguments) {
+  std::wstring commandLine = L"\"" + FromUtf8(program) + L"\" " + FromUtf8(arguments);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &started)) {
+    Print("{\"started\": false, \"error\": " + std::to_string(GetLastError()) + "}");
+    return 0;
+  }
+  CloseHandle(started.hThread);
+  WaitForSingleObject(started.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(started.hProcess, &code);
+  CloseHandle(started.hProcess);
+  Print("{\"started\": true, \"exit\": " + std::to_string(code) + "}");
+  return 0;
+}
+
 // What a screen reader asks of a control, asked the way it asks: through
 // the accessible object the control's window hands out (WM_GETOBJECT), or
 // the system's standard one.
@@ -524,7 +548,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: winhelper list | watch [ms] | click <window> <button> | close <window> |\n"
                "       window <title> [width height] | msgbox <style> <title> <text> | cwd |\n"
-               "       read <path> | accessible <window> | idle\n");
+               "       read <path> | accessible <window> | idle | run <program> <arguments>\n");
   return 1;
 }
 
@@ -536,6 +560,7 @@ int Run(const std::vector<std::string>& args) {
   if (command == "idle" && args.size() == 2) return Idle();
   if (command == "read" && args.size() == 3) return ReadFileCommand(args[2]);
   if (command == "accessible" && args.size() == 3) return Accessible(args[2]);
+  if (command == "run" && args.size() == 4) return RunCommand(args[2], args[3]);
   if (command == "watch" && args.size() <= 3) {
     return Watch(args.size() == 3 ? std::atoi(args[2].c_str()) : 10);
   }

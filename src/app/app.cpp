@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <utility>
+
 #include "app/failure_boundary.h"
 #include "app/main_window_behaviour.h"
 #include "app/startup.h"
@@ -8,7 +10,37 @@
 
 namespace tolmarin::app {
 
-App::App(platform::Platform& platform_) : platform(platform_) {}
+namespace {
+
+CommandLine ReadCommandLine(platform::Process& process) {
+  CommandLine line;
+  std::string refused;
+  if (!ParseCommandLine(process.Arguments(), line, refused)) return {};
+  return line;
+}
+
+}  // namespace
+
+App::App(platform::Platform& platform_, CommandLine commandLine_, RunLog& log)
+    : platform(platform_), commandLine(std::move(commandLine_)), log_(&log) {
+  TakeLanguageFromCommandLine();
+}
+
+App::App(platform::Platform& platform_)
+    : platform(platform_),
+      commandLine(ReadCommandLine(platform_.process)),
+      ownLog_(std::make_unique<RunLog>(platform_.files, platform_.clock)),
+      log_(ownLog_.get()) {
+  TakeLanguageFromCommandLine();
+}
+
+// A language the command line names, or one nobody may be asked for, is
+// not asked for.
+void App::TakeLanguageFromCommandLine() {
+  state.CurrentLanguage = static_cast<std::int16_t>(commandLine.language.value_or(0));
+  state.LanguageAsked =
+      commandLine.language.has_value() || commandLine.silent || commandLine.change != Change::kNone;
+}
 
 App::~App() = default;
 
@@ -75,14 +107,21 @@ void App::OnDpiChanged() {
   if (mainWindow_) ui::CenterOnScreen(mainWindow_->form, windowing.Screen());
 }
 
+bool App::ChangesHere() {
+  return commandLine.change != Change::kNone || platform.process.Elevated();
+}
+
 // Closing frmMain ends the program at once, whatever else is open; during an
 // install it asks first whether to stop, and what was changed is put back.
+// While a copy of the program makes a change, the window is hidden and
+// waits for it.
 void App::OnClose() {
   if (stoppable_) {
     stopWanted_ = true;
     return;
   }
-  platform.process.EndProgram();
+  if (busy_) return;
+  platform.process.EndProgram(platform::exit_code::kDone);
 }
 
 void App::OnEscape() {
@@ -101,19 +140,6 @@ bool App::StopAsked() {
   const lang::Wording words = Words();
   return platform.messageBoxes.Show(words.Say(texts::Text::kStopQuestion), platform::mb::kYesNo,
                                     words.Message(14)) == platform::mb::kAnswerYes;
-}
-
-void RunProgram(platform::Platform& platform) {
-  // One program at a time, as two would undo or finish each other's work:
-  // a second start brings the first to the front and ends.
-  if (!platform.process.ClaimSingleInstance()) {
-    platform.process.ActivateRunningInstance();
-    return;
-  }
-  App app(platform);
-  StartUp(app);
-  RunAtBoundary(platform, app.state.CurrentLanguage, false, [&] { app.frmMain().form.Show(); });
-  platform.windowing.RunEventLoop();
 }
 
 }  // namespace tolmarin::app

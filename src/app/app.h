@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/program_state.h"
+#include "app/run_log.h"
 #include "lang/wording.h"
 #include "platform/platform.h"
 #include "ui/folder_dialog.h"
@@ -17,11 +19,20 @@ namespace tolmarin::app {
 
 class App : public platform::WindowEvents {
  public:
+  // A run with these arguments, written into `log` (open or not).
+  App(platform::Platform& platform, CommandLine commandLine, RunLog& log);
+  // A run with the arguments the platform's process has, without a log.
   explicit App(platform::Platform& platform);
   ~App() override;
 
   platform::Platform& platform;
+  const CommandLine commandLine;
   ProgramState state;
+
+  RunLog& Log() { return *log_; }
+  // The change that runs here and not in a copy of the program: in a copy
+  // started for it, and in a process that holds administrator rights.
+  bool ChangesHere();
 
   // Message n in the current language, looked up now.
   const std::string& Message(int number) const;
@@ -61,6 +72,11 @@ class App : public platform::WindowEvents {
   // it.
   bool StopAsked();
 
+  // Runs a command at the failure boundary: a failure is told to the user
+  // and ends the program. While it runs, the window's clicks and presses
+  // wait for it; one that comes while another runs does nothing.
+  void AtBoundary(const std::function<void()>& work);
+
   // frmMain's events. Each runs its work at the failure boundary: a failure
   // is told to the user and ends the program. While a command runs (the
   // messages are looked at during a copy), clicks and presses wait for it.
@@ -75,8 +91,10 @@ class App : public platform::WindowEvents {
   void OnEscape() override;
 
  private:
-  void AtBoundary(const std::function<void()>& work);
+  void TakeLanguageFromCommandLine();
 
+  std::unique_ptr<RunLog> ownLog_;
+  RunLog* log_;
   std::unique_ptr<ui::MainWindow> mainWindow_;
   std::unique_ptr<ui::LanguageDialog> languageDialog_;
   std::unique_ptr<ui::FolderDialog> folderDialog_;
@@ -92,7 +110,9 @@ class App : public platform::WindowEvents {
 // answer than this.
 inline constexpr std::uint32_t kMessageCheckIntervalMs = 10;
 
-// Start-up, then the main window's events until the program ends.
-void RunProgram(platform::Platform& platform);
+// The whole run: the command line, then start-up and the main window's
+// events until the program ends, or the change a copy started for it or an
+// unattended run makes. Gives the exit code (platform::exit_code).
+std::uint32_t RunProgram(platform::Platform& platform);
 
 }  // namespace tolmarin::app

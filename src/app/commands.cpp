@@ -1,5 +1,8 @@
 #include "app/commands.h"
 
+#include <optional>
+
+#include "app/handover.h"
 #include "app/startup.h"
 #include "files/failure_reason.h"
 #include "install/install_command.h"
@@ -11,21 +14,46 @@
 
 namespace tolmarin::app {
 
-void InstallScenery(App& app) {
+namespace {
+
+namespace ec = platform::exit_code;
+using texts::Text;
+
+void LogChangeBegins(App& app, Change change) {
+  app.Log().Write(app.Words().Say(Text::kLogBegins, {ChangeName(app, change)}));
+}
+
+install::InstallEnd RunInstall(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
   copy::CommandRun run{app.platform, app.frmMain(), words, [&app] { return app.StopAsked(); }};
-  install::InstallEnd end;
-  {
-    App::StoppableWork stoppable(app);
-    end = install::InstallScenery(run, app.state, app.state, app.state);
+  App::StoppableWork stoppable(app);
+  return install::InstallScenery(run, app.state, app.state, app.state, asking,
+                                 app.commandLine.season);
+}
+
+std::uint32_t ExitCodeOf(install::InstallEnd end) {
+  switch (end) {
+    case install::InstallEnd::kInstalled:
+      return ec::kDone;
+    case install::InstallEnd::kDeclined:
+    case install::InstallEnd::kStopped:
+      return ec::kDeclined;
+    default:
+      return ec::kFailed;
   }
+}
+
+// The main window after an install, however it ended.
+void AfterInstall(App& app, install::InstallEnd end) {
   switch (end) {
     case install::InstallEnd::kNotStarted:
+    case install::InstallEnd::kConfirmed:
       return;
     case install::InstallEnd::kDeclined:
       RefreshMainWindow(app);
       return;
     case install::InstallEnd::kUndone:
+    case install::InstallEnd::kStopped:
       // Back to the install page as a declined installation leaves it, with
       // the title of a fresh start.
       app.frmMain().SetTitle(app.Message(6));
@@ -36,16 +64,9 @@ void InstallScenery(App& app) {
       RefreshMainWindow(app);
       return;
     case install::InstallEnd::kEndProgram:
-      app.platform.process.EndProgram();
+      app.platform.process.EndProgram(ec::kFailed);
   }
 }
-
-void ChooseInstallFolder(App& app) {
-  install::ChooseInstallFolder(app.frmChooseDir(), app.platform.files, app.frmMain(), app.Words(),
-                               app.state.InstallFolder);
-}
-
-namespace {
 
 // A value of the installation record that may be missing. One that is there
 // but cannot be read is told, titled `title`, and the command goes no further.
@@ -61,30 +82,146 @@ bool ReadRecordValue(App& app, const lang::Wording& words, const char* name,
   return false;
 }
 
-}  // namespace
-
-void InstallASeason(App& app) {
+seasons::SeasonEnd RunSeason(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
   copy::CommandRun run{app.platform, app.frmMain(), words};
   std::string log;
-  if (!ReadRecordValue(app, words, "InstallLog", words.Message(24), log)) return;
-  seasons::InstallASeason(run, app.state, app.state.InstallFolder, log, app.state);
+  if (!ReadRecordValue(app, words, "InstallLog", words.Message(24), log)) {
+    return seasons::SeasonEnd::kNotStarted;
+  }
+  return seasons::InstallASeason(run, app.state, app.state.InstallFolder, log, app.state, asking);
 }
 
-bool UninstallScenery(App& app) {
+std::uint32_t ExitCodeOf(seasons::SeasonEnd end) {
+  switch (end) {
+    case seasons::SeasonEnd::kChanged:
+      return ec::kDone;
+    case seasons::SeasonEnd::kDeclined:
+      return ec::kDeclined;
+    default:
+      return ec::kFailed;
+  }
+}
+
+// Nothing when the record could not be read (told).
+std::optional<uninstall::UninstallEnd> RunUninstall(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
   copy::CommandRun run{app.platform, app.frmMain(), words};
   uninstall::RecordedLog recorded;
   for (const auto& [name, value] :
        {std::pair{"InstallLog", &recorded.path}, std::pair{"InstallLogDigest", &recorded.digest}}) {
-    if (!ReadRecordValue(app, words, name, words.Message(27), *value)) return false;
+    if (!ReadRecordValue(app, words, name, words.Message(27), *value)) return std::nullopt;
   }
   recorded.program = app.platform.process.ProgramPath();
-  if (uninstall::UninstallScenery(run, app.state, recorded) == uninstall::UninstallEnd::kDeclined) {
-    return false;
+  return uninstall::UninstallScenery(run, app.state, recorded, asking);
+}
+
+std::uint32_t ExitCodeOf(std::optional<uninstall::UninstallEnd> end) {
+  if (!end) return ec::kFailed;
+  switch (*end) {
+    case uninstall::UninstallEnd::kRemoved:
+      return ec::kDone;
+    case uninstall::UninstallEnd::kDeclined:
+      return ec::kDeclined;
+    default:
+      return ec::kFailed;
   }
-  app.platform.process.EndProgram();
-  return true;  // not reached on the real platform: the end does not return
+}
+
+}  // namespace
+
+void InstallScenery(App& app) {
+  if (app.ChangesHere()) {
+    LogChangeBegins(app, Change::kInstall);
+    const install::InstallEnd end = RunInstall(app, copy::Asking::kAsk);
+    LogChangeEnd(app, Change::kInstall, ExitCodeOf(end));
+    AfterInstall(app, end);
+    return;
+  }
+  install::InstallEnd end = RunInstall(app, copy::Asking::kOnlyAsk);
+  if (end == install::InstallEnd::kConfirmed) {
+    const HandOver handed = HandOverChange(app, Change::kInstall);
+    if (handed.status == platform::status::kCancelled) {
+      app.state.InstallFolder = app.state.SimFolder;
+      end = install::InstallEnd::kDeclined;
+    } else if (handed.status != platform::status::kOk) {
+      TellNotHandedOver(app, handed.status);
+      end = install::InstallEnd::kNotStarted;
+    } else {
+      end = handed.exitCode == ec::kDone       ? install::InstallEnd::kInstalled
+            : handed.exitCode == ec::kDeclined ? install::InstallEnd::kStopped
+                                               : install::InstallEnd::kUndone;
+    }
+  }
+  AfterInstall(app, end);
+}
+
+std::uint32_t InstallConfirmed(App& app) {
+  LogChangeBegins(app, Change::kInstall);
+  const std::uint32_t code = ExitCodeOf(RunInstall(app, copy::Asking::kConfirmed));
+  LogChangeEnd(app, Change::kInstall, code);
+  return code;
+}
+
+void ChooseInstallFolder(App& app) {
+  install::ChooseInstallFolder(app.frmChooseDir(), app.platform.files, app.frmMain(), app.Words(),
+                               app.state.InstallFolder);
+}
+
+void InstallASeason(App& app) {
+  if (app.ChangesHere()) {
+    LogChangeBegins(app, Change::kSeason);
+    LogChangeEnd(app, Change::kSeason, ExitCodeOf(RunSeason(app, copy::Asking::kAsk)));
+    return;
+  }
+  if (RunSeason(app, copy::Asking::kOnlyAsk) != seasons::SeasonEnd::kConfirmed) return;
+  const HandOver handed = HandOverChange(app, Change::kSeason);
+  if (handed.status != platform::status::kOk && handed.status != platform::status::kCancelled) {
+    TellNotHandedOver(app, handed.status);
+  }
+  // The page shows the season the record holds now.
+  RefreshMainWindow(app);
+}
+
+std::uint32_t ChangeSeasonConfirmed(App& app) {
+  LogChangeBegins(app, Change::kSeason);
+  const std::uint32_t code = ExitCodeOf(RunSeason(app, copy::Asking::kConfirmed));
+  LogChangeEnd(app, Change::kSeason, code);
+  return code;
+}
+
+std::uint32_t UninstallScenery(App& app) {
+  std::uint32_t code = ec::kDeclined;
+  if (app.ChangesHere()) {
+    LogChangeBegins(app, Change::kUninstall);
+    const std::optional<uninstall::UninstallEnd> end = RunUninstall(app, copy::Asking::kAsk);
+    code = ExitCodeOf(end);
+    LogChangeEnd(app, Change::kUninstall, code);
+    // A record that could not be read leaves the program as it was.
+    if (!end) return code;
+  } else if (const std::optional<uninstall::UninstallEnd> asked =
+                 RunUninstall(app, copy::Asking::kOnlyAsk);
+             !asked) {
+    return ec::kFailed;
+  } else if (*asked == uninstall::UninstallEnd::kConfirmed) {
+    const HandOver handed = HandOverChange(app, Change::kUninstall);
+    if (handed.status == platform::status::kOk) {
+      code = handed.exitCode;
+    } else if (handed.status != platform::status::kCancelled) {
+      TellNotHandedOver(app, handed.status);
+      return ec::kFailed;
+    }
+  }
+  if (code == ec::kDeclined) return code;
+  app.platform.process.EndProgram(code);
+  return code;  // not reached on the real platform: the end does not return
+}
+
+std::uint32_t UninstallConfirmed(App& app) {
+  LogChangeBegins(app, Change::kUninstall);
+  const std::uint32_t code = ExitCodeOf(RunUninstall(app, copy::Asking::kConfirmed));
+  LogChangeEnd(app, Change::kUninstall, code);
+  return code;
 }
 
 void ShowCredits(App& app) {

@@ -20,7 +20,7 @@ using texts::Text;
 void EndWithMessage(platform::Platform& platform, int language, const std::string& what) {
   platform.messageBoxes.Show(ProgramText(Text::kCannotGoOn, language, {what}),
                              platform::mb::kStopOk, product::kProductName);
-  platform.process.EndProgram();
+  platform.process.EndProgram(platform::exit_code::kFailed);
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ void RunAtBoundary(platform::Platform& platform, int language, bool askDiskError
     const int code = ui::RuntimeErrorFromStatus(failure.status);
     if (askDiskError && ui::HasFileErrorMessage(code)) {
       if (ui::ReportFileError(platform.messageBoxes, code) != ui::file_error::kGoOn) {
-        platform.process.EndProgram();
+        platform.process.EndProgram(platform::exit_code::kFailed);
       }
       return;
     }

@@ -8,9 +8,22 @@
 namespace tolmarin::app {
 
 std::string LocateSimulator(App& app) {
+  // The folder the user chose in the window a copy started for a change
+  // came from.
+  if (app.commandLine.simFolder) {
+    app.state.SimFolder = *app.commandLine.simFolder;
+    return app.state.SimFolder;
+  }
   if (registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine,
                               product::kSimulatorKey, "InstalledTo", app.state.SimFolder)) {
     return app.state.SimFolder;
+  }
+  // Nobody to ask.
+  if (app.commandLine.silent || app.commandLine.change != Change::kNone) {
+    app.Log().Write(app.Words().Say(
+        texts::Text::kNoSimulatorValue,
+        {std::string("HKEY_LOCAL_MACHINE\\") + product::kSimulatorKey, "InstalledTo"}));
+    return {};
   }
   ui::FolderDialog& dialog = app.frmChooseDir();
   dialog.form.SetCaption("Choose Flight Simulator directory");

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/failure_boundary.h"
+#include "app/handover.h"
 #include "app/main_window_behaviour.h"
 #include "app/simulator.h"
 #include "copy/file_lists.h"
@@ -35,18 +36,21 @@ void RunStartupStep(App& app, const std::function<void()>& step) {
   RunAtBoundary(app.platform, app.state.CurrentLanguage, true, step);
 }
 
-// Without "/INSTALLDIR" the current folder must be the package folder,
-// which its "WINTER" entry shows; otherwise the program ends silently.
+}  // namespace
+
 void FindPackageFolder(App& app) {
   platform::FileSystem& files = app.platform.files;
-  if (std::optional<std::string> folder = InstallDirArgument(app.platform.process.Arguments())) {
-    copy::ChangeToFolder(files, *folder);
+  if (app.commandLine.installDir) {
+    copy::ChangeToFolder(files, *app.commandLine.installDir);
     return;
   }
   if (!files::EntryExists(files, files::InCurrentFolder(files, "WINTER"))) {
-    app.platform.process.EndProgram();
+    app.Log().Write(app.Words().Say(texts::Text::kPackageNotFound, {files.CurrentFolder()}));
+    app.platform.process.EndProgram(platform::exit_code::kFailed);
   }
 }
+
+namespace {
 
 bool ReadRecord(App& app, const char* valueName, std::string& result) {
   return registry::RegReadString(app.platform.registry, kHkeyLocalMachine, product::kRecordKey,
@@ -62,27 +66,46 @@ void HideAllPictures(ui::MainWindow& window) {
   }
 }
 
+// Hands the unfinished work to a copy of the program with administrator
+// rights (one prompt); without them it stays for the next start. A pointer
+// to it that cannot be read is the copy's to deal with too.
+void HandOverUnfinishedWork(App& app) {
+  log::UnfinishedWork found;
+  if (log::ReadUnfinished(app.platform.registry, found) == platform::status::kFileNotFound) return;
+  const HandOver handed = HandOverChange(app, Change::kRecover);
+  if (handed.status == platform::status::kCancelled) {
+    app.platform.messageBoxes.Show(
+        texts::ProgramText(texts::Text::kRightsNotGiven, found.language, {product::kProductName}),
+        platform::mb::kExclamationOk, product::kProductName);
+  } else if (handed.status != platform::status::kOk) {
+    TellNotHandedOver(app, handed.status);
+  }
+}
+
+}  // namespace
+
 // Work the program left unfinished when it last ended (it was killed, or
 // the system went down) is finished or undone before anything else, and the
 // user is told once, in the language of the one who started it.
-void RecoverUnfinishedWork(App& app) {
+log::Recovery RecoverUnfinishedWork(App& app) {
   log::UnfinishedWork found;
   log::UndoReport report;
   log::Recovery recovery = log::RecoverUnfinishedWork(app.platform, found, report);
-  if (recovery == log::Recovery::kNothing) return;
+  if (recovery == log::Recovery::kNothing) return recovery;
   using texts::Text;
   const int language = found.language;
   if (recovery == log::Recovery::kUninstall) {
     ui::NoMainWindow noWindow;
     const lang::Wording words(app.state.Texts, language);
     copy::CommandRun run{app.platform, noWindow, words};
-    if (uninstall::FinishUninstall(run, found, app.platform.process.ProgramPath()) ==
+    if (uninstall::FinishUninstall(run, found, app.platform.process.ProgramPath()) !=
         uninstall::UninstallEnd::kRemoved) {
-      app.platform.messageBoxes.Show(
-          texts::ProgramText(Text::kRecoveredUninstall, language, {product::kProductName}),
-          platform::mb::kExclamationOk, product::kProductName);
+      return log::Recovery::kPartly;
     }
-    return;
+    app.platform.messageBoxes.Show(
+        texts::ProgramText(Text::kRecoveredUninstall, language, {product::kProductName}),
+        platform::mb::kExclamationOk, product::kProductName);
+    return recovery;
   }
   const auto say = [language](Text text, std::initializer_list<std::string_view> args = {}) {
     return texts::ProgramText(text, language, args);
@@ -106,18 +129,33 @@ void RecoverUnfinishedWork(App& app) {
   // What was found and not acted on (lines of the log the program did not write).
   for (const std::string& note : report.notes) text += "\r" + note;
   app.platform.messageBoxes.Show(text, platform::mb::kExclamationOk, product::kProductName);
+  return recovery;
 }
-
-}  // namespace
 
 void StartUp(App& app) {
   platform::FileSystem& files = app.platform.files;
-  RunStartupStep(app, [&] { RecoverUnfinishedWork(app); });
+  RunStartupStep(app, [&] {
+    if (app.ChangesHere()) {
+      RecoverUnfinishedWork(app);
+    } else {
+      HandOverUnfinishedWork(app);
+    }
+  });
   RunStartupStep(app, [&] { FindPackageFolder(app); });
   // Every window grows with the text size the user chose, from the first.
   app.platform.windowing.SetScale(ui::ChooseScale(app.platform.windowing.Screen()));
   app.CreateMainWindow();
   RunStartupStep(app, [&] { lang::LoadLanguages(files, app.state.Texts); });
+  // A language the package has no file of is no language to use.
+  if (const std::optional<int> language = app.commandLine.language;
+      language && !app.state.Texts.languageAvailable.at(static_cast<std::size_t>(*language))) {
+    app.platform.messageBoxes.Show(
+        app.Words().Say(texts::Text::kArgumentNotUsable,
+                        {"/LANG=" + std::string(texts::kLanguageCodes.at(
+                                        static_cast<std::size_t>(*language)))}),
+        platform::mb::kStopOk, product::kProductName);
+    app.platform.process.EndProgram(platform::exit_code::kInvalidArguments);
+  }
   RunStartupStep(app, [&] { app.frmMain().form.SetCaption(app.Message(6)); });
   RunStartupStep(app, [&] { app.state.SourceFolder = files::AddBackslash(files.CurrentFolder()); });
   RunStartupStep(app,
@@ -144,11 +182,14 @@ void RefreshMainWindow(App& app) {
   HideAllPictures(window);
 
   if (ReadRecord(app, "InstalledTo", state.InstallFolder)) {
-    // Season page. A "Language" outside 0..6 falls back to language 0.
+    // Season page. A "Language" outside 0..6 falls back to language 0; one
+    // the command line names comes first.
     std::string language;
     ReadRecord(app, "Language", language);
-    state.CurrentLanguage =
-        static_cast<std::int16_t>(lang::LeadingInteger(language, 0, 6).value_or(0));
+    if (!app.commandLine.language) {
+      state.CurrentLanguage =
+          static_cast<std::int16_t>(lang::LeadingInteger(language, 0, 6).value_or(0));
+    }
     SetSeasonNames(app);
 
     std::string season;
@@ -163,11 +204,13 @@ void RefreshMainWindow(App& app) {
     }
     state.SourceFolder = files::AddBackslash(files.CurrentFolder());
 
-    if (HasUninstallSwitch(app.platform.process.Arguments())) {
+    // Unattended runs and copies started for a change uninstall after
+    // start-up, without this question.
+    if (app.commandLine.uninstall && !app.commandLine.silent &&
+        app.commandLine.change == Change::kNone) {
       lang::LoadLanguages(files, state.Texts);
       copy::PrepareSceneryEntry(state);
-      UninstallScenery(app);
-      app.platform.process.EndProgram();
+      app.platform.process.EndProgram(UninstallScenery(app));
     }
 
     LoadBackground(app, window.picSfondo, "seas_off.bmp");

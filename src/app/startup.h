@@ -5,13 +5,24 @@
 #include <string>
 
 #include "app/app.h"
+#include "log/unfinished_work.h"
 
 namespace tolmarin::app {
 
 // The start-up sequence, run once before frmMain is first shown. Ends the
 // program when no package folder is found, or when the user does not go on
-// after a failure.
+// after a failure. Work the program left unfinished is done first, here or,
+// without administrator rights, in a copy of the program that has them.
 void StartUp(App& app);
+
+// Makes the package folder current. Without "/INSTALLDIR" the current
+// folder must be the package folder, which its "WINTER" entry shows;
+// otherwise the program ends, silently but for the run's log.
+void FindPackageFolder(App& app);
+
+// Finishes or undoes the work the program left unfinished, and tells the
+// user what was done.
+log::Recovery RecoverUnfinishedWork(App& app);
 
 // Reads the installation record and sets up the install page or the season
 // page. With "/UNINSTALL" and a record it runs the uninstall and ends.

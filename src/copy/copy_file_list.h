@@ -27,6 +27,13 @@ struct CommandRun {
   std::function<bool()> stopAsked = [] { return false; };
 };
 
+// Whether a command asks the user before it changes anything.
+enum class Asking {
+  kAsk,        // it checks, asks, and does the work
+  kOnlyAsk,    // it checks and asks; a copy of the program does the work
+  kConfirmed,  // the user agreed already: it checks again and does the work
+};
+
 // A copy run: a command's surroundings, the package with its progress
 // counters, and the logged work every change goes through.
 struct CopyRun {

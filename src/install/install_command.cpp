@@ -126,11 +126,11 @@ ui::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& installFo
 // The copy, the uninstaller, the scenery list entry, the record and the
 // commit, in that order: the record is the last thing written.
 Stop InstallThroughLog(copy::CommandRun& command, copy::PackageFields& package,
-                       copy::TargetFields& target, log::LoggedWork& work) {
+                       copy::TargetFields& target, std::int16_t season, log::LoggedWork& work) {
   const lang::Wording& words = command.wording;
   const int language = words.Language();
   copy::CopyRun run(command, package, work);
-  if (ui::CopyOutcome copied = InstallFiles(run, target.SimFolder, target.InstallFolder);
+  if (ui::CopyOutcome copied = InstallFiles(run, target.SimFolder, target.InstallFolder, season);
       !copied.completed) {
     return copied.stoppedByUser ? Stop{{}, true} : Stop{ui::DescribeStop(copied, language)};
   }
@@ -139,8 +139,6 @@ Stop InstallThroughLog(copy::CommandRun& command, copy::PackageFields& package,
   }
   PrepareSceneryEntry(target);
   if (Stop stop = RegisterWithSimulator(run, target); stop.Stopped()) return stop;
-  std::int16_t season = 0;
-  seasons::GetSystemSeason(command.platform.clock, season);
   if (Stop stop = WriteRecord(
           run, InstallationRecord{target.InstallFolder, target.SimFolder, package.SourceFolder,
                                   season, static_cast<std::int16_t>(language), work.LogPath(),
@@ -192,7 +190,8 @@ void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const St
 }  // namespace
 
 InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
-                          copy::TargetFields& target, const seasons::SeasonFields& seasons) {
+                          copy::TargetFields& target, const seasons::SeasonFields& seasons,
+                          copy::Asking asking, std::int16_t season) {
   platform::MessageBoxes& boxes = run.platform.messageBoxes;
   const lang::Wording& words = run.wording;
   const int language = words.Language();
@@ -219,21 +218,22 @@ InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
     boxes.Show(words.Say(Text::kFolderNotInCodePage, {target.InstallFolder}), kStopOk, title);
     return InstallEnd::kNotStarted;
   }
+  if (season == 0) seasons::GetSystemSeason(run.platform.clock, season);
   // A package folder that could not be listed would leave its files out.
-  std::int16_t today = 0;
-  seasons::GetSystemSeason(run.platform.clock, today);
   if (const copy::UnreadableFolder* unreadable =
-          copy::FirstUnreadable(package, {5, 6, 7, 8, 9, 10, 11, today})) {
+          copy::FirstUnreadable(package, {5, 6, 7, 8, 9, 10, 11, season})) {
     boxes.Show(words.Say(Text::kPackageFolderUnreadable,
                          {unreadable->folder, files::FailureReason(unreadable->status, language)}),
                kStopOk, title);
     return InstallEnd::kNotStarted;
   }
-  if (boxes.Show(ConfirmationText(words, target.InstallFolder), platform::mb::kYesNo, title) !=
-      platform::mb::kAnswerYes) {
+  if (asking != copy::Asking::kConfirmed &&
+      boxes.Show(ConfirmationText(words, target.InstallFolder), platform::mb::kYesNo, title) !=
+          platform::mb::kAnswerYes) {
     target.InstallFolder = target.SimFolder;
     return InstallEnd::kDeclined;
   }
+  if (asking == copy::Asking::kOnlyAsk) return InstallEnd::kConfirmed;
 
   // Nothing is changed before the list is known to take the entry and no
   // folder or file to be written goes through a link.
@@ -262,16 +262,15 @@ InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
       run.platform,
       log::InstallBegin{language, target.InstallFolder, target.SimFolder, package.SourceFolder},
       work, unfinished);
-  const Stop stop = begun == st::kOk ? InstallThroughLog(run, package, target, *work)
+  const Stop stop = begun == st::kOk ? InstallThroughLog(run, package, target, season, *work)
                                      : Stop{BeginFailure(words, target.InstallFolder, begun)};
   if (stop.Stopped()) {
     work.reset();  // the log is closed before it is read and taken away
     Undo(run, unfinished, stop, title);
-    return stop.endProgram ? InstallEnd::kEndProgram : InstallEnd::kUndone;
+    if (stop.endProgram) return InstallEnd::kEndProgram;
+    return stop.byUser ? InstallEnd::kStopped : InstallEnd::kUndone;
   }
 
-  std::int16_t season = 0;
-  seasons::GetSystemSeason(run.platform.clock, season);
   boxes.Show(words.Message(17) + " " + target.InstallFolder + "\r" + words.Message(18) + " : " +
                  seasons.SeasonNames[static_cast<std::size_t>(season)],
              platform::mb::kOk, title);

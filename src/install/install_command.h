@@ -13,18 +13,22 @@ namespace tolmarin::install {
 enum class InstallEnd {
   kNotStarted,  // a check failed and was reported: nothing changed
   kDeclined,    // the user said No: InstallFolder is SimFolder, for the refresh to set it anew
-  kUndone,      // it failed or was stopped on the way; what it had changed was put back
+  kConfirmed,   // the user said Yes, and the work is left to a copy of the program
+  kUndone,      // it failed on the way; what it had changed was put back
+  kStopped,     // the user stopped it on the way; what it had changed was put back
   kInstalled,   // the scenery is installed and recorded
   kEndProgram,  // there is no simulator folder, or the user gave up on the scenery list
 };
 
 // Checks the simulator folder, its scenery list, the free space and the
-// folders it will write into, asks, then copies the package, adds the
-// scenery to the list and records the installation, every change through
-// the installation log. Whatever stops it on the way (a failure, the user)
+// folders it will write into, asks, then copies the package with the
+// textures of `season` (0: the season of today's date), adds the scenery to
+// the list and records the installation, every change through the
+// installation log. Whatever stops it on the way (a failure, the user)
 // undoes every change it made, and the user is told.
 InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
-                          copy::TargetFields& target, const seasons::SeasonFields& seasons);
+                          copy::TargetFields& target, const seasons::SeasonFields& seasons,
+                          copy::Asking asking, std::int16_t season);
 
 // Lets the user pick the parent of the destination; hides the no-space
 // indicator when the new drive has room.

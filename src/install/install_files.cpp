@@ -61,7 +61,7 @@ ui::CopyOutcome PatchSimulatorScenery(copy::CopyRun& run, const std::string& sim
 }  // namespace
 
 ui::CopyOutcome InstallFiles(copy::CopyRun& run, const std::string& simFolder,
-                             const std::string& destination) {
+                             const std::string& destination, std::int16_t season) {
   {
     ui::HourglassPointer hourglass(run.window);
     for (const std::string& folder :
@@ -76,8 +76,6 @@ ui::CopyOutcome InstallFiles(copy::CopyRun& run, const std::string& simFolder,
         !outcome.completed) {
       return outcome;
     }
-    std::int16_t season = 0;
-    seasons::GetSystemSeason(run.platform.clock, season);
     if (ui::CopyOutcome outcome = seasons::InstallSeasonFiles(run, destination, season);
         !outcome.completed) {
       return outcome;

@@ -1,8 +1,9 @@
 // Copying the whole package: the scenery folder and its subfolders, the
-// content lists, today's season textures and the patch of the simulator's
+// content lists, one season's textures and the patch of the simulator's
 // "scenery\munich.bgl", every change through the installation log.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "copy/copy_file_list.h"
@@ -12,6 +13,6 @@ namespace tolmarin::install {
 // `destination` has no trailing backslash (InstallFolder). Stops at the first
 // step the user does not get through, or when the user asks to stop.
 ui::CopyOutcome InstallFiles(copy::CopyRun& run, const std::string& simFolder,
-                             const std::string& destination);
+                             const std::string& destination, std::int16_t season);
 
 }  // namespace tolmarin::install

@@ -22,13 +22,14 @@ RecordValue Number(const char* key, const char* name, std::uint32_t number) {
 
 }  // namespace
 
-std::string UninstallCommand(const std::string& uninstallerFolder) {
+std::string UninstallCommand(const std::string& uninstallerFolder, bool quiet) {
   std::string folder;
   for (char c : uninstallerFolder) {
     folder += c;
     if (c == '%') folder += "\"\"";
   }
-  return "\"" + uninstallerFolder + "\\tolmarin.exe\" /UNINSTALL /INSTALLDIR\"" + folder + "\"";
+  return "\"" + uninstallerFolder + "\\tolmarin.exe\" /UNINSTALL " + (quiet ? "/S " : "") +
+         "/INSTALLDIR\"" + folder + "\"";
 }
 
 std::vector<RecordValue> RecordValues(platform::Clock& clock, const InstallationRecord& record) {
@@ -45,7 +46,8 @@ std::vector<RecordValue> RecordValues(platform::Clock& clock, const Installation
       Text(kRecordKey, "Language", std::to_string(record.language)),
       Text(kRecordKey, "InstallLog", record.log),
       Text(kUninstallKey, "DisplayName", product::kProductName),
-      Text(kUninstallKey, "UninstallString", UninstallCommand(uninstaller)),
+      Text(kUninstallKey, "UninstallString", UninstallCommand(uninstaller, false)),
+      Text(kUninstallKey, "QuietUninstallString", UninstallCommand(uninstaller, true)),
       Text(kUninstallKey, "DisplayVersion", product::kDisplayVersion),
       Text(kUninstallKey, "Publisher", product::kPublisher),
       Text(kUninstallKey, "DisplayIcon", uninstaller + "\\tolmarin.exe"),

@@ -12,13 +12,14 @@ namespace tolmarin::install {
 
 // The command the system's list of removable programs runs: the copy of the
 // program in the installed scenery's uninstaller folder, with "/UNINSTALL"
-// and "/INSTALLDIR" naming that folder (it holds the language files). Both
+// (and "/S" for the `quiet` one, which asks nothing and shows nothing) and
+// "/INSTALLDIR" naming that folder (it holds the language files). Both
 // paths are quoted, so that spaces and "&" neither break the command nor add
 // to it when it is run through a command interpreter; after each "%" of the
 // folder comes an empty pair of quotes, so that no "%NAME%" in it is taken
 // for a variable. Start-up drops the quotes from the folder, which a
 // Windows path never holds.
-std::string UninstallCommand(const std::string& uninstallerFolder);
+std::string UninstallCommand(const std::string& uninstallerFolder, bool quiet);
 
 // What the record holds of one installation; the date and the version are
 // added when it is written.
@@ -41,8 +42,8 @@ struct RecordValue {
 
 // The values of the record, then those of the uninstall entry, in the order
 // they are written: the seven the program has always written and the log's
-// path; then "DisplayName", "UninstallString" and what the system's list
-// shows of a program.
+// path; then "DisplayName", "UninstallString", "QuietUninstallString" and
+// what the system's list shows of a program.
 std::vector<RecordValue> RecordValues(platform::Clock& clock, const InstallationRecord& record);
 
 }  // namespace tolmarin::install

@@ -1,4 +1,5 @@
-// Today's date, and a millisecond tick for measuring time spans.
+// Today's date and the time of day, and a millisecond tick for measuring
+// time spans.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +11,16 @@ struct Date {
   int day = 1;    // 1..31
   int month = 1;  // 1..12
   int year = 2000;
+  // The time of day, local time, for what the program writes down.
+  int hour = 0;  // 0..23
+  int minute = 0;
+  int second = 0;
 };
 
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual Date Today() = 0;
+  virtual Date Today() = 0;  // with the time of day
   // Today in the user's short date format, as the system formats it.
   virtual std::string ShortDateText() = 0;
   // Milliseconds since some fixed moment (GetTickCount). It wraps around

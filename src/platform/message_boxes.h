@@ -29,6 +29,9 @@ class MessageBoxes {
   // Shows a modal box and returns the answer code. A line break in `text`
   // is a single carriage return.
   virtual int Show(const std::string& text, int style, const std::string& title) = 0;
+  // Nobody sees the boxes: an unattended run answers them itself, and what
+  // would be tried again after a failure is given up instead.
+  virtual bool Unattended() const { return false; }
 };
 
 }  // namespace tolmarin::platform

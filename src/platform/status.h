@@ -51,6 +51,7 @@ inline constexpr Status kMoreData = 234;
 inline constexpr Status kNoMoreItems = 259;
 // A text with no form in the code page or encoding it has to go into.
 inline constexpr Status kNoUnicodeTranslation = 1113;
+inline constexpr Status kCancelled = 1223;  // the user refused (an elevation prompt)
 }  // namespace status
 
 }  // namespace tolmarin::platform

@@ -46,9 +46,9 @@ std::string ChangeThroughLog(copy::CommandRun& command, copy::PackageFields& pac
 
 }  // namespace
 
-void InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
-                    const std::string& installFolder, const std::string& logPath,
-                    const SeasonFields& seasons) {
+SeasonEnd InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
+                         const std::string& installFolder, const std::string& logPath,
+                         const SeasonFields& seasons, copy::Asking asking) {
   platform::MessageBoxes& boxes = run.platform.messageBoxes;
   const lang::Wording& words = run.wording;
   const std::string& title = words.Message(24);
@@ -58,12 +58,14 @@ void InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
         words.Say(Text::kPackageFolderUnreadable,
                   {unreadable->folder, files::FailureReason(unreadable->status, words.Language())}),
         platform::mb::kStopOk, title);
-    return;
+    return SeasonEnd::kNotStarted;
   }
-  if (boxes.Show(words.Message(25) + " " + seasons.SelectedSeasonName + " ?", platform::mb::kYesNo,
+  if (asking != copy::Asking::kConfirmed &&
+      boxes.Show(words.Message(25) + " " + seasons.SelectedSeasonName + " ?", platform::mb::kYesNo,
                  title) != platform::mb::kAnswerYes) {
-    return;
+    return SeasonEnd::kDeclined;
   }
+  if (asking == copy::Asking::kOnlyAsk) return SeasonEnd::kConfirmed;
 
   std::unique_ptr<log::LoggedWork> work;
   log::UnfinishedWork unfinished;
@@ -82,7 +84,7 @@ void InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
   }
   if (stopped.empty()) {
     boxes.Show(words.Message(26), platform::mb::kOk, title);
-    return;
+    return SeasonEnd::kChanged;
   }
 
   work.reset();  // the log is closed before it is read
@@ -100,6 +102,7 @@ void InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
     boxes.Show(words.Say(Text::kSeasonNotUndone, {seasons.SelectedSeasonName, stopped, lines}),
                platform::mb::kStopOk, title);
   }
+  return SeasonEnd::kUndone;
 }
 
 }  // namespace tolmarin::seasons

@@ -1140,6 +1140,181 @@ constexpr Row kRows[] = {
      {"Spring", "Primavera", "Printemps", "Frühling", "Lente", "Primavera", "Primavera"}},
     {Text::kAreaSummer, {"Summer", "Estate", "Été", "Sommer", "Zomer", "Verano", "Verão"}},
     {Text::kAreaFall, {"Fall", "Autunno", "Automne", "Herbst", "Herfst", "Otoño", "Outono"}},
+    // Rights, the command line and the account of a run (/LOG).
+    {Text::kArgumentNotUsable,
+     {"The program cannot use \"%1\" from its command line.\rIts switches are: /S, "
+      "/LANG=eng (ita, fre, deu, dut, spa, por), /SEASON=WINTER (SPRING, SUMMER, FALL), "
+      "/LOG=<file>, /UNINSTALL, /INSTALLDIR<folder>.",
+      "Il programma non può usare \"%1\" della sua riga di comando.\rLe sue opzioni sono: /S, "
+      "/LANG=eng (ita, fre, deu, dut, spa, por), /SEASON=WINTER (SPRING, SUMMER, FALL), "
+      "/LOG=<file>, /UNINSTALL, /INSTALLDIR<cartella>.",
+      "Le programme ne peut pas utiliser \"%1\" de sa ligne de commande.\rSes options sont : /S, "
+      "/LANG=eng (ita, fre, deu, dut, spa, por), /SEASON=WINTER (SPRING, SUMMER, FALL), "
+      "/LOG=<fichier>, /UNINSTALL, /INSTALLDIR<dossier>.",
+      "Das Programm kann \"%1\" aus seiner Befehlszeile nicht verwenden.\rSeine Schalter sind: "
+      "/S, /LANG=eng (ita, fre, deu, dut, spa, por), /SEASON=WINTER (SPRING, SUMMER, FALL), "
+      "/LOG=<Datei>, /UNINSTALL, /INSTALLDIR<Ordner>.",
+      "Het programma kan \"%1\" uit zijn opdrachtregel niet gebruiken.\rZijn opties zijn: /S, "
+      "/LANG=eng (ita, fre, deu, dut, spa, por), /SEASON=WINTER (SPRING, SUMMER, FALL), "
+      "/LOG=<bestand>, /UNINSTALL, /INSTALLDIR<map>.",
+      "El programa no puede usar \"%1\" de su línea de comandos.\rSus opciones son: /S, "
+      "/LANG=eng (ita, fre, deu, dut, spa, por), /SEASON=WINTER (SPRING, SUMMER, FALL), "
+      "/LOG=<archivo>, /UNINSTALL, /INSTALLDIR<carpeta>.",
+      "O programa não pode usar \"%1\" da sua linha de comando.\rSuas opções são: /S, "
+      "/LANG=eng (ita, fre, deu, dut, spa, por), /SEASON=WINTER (SPRING, SUMMER, FALL), "
+      "/LOG=<arquivo>, /UNINSTALL, /INSTALLDIR<pasta>."}},
+    {Text::kAlreadyRunning,
+     {"Another copy of the program is already running. This one ends without changing anything.",
+      "Un'altra copia del programma è già in esecuzione. Questa termina senza modificare nulla.",
+      "Une autre copie du programme est déjà en cours d'exécution. Celle-ci se termine sans rien "
+      "modifier.",
+      "Eine andere Kopie des Programms läuft bereits. Diese wird beendet, ohne etwas zu ändern.",
+      "Er draait al een andere kopie van het programma. Deze stopt zonder iets te wijzigen.",
+      "Ya se está ejecutando otra copia del programa. Esta termina sin cambiar nada.",
+      "Outra cópia do programa já está em execução. Esta termina sem alterar nada."}},
+    {Text::kRightsNotGiven,
+     {"Work of the program on %1 was interrupted and is not finished yet. Finishing it needs "
+      "administrator rights, which were not given; the program will ask again when it is next "
+      "started.",
+      "Un'operazione del programma su %1 è stata interrotta e non è ancora conclusa. Per "
+      "concluderla servono i diritti di amministratore, che non sono stati concessi; il programma "
+      "li chiederà di nuovo al prossimo avvio.",
+      "Une opération du programme sur %1 a été interrompue et n'est pas encore terminée. Pour la "
+      "terminer, il faut les droits d'administrateur, qui n'ont pas été accordés ; le programme "
+      "les redemandera à son prochain démarrage.",
+      "Ein Vorgang des Programms an %1 wurde unterbrochen und ist noch nicht abgeschlossen. Dafür "
+      "sind Administratorrechte nötig, die nicht erteilt wurden; das Programm fragt beim nächsten "
+      "Start erneut danach.",
+      "Een bewerking van het programma aan %1 is onderbroken en nog niet voltooid. Daarvoor zijn "
+      "beheerdersrechten nodig, die niet zijn gegeven; het programma vraagt er bij de volgende "
+      "start opnieuw om.",
+      "Una operación del programa sobre %1 se interrumpió y aún no ha terminado. Para terminarla "
+      "se necesitan derechos de administrador, que no se concedieron; el programa los volverá a "
+      "pedir la próxima vez que se inicie.",
+      "Uma operação do programa em %1 foi interrompida e ainda não terminou. Para terminá-la são "
+      "necessários direitos de administrador, que não foram concedidos; o programa os pedirá "
+      "novamente na próxima vez que for iniciado."}},
+    {Text::kRightsNotAsked,
+     {"The program could not start itself with administrator rights: %1. Nothing was changed.",
+      "Il programma non è riuscito ad avviarsi con i diritti di amministratore: %1. Non è stato "
+      "modificato nulla.",
+      "Le programme n'a pas pu se lancer avec les droits d'administrateur : %1. Rien n'a été "
+      "modifié.",
+      "Das Programm konnte sich nicht mit Administratorrechten starten: %1. Es wurde nichts "
+      "geändert.",
+      "Het programma kon zichzelf niet met beheerdersrechten starten: %1. Er is niets gewijzigd.",
+      "El programa no pudo iniciarse con derechos de administrador: %1. No se ha cambiado nada.",
+      "O programa não conseguiu iniciar-se com direitos de administrador: %1. Nada foi "
+      "alterado."}},
+    {Text::kPackageNotFound,
+     {"The package folder was not found: no /INSTALLDIR names it, and the current folder %1 holds "
+      "no WINTER folder.",
+      "La cartella del pacchetto non è stata trovata: nessun /INSTALLDIR la indica e la cartella "
+      "corrente %1 non contiene la cartella WINTER.",
+      "Le dossier du paquet est introuvable : aucun /INSTALLDIR ne l'indique et le dossier "
+      "courant %1 ne contient pas de dossier WINTER.",
+      "Der Paketordner wurde nicht gefunden: Kein /INSTALLDIR nennt ihn, und der aktuelle Ordner "
+      "%1 enthält keinen Ordner WINTER.",
+      "De pakketmap is niet gevonden: geen /INSTALLDIR noemt haar, en de huidige map %1 bevat "
+      "geen map WINTER.",
+      "No se encontró la carpeta del paquete: ningún /INSTALLDIR la indica y la carpeta actual %1 "
+      "no contiene ninguna carpeta WINTER.",
+      "A pasta do pacote não foi encontrada: nenhum /INSTALLDIR a indica e a pasta atual %1 não "
+      "contém a pasta WINTER."}},
+    {Text::kNoSimulatorValue,
+     {"The simulator's folder is not in the registry (value \"%2\" of %1). Without a window, the "
+      "program takes it from there only.",
+      "La cartella del simulatore non è nel registro (valore \"%2\" di %1). Senza finestra, il "
+      "programma la prende solo da lì.",
+      "Le dossier du simulateur n'est pas dans le registre (valeur \"%2\" de %1). Sans fenêtre, le "
+      "programme ne le prend que là.",
+      "Der Ordner des Simulators steht nicht in der Registrierung (Wert \"%2\" von %1). Ohne "
+      "Fenster entnimmt das Programm ihn nur von dort.",
+      "De map van de simulator staat niet in het register (waarde \"%2\" van %1). Zonder venster "
+      "haalt het programma haar alleen daar vandaan.",
+      "La carpeta del simulador no está en el registro (valor \"%2\" de %1). Sin ventana, el "
+      "programa solo la toma de allí.",
+      "A pasta do simulador não está no registro (valor \"%2\" de %1). Sem janela, o programa a "
+      "obtém somente de lá."}},
+    {Text::kNothingToUninstall,
+     {"%1 is not installed: there is nothing to uninstall.",
+      "%1 non è installato: non c'è nulla da disinstallare.",
+      "%1 n'est pas installé : il n'y a rien à désinstaller.",
+      "%1 ist nicht installiert: Es gibt nichts zu deinstallieren.",
+      "%1 is niet geïnstalleerd: er valt niets te verwijderen.",
+      "%1 no está instalado: no hay nada que desinstalar.",
+      "%1 não está instalado: não há nada para desinstalar."}},
+    {Text::kSeasonAlready,
+     {"The installed season is %1 already: nothing to change.",
+      "La stagione installata è già %1: non c'è nulla da cambiare.",
+      "La saison installée est déjà %1 : il n'y a rien à changer.",
+      "Die installierte Jahreszeit ist bereits %1: Es gibt nichts zu ändern.",
+      "Het geïnstalleerde seizoen is al %1: er valt niets te wijzigen.",
+      "La estación instalada ya es %1: no hay nada que cambiar.",
+      "A estação instalada já é %1: não há nada para mudar."}},
+    {Text::kLogStarted,
+     {"%1 %2, started with: %3", "%1 %2, avviato con: %3", "%1 %2, lancé avec : %3",
+      "%1 %2, gestartet mit: %3", "%1 %2, gestart met: %3", "%1 %2, iniciado con: %3",
+      "%1 %2, iniciado com: %3"}},
+    {Text::kLogAnswer,
+     {"answered: %1", "risposta: %1", "réponse : %1", "Antwort: %1", "antwoord: %1",
+      "respuesta: %1", "resposta: %1"}},
+    {Text::kLogAnswerNames,
+     {"OK|Cancel|Abort|Retry|Ignore|Yes|No", "OK|Annulla|Interrompi|Riprova|Ignora|Sì|No",
+      "OK|Annuler|Abandonner|Réessayer|Ignorer|Oui|Non",
+      "OK|Abbrechen|Abbrechen|Wiederholen|Ignorieren|Ja|Nein",
+      "OK|Annuleren|Afbreken|Opnieuw|Negeren|Ja|Nee",
+      "Aceptar|Cancelar|Anular|Reintentar|Omitir|Sí|No",
+      "OK|Cancelar|Anular|Repetir|Ignorar|Sim|Não"}},
+    {Text::kLogBegins,
+     {"Begins: %1.", "Inizio: %1.", "Début : %1.", "Beginn: %1.", "Begin: %1.", "Comienzo: %1.",
+      "Início: %1."}},
+    {Text::kLogEnds,
+     {"Ends: %1, %2.", "Fine: %1, %2.", "Fin : %1, %2.", "Ende: %1, %2.", "Einde: %1, %2.",
+      "Fin: %1, %2.", "Fim: %1, %2."}},
+    {Text::kLogHandedOver,
+     {"Handed to a copy of the program with administrator rights: %1.",
+      "Affidato a una copia del programma con i diritti di amministratore: %1.",
+      "Confié à une copie du programme avec les droits d'administrateur : %1.",
+      "An eine Kopie des Programms mit Administratorrechten übergeben: %1.",
+      "Overgedragen aan een kopie van het programma met beheerdersrechten: %1.",
+      "Entregado a una copia del programa con derechos de administrador: %1.",
+      "Entregue a uma cópia do programa com direitos de administrador: %1."}},
+    {Text::kLogExitCode,
+     {"The program ends with exit code %1.", "Il programma termina con il codice di uscita %1.",
+      "Le programme se termine avec le code de sortie %1.",
+      "Das Programm endet mit dem Exit-Code %1.", "Het programma stopt met afsluitcode %1.",
+      "El programa termina con el código de salida %1.",
+      "O programa termina com o código de saída %1."}},
+    {Text::kChangeInstall,
+     {"installation into %1", "installazione in %1", "installation dans %1", "Installation in %1",
+      "installatie in %1", "instalación en %1", "instalação em %1"}},
+    {Text::kChangeSeason,
+     {"season change to %1", "passaggio alla stagione %1", "passage à la saison %1",
+      "Wechsel zur Jahreszeit %1", "wissel naar het seizoen %1", "cambio a la estación %1",
+      "mudança para a estação %1"}},
+    {Text::kChangeUninstall,
+     {"uninstall", "disinstallazione", "désinstallation", "Deinstallation", "verwijdering",
+      "desinstalación", "desinstalação"}},
+    {Text::kChangeRecover,
+     {"completion of interrupted work", "completamento di un'operazione interrotta",
+      "achèvement d'une opération interrompue", "Abschluss eines unterbrochenen Vorgangs",
+      "voltooiing van een onderbroken bewerking", "finalización de una operación interrumpida",
+      "conclusão de uma operação interrompida"}},
+    {Text::kChangeUnattended,
+     {"the work its switches ask for", "il lavoro richiesto dalle sue opzioni",
+      "le travail que demandent ses options", "die Arbeit, die seine Schalter verlangen",
+      "het werk waar zijn opties om vragen", "el trabajo que piden sus opciones",
+      "o trabalho que suas opções pedem"}},
+    {Text::kOutcomeDone,
+     {"done", "eseguito", "effectué", "erledigt", "voltooid", "hecho", "feito"}},
+    {Text::kOutcomeDeclined,
+     {"declined or stopped by the user", "rifiutato o interrotto dall'utente",
+      "refusé ou arrêté par l'utilisateur", "vom Benutzer abgelehnt oder abgebrochen",
+      "door de gebruiker geweigerd of gestopt", "rechazado o detenido por el usuario",
+      "recusado ou interrompido pelo usuário"}},
+    {Text::kOutcomeFailed,
+     {"failed", "non riuscito", "échoué", "fehlgeschlagen", "mislukt", "fallido", "falhou"}},
 };
 
 constexpr std::size_t kTextCount = static_cast<std::size_t>(Text::kCount);

@@ -183,6 +183,30 @@ enum class Text {
   kAreaSpring,
   kAreaSummer,
   kAreaFall,
+  // Rights, the command line and the account of a run (/LOG).
+  kArgumentNotUsable,  // %1: the argument as written
+  kAlreadyRunning,
+  kRightsNotGiven,      // %1: product
+  kRightsNotAsked,      // %1: reason
+  kPackageNotFound,     // %1: the current folder
+  kNoSimulatorValue,    // %1: the key, %2: the value
+  kNothingToUninstall,  // %1: product
+  kSeasonAlready,       // %1: season
+  kLogStarted,          // %1: product, %2: version, %3: the arguments
+  kLogAnswer,           // %1: the answer, one of kLogAnswerNames
+  kLogAnswerNames,      // the buttons by answer code 1..7, separated by "|"
+  kLogBegins,           // %1: the change (kChange..)
+  kLogEnds,             // %1: the change, %2: how (kOutcome..)
+  kLogHandedOver,       // %1: the change
+  kLogExitCode,         // %1: the code
+  kChangeInstall,       // %1: the scenery folder
+  kChangeSeason,        // %1: season
+  kChangeUninstall,
+  kChangeRecover,
+  kChangeUnattended,
+  kOutcomeDone,
+  kOutcomeDeclined,
+  kOutcomeFailed,
 
   kCount
 };

@@ -30,7 +30,10 @@ constexpr const char* kTitle = "Disk Error";
 FileErrorResult ReportFileError(platform::MessageBoxes& boxes, int runtimeErrorCode) {
   for (const KnownError& known : kKnownErrors) {
     if (known.code != runtimeErrorCode) continue;
-    switch (boxes.Show(known.text, known.style, kTitle)) {
+    const int answer = boxes.Show(known.text, known.style, kTitle);
+    // Nobody could put a disk in or make room.
+    if (boxes.Unattended()) return file_error::kAbandon;
+    switch (answer) {
       case platform::mb::kAnswerOk:
       case platform::mb::kAnswerRetry:
         return file_error::kRetry;

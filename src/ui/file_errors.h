@@ -36,6 +36,7 @@ inline constexpr int kPathNotFound = 76;
 
 // Shows the fixed message for a known code (title "Disk Error") and turns the
 // answer into a FileErrorResult; an unknown code gives kOther without a box.
+// Unattended boxes give kAbandon.
 FileErrorResult ReportFileError(platform::MessageBoxes& boxes, int runtimeErrorCode);
 
 // Whether ReportFileError has a message for the code (and so asks the user).

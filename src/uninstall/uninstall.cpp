@@ -306,13 +306,15 @@ bool TrustedParts(platform::Platform& platform, int language, const RecordedLog&
 }  // namespace
 
 UninstallEnd UninstallScenery(copy::CommandRun& run, copy::TargetFields& target,
-                              const RecordedLog& recorded) {
+                              const RecordedLog& recorded, copy::Asking asking) {
   platform::MessageBoxes& boxes = run.platform.messageBoxes;
   const std::string title = run.wording.Message(27);
-  if (boxes.Show(run.wording.Message(27) + " ?", platform::mb::kYesNo, title) !=
-      platform::mb::kAnswerYes) {
+  if (asking != copy::Asking::kConfirmed &&
+      boxes.Show(run.wording.Message(27) + " ?", platform::mb::kYesNo, title) !=
+          platform::mb::kAnswerYes) {
     return UninstallEnd::kDeclined;
   }
+  if (asking == copy::Asking::kOnlyAsk) return UninstallEnd::kConfirmed;
   ui::HourglassPointer hourglass(run.window);
   InstalledParts parts;
   std::string logId;

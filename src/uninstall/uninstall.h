@@ -10,10 +10,11 @@
 namespace tolmarin::uninstall {
 
 enum class UninstallEnd {
-  kDeclined,  // the user said No: nothing was touched
-  kRemoved,   // done; the program ends now
-  kPartly,    // something stayed and was named; the record stays for a second uninstall
-  kEndNow,    // the user gave up on the scenery list: the program ends at once
+  kDeclined,   // the user said No: nothing was touched
+  kConfirmed,  // the user said Yes, and the work is left to a copy of the program
+  kRemoved,    // done; the program ends now
+  kPartly,     // something stayed and was named; the record stays for a second uninstall
+  kEndNow,     // the user gave up on the scenery list: the program ends at once
 };
 
 // What the installation record says of the installation's log, and where
@@ -35,7 +36,7 @@ struct RecordedLog {
 // log of this program's, or whose log was changed since, has nothing deleted
 // in its folder; its record and entries go only when the user agrees.
 UninstallEnd UninstallScenery(copy::CommandRun& run, copy::TargetFields& target,
-                              const RecordedLog& recorded);
+                              const RecordedLog& recorded, copy::Asking asking);
 
 // Finishes an uninstall that was cut short (the program was killed, or the
 // last steps failed), without asking: the same steps, each of which finds

@@ -401,7 +401,7 @@ TEST(MemoryProcessTest, EndingTheProgramPassesEveryStandardHandler) {
   EXPECT_THROW(
       {
         try {
-          process.EndProgram();
+          process.EndProgram(1603);
         } catch (const std::exception&) {
           swallowed = true;
         }
@@ -409,6 +409,7 @@ TEST(MemoryProcessTest, EndingTheProgramPassesEveryStandardHandler) {
       ProgramEnded);
   EXPECT_FALSE(swallowed);
   EXPECT_TRUE(process.Ended());
+  EXPECT_EQ(process.ExitCode(), 1603u);
 }
 
 TEST(MemoryProcessTest, RemovalsAndInstanceClaimsAreRecorded) {

@@ -1,11 +1,13 @@
 // The Win32 process operations that need a second process, under Wine: the
-// removal after the program's end and the single-instance claim. The test
+// removal after the program's end, the single-instance claim, and the
+// program started again with administrator rights. The test
 // program starts copies of itself; main() gives them their parts.
 #include "platform/win32/win32_process.h"
 
 #include <gtest/gtest.h>
 #include <shellapi.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -97,6 +99,38 @@ TEST(Win32ProcessTest, OneInstanceAtATime) {
     EXPECT_EQ(RunProgram(self, "--claim"), 1u) << "a second instance is refused";
   }
   EXPECT_EQ(RunProgram(self, "--claim"), 0u) << "free again once the first has ended";
+}
+
+// Under Wine, which asks nobody for rights, the copy is started all the
+// same; its whole exit code comes back, the arguments with them, and the
+// current folder is the one it was.
+TEST(Win32ProcessTest, RunElevatedStartsTheProgramAgainAndWaitsForIt) {
+  Win32Process process;
+  EXPECT_FALSE(process.Elevated()) << "a start under Wine counts as the user's own";
+  const std::string written = "T:\\elevated-arguments.txt";
+  DeleteFileA(written.c_str());
+  char before[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, before);
+  int started = 0;
+  std::uint32_t code = 0;
+  // A "%NAME%" of a folder is not taken for a variable on the way.
+  const Status status = process.RunElevated(
+      "--exit 1603 " + written + " /X=\"C:\\%OS%\"", [&] { ++started; }, code);
+  ASSERT_EQ(status, status::kOk);
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(code, 1603u);
+  char after[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, after);
+  EXPECT_STREQ(after, before);
+  HANDLE file = CreateFileA(written.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  char text[512] = {};
+  DWORD read = 0;
+  ReadFile(file, text, sizeof text - 1, &read, nullptr);
+  CloseHandle(file);
+  DeleteFileA(written.c_str());
+  EXPECT_STREQ(text, "/X=\"C:\\%OS%\"");
 }
 
 TEST(Win32RemoverTest, ArgumentsCarryEveryPathAsItIs) {
@@ -245,6 +279,18 @@ int main(int argc, char** argv) {
     for (int i = 0; i < count; ++i) args.push_back(Utf8Text(wide[i]));
     LocalFree(wide);
     return AskForRemoval(args);
+  }
+  // The copy's part in RunElevatedStartsTheProgramAgainAndWaitsForIt: the
+  // arguments after the file, as the command line has them, then the end.
+  if (argc >= 4 && std::strcmp(argv[1], "--exit") == 0) {
+    const std::string arguments = ArgumentsOf(GetCommandLineA());
+    const std::string tail = arguments.substr(arguments.find(argv[3]) + std::strlen(argv[3]) + 1);
+    HANDLE file = CreateFileA(argv[3], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, tail.data(), static_cast<DWORD>(tail.size()), &written, nullptr);
+    CloseHandle(file);
+    Win32Process().EndProgram(static_cast<std::uint32_t>(std::atoi(argv[2])));
   }
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/memory/call_sequence.h"
 #include "platform/memory/fixed_clock.h"
@@ -35,6 +36,21 @@ struct FakePlatform {
   platform::memory::FixedClock clock;
   platform::memory::SeededRandom random;
   platform::Platform platform{registry, files, process, messageBoxes, windowing, clock, random};
+
+  // A user without administrator rights: the process holds none, and every
+  // key below HKEY_LOCAL_MACHINE and the simulator's folders refuse writes
+  // (SetRefusedWrites lifts and restores that for a copy with the rights).
+  void SetStandardUser(bool standard) {
+    standardUser = standard;
+    process.SetElevated(!standard);
+    SetRefusedWrites(standard);
+  }
+  void SetRefusedWrites(bool refused) {
+    registry.RefuseWrites(refused ? std::vector<std::string>{"*"} : std::vector<std::string>{});
+    files.RefuseWrites(refused ? protectedFolders : std::vector<std::string>{});
+  }
+  bool standardUser = false;
+  std::vector<std::string> protectedFolders = {"C:\\FS95", "C:\\FS95\\*"};
 };
 
 // Plays the user in the next language dialog: presses the button of

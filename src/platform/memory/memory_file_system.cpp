@@ -119,7 +119,23 @@ Status MemoryFileSystem::Begin(FsOp op, bool mutating, std::initializer_list<std
   Status planned = calls_->Begin(mutating);
   ++callCounts_[op];
   Status own = faults_.Check(op, paths);
+  if (own == status::kOk && mutating) {
+    // A copy writes only its target.
+    const bool copy = op == FsOp::kCopyFile || op == FsOp::kCopyFileNew;
+    const std::vector<std::string> written(copy ? paths.end() - 1 : paths.begin(), paths.end());
+    if (refusedWrites_.Check(FsOp::kAny, written) != status::kOk) {
+      ++writesRefused_;
+      return status::kAccessDenied;
+    }
+  }
   return own != status::kOk ? own : planned;
+}
+
+void MemoryFileSystem::RefuseWrites(const std::vector<std::string>& pathPatterns) {
+  refusedWrites_.Clear();
+  for (const std::string& pattern : pathPatterns) {
+    refusedWrites_.Add(FsOp::kAny, pattern, status::kAccessDenied, 1, true);
+  }
 }
 
 MemoryFileSystem::Drive* MemoryFileSystem::FindDrive(char letter) const {

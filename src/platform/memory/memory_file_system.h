@@ -177,6 +177,11 @@ class MemoryFileSystem : public FileSystem {
   // CurrentFolder cannot fail; it is only counted.
   void FailOn(FsOp op, std::string pathPattern, Status error, int nth = 1, bool persistent = false);
   void ClearFaults();
+  // A user without administrator rights: every write (a mutating call) to a
+  // path that matches one of the patterns is refused with kAccessDenied; a
+  // copy is refused by its target only. An empty list lifts it.
+  void RefuseWrites(const std::vector<std::string>& pathPatterns);
+  int WritesRefused() const { return writesRefused_; }
   // Calls of `op` so far, failed ones included; kAny counts every call.
   int CallCount(FsOp op) const;
 
@@ -276,6 +281,8 @@ class MemoryFileSystem : public FileSystem {
   std::map<char, std::unique_ptr<Drive>> drives_;
   std::string currentFolder_ = "C:\\";
   FaultPlan<FsOp> faults_;
+  FaultPlan<FsOp> refusedWrites_;
+  int writesRefused_ = 0;
   std::map<FsOp, int> callCounts_;
   std::set<Handle*> openHandles_;
   Owner programOwner_ = Owner::kAdministrators;

@@ -12,9 +12,10 @@ std::string MemoryProcess::ProgramPath() { return programPath_; }
 
 void MemoryProcess::SetProgramPath(std::string path) { programPath_ = std::move(path); }
 
-void MemoryProcess::EndProgram() {
+void MemoryProcess::EndProgram(std::uint32_t exitCode) {
   ended_ = true;
-  throw ProgramEnded{};
+  exitCode_ = exitCode;
+  throw ProgramEnded{exitCode};
 }
 
 Status MemoryProcess::StartProgram(const std::string& path) {
@@ -35,6 +36,17 @@ bool MemoryProcess::ClaimSingleInstance() {
 }
 
 void MemoryProcess::ActivateRunningInstance() { ++activations_; }
+
+bool MemoryProcess::Elevated() { return elevated_; }
+
+Status MemoryProcess::RunElevated(const std::string& arguments,
+                                  const std::function<void()>& started, std::uint32_t& exitCode) {
+  elevatedStarts_.push_back(arguments);
+  if (elevatedResult_ != status::kOk) return elevatedResult_;
+  started();
+  exitCode = elevatedRun_ ? elevatedRun_(arguments) : 0;
+  return status::kOk;
+}
 
 const std::vector<std::string>& MemoryProcess::Started() const { return started_; }
 

@@ -2,7 +2,10 @@
 // end that unwinds to the test.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/process.h"
@@ -11,7 +14,13 @@ namespace tolmarin::platform::memory {
 
 // Thrown by EndProgram. Not a std::exception, so no handler in the core
 // that catches those can swallow the end of the program.
-struct ProgramEnded {};
+struct ProgramEnded {
+  std::uint32_t exitCode = 0;
+};
+
+// Plays the copy of the program started with administrator rights: gets its
+// arguments and gives its exit code.
+using ElevatedRun = std::function<std::uint32_t(const std::string& arguments)>;
 
 struct RemovalRequest {
   std::vector<std::string> files;
@@ -25,7 +34,7 @@ class MemoryProcess : public Process {
 
   std::string Arguments() override;
   std::string ProgramPath() override;
-  [[noreturn]] void EndProgram() override;
+  [[noreturn]] void EndProgram(std::uint32_t exitCode) override;
   // Records the path as given and answers with the result set (kOk at first).
   Status StartProgram(const std::string& path) override;
   // Records the request and answers with the result set (kOk at first);
@@ -36,10 +45,18 @@ class MemoryProcess : public Process {
   // real system.
   bool ClaimSingleInstance() override;
   void ActivateRunningInstance() override;
+  // As set (true at first: the tests' process holds every right).
+  bool Elevated() override;
+  // Records the arguments. Answers with the result set, kOk at first; then
+  // calls `started` and the copy set with SetElevatedRun, whose exit code
+  // it gives (0 without one).
+  Status RunElevated(const std::string& arguments, const std::function<void()>& started,
+                     std::uint32_t& exitCode) override;
 
   const std::vector<std::string>& Started() const;
   void SetStartResult(Status result);
-  bool Ended() const;  // EndProgram was called
+  bool Ended() const;                                   // EndProgram was called
+  std::uint32_t ExitCode() const { return exitCode_; }  // given to EndProgram
   void SetProgramPath(std::string path);
   const std::vector<RemovalRequest>& RemovalRequests() const { return removals_; }
   void SetRemoveResult(Status result) { removeResult_ = result; }
@@ -47,6 +64,11 @@ class MemoryProcess : public Process {
   void SetOtherInstanceRunning(bool running) { otherInstance_ = running; }
   int ClaimCount() const { return claims_; }
   int ActivateCount() const { return activations_; }
+  void SetElevated(bool elevated) { elevated_ = elevated; }
+  void SetElevatedResult(Status result) { elevatedResult_ = result; }
+  void SetElevatedRun(ElevatedRun run) { elevatedRun_ = std::move(run); }
+  // The arguments of every elevated start asked for, refused ones included.
+  const std::vector<std::string>& ElevatedStarts() const { return elevatedStarts_; }
 
  private:
   std::string arguments_;
@@ -54,6 +76,11 @@ class MemoryProcess : public Process {
   std::vector<std::string> started_;
   Status startResult_ = status::kOk;
   bool ended_ = false;
+  std::uint32_t exitCode_ = 0;
+  bool elevated_ = true;
+  Status elevatedResult_ = status::kOk;
+  ElevatedRun elevatedRun_;
+  std::vector<std::string> elevatedStarts_;
   std::vector<RemovalRequest> removals_;
   Status removeResult_ = status::kOk;
   bool otherInstance_ = false;

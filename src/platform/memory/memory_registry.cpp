@@ -132,7 +132,19 @@ Status MemoryRegistry::Begin(RegOp op, bool mutating, const std::vector<std::str
   }
   Status planned = calls_->Begin(mutating);
   Status own = faults_.Check(op, keyPaths);
+  if (own == status::kOk && (mutating || op == RegOp::kCreateKey) &&
+      refusedWrites_.Check(RegOp::kAny, keyPaths) != status::kOk) {
+    ++writesRefused_;
+    return status::kAccessDenied;
+  }
   return own != status::kOk ? own : planned;
+}
+
+void MemoryRegistry::RefuseWrites(const std::vector<std::string>& keyPathPatterns) {
+  refusedWrites_.Clear();
+  for (const std::string& pattern : keyPathPatterns) {
+    refusedWrites_.Add(RegOp::kAny, pattern, status::kAccessDenied, 1, true);
+  }
 }
 
 Status MemoryRegistry::Resolve(RegKey handle, std::shared_ptr<Key>& key) const {

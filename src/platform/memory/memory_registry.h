@@ -91,6 +91,11 @@ class MemoryRegistry : public Registry {
   void FailOn(RegOp op, std::string keyPathPattern, Status error, int nth = 1,
               bool persistent = false);
   void ClearFaults();
+  // A user without administrator rights: every write to a key whose path
+  // matches one of the patterns (CreateKey included, which asks for write
+  // access) is refused with kAccessDenied. An empty list lifts it.
+  void RefuseWrites(const std::vector<std::string>& keyPathPatterns);
+  int WritesRefused() const { return writesRefused_; }
 
   // The sequence every call is counted in (call_sequence.h): the registry's
   // own, or one shared with the file system fake. Mutating calls are
@@ -142,6 +147,8 @@ class MemoryRegistry : public Registry {
   bool deleteRefusesSubkeys_ = true;
   bool querySizeCountsZero_ = true;
   FaultPlan<RegOp> faults_;
+  FaultPlan<RegOp> refusedWrites_;
+  int writesRefused_ = 0;
   std::shared_ptr<CallSequence> calls_ = std::make_shared<CallSequence>();
 };
 

@@ -96,9 +96,10 @@ void MemoryWindowing::SetWindowBounds(WindowId window, double left, double top, 
 Bounds MemoryWindowing::WindowBounds(WindowId window) { return Get(window).bounds; }
 
 void MemoryWindowing::ShowWindow(WindowId window) {
-  MemoryWindow& w = Get(window);
-  w.visible = true;
-  FocusFirst(w);
+  MemoryWindow& shown = Get(window);
+  shown.visible = true;
+  ++shown.showings;
+  FocusFirst(shown);
 }
 
 void MemoryWindowing::ShowModal(WindowId window) {

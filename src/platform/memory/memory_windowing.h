@@ -28,6 +28,7 @@ struct MemoryWindow {
   std::string caption;
   Bounds bounds;
   bool visible = false;
+  int showings = 0;  // times it was shown modelessly
   bool modal = false;
   bool destroyed = false;
   int pointer = kDefaultPointer;
@@ -99,7 +100,8 @@ class MemoryWindowing : public Windowing {
   void AtPumpEvents(int call, std::function<void()> action);
   int PumpCount() const { return pumpCount_; }
 
-  const MemoryWindow& Window(WindowId window) const;
+  const MemoryWindow& Window(WindowId window) const;                     // destroyed ones too
+  int WindowCount() const { return static_cast<int>(windows_.size()); }  // ever created
   // The first window ever created with this stored caption, or -1.
   WindowId FindWindow(const std::string& caption) const;
   ControlId FindControl(WindowId window, const std::string& name) const;

@@ -8,7 +8,7 @@ namespace tolmarin::platform::win32 {
 Date Win32Clock::Today() {
   SYSTEMTIME now;
   GetLocalTime(&now);
-  return Date{now.wDay, now.wMonth, now.wYear};
+  return Date{now.wDay, now.wMonth, now.wYear, now.wHour, now.wMinute, now.wSecond};
 }
 
 std::string Win32Clock::ShortDateText() {

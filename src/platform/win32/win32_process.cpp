@@ -58,7 +58,7 @@ std::string Win32Process::ProgramPath() {
   return std::string();
 }
 
-void Win32Process::EndProgram() { ExitProcess(0); }
+void Win32Process::EndProgram(std::uint32_t exitCode) { ExitProcess(exitCode); }
 
 Status Win32Process::StartProgram(const std::string& path) {
   std::string program = HasExtension(path) ? path : path + ".exe";
@@ -81,6 +81,10 @@ Status Win32Process::StartProgram(const std::string& path) {
                                      : GetFileAttributesW(wideFolder.c_str());
   const bool inFolder = folderAttributes != INVALID_FILE_ATTRIBUTES &&
                         (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (Status result = status::kOk; StartWithShellRights(
+          wideProgram.str(), commandLine, inFolder ? wideFolder.str() : L"", result)) {
+    return result;
+  }
   if (!CreateProcessW(wideProgram.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       inFolder ? wideFolder.c_str() : nullptr, &startup, &started)) {
     return static_cast<Status>(GetLastError());

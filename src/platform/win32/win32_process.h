@@ -1,5 +1,8 @@
-// The running program through kernel32: command line, exit, starting others.
+// The running program through kernel32: command line, exit, rights,
+// starting others.
 #pragma once
+
+#include <string>
 
 #include "platform/process.h"
 #include "platform/win32/unique_handle.h"
@@ -15,18 +18,28 @@ class Win32Process : public Process {
 
   std::string Arguments() override;
   std::string ProgramPath() override;
-  [[noreturn]] void EndProgram() override;
+  [[noreturn]] void EndProgram(std::uint32_t exitCode) override;
   Status StartProgram(const std::string& path) override;
   Status RemoveAfterExit(const std::vector<std::string>& files,
                          const std::vector<std::string>& folders) override;
   bool ClaimSingleInstance() override;
   void ActivateRunningInstance() override;
+  bool Elevated() override;
+  Status RunElevated(const std::string& arguments, const std::function<void()>& started,
+                     std::uint32_t& exitCode) override;
 
  private:
   bool claimAsked_ = false;
   bool claimed_ = false;
   KernelHandle instanceMutex_;  // closing it gives up the single-instance claim
 };
+
+// Starts `program` with the desktop shell's rights when this process holds
+// administrator rights the shell does not (win32_rights.cpp): true with the
+// start's result in `result`; false when there is no such shell, and a start
+// of the ordinary kind gives the program no more rights than the desktop has.
+bool StartWithShellRights(const std::wstring& program, std::wstring commandLine,
+                          const std::wstring& folder, Status& result);
 
 // The program's command line, as UTF-8.
 std::string CommandLine();

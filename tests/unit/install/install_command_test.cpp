@@ -184,12 +184,18 @@ TEST_F(InstallSceneryTest, TheUninstallCommandNamesTheUninstallersFolderWhatever
        "/INSTALLDIR\"E:\\100%\"\"\\%\"\"PATH%\"\"\\Uninstall\""},
   };
   for (const Case& c : cases) {
-    const std::string command = UninstallCommand(c.folder);
-    EXPECT_EQ(command, c.command);
-    // What the program gets as its arguments: the line after its own path.
-    const std::string arguments = command.substr(command.find("\" ") + 2);
-    EXPECT_TRUE(app::HasUninstallSwitch(arguments));
-    EXPECT_EQ(app::InstallDirArgument(arguments), c.folder);
+    EXPECT_EQ(UninstallCommand(c.folder, false), c.command);
+    for (const bool quiet : {false, true}) {
+      // What the program gets as its arguments: the line after its own path.
+      const std::string command = UninstallCommand(c.folder, quiet);
+      const std::string arguments = command.substr(command.find("\" ") + 2);
+      app::CommandLine line;
+      std::string refused;
+      EXPECT_TRUE(app::ParseCommandLine(arguments, line, refused)) << refused;
+      EXPECT_TRUE(line.uninstall);
+      EXPECT_EQ(line.silent, quiet);
+      EXPECT_EQ(line.installDir, c.folder);
+    }
   }
 }
 

@@ -90,7 +90,8 @@ struct World : testing::PackageWorld {
   bool Uninstall(app::App& running) {
     fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
     try {
-      return app::UninstallScenery(running);
+      app::UninstallScenery(running);
+      return false;  // it returns only when the program goes on
     } catch (const platform::memory::ProgramEnded&) {
       return true;
     }

@@ -66,7 +66,8 @@ struct Installed : testing::PackageWorld {
   bool Uninstall(int answer = mb::kAnswerYes) {
     fake.messageBoxes.QueueAnswer(answer);
     try {
-      return app::UninstallScenery(app);
+      app::UninstallScenery(app);
+      return false;  // it returns only when the program goes on
     } catch (const ProgramEnded&) {
       return true;
     }

@@ -1,0 +1,67 @@
+// Plays the system's start of the program's own copy with administrator
+// rights: the whole program runs with the arguments it was given, on the
+// same machine (files, registry, windows, boxes), holding the rights a
+// standard user lacks for as long as it runs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "support/fake_platform.h"
+
+namespace tolmarin::testing {
+
+class ElevatedCopies {
+ public:
+  // For the starts `starter` asks for (the fake's own process unless given).
+  explicit ElevatedCopies(FakePlatform& fake, platform::memory::MemoryProcess* starter = nullptr)
+      : fake_(fake), starter_(starter != nullptr ? *starter : fake.process) {
+    starter_.SetElevatedRun([this](const std::string& arguments) { return Run(arguments); });
+  }
+  ElevatedCopies(const ElevatedCopies&) = delete;
+  ElevatedCopies& operator=(const ElevatedCopies&) = delete;
+
+  // Every copy started, in order, with its arguments and what it asked of
+  // its process (removals after its end).
+  const std::vector<std::unique_ptr<platform::memory::MemoryProcess>>& Copies() const {
+    return copies_;
+  }
+  // The first window each copy made (its main window), or -1.
+  const std::vector<platform::WindowId>& MainWindows() const { return mainWindows_; }
+  // How the calls of the file system and the registry counted while the
+  // copies ran: changes made outside them are the starting program's own.
+  int MutationsInCopies() const { return mutations_; }
+
+ private:
+  std::uint32_t Run(const std::string& arguments) {
+    auto& copy =
+        *copies_.emplace_back(std::make_unique<platform::memory::MemoryProcess>(arguments));
+    copy.SetProgramPath(starter_.ProgramPath());  // the same file, started again
+    const int firstWindow = fake_.windowing.WindowCount();
+    const int mutationsBefore = fake_.calls->Mutations();
+    platform::Platform elevated{fake_.registry,  fake_.files, copy,        fake_.messageBoxes,
+                                fake_.windowing, fake_.clock, fake_.random};
+    fake_.SetRefusedWrites(false);
+    std::uint32_t code = 0;
+    try {
+      code = app::RunProgram(elevated);
+    } catch (const platform::memory::ProgramEnded& end) {
+      code = end.exitCode;
+    }
+    fake_.SetRefusedWrites(fake_.standardUser);
+    mutations_ += fake_.calls->Mutations() - mutationsBefore;
+    mainWindows_.push_back(fake_.windowing.WindowCount() > firstWindow ? firstWindow : -1);
+    return code;
+  }
+
+  FakePlatform& fake_;
+  platform::memory::MemoryProcess& starter_;
+  std::vector<std::unique_ptr<platform::memory::MemoryProcess>> copies_;
+  std::vector<platform::WindowId> mainWindows_;
+  int mutations_ = 0;
+};
+
+}  // namespace tolmarin::testing
