@@ -25,7 +25,8 @@ void ExpectWhole(World& w, const Reference& reference) {
   }
   EXPECT_TRUE(usersFile) << "the user's own file is lost";
   const World::State state = w.Now();
-  for (const char* simulatorFile : {"C:\\FS95\\scenery\\world.vis", "C:\\FS95\\scenery\\munich.bgl"}) {
+  for (const char* simulatorFile :
+       {"C:\\FS95\\scenery\\world.vis", "C:\\FS95\\scenery\\munich.bgl"}) {
     const auto now = state.files.find(simulatorFile);
     const auto before = reference.before.files.find(simulatorFile);
     const auto complete = reference.complete.files.find(simulatorFile);
@@ -56,8 +57,8 @@ Counts CutAfterEachChange(Work work, const Reference& reference, bool harsh, int
   Counts counts;
   for (int after = 1; after <= reference.changes; ++after) {
     for (int seed = 0; seed < seeds; ++seed) {
-      SCOPED_TRACE((harsh ? "harsh cut, seed " + std::to_string(seed) + ", " : "cut ") +
-                   "after " + std::to_string(after) + " changes");
+      SCOPED_TRACE((harsh ? "harsh cut, seed " + std::to_string(seed) + ", " : "cut ") + "after " +
+                   std::to_string(after) + " changes");
       World w;
       if (work == Work::kInstall) {
         w.Start();

@@ -135,7 +135,8 @@ inline RegistrySnapshot ComparableRegistry(RegistrySnapshot registry) {
 
 enum class Outcome { kBefore, kComplete, kNeither };
 
-inline Outcome Compare(const World::State& now, const World::State& before, const World::State& complete) {
+inline Outcome Compare(const World::State& now, const World::State& before,
+                       const World::State& complete) {
   // A season change undone leaves its lines in the installation's log.
   if (Comparable(now.files) == Comparable(before.files) &&
       ComparableRegistry(now.registry) == ComparableRegistry(before.registry)) {
