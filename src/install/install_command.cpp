@@ -1,5 +1,6 @@
 #include "install/install_command.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,10 +80,14 @@ Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
 
 // The record's values, then the uninstall entry's, each through the log.
 Stop WriteRecord(copy::CopyRun& run, const InstallationRecord& record) {
+  std::vector<log::RegistryValue> values;
   for (const RecordValue& value : RecordValues(run.platform.clock, record)) {
-    if (run.work.SetValue(value.key, value.name, value.type, value.bytes) != st::kOk) {
-      return Stop{run.wording.Say(Text::kValueNotWritten, {value.name, value.key})};
-    }
+    values.push_back(log::RegistryValue{value.key, value.name, value.type, value.bytes});
+  }
+  std::size_t failed = 0;
+  if (run.work.SetValues(values, failed) != st::kOk) {
+    const std::size_t named = std::min(failed, values.size() - 1);
+    return Stop{run.wording.Say(Text::kValueNotWritten, {values[named].name, values[named].key})};
   }
   return {};
 }

@@ -325,28 +325,44 @@ Status LoggedWork::PatchVia(const std::string& target, const std::string& patch,
 
 Status LoggedWork::SetValue(const std::string& key, const std::string& name, std::uint32_t type,
                             const std::string& bytes) {
+  std::size_t failed = 0;
+  return SetValues({RegistryValue{key, name, type, bytes}}, failed);
+}
+
+Status LoggedWork::SetValues(const std::vector<RegistryValue>& values, std::size_t& failed) {
   platform::Registry& registry = platform_.registry;
-  // Every level that is missing is logged, from the top down, so that
-  // undoing goes from the deepest up.
-  for (std::size_t at = key.find('\\');; at = key.find('\\', at + 1)) {
-    const std::string level = at == std::string::npos ? key : key.substr(0, at);
-    if (!registry::RegKeyExists(registry, platform::kHkeyLocalMachine, level)) {
-      if (Status status = Log(LogKind::kKey, {level}); status != st::kOk) return status;
+  std::set<std::string> logged;  // key levels named already, upper case
+  for (const RegistryValue& value : values) {
+    // Every level that is missing is logged, from the top down, so that
+    // undoing goes from the deepest up.
+    const std::string& key = value.key;
+    for (std::size_t at = key.find('\\');; at = key.find('\\', at + 1)) {
+      const std::string level = at == std::string::npos ? key : key.substr(0, at);
+      if (!registry::RegKeyExists(registry, platform::kHkeyLocalMachine, level) &&
+          logged.insert(platform::AsciiUpper(level)).second) {
+        if (Status status = Log(LogKind::kKey, {level}); status != st::kOk) return status;
+      }
+      if (at == std::string::npos) break;
     }
-    if (at == std::string::npos) break;
+    OldValue old;
+    old.present = registry::RegReadValue(registry, platform::kHkeyLocalMachine, key, value.name,
+                                         old.type, old.bytes);
+    if (Status status = Log(LogKind::kValue, {key, value.name, EncodeOldValue(old)});
+        status != st::kOk) {
+      return status;
+    }
   }
-  OldValue old;
-  old.present =
-      registry::RegReadValue(registry, platform::kHkeyLocalMachine, key, name, old.type, old.bytes);
-  // The registry goes to the disk on its own schedule: the old value is on
-  // the disk first.
-  if (Status status = LogAhead(LogKind::kValue, {key, name, EncodeOldValue(old)});
-      status != st::kOk) {
-    return status;
+  // The registry goes to the disk on its own schedule: the old values are
+  // on the disk first.
+  if (Status status = log_->Flush(); status != st::kOk) return status;
+  for (failed = 0; failed < values.size(); ++failed) {
+    const RegistryValue& value = values[failed];
+    if (!registry::RegWriteValue(registry, platform::kHkeyLocalMachine, value.key, value.name,
+                                 value.type, value.bytes)) {
+      return st::kAccessDenied;
+    }
   }
-  return registry::RegWriteValue(registry, platform::kHkeyLocalMachine, key, name, type, bytes)
-             ? st::kOk
-             : st::kAccessDenied;
+  return st::kOk;
 }
 
 Status LoggedWork::SetString(const std::string& key, const std::string& name,

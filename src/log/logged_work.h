@@ -29,6 +29,14 @@
 
 namespace tolmarin::log {
 
+// A value to write under HKEY_LOCAL_MACHINE.
+struct RegistryValue {
+  std::string key;
+  std::string name;
+  std::uint32_t type = 0;
+  std::string bytes;
+};
+
 class LoggedWork {
  public:
   // `log` is open and its "begin" line written; backups go into a folder
@@ -66,6 +74,10 @@ class LoggedWork {
                             const std::string& bytes);
   platform::Status SetString(const std::string& key, const std::string& name,
                              const std::string& text);
+  // The same for several values, their lines on the disk with one flush
+  // before the first is written. `failed` names the value that could not
+  // be written.
+  platform::Status SetValues(const std::vector<RegistryValue>& values, std::size_t& failed);
 
   // A folder this work made before the log could name it (the scenery
   // folder of an install, recorded in the pointer to unfinished work):

@@ -502,6 +502,7 @@ MemoryRegistry::Roots MemoryRegistry::Clone(const Roots& roots) {
 }
 
 Status MemoryRegistry::FlushKey(RegKey handle) {
+  ++flushes_;
   if (Status fault = Begin(RegOp::kFlushKey, false, {PathOf(handle, "")}); fault != status::kOk) {
     return fault;
   }

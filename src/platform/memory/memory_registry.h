@@ -72,6 +72,8 @@ class MemoryRegistry : public Registry {
   // by `seed`, in the order they were made. Open handles are gone after it.
   void TrackDurability();
   void PowerCut(bool harsh, std::uint64_t seed);
+  // FlushKey calls so far, failed ones included.
+  int FlushCount() const { return flushes_; }
 
   // true (Windows NT, Wine; the default): RegDeleteKeyA refuses a key with
   // subkeys (5). false (Windows 95): it deletes the whole subtree.
@@ -141,6 +143,7 @@ class MemoryRegistry : public Registry {
   std::map<RegKey, std::shared_ptr<Key>> roots_;
   std::map<RegKey, std::shared_ptr<Key>> handles_;
   bool tracking_ = false;
+  int flushes_ = 0;
   Roots durable_;               // as the last flush left the hive
   std::vector<Roots> journal_;  // the hive before each change since
   RegKey nextHandle_ = 0x1000;

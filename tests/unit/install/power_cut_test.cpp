@@ -8,6 +8,7 @@
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "unit/install/sweep_world.h"
 
@@ -118,6 +119,28 @@ TEST(PowerCut, WhereNoVolumeCanBeFlushedEachCopyIs) {
   const Reference reference = CleanInstall();
   const Counts counts = CutAfterEachChange(Work::kInstall, reference, true, 1, false);
   Report("install without a volume's flush", reference, true, counts);
+}
+
+// The flushes an install makes: the scenery folder's files need none of
+// their own, however many the package has.
+TEST(PowerCut, TheScenerysOwnFilesNeedNoFlushOfTheirOwn) {
+  using platform::memory::FsOp;
+  const auto flushes = [](int extraFiles) {
+    World w;
+    for (int i = 0; i < extraFiles; ++i) {
+      w.fake.files.WriteFile("D:\\Pkg\\SCENERY\\X" + std::to_string(i) + ".BGL", "more");
+    }
+    w.Start();
+    w.Install();
+    EXPECT_TRUE(w.fake.files.ReadFile("C:\\FS95\\Orvanne\\SCENERY\\X0.BGL") || extraFiles == 0);
+    return std::vector<int>{
+        w.fake.files.CallCount(FsOp::kFlush), w.fake.files.CallCount(FsOp::kFlushFolder),
+        w.fake.files.CallCount(FsOp::kFlushVolume), w.fake.registry.FlushCount()};
+  };
+  const std::vector<int> few = flushes(0);
+  std::cout << "install: " << few[0] << " file flushes, " << few[1] << " folder flushes, " << few[2]
+            << " volume flushes, " << few[3] << " registry flushes\n";
+  EXPECT_EQ(flushes(40), few);
 }
 
 TEST(PowerCut, ASeasonChangeIsUndoneOrCompleteAfterACutAnywhere) {
