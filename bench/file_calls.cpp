@@ -1,11 +1,12 @@
 // file_calls: what each call the install makes for a copied file costs on
 // this system, in microseconds a call, for the benchmark's analysis.
 //
-//   file_calls SOURCE_FOLDER WORK_FOLDER
+//   file_calls SOURCE_FOLDER WORK_FOLDER [/DELETES]
 //
 // Every plain file of SOURCE_FOLDER is taken through each step in turn;
 // each copying step writes into a new subfolder of WORK_FOLDER (which must
 // exist and be empty), so that folders fill as an install fills them.
+// With /DELETES: only the ways of deleting a folder's files, side by side.
 #include <windows.h>
 #include <winternl.h>
 
@@ -145,8 +146,7 @@ HANDLE HeldFolder(const std::string& path) {
   const std::string name = path.substr(0, path.find_last_of('\\'));
   if (name != held) {
     if (folder != INVALID_HANDLE_VALUE) CloseHandle(folder);
-    folder = CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES | FILE_LIST_DIRECTORY | SYNCHRONIZE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, kEntryFlags,
+    folder = CreateFileA(name.c_str(), kEntryAccess, kShareAll, nullptr, OPEN_EXISTING, kEntryFlags,
                          nullptr);
     held = name;
     if (folder != INVALID_HANDLE_VALUE) FinalPathOf(folder);
@@ -156,17 +156,116 @@ HANDLE HeldFolder(const std::string& path) {
 
 std::string NameIn(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
 
+// The uninstall's delete inside a held folder: the file opened there with
+// the entry rights, its final path and attributes, then the right to delete
+// on a second handle; with `direct`, the right to delete on the first.
+BOOL DeleteInHeldFolder(const std::string& path, bool direct) {
+  HANDLE h =
+      OpenInFolder(HeldFolder(path), NameIn(path), direct ? DELETE | kEntryAccess : kEntryAccess);
+  if (h == INVALID_HANDLE_VALUE) return FALSE;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!FinalPathOf(h) || !GetFileInformationByHandle(h, &info)) {
+    CloseHandle(h);
+    return FALSE;
+  }
+  if (direct) return MarkDeletedAndClose(h);
+  HANDLE deleting = ReOpenFile(h, DELETE | kEntryAccess, kShareAll, kEntryFlags);
+  CloseHandle(h);
+  return deleting != INVALID_HANDLE_VALUE && MarkDeletedAndClose(deleting);
+}
+
+// The deletes of one folder's files, the ways taking turns file by file so
+// that what else the machine does falls on all of them alike.
+int CompareDeletes(const std::string& from, const std::string& work,
+                   const std::vector<std::string>& names) {
+  struct Way {
+    const char* name;
+    std::function<BOOL(const std::string&)> call;
+    double total = 0;
+    long calls = 0;
+    long failed = 0;
+  };
+  std::vector<Way> ways = {
+      {"DeleteFileA", [](const std::string& t) { return DeleteFileA(t.c_str()); }},
+      {"by path, checked (look, open, final path, reopen)", DeleteCheckedByPath},
+      {"in a held folder (open there, final path, reopen)",
+       [](const std::string& t) { return DeleteInHeldFolder(t, false); }},
+      {"in a held folder, the right to delete at once",
+       [](const std::string& t) { return DeleteInHeldFolder(t, true); }},
+      {"in a held folder: open, dispose, close only",
+       [](const std::string& t) {
+         HANDLE h = OpenInFolder(HeldFolder(t), NameIn(t), DELETE | kEntryAccess);
+         return h != INVALID_HANDLE_VALUE && MarkDeletedAndClose(h);
+       }},
+      {"  the same + GetFinalPathNameByHandleW",
+       [](const std::string& t) {
+         HANDLE h = OpenInFolder(HeldFolder(t), NameIn(t), DELETE | kEntryAccess);
+         return h != INVALID_HANDLE_VALUE && FinalPathOf(h) && MarkDeletedAndClose(h);
+       }},
+      {"  the same + NtQueryObject (name)",
+       [](const std::string& t) {
+         HANDLE h = OpenInFolder(HeldFolder(t), NameIn(t), DELETE | kEntryAccess);
+         return h != INVALID_HANDLE_VALUE && ObjectNameOf(h) && MarkDeletedAndClose(h);
+       }},
+      {"  the same + GetFileInformationByHandle",
+       [](const std::string& t) {
+         HANDLE h = OpenInFolder(HeldFolder(t), NameIn(t), DELETE | kEntryAccess);
+         BY_HANDLE_FILE_INFORMATION info;
+         return h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info) &&
+                MarkDeletedAndClose(h);
+       }},
+      {"  the same + GetFileInformationByHandleEx (basic)",
+       [](const std::string& t) {
+         HANDLE h = OpenInFolder(HeldFolder(t), NameIn(t), DELETE | kEntryAccess);
+         FILE_BASIC_INFO info;
+         return h != INVALID_HANDLE_VALUE &&
+                GetFileInformationByHandleEx(h, FileBasicInfo, &info, sizeof info) &&
+                MarkDeletedAndClose(h);
+       }},
+  };
+  const std::string folder = work + "x\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  for (const std::string& name : names)
+    CopyFileA((from + name).c_str(), (folder + name).c_str(), TRUE);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Way& way = ways[i % ways.size()];
+    const double start = Now();
+    if (!way.call(folder + names[i])) ++way.failed;
+    way.total += Now() - start;
+    ++way.calls;
+  }
+  for (const Way& way : ways) {
+    std::printf("delete: %-50s %8.1f us a file (%ld files, %ld failed)\n", way.name,
+                way.total / static_cast<double>(way.calls), way.calls, way.failed);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: file_calls SOURCE_FOLDER WORK_FOLDER\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: file_calls SOURCE_FOLDER WORK_FOLDER [/DELETES]\n");
     return 2;
   }
   const std::string from = std::string(argv[1]) + "\\";
   const std::string work = std::string(argv[2]) + "\\";
   const std::vector<std::string> names = PlainFiles(from);
   if (names.empty()) return 1;
+  if (argc == 4 && std::string(argv[3]) == "/NAMES") {
+    using FinalPathName = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+    const auto finalPathName = Late<FinalPathName>("kernel32.dll", "GetFinalPathNameByHandleA");
+    char a[MAX_PATH] = "";
+    char b[MAX_PATH] = "";
+    HANDLE byPath = CreateFileA((from + names[0]).c_str(), kEntryAccess, kShareAll, nullptr,
+                                OPEN_EXISTING, kEntryFlags, nullptr);
+    finalPathName(byPath, a, MAX_PATH, 0);
+    HANDLE inFolder = OpenInFolder(HeldFolder(from + names[0]), names[0], kEntryAccess);
+    finalPathName(inFolder, b, MAX_PATH, 0);
+    std::printf("by path: %s\nin folder: %s (%p)\n", a, b, inFolder);
+    return 0;
+  }
+  if (argc == 4) return CompareDeletes(from, work, names);
 
   HWND window = CreateWindowA("STATIC", "file_calls", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
                               nullptr, GetModuleHandleA(nullptr), nullptr);
