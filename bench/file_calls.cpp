@@ -1,12 +1,14 @@
 // file_calls: what each call the install makes for a copied file costs on
 // this system, in microseconds a call, for the benchmark's analysis.
 //
-//   file_calls SOURCE_FOLDER WORK_FOLDER [/DELETES]
+//   file_calls SOURCE_FOLDER WORK_FOLDER [/DELETES | /NAMES]
 //
 // Every plain file of SOURCE_FOLDER is taken through each step in turn;
 // each copying step writes into a new subfolder of WORK_FOLDER (which must
 // exist and be empty), so that folders fill as an install fills them.
 // With /DELETES: only the ways of deleting a folder's files, side by side.
+// With /NAMES: the final path of a source file opened by its path and
+// opened inside its folder, which the delete's check compares with the path.
 #include <windows.h>
 #include <winternl.h>
 

@@ -30,7 +30,8 @@ go into the same folders under C:\\FS95 in every contender:
                as tolmarin is, to weigh a change against what it changes
 
 --contenders keeps only the named ones (the peers are built only when
-NSIS or the MSI is among them).
+NSIS or the MSI is among them). --startup-only times only the start to the
+first window (tolmarin, earlier, bare), and ends each program there.
 
 Every contender runs in a fresh copy of the build's pristine prefix, as the
 Wine user, on one private display with a window manager, with Wine's
@@ -275,7 +276,10 @@ def build_peers(package_dir, out_dir, installed):
 
 
 class Bench:
-    def __init__(self, build_dir, keep, contenders=CONTENDERS, earlier=None):
+    def __init__(self, build_dir, keep, contenders=CONTENDERS, earlier=None, startup_only=False):
+        self.startup_only = startup_only
+        if startup_only:
+            contenders = [c for c in contenders if c in ("tolmarin", "earlier", "bare")]
         self.contenders = tuple(c for c in CONTENDERS if c in contenders)
         self.earlier = os.path.abspath(earlier) if earlier else None
         if ("earlier" in self.contenders) != (self.earlier is not None):
@@ -466,6 +470,9 @@ class Bench:
         process, started = self.start([exe, f"/INSTALLDIR{PACKAGE_DRIVE.upper()}:\\"], "tolmarin", cwd=package)
         memory = PeakMemory(process.pid)
         startup, _ = self.first_window(process, started)
+        if self.startup_only:
+            memory.stop()
+            return {"startup": startup}  # ended with the prefix
         name = program.language_name(package, 0)
         window = self.desktop.wait_window(messages[6], process=process, answer={
             program.LANGUAGE_DIALOG_TITLE: lambda d: d.press_button(program.LANGUAGE_DIALOG_TITLE, name)})
@@ -696,6 +703,8 @@ def main(argv=None):
     parser.add_argument("--contenders", default=",".join(CONTENDERS),
                         help="the contenders to run, comma-separated (default: all but earlier)")
     parser.add_argument("--earlier", metavar="EXE", help="another build of tolmarin.exe, run as the contender earlier")
+    parser.add_argument("--startup-only", action="store_true",
+                        help="only the start to the first window of tolmarin, earlier and bare")
     parser.add_argument("--report", metavar="FILE", help="print the tables of a --json file again, run nothing")
     args = parser.parse_args(argv)
     if args.report:
@@ -717,7 +726,7 @@ def main(argv=None):
         contenders.append("earlier")
     if not args.earlier and "earlier" in contenders:
         contenders.remove("earlier")
-    with Bench(args.build_dir, args.keep, contenders, args.earlier) as bench:
+    with Bench(args.build_dir, args.keep, contenders, args.earlier, args.startup_only) as bench:
         for label in args.only or ("85MB", "5000-files"):
             results.append(bench.run_case(label, args.rounds))
     meta["load_after"] = os.getloadavg()
