@@ -43,6 +43,10 @@ start of the process to its first visible window (xdotool); peak memory
 is the Wine process's VmHWM (/proc). The package files are read once
 before the rounds, so every run finds them in the host's cache.
 
+At the end the tables are printed and a picture of them is written
+(bench/last-run.svg, or --chart SVG): each package, measure and contender,
+its median as a bar and its min-max as a line.
+
 This is a measurement to read, not a test: it passes or fails nothing.
 Everything is made below <build>/bench/run and removed at the end unless
 --keep.
@@ -693,6 +697,55 @@ def report(results, meta):
     return "\n".join(lines)
 
 
+CHART_MEASURES = ("install", "copy", "uninstall", "startup")
+CHART_COLOURS = {"tolmarin": "#1f5fa8", "earlier": "#7fa6d6"}
+
+
+def chart(results, meta):
+    """An SVG picture of a run: for each package and measure, each
+    contender's median as a bar and its min-max as a line across it."""
+    from xml.sax.saxutils import escape
+    width, label_w, value_w, row_h, gap = 760, 110, 80, 16, 10
+    plot_w = width - label_w - value_w - 20
+    parts, y = [], 30
+    for case in results:
+        for measure in CHART_MEASURES:
+            rows = [(name, [run[measure] for run in runs if measure in run])
+                    for name, runs in case["samples"].items()]
+            rows = [(name, values) for name, values in rows if values]
+            if not rows:
+                continue
+            title = dict(MEASURES)[measure]
+            parts.append(f'<text x="10" y="{y + 12}" font-weight="bold">'
+                         f'{escape(case["label"])}: {escape(title)}</text>')
+            y += 20
+            top = max(max(values) for _, values in rows) or 1.0
+            for name, values in rows:
+                s_ = summary(values)
+                scale = plot_w / top
+                colour = CHART_COLOURS.get(name, "#9a9a9a")
+                parts.append(f'<text x="10" y="{y + 12}">{escape(name)}</text>')
+                parts.append(f'<rect x="{label_w}" y="{y + 2}" width="{s_["median"] * scale:.1f}" '
+                             f'height="{row_h - 4}" fill="{colour}"/>')
+                mid = y + row_h / 2
+                parts.append(f'<line x1="{label_w + s_["min"] * scale:.1f}" y1="{mid}" '
+                             f'x2="{label_w + s_["max"] * scale:.1f}" y2="{mid}" stroke="black"/>')
+                for end in (s_["min"], s_["max"]):
+                    x = label_w + end * scale
+                    parts.append(f'<line x1="{x:.1f}" y1="{y + 4}" x2="{x:.1f}" y2="{y + row_h - 4}" '
+                                 f'stroke="black"/>')
+                parts.append(f'<text x="{label_w + plot_w + 10}" y="{y + 12}">'
+                             f'{s_["median"]:.3f} s</text>')
+                y += row_h
+            y += gap
+    heading = (f'{meta.get("date", "")}: medians (bars) with min–max (lines), '
+               f'{meta.get("rounds", "?")} rounds; load {meta.get("load_before", [0])[0]:.1f}')
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{y + 10}" '
+            f'font-family="sans-serif" font-size="12">\n'
+            f'<rect width="100%" height="100%" fill="white"/>\n'
+            f'<text x="10" y="18">{escape(heading)}</text>\n' + "\n".join(parts) + "\n</svg>\n")
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build-dir", default=os.path.join(SOURCE_DIR, "build", "win32"))
@@ -705,12 +758,16 @@ def main(argv=None):
     parser.add_argument("--earlier", metavar="EXE", help="another build of tolmarin.exe, run as the contender earlier")
     parser.add_argument("--startup-only", action="store_true",
                         help="only the start to the first window of tolmarin, earlier and bare")
+    parser.add_argument("--chart", metavar="SVG", default=os.path.join(HERE, "last-run.svg"),
+                        help="where the picture of the run goes (default: bench/last-run.svg)")
     parser.add_argument("--report", metavar="FILE", help="print the tables of a --json file again, run nothing")
     args = parser.parse_args(argv)
     if args.report:
         with open(args.report) as f:
             saved = json.load(f)
         print(report(saved["results"], saved["meta"]))
+        with open(args.chart, "w") as f:
+            f.write(chart(saved["results"], saved["meta"]))
         return 0
     reaper.install_signal_handlers()
 
@@ -737,6 +794,8 @@ def main(argv=None):
     if args.json:
         with open(args.json, "w") as f:
             json.dump({"meta": meta, "results": results}, f, indent=1)
+    with open(args.chart, "w") as f:
+        f.write(chart(results, meta))
     return 0
 
 
