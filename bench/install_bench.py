@@ -26,6 +26,12 @@ go into the same folders under C:\\FS95 in every contender:
                each page shows (from the press of Install to its end)
   msi          an MSI (wixl, built here): msiexec /i ... /qn and /x ... /qn
   bare         bare_window.exe: a bare Win32 window program, for start-up
+  earlier      with --earlier EXE: tolmarin as that other build of it, run
+               as tolmarin is, to weigh a change against what it changes
+
+--contenders keeps only the named ones (the peers are built only when
+NSIS or the MSI is among them). --startup-only times only the start to the
+first window (tolmarin, earlier, bare), and ends each program there.
 
 Every contender runs in a fresh copy of the build's pristine prefix, as the
 Wine user, on one private display with a window manager, with Wine's
@@ -36,6 +42,10 @@ time before the first copy and after the last one; start-up is from the
 start of the process to its first visible window (xdotool); peak memory
 is the Wine process's VmHWM (/proc). The package files are read once
 before the rounds, so every run finds them in the host's cache.
+
+At the end the tables are printed and a picture of them is written
+(bench/last-run.svg, or --chart SVG): each package, measure and contender,
+its median as a bar and its min-max as a line.
 
 This is a measurement to read, not a test: it passes or fails nothing.
 Everything is made below <build>/bench/run and removed at the end unless
@@ -73,7 +83,9 @@ SEASON_FOLDERS = {1: "WINTER", 2: "SPRING", 3: "SUMMER", 4: "FALL"}
 # The uninstall leaves the sound files, as tolmarin's does.
 KEPT_BY_UNINSTALL = ("ADV\\WAV",)
 PRODUCT = "Durirezo Orvanne"
-CONTENDERS = ("cp", "loop", "loop-new", "tolmarin", "nsis-silent", "nsis-pages", "msi", "bare")
+CONTENDERS = ("cp", "loop", "loop-new", "tolmarin", "earlier", "nsis-silent", "nsis-pages", "msi",
+              "bare")
+EARLIER_EXE = "tolmarin-earlier.exe"  # the --earlier build, beside tolmarin.exe in the package
 PACKAGE_DRIVE = "d"
 INSTALLER_DRIVE = "i"
 POLL = 0.01
@@ -268,7 +280,14 @@ def build_peers(package_dir, out_dir, installed):
 
 
 class Bench:
-    def __init__(self, build_dir, keep):
+    def __init__(self, build_dir, keep, contenders=CONTENDERS, earlier=None, startup_only=False):
+        self.startup_only = startup_only
+        if startup_only:
+            contenders = [c for c in contenders if c in ("tolmarin", "earlier", "bare")]
+        self.contenders = tuple(c for c in CONTENDERS if c in contenders)
+        self.earlier = os.path.abspath(earlier) if earlier else None
+        if ("earlier" in self.contenders) != (self.earlier is not None):
+            raise SystemExit("install_bench: the contender earlier needs --earlier EXE, and --earlier needs it")
         self.build = os.path.abspath(build_dir)
         self.exe = os.path.join(self.build, "src", "tolmarin.exe")
         self.winhelper = os.path.join(self.build, "e2e", "winhelper.exe")
@@ -278,7 +297,7 @@ class Bench:
         for path in (self.exe, self.winhelper, self.loop, self.bare, self.fltsim95):
             if not os.path.isfile(path):
                 raise SystemExit(f"install_bench: {path} is missing: build the win32 preset first")
-        for tool in ("makensis", "wixl"):
+        for tool in ("makensis", "wixl") if self.peers_needed() else ():
             if shutil.which(tool) is None:
                 raise SystemExit(f"install_bench: {tool} is missing: run scripts/install-deps.sh as root")
         self.root = os.path.join(self.build, "bench", "run")
@@ -286,6 +305,9 @@ class Bench:
         self.account = Account.for_wine()
         self.wine = None
         self.runs = 0
+
+    def peers_needed(self):
+        return any(c in self.contenders for c in ("nsis-silent", "nsis-pages", "msi"))
 
     def __enter__(self):
         if os.path.exists(self.root):
@@ -440,15 +462,21 @@ class Bench:
     def run_loop_new(self, case):
         return self.run_loop(case, new=True)
 
-    def run_tolmarin(self, case):
+    def run_earlier(self, case):
+        return self.run_tolmarin(case, EARLIER_EXE)
+
+    def run_tolmarin(self, case, exe_name="tolmarin.exe"):
         self.fresh_prefix(case)
         self.make_simulator()
         package = case["package"]
         messages = case["messages"]
-        exe = self.wine.windows_path(os.path.join(package, "tolmarin.exe"))
+        exe = self.wine.windows_path(os.path.join(package, exe_name))
         process, started = self.start([exe, f"/INSTALLDIR{PACKAGE_DRIVE.upper()}:\\"], "tolmarin", cwd=package)
         memory = PeakMemory(process.pid)
         startup, _ = self.first_window(process, started)
+        if self.startup_only:
+            memory.stop()
+            return {"startup": startup}  # ended with the prefix
         name = program.language_name(package, 0)
         window = self.desktop.wait_window(messages[6], process=process, answer={
             program.LANGUAGE_DIALOG_TITLE: lambda d: d.press_button(program.LANGUAGE_DIALOG_TITLE, name)})
@@ -569,8 +597,14 @@ class Bench:
         pairs = copied_folders()
         installed = installed_files(package_dir, pairs)
         peers = os.path.join(self.root, f"peers-{label}")
+        if self.earlier:
+            shutil.copy2(self.earlier, os.path.join(package_dir, EARLIER_EXE))
         started = time.perf_counter()
-        setup, msi = build_peers(package_dir, peers, installed)
+        if self.peers_needed():
+            setup, msi = build_peers(package_dir, peers, installed)
+        else:
+            os.makedirs(peers)
+            setup = msi = None
         built = time.perf_counter() - started
         shutil.copy2(self.bare, os.path.join(peers, "bare_window.exe"))
         for folder, _, names in os.walk(package_dir):
@@ -580,25 +614,27 @@ class Bench:
         self.account.require_access(package_dir, peers)
         sizes = [os.path.getsize(p) for p in installed.values()]
         # Reads every file once, so that all runs find them cached.
-        for path in list(installed.values()) + [setup, msi]:
+        for path in list(installed.values()) + [p for p in (setup, msi) if p]:
             with open(path, "rb") as f:
                 while f.read(1 << 20):
                     pass
         return {"label": label, "package": package_dir, "peers": peers, "pairs": pairs,
                 "installed": installed, "files": len(installed), "megabytes": sum(sizes) / 1e6,
                 "messages": program.language_messages(package_dir, 0),
-                "setup_mb": os.path.getsize(setup) / 1e6, "msi_mb": os.path.getsize(msi) / 1e6,
+                "setup_mb": os.path.getsize(setup) / 1e6 if setup else 0,
+                "msi_mb": os.path.getsize(msi) / 1e6 if msi else 0,
                 "peers_built_s": built}
 
     def run_case(self, label, rounds):
         case = self.prepare(label)
         runners = {"cp": self.run_cp, "loop": self.run_loop, "loop-new": self.run_loop_new,
-                   "tolmarin": self.run_tolmarin,
+                   "tolmarin": self.run_tolmarin, "earlier": self.run_earlier,
                    "nsis-silent": self.run_nsis_silent, "nsis-pages": self.run_nsis_pages,
                    "msi": self.run_msi, "bare": self.run_bare}
-        samples = {name: [] for name in CONTENDERS}
+        chosen = self.contenders
+        samples = {name: [] for name in chosen}
         for r in range(rounds):
-            order = CONTENDERS[r % len(CONTENDERS):] + CONTENDERS[:r % len(CONTENDERS)]
+            order = chosen[r % len(chosen):] + chosen[:r % len(chosen)]
             for name in order:
                 result = runners[name](case)
                 samples[name].append(result)
@@ -661,6 +697,55 @@ def report(results, meta):
     return "\n".join(lines)
 
 
+CHART_MEASURES = ("install", "copy", "uninstall", "startup")
+CHART_COLOURS = {"tolmarin": "#1f5fa8", "earlier": "#7fa6d6"}
+
+
+def chart(results, meta):
+    """An SVG picture of a run: for each package and measure, each
+    contender's median as a bar and its min-max as a line across it."""
+    from xml.sax.saxutils import escape
+    width, label_w, value_w, row_h, gap = 760, 110, 80, 16, 10
+    plot_w = width - label_w - value_w - 20
+    parts, y = [], 30
+    for case in results:
+        for measure in CHART_MEASURES:
+            rows = [(name, [run[measure] for run in runs if measure in run])
+                    for name, runs in case["samples"].items()]
+            rows = [(name, values) for name, values in rows if values]
+            if not rows:
+                continue
+            title = dict(MEASURES)[measure]
+            parts.append(f'<text x="10" y="{y + 12}" font-weight="bold">'
+                         f'{escape(case["label"])}: {escape(title)}</text>')
+            y += 20
+            top = max(max(values) for _, values in rows) or 1.0
+            for name, values in rows:
+                s_ = summary(values)
+                scale = plot_w / top
+                colour = CHART_COLOURS.get(name, "#9a9a9a")
+                parts.append(f'<text x="10" y="{y + 12}">{escape(name)}</text>')
+                parts.append(f'<rect x="{label_w}" y="{y + 2}" width="{s_["median"] * scale:.1f}" '
+                             f'height="{row_h - 4}" fill="{colour}"/>')
+                mid = y + row_h / 2
+                parts.append(f'<line x1="{label_w + s_["min"] * scale:.1f}" y1="{mid}" '
+                             f'x2="{label_w + s_["max"] * scale:.1f}" y2="{mid}" stroke="black"/>')
+                for end in (s_["min"], s_["max"]):
+                    x = label_w + end * scale
+                    parts.append(f'<line x1="{x:.1f}" y1="{y + 4}" x2="{x:.1f}" y2="{y + row_h - 4}" '
+                                 f'stroke="black"/>')
+                parts.append(f'<text x="{label_w + plot_w + 10}" y="{y + 12}">'
+                             f'{s_["median"]:.3f} s</text>')
+                y += row_h
+            y += gap
+    heading = (f'{meta.get("date", "")}: medians (bars) with min–max (lines), '
+               f'{meta.get("rounds", "?")} rounds; load {meta.get("load_before", [0])[0]:.1f}')
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{y + 10}" '
+            f'font-family="sans-serif" font-size="12">\n'
+            f'<rect width="100%" height="100%" fill="white"/>\n'
+            f'<text x="10" y="18">{escape(heading)}</text>\n' + "\n".join(parts) + "\n</svg>\n")
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build-dir", default=os.path.join(SOURCE_DIR, "build", "win32"))
@@ -668,12 +753,21 @@ def main(argv=None):
     parser.add_argument("--only", choices=sorted(PACKAGES), action="append", help="one package only")
     parser.add_argument("--json", help="also write every sample to this file")
     parser.add_argument("--keep", action="store_true", help="keep <build>/bench/run afterwards")
+    parser.add_argument("--contenders", default=",".join(CONTENDERS),
+                        help="the contenders to run, comma-separated (default: all but earlier)")
+    parser.add_argument("--earlier", metavar="EXE", help="another build of tolmarin.exe, run as the contender earlier")
+    parser.add_argument("--startup-only", action="store_true",
+                        help="only the start to the first window of tolmarin, earlier and bare")
+    parser.add_argument("--chart", metavar="SVG", default=os.path.join(HERE, "last-run.svg"),
+                        help="where the picture of the run goes (default: bench/last-run.svg)")
     parser.add_argument("--report", metavar="FILE", help="print the tables of a --json file again, run nothing")
     args = parser.parse_args(argv)
     if args.report:
         with open(args.report) as f:
             saved = json.load(f)
         print(report(saved["results"], saved["meta"]))
+        with open(args.chart, "w") as f:
+            f.write(chart(saved["results"], saved["meta"]))
         return 0
     reaper.install_signal_handlers()
 
@@ -681,7 +775,15 @@ def main(argv=None):
             "machine": f"{host_platform.node()} {host_platform.machine()}, {os.cpu_count()} cores",
             "load_before": os.getloadavg(), "rounds": args.rounds}
     results = []
-    with Bench(args.build_dir, args.keep) as bench:
+    contenders = args.contenders.split(",")
+    unknown = [c for c in contenders if c not in CONTENDERS]
+    if unknown:
+        parser.error(f"unknown contenders: {', '.join(unknown)}")
+    if args.earlier and "earlier" not in contenders:
+        contenders.append("earlier")
+    if not args.earlier and "earlier" in contenders:
+        contenders.remove("earlier")
+    with Bench(args.build_dir, args.keep, contenders, args.earlier, args.startup_only) as bench:
         for label in args.only or ("85MB", "5000-files"):
             results.append(bench.run_case(label, args.rounds))
     meta["load_after"] = os.getloadavg()
@@ -692,6 +794,8 @@ def main(argv=None):
     if args.json:
         with open(args.json, "w") as f:
             json.dump({"meta": meta, "results": results}, f, indent=1)
+    with open(args.chart, "w") as f:
+        f.write(chart(results, meta))
     return 0
 
 

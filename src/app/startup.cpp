@@ -178,10 +178,17 @@ void RefreshMainWindow(App& app) {
   platform::FileSystem& files = app.platform.files;
   ui::MainWindow& window = app.frmMain();
 
-  copy::RebuildFileLists(files, state);
   HideAllPictures(window);
+  const bool installed = ReadRecord(app, "InstalledTo", state.InstallFolder);
+  // A first start asks for the language before the package is listed: the
+  // listing grows with the package, and the question does not need it.
+  if (!installed && !state.LanguageAsked) {
+    state.LanguageAsked = true;
+    app.frmLanguage().ShowModal();
+  }
+  copy::RebuildFileLists(files, state);
 
-  if (ReadRecord(app, "InstalledTo", state.InstallFolder)) {
+  if (installed) {
     // Season page. A "Language" outside 0..6 falls back to language 0; one
     // the command line names comes first.
     std::string language;
@@ -218,10 +225,6 @@ void RefreshMainWindow(App& app) {
     state.Installed = true;
   } else {
     // Install page.
-    if (!state.LanguageAsked) {
-      state.LanguageAsked = true;
-      app.frmLanguage().ShowModal();
-    }
     SetSeasonNames(app);
     state.Installed = false;
     LocateSimulator(app);

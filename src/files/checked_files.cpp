@@ -123,20 +123,41 @@ Status CreateFolderAt(platform::FileSystem& files, const std::string& path,
   return checked;
 }
 
-Status DeleteFileAt(platform::FileSystem& files, const std::string& path) {
-  std::unique_ptr<platform::FileEntry> entry;
-  if (Status status = OpenWhereNamed(files, path, entry); status != st::kOk) return status;
+namespace {
+
+// Deletes `entry`, checked to be where its name says.
+Status DeleteCheckedFile(platform::FileEntry& entry) {
   std::uint32_t attributes = 0;
-  if (Status status = entry->Attributes(attributes); status != st::kOk) return status;
+  if (Status status = entry.Attributes(attributes); status != st::kOk) return status;
   if ((attributes & platform::attr::kReparsePoint) != 0) return kThroughLink;
   if ((attributes & platform::attr::kDirectory) != 0) return st::kAccessDenied;
   if ((attributes & platform::attr::kReadOnly) != 0) {
-    if (Status status = entry->SetAttributes(attributes & ~platform::attr::kReadOnly);
+    if (Status status = entry.SetAttributes(attributes & ~platform::attr::kReadOnly);
         status != st::kOk) {
       return status;
     }
   }
-  return entry->Delete();
+  return entry.Delete();
+}
+
+}  // namespace
+
+Status DeleteFileAt(platform::FileSystem& files, const std::string& path) {
+  std::unique_ptr<platform::FileEntry> entry;
+  if (Status status = OpenWhereNamed(files, path, entry); status != st::kOk) return status;
+  return DeleteCheckedFile(*entry);
+}
+
+Status DeleteFileIn(platform::FileSystem& files, platform::FileEntry& folder,
+                    const std::string& path) {
+  std::unique_ptr<platform::FileEntry> entry;
+  if (Status status = files.OpenEntryIn(folder, NameOf(path), entry); status != st::kOk) {
+    return status;
+  }
+  // The folder was where its name says when it was opened; the file's own
+  // final path shows a link at its name, or the folder moved since.
+  if (Status status = CheckWhereNamed(files, *entry, path); status != st::kOk) return status;
+  return DeleteCheckedFile(*entry);
 }
 
 Status RemoveFolderAt(platform::FileSystem& files, const std::string& path) {

@@ -49,6 +49,12 @@ platform::Status CreateFolderAt(platform::FileSystem& files, const std::string& 
 // is there; kAccessDenied for a folder.
 platform::Status DeleteFileAt(platform::FileSystem& files, const std::string& path);
 
+// DeleteFileAt for a file of `folder`, an open folder checked to be where
+// its name says (OpenWhereNamed): the file is opened inside that folder
+// object, and nothing on the way to it is looked at again.
+platform::Status DeleteFileIn(platform::FileSystem& files, platform::FileEntry& folder,
+                              const std::string& path);
+
 // Removes the empty folder at `path`.
 platform::Status RemoveFolderAt(platform::FileSystem& files, const std::string& path);
 

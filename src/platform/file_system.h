@@ -154,6 +154,12 @@ class FileSystem {
   // Opens the file or folder at `path` to look at it and to change it
   // through the handle: attributes, delete, move. Others may still open it.
   virtual Status OpenEntry(const std::string& path, std::unique_ptr<FileEntry>& entry) = 0;
+  // OpenEntry of the entry `name` inside `folder`, an open folder: looked
+  // up in that folder object, wherever it is now, with nothing on the way
+  // to it looked at again. A link at the name is handled as OpenEntry
+  // handles it. kInvalidName for a name that is not a single part.
+  virtual Status OpenEntryIn(FileEntry& folder, const std::string& name,
+                             std::unique_ptr<FileEntry>& entry) = 0;
   // The long form of `path`'s parts that exist (GetLongPathNameA), the
   // path itself when it cannot be had: what FinalPath says of an object at
   // that path when no link is on the way.

@@ -18,22 +18,49 @@ using texts::ProgramText;
 using texts::Text;
 
 void Remover::DeleteMade(const std::string& path) {
-  std::uint32_t attributes = 0;
-  const Status looked = files_.GetAttributes(path, attributes);
-  if (IsMissing(looked) || (looked == st::kOk && (attributes & platform::attr::kDirectory) != 0)) {
-    return;
-  }
   Step(
       [&] {
-        const Status deleted = files::DeleteFileAt(files_, path);
-        return IsMissing(deleted) ? st::kOk : deleted;
+        // The folder's link check is made once for all its files. Whatever
+        // else than a delete comes of that, the file is looked at again by
+        // its path, with a folder that may have changed since let go.
+        platform::FileEntry* folder = CheckedFolder(files::FolderOf(path));
+        Status deleted = folder != nullptr ? files::DeleteFileIn(files_, *folder, path)
+                                           : files::DeleteFileAt(files_, path);
+        if (folder != nullptr && deleted != st::kOk) {
+          LetGoOfFolder();
+          deleted = files::DeleteFileAt(files_, path);
+        }
+        if (IsMissing(deleted)) return Status{st::kOk};
+        // A folder by that name is not the file that was made: it stays.
+        std::uint32_t attributes = 0;
+        if (deleted == st::kAccessDenied && files_.GetAttributes(path, attributes) == st::kOk &&
+            (attributes & platform::attr::kDirectory) != 0) {
+          return Status{st::kOk};
+        }
+        return deleted;
       },
       [&](Status status) {
         if (!LinkOnTheWay(path, status)) report_.FileNotDeleted(path, status);
       });
 }
 
+platform::FileEntry* Remover::CheckedFolder(const std::string& folder) {
+  if (held_ != nullptr && Upper(heldPath_) == Upper(folder)) return held_.get();
+  LetGoOfFolder();
+  std::unique_ptr<platform::FileEntry> opened;
+  if (files::OpenWhereNamed(files_, folder, opened) != st::kOk) return nullptr;
+  held_ = std::move(opened);
+  heldPath_ = folder;
+  return held_.get();
+}
+
+void Remover::LetGoOfFolder() {
+  held_.reset();
+  heldPath_.clear();
+}
+
 void Remover::PutBack(const InstalledParts::Replaced& file) {
+  LetGoOfFolder();
   if (!BackupThere(file.path, file.backup)) return;
   // Tried again after a failure, the step goes on from where it stopped:
   // a backup that is gone has come back already.
@@ -62,6 +89,7 @@ void Remover::PutBack(const InstalledParts::Replaced& file) {
 }
 
 void Remover::RestorePatched(const InstalledParts::Patched& patched) {
+  LetGoOfFolder();
   if (!BackupThere(patched.path, patched.backup)) return;
   std::string kept;
   std::uint32_t length = 0;
@@ -95,6 +123,8 @@ void Remover::RestorePatched(const InstalledParts::Patched& patched) {
 
 void Remover::RemoveMadeFolder(const std::string& folder,
                                const std::vector<std::string>& stillToGo) {
+  // A folder held open could not go, nor the folder it is in.
+  LetGoOfFolder();
   bool there = false;
   std::uint32_t attributes = 0;
   if (const Status status = files::LookUp(files_, folder, there, attributes); status != st::kOk) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,13 +58,21 @@ class Remover {
   // once, in place of every file behind it. False for any other failure.
   bool LinkOnTheWay(const std::string& path, platform::Status status);
 
+  // The folder `folder`, opened and checked to be where its name says,
+  // held for the next file in it; null when it cannot be opened so (the
+  // file is then deleted by its path, and the failure told as such).
+  platform::FileEntry* CheckedFolder(const std::string& folder);
+  void LetGoOfFolder();
+
   void Step(const std::function<platform::Status()>& step,
             const std::function<void(platform::Status)>& failed);
 
   platform::Platform& platform_;
   platform::FileSystem& files_;
   RemovalReport& report_;
-  std::set<std::string> links_;  // links named to the user, upper case
+  std::set<std::string> links_;                // links named to the user, upper case
+  std::unique_ptr<platform::FileEntry> held_;  // see CheckedFolder
+  std::string heldPath_;
 };
 
 }  // namespace tolmarin::uninstall

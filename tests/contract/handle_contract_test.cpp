@@ -57,6 +57,35 @@ TEST_F(HandleContract, AnEntryFollowsItsObjectNotItsName) {
   EXPECT_EQ(files.OpenEntry(At("missing"), second), status::kFileNotFound);
 }
 
+TEST_F(HandleContract, AnEntryOpenedInsideAFolderObjectStaysInsideIt) {
+  ASSERT_EQ(files.CreateFolder(At("held")), status::kOk);
+  Write("held\\a.txt", "first");
+  Write("held\\b.txt", "second");
+  std::unique_ptr<FileEntry> folder = OpenEntry(files, At("held"));
+  std::unique_ptr<FileEntry> entry;
+  ASSERT_EQ(files.OpenEntryIn(*folder, "A.TXT", entry), status::kOk);
+  EXPECT_TRUE(platform::EqualIgnoringCase(FinalPathOf(*entry), files.LongPath(At("held\\a.txt"))));
+  ASSERT_EQ(entry->Delete(), status::kOk);
+  EXPECT_EQ(Attributes("held\\a.txt"), 0xFFFFFFFFu);
+
+  for (const char* name : {"", ".", "..", "..\\held\\b.txt", "sub/b.txt"}) {
+    EXPECT_EQ(files.OpenEntryIn(*folder, name, entry), status::kInvalidName) << name;
+  }
+  EXPECT_EQ(files.OpenEntryIn(*folder, "missing", entry), status::kFileNotFound);
+
+  // Moved aside and its name taken by another folder, the folder object is
+  // still where the name is looked up; its final path shows where that is.
+  ASSERT_EQ(files.CreateFolder(At("elsewhere")), status::kOk);
+  ASSERT_EQ(folder->MoveInto(*OpenEntry(files, At("elsewhere")), "aside", false), status::kOk);
+  ASSERT_EQ(files.CreateFolder(At("held")), status::kOk);
+  Write("held\\b.txt", "another");
+  ASSERT_EQ(files.OpenEntryIn(*folder, "b.txt", entry), status::kOk);
+  EXPECT_TRUE(platform::EqualIgnoringCase(FinalPathOf(*entry),
+                                          files.LongPath(At("elsewhere\\aside\\b.txt"))));
+  ASSERT_EQ(entry->Delete(), status::kOk);
+  EXPECT_EQ(Read("held\\b.txt"), "another");
+}
+
 TEST_F(HandleContract, DeleteKeepsReadOnlyFilesAndFoldersThatHoldSomething) {
   Write("ro.txt", "kept");
   testing::ExpectOk(files.SetAttributes(At("ro.txt"), attr::kReadOnly));

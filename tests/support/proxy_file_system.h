@@ -91,6 +91,11 @@ class ProxyFileSystem : public platform::FileSystem {
     before("OpenEntry");
     return target_.OpenEntry(path, entry);
   }
+  platform::Status OpenEntryIn(platform::FileEntry& folder, const std::string& name,
+                               std::unique_ptr<platform::FileEntry>& entry) override {
+    before("OpenEntryIn");
+    return target_.OpenEntryIn(folder, name, entry);
+  }
   std::string LongPath(const std::string& path) override {
     before("LongPath");
     return target_.LongPath(path);

@@ -22,6 +22,8 @@ class MemoryFileSystem::Handle {
   // The file system goes away first: every later call fails.
   void Detach();
   Node& Target() { return *node_; }
+  bool IsOpen() const { return open_ && files_ != nullptr; }
+  const std::string& OpenedPath() const { return path_; }
 
  protected:
   // Counts the call and checks the handle and its drive.

@@ -571,6 +571,39 @@ Status MemoryFileSystem::OpenEntry(const std::string& path, std::unique_ptr<File
   return status::kOk;
 }
 
+// The name is looked up among the children of the folder's node, wherever
+// that node is now; a fault planned on the path the folder was opened by,
+// with the name, matches it.
+Status MemoryFileSystem::OpenEntryIn(FileEntry& folder, const std::string& name,
+                                     std::unique_ptr<FileEntry>& entry) {
+  auto* in = dynamic_cast<Handle*>(&folder);
+  const std::string path = in != nullptr ? in->OpenedPath() + "\\" + name : name;
+  if (Status fault = Begin(FsOp::kOpenEntry, false, {path}); fault != status::kOk) return fault;
+  if (in == nullptr || !in->IsOpen()) return status::kInvalidHandle;
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of("\\/:*?\"<>|") != std::string::npos) {
+    return status::kInvalidName;
+  }
+  Node& node = in->Target();
+  if (node.parent == nullptr && node.driveLetter == 0) return status::kFileNotFound;
+  if (!node.folder) return kNotAFolder;
+  Place place;
+  place.drive = DriveOfNode(node);
+  if (place.drive != nullptr && !place.drive->ready) return status::kNotReady;
+  auto child = node.children.find(name);
+  if (child == node.children.end()) return status::kFileNotFound;
+  place.parent = &node;
+  place.node = child->second.get();
+  place.name = child->first;
+  WalkState state;
+  if (Status s = Follow(place, state); s != status::kOk) return s;
+  if (place.node == nullptr) return status::kFileNotFound;
+  std::shared_ptr<Node> found =
+      place.parent == nullptr ? place.drive->root : place.parent->children.at(place.name);
+  entry = std::make_unique<Entry>(*this, std::move(found), path);
+  return status::kOk;
+}
+
 // Nothing here has a short name: the path, made full.
 std::string MemoryFileSystem::LongPath(const std::string& path) {
   if (calls_->Crashed()) throw SimulatedCrash{};

@@ -114,6 +114,8 @@ class MemoryFileSystem : public FileSystem {
                    std::unique_ptr<BinaryFile>& file) override;
   Status CreateFolderWith(const std::string& path, platform::Access access) override;
   Status OpenEntry(const std::string& path, std::unique_ptr<FileEntry>& entry) override;
+  Status OpenEntryIn(FileEntry& folder, const std::string& name,
+                     std::unique_ptr<FileEntry>& entry) override;
   std::string LongPath(const std::string& path) override;
   Status FindLink(const std::string& path, std::string& link) override;
   std::vector<std::string> Drives() override;

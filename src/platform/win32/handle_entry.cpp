@@ -85,10 +85,12 @@ Status Reopen(HANDLE handle, DWORD access, KernelHandle& reopened) {
   return reopened ? status::kOk : LastError();
 }
 
+// The basic information only: GetFileInformationByHandle also asks for the
+// volume's serial number, which costs Wine about a millisecond a call.
 Status HandleAttributes(HANDLE handle, std::uint32_t& attributes) {
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(handle, &info)) return LastError();
-  attributes = info.dwFileAttributes;
+  FILE_BASIC_INFO info{};
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info)) return LastError();
+  attributes = info.FileAttributes;
   return status::kOk;
 }
 

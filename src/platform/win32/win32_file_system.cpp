@@ -88,6 +88,58 @@ Status EndsElsewhere(const std::wstring& path, bool& elsewhere) {
   return status::kOk;
 }
 
+// NtCreateFile's own structures, as ntdll takes them.
+struct CountedWideText {
+  USHORT length;  // bytes
+  USHORT maximumLength;
+  wchar_t* buffer;
+};
+struct ObjectAttributes {
+  ULONG length;
+  HANDLE rootDirectory;
+  CountedWideText* objectName;
+  ULONG attributes;
+  void* securityDescriptor;
+  void* securityQualityOfService;
+};
+struct IoStatus {
+  union {
+    LONG status;
+    void* pointer;
+  };
+  ULONG_PTR information;
+};
+
+// `name` opened inside the folder `root` holds, without a walk of any path:
+// an NtCreateFile relative to the folder's handle. A Windows code on failure.
+Status OpenRelative(HANDLE root, const std::wstring& name, DWORD access, KernelHandle& opened) {
+  using CreateFile = LONG(WINAPI*)(HANDLE*, ACCESS_MASK, ObjectAttributes*, IoStatus*,
+                                   LARGE_INTEGER*, ULONG, ULONG, ULONG, ULONG, void*, ULONG);
+  using ToWindowsCode = ULONG(WINAPI*)(LONG);
+  static const auto createFile = LateBound<CreateFile>(L"ntdll.dll", "NtCreateFile");
+  static const auto toWindowsCode = LateBound<ToWindowsCode>(L"ntdll.dll", "RtlNtStatusToDosError");
+  if (createFile == nullptr || toWindowsCode == nullptr) return ERROR_CALL_NOT_IMPLEMENTED;
+  constexpr ULONG kCaseInsensitive = 0x40;       // OBJ_CASE_INSENSITIVE
+  constexpr ULONG kOpenExisting = 1;             // FILE_OPEN
+  constexpr ULONG kSynchronous = 0x20;           // FILE_SYNCHRONOUS_IO_NONALERT
+  constexpr ULONG kOpenReparsePoint = 0x200000;  // FILE_OPEN_REPARSE_POINT
+  constexpr ULONG kBackupIntent = 0x4000;        // FILE_OPEN_FOR_BACKUP_INTENT
+  std::wstring text = name;
+  CountedWideText counted{static_cast<USHORT>(text.size() * sizeof(wchar_t)),
+                          static_cast<USHORT>(text.size() * sizeof(wchar_t)), text.data()};
+  ObjectAttributes attributes{sizeof(ObjectAttributes), root,    &counted,
+                              kCaseInsensitive,         nullptr, nullptr};
+  IoStatus io{};
+  HANDLE handle = nullptr;
+  const LONG result =
+      createFile(&handle, access, &attributes, &io, nullptr, 0,
+                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, kOpenExisting,
+                 kSynchronous | kOpenReparsePoint | kBackupIntent, nullptr, 0);
+  if (result < 0) return static_cast<Status>(toWindowsCode(result));
+  opened.Reset(handle);
+  return status::kOk;
+}
+
 }  // namespace
 
 Win32FileSystem::Win32FileSystem() {
@@ -269,6 +321,29 @@ Status Win32FileSystem::OpenEntry(const std::string& path, std::unique_ptr<FileE
                              flags, nullptr));
   }
   if (!handle) return LastError();
+  entry = std::make_unique<Win32FileEntry>(std::move(handle), writesAttributes);
+  return status::kOk;
+}
+
+Status Win32FileSystem::OpenEntryIn(FileEntry& folder, const std::string& name,
+                                    std::unique_ptr<FileEntry>& entry) {
+  auto* owner = dynamic_cast<HandleOwner*>(&folder);
+  if (owner == nullptr) return status::kInvalidHandle;
+  // One part only: ".." would lead out of the folder.
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of("\\/:*?\"<>|") != std::string::npos) {
+    return status::kInvalidName;
+  }
+  std::wstring wide;
+  if (!ToWide(name, wide)) return status::kInvalidName;
+  KernelHandle handle;
+  bool writesAttributes = true;
+  Status opened = OpenRelative(owner->NativeHandle(), wide, kEntryAccess, handle);
+  if (opened == ERROR_ACCESS_DENIED) {
+    writesAttributes = false;
+    opened = OpenRelative(owner->NativeHandle(), wide, kEntryLookAccess, handle);
+  }
+  if (opened != status::kOk) return opened;
   entry = std::make_unique<Win32FileEntry>(std::move(handle), writesAttributes);
   return status::kOk;
 }

@@ -31,6 +31,8 @@ class Win32FileSystem : public FileSystem {
                    std::unique_ptr<BinaryFile>& file) override;
   Status CreateFolderWith(const std::string& path, Access access) override;
   Status OpenEntry(const std::string& path, std::unique_ptr<FileEntry>& entry) override;
+  Status OpenEntryIn(FileEntry& folder, const std::string& name,
+                     std::unique_ptr<FileEntry>& entry) override;
   std::string LongPath(const std::string& path) override;
   // GetFileAttributesW's kReparsePoint on each part. Wine 8 does not mark
   // links to files, so under Wine the deepest existing part is also opened
