@@ -112,13 +112,19 @@ Status CreateFolderAt(platform::FileSystem& files, const std::string& path,
   return checked;
 }
 
-Status DeleteFileAt(platform::FileSystem& files, const std::string& path) {
+Status DeleteFileAt(platform::FileSystem& files, const std::string& path,
+                    const platform::FileStamp* unchanged) {
   std::unique_ptr<platform::FileEntry> entry;
   if (Status status = OpenWhereNamed(files, path, entry); status != st::kOk) return status;
   std::uint32_t attributes = 0;
   if (Status status = entry->Attributes(attributes); status != st::kOk) return status;
   if ((attributes & platform::attr::kReparsePoint) != 0) return kThroughLink;
   if ((attributes & platform::attr::kDirectory) != 0) return st::kAccessDenied;
+  if (unchanged != nullptr) {
+    platform::FileStamp now;
+    if (Status status = entry->Stamp(now); status != st::kOk) return status;
+    if (now != *unchanged) return kChangedSince;
+  }
   if ((attributes & platform::attr::kReadOnly) != 0) {
     if (Status status = entry->SetAttributes(attributes & ~platform::attr::kReadOnly);
         status != st::kOk) {
@@ -126,6 +132,12 @@ Status DeleteFileAt(platform::FileSystem& files, const std::string& path) {
     }
   }
   return entry->Delete();
+}
+
+Status StampAt(platform::FileSystem& files, const std::string& path, platform::FileStamp& stamp) {
+  std::unique_ptr<platform::FileEntry> entry;
+  if (Status status = OpenWhereNamed(files, path, entry); status != st::kOk) return status;
+  return entry->Stamp(stamp);
 }
 
 Status RemoveFolderAt(platform::FileSystem& files, const std::string& path) {

@@ -45,8 +45,15 @@ platform::Status CreateFolderAt(platform::FileSystem& files, const std::string& 
                                 platform::Access access);
 
 // Deletes the file at `path`, read-only or not. kFileNotFound when nothing
-// is there; kAccessDenied for a folder.
-platform::Status DeleteFileAt(platform::FileSystem& files, const std::string& path);
+// is there; kAccessDenied for a folder. With `unchanged`, only while the
+// file still has that size and last-write time (kChangedSince otherwise):
+// the check and the delete go through the same handle.
+platform::Status DeleteFileAt(platform::FileSystem& files, const std::string& path,
+                              const platform::FileStamp* unchanged = nullptr);
+
+// The size and last-write time of the file at `path`, checked to be there.
+platform::Status StampAt(platform::FileSystem& files, const std::string& path,
+                         platform::FileStamp& stamp);
 
 // Removes the empty folder at `path`.
 platform::Status RemoveFolderAt(platform::FileSystem& files, const std::string& path);
@@ -84,6 +91,10 @@ platform::Status CopyToNewFile(platform::FileSystem& files, const std::string& f
 // the program made so that only administrators may change it can now be
 // changed by others, or is no longer theirs.
 inline constexpr platform::Status kNotProtected = 0x20000001;
+
+// Another code of the program's own: a file was written to since the
+// program made it, and is left as it is.
+inline constexpr platform::Status kChangedSince = 0x20000002;
 
 // kNotProtected unless `protection` says that only administrators may
 // change it, or that the system keeps no access lists there to say so.

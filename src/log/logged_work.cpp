@@ -119,7 +119,11 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
     // This work's own copy, made by a try before: made again.
     const Status deleted = files::DeleteFileAt(files, to);
     if (deleted != st::kOk && deleted != st::kFileNotFound) return deleted;
-    return files::CopyToNewFile(files, from, to, platform::attr::kNormal, false);
+    if (Status status = files::CopyToNewFile(files, from, to, platform::attr::kNormal, false);
+        status != st::kOk) {
+      return status;
+    }
+    return LogStamp(to);
   }
   std::uint32_t attributes = 0;
   if (existing) {
@@ -135,7 +139,7 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
     const Status copied = files::CopyToNewFile(files, from, to, platform::attr::kNormal, false);
     if (copied == st::kOk) {
       made_.insert(key);
-      return st::kOk;
+      return LogStamp(to);
     }
     if (copied != st::kFileExists && copied != st::kAlreadyExists) return copied;
     // Something came there since the folder was looked at: not ours.
@@ -153,7 +157,18 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
     return status;
   }
   made_.insert(key);
-  return st::kOk;
+  return LogStamp(to);
+}
+
+// Read once the new file is closed: a system may set its time as it closes.
+Status LoggedWork::LogStamp(const std::string& path) {
+  platform::FileStamp stamp;
+  if (Status status = files::StampAt(platform_.files, path, stamp); status != st::kOk) {
+    return status;
+  }
+  std::vector<std::string> fields = StampFields(stamp);
+  fields.insert(fields.begin(), path);
+  return Log(LogKind::kStamp, std::move(fields));
 }
 
 // A step tried again finds the file as the try before left it: its

@@ -71,6 +71,8 @@ class LoggedWork {
 
  private:
   platform::Status Log(LogKind kind, std::vector<std::string> fields);
+  // The size and last-write time of a file this work has just made.
+  platform::Status LogStamp(const std::string& path);
   platform::Status BackupFolder(std::string& folder);
   platform::Status NextBackup(std::string& backup);
   platform::Status PutAside(const std::string& path, std::uint32_t attributes);

@@ -17,24 +17,39 @@ using platform::Status;
 using texts::ProgramText;
 using texts::Text;
 
-void Remover::DeleteMade(const std::string& path) {
+bool Remover::DeleteMade(const std::string& path, const platform::FileStamp* unchanged) {
   std::uint32_t attributes = 0;
   const Status looked = files_.GetAttributes(path, attributes);
   if (IsMissing(looked) || (looked == st::kOk && (attributes & platform::attr::kDirectory) != 0)) {
-    return;
+    return true;
   }
+  bool changed = false;
   Step(
       [&] {
-        const Status deleted = files::DeleteFileAt(files_, path);
-        return IsMissing(deleted) ? st::kOk : deleted;
+        const Status deleted = files::DeleteFileAt(files_, path, unchanged);
+        changed = deleted == files::kChangedSince;
+        return IsMissing(deleted) || changed ? st::kOk : deleted;
       },
       [&](Status status) {
         if (!LinkOnTheWay(path, status)) report_.FileNotDeleted(path, status);
       });
+  if (changed) report_.Note(ProgramText(Text::kChangedLeft, report_.Language(), {path}));
+  return !changed;
 }
 
-void Remover::PutBack(const InstalledParts::Replaced& file) {
-  if (!BackupThere(file.path, file.backup)) return;
+bool Remover::PutBack(const InstalledParts::Replaced& file, const platform::FileStamp* unchanged) {
+  if (!BackupThere(file.path, file.backup)) return true;
+  if (unchanged != nullptr) {
+    // The package's file as the installation left it, or gone already (a
+    // put-back cut short): anything else is the user's now.
+    platform::FileStamp now;
+    const Status looked = files::StampAt(files_, file.path, now);
+    if (looked == st::kOk && now != *unchanged) {
+      report_.Note(
+          ProgramText(Text::kChangedLeftBackupKept, report_.Language(), {file.path, file.backup}));
+      return false;
+    }
+  }
   // Tried again after a failure, the step goes on from where it stopped:
   // a backup that is gone has come back already.
   Step(
@@ -59,6 +74,7 @@ void Remover::PutBack(const InstalledParts::Replaced& file) {
         return files::DeleteFileAt(files_, file.backup);
       },
       [&](Status status) { NotPutBack(file.path, file.backup, status); });
+  return true;
 }
 
 void Remover::RestorePatched(const InstalledParts::Patched& patched) {
