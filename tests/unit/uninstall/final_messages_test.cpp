@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/main_window_behaviour.h"
 #include "app/startup.h"
 #include "files/digest.h"
 #include "log/installation_log.h"
@@ -222,6 +223,27 @@ TEST(FinalMessages, EachEndSaysWhatWasDoneAndWhatStayed) {
        [](World& w) {
          EXPECT_FALSE(w.fake.registry.KeyExists(product::kUnfinishedKey)) << "told once";
          EXPECT_TRUE(w.fake.files.FolderExists("C:\\FS95\\Orvanne"));
+       }},
+      {"a recovery of a season change whose log is gone",
+       [](World& w) {
+         w.StartInstalled();
+         app::HighlightSeason(w.app, 2);
+         w.fake.calls->CrashAfter(12);
+         w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+         EXPECT_THROW(app::InstallASeason(w.app), SimulatedCrash);
+         w.fake.calls->Restart();
+         ASSERT_EQ(w.fake.registry.GetString(product::kUnfinishedKey, "Work"), "season");
+         testing::ExpectOk(w.fake.files.DeleteFile(*w.Record("InstallLog")));
+         w.StartAgain();
+       },
+       {"A change of season was interrupted before it was complete, and the installation log "
+        "C:\\FS95\\Orvanne\\tolmarin-",
+        "is gone, so the textures of the season before could not be put back. Choose a season "
+        "again to put a whole set in place."},
+       {"back in place"},
+       [](World& w) {
+         EXPECT_FALSE(w.fake.registry.KeyExists(product::kUnfinishedKey)) << "told once";
+         EXPECT_TRUE(w.fake.registry.KeyExists(product::kRecordKey));
        }},
       {"a recovery with its log",
        [](World& w) {
