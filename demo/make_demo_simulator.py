@@ -43,9 +43,11 @@ class SimulatorError(FolderError):
     """A simulator folder that cannot be written as asked; the text says why."""
 
 
-def scenery_list(windows_folder):
-    """The list's contents: what a simulator with a few add-ons might hold."""
+def scenery_list(windows_folder, code_page="cp1252"):
+    """The list's contents: what a simulator with a few add-ons might hold, with a
+    record in letters of the system's code page."""
     scenery = windows_folder + "\\SCENERY"
+    summer = "\xe9t\xe9" if code_page == "cp1252" else "\u043b\u0435\u0442\u043e"
     return {
         "header_value2": 0x0203,
         "text1": scenery,
@@ -62,17 +64,18 @@ def scenery_list(windows_folder):
         "records": [
             (1, 1000, 0, 1, "Harbour", "North"),
             (2, 65535, 3, 0, "Valley", "South"),
-            (255, 0, 255, 255, "", "\xe9t\xe9"),
+            (255, 0, 255, 255, "", summer),
         ],
     }
 
 
-def ztext(text):
-    return text.encode("cp1252") + b"\0"
+def world_vis_bytes(contents, code_page="cp1252"):
+    """The list file: 36-byte header, then sections 1, 2, 3, 6, 4, 5, its texts in the
+    system's ANSI code page, as the simulator writes them."""
 
+    def ztext(text):
+        return text.encode(code_page) + b"\0"
 
-def world_vis_bytes(contents):
-    """The list file: 36-byte header, then sections 1, 2, 3, 6, 4, 5."""
     offsets = {}
     body = bytearray()
 
@@ -109,7 +112,7 @@ def world_vis_bytes(contents):
     return bytes(header + body)
 
 
-def parse_world_vis(data):
+def parse_world_vis(data, code_page="cp1252"):
     """The contents of a list file, in the form scenery_list() gives, read by
     each section's own offset: what a test compares after the program wrote it."""
     header_value2 = struct.unpack_from("<H", data, 2)[0]
@@ -124,7 +127,7 @@ def parse_world_vis(data):
     def text():
         nonlocal at
         end = data.index(b"\0", at)
-        value, at = data[at:end].decode("cp1252"), end + 1
+        value, at = data[at:end].decode(code_page), end + 1
         return value
 
     def entries(section, read):
@@ -165,15 +168,17 @@ def looks_like_simulator(out_dir):
     return not names or "scenery" in names or PROGRAM_NAME in names
 
 
-def make_simulator(out_dir, program=None, windows_folder="C:\\FS95"):
-    """Writes the whole simulator folder into out_dir (made if missing)."""
+def make_simulator(out_dir, program=None, windows_folder="C:\\FS95", code_page="cp1252"):
+    """Writes the whole simulator folder into out_dir (made if missing); code_page is
+    the system's ANSI code page, the one of the scenery list's texts."""
     check_out_folder(out_dir, looks_like_simulator, "a demo simulator")
     if program is not None and not os.path.isfile(program):
         raise SimulatorError(f"{program} is not a file")
     make_folder(out_dir)
     for folder in FOLDERS:
         make_folder(os.path.join(out_dir, folder))
-    write_file(os.path.join(out_dir, *LIST_PATH), world_vis_bytes(scenery_list(windows_folder)))
+    write_file(os.path.join(out_dir, *LIST_PATH),
+               world_vis_bytes(scenery_list(windows_folder, code_page), code_page))
     write_file(os.path.join(out_dir, *MUNICH_PATH), munich_bytes())
     if program is not None:
         temporary = os.path.join(out_dir, "." + PROGRAM_NAME + ".tmp")

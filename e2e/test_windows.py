@@ -1,7 +1,6 @@
 """The windows: both pages, selecting areas, the credits window, the language
-and folder dialogs, and the layout at another screen resolution."""
+and folder dialogs (larger text: test_large_text)."""
 
-import subprocess
 import time
 import unittest
 
@@ -148,38 +147,6 @@ class WindowsTest(TolmarinTestCase):
             self.desktop.wait_window(english[6], process=process)
         self.assertNotIn(english[4], [e["title"] for e in watcher.shown()])
         self.close_tolmarin(process, english[6])
-
-    def test_layout_keeps_its_pixels_at_120_dpi(self):
-        self.package()
-        self.set_simulator_folder(SIMULATOR_FOLDER)
-        process, window = self.start()
-        self.press(window, INSTALL_AIRCRAFT)
-        self.desktop.wait_title(window, self.messages(0)[30])
-        at96 = f"{self.test_dir}/at-96-dpi.png"
-        self.desktop.screenshot(at96, window)
-        self.close_tolmarin(process, self.messages(0)[30])
-
-        self.wine.run(["reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels",
-                       "/t", "REG_DWORD", "/d", "120", "/f"])
-        self.wine.shutdown()
-        process, window = self.start()
-        self.press(window, INSTALL_AIRCRAFT)
-        self.desktop.wait_title(window, self.messages(0)[30])
-        at120 = f"{self.test_dir}/at-120-dpi.png"
-        self.desktop.screenshot(at120, window)
-        self.close_tolmarin(process, self.messages(0)[30])
-
-        # The picture box and everything in it is the same picture, pixel for
-        # pixel. The box itself is not moved: it sits at 30 and 15 twips,
-        # which is (2, 1) at 15 twips per pixel and (3, 1) at 12.
-        crops = []
-        for shot, left in ((at96, 2), (at120, 3)):
-            crop = shot.replace(".png", "-box.png")
-            subprocess.run(["convert", shot, "-crop", f"365x450+{left}+1", "+repage", crop], check=True)
-            crops.append(crop)
-        result = subprocess.run(["compare", "-metric", "AE", *crops, "null:"],
-                                capture_output=True, text=True)
-        self.assertEqual(result.stderr.strip(), "0", "pixels that differ at 120 DPI")
 
 
 if __name__ == "__main__":

@@ -21,7 +21,7 @@ packages=(
   clang-format clang-tidy flake8
   g++-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 wine64
-  xvfb openbox xdotool xauth x11-apps x11-utils imagemagick
+  xvfb openbox xdotool xauth x11-apps x11-utils imagemagick locales
   nsis wixl msitools
 )
 

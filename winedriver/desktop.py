@@ -163,6 +163,11 @@ class Desktop:
                 raise AssertionError(f"window {hwnd} still shown {timeout} s after it was answered")
             time.sleep(POLL_SECONDS)
 
+    def accessible(self, window):
+        """What a screen reader finds in a window's controls (handle or exact title): each as
+        {hwnd, class, name, role, role_text, state}, in the order of the window's children."""
+        return json.loads(self._helper("accessible", str(window)).stdout.decode("utf-8"))
+
     def close(self, window):
         """Asks a window (handle or exact title) to close, as its close box does."""
         self._helper("close", str(window))

@@ -142,8 +142,9 @@ class Display:
         return copy
 
     @classmethod
-    def start_private(cls, log_dir, numbers=None, timeout=15):
-        """Xvfb on a free display number, with openbox running on it."""
+    def start_private(cls, log_dir, numbers=None, timeout=15, screen=SCREEN):
+        """Xvfb on a free display number, with openbox running on it; screen is
+        "WIDTHxHEIGHTxDEPTH"."""
         for tool in ("Xvfb", "openbox", "xprop", "xdotool"):
             if shutil.which(tool) is None:
                 raise DisplayError(f"{tool} is missing: run scripts/install-deps.sh as root")
@@ -152,7 +153,7 @@ class Display:
         for number in range(first, last + 1):
             if display_in_use(number):
                 continue
-            display = cls._start_xvfb(number, log_dir, timeout)
+            display = cls._start_xvfb(number, log_dir, timeout, screen)
             if display is not None:
                 try:
                     display._start_window_manager(log_dir, timeout)
@@ -164,10 +165,10 @@ class Display:
                            f"to another range); see {log_dir}/xvfb.log")
 
     @classmethod
-    def _start_xvfb(cls, number, log_dir, timeout):
+    def _start_xvfb(cls, number, log_dir, timeout, screen=SCREEN):
         with open(os.path.join(log_dir, "xvfb.log"), "ab") as log:
             popen = subprocess.Popen(
-                ["Xvfb", f":{number}", "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset", "-br"],
+                ["Xvfb", f":{number}", "-screen", "0", screen, "-nolisten", "tcp", "-noreset", "-br"],
                 stdin=subprocess.DEVNULL, stdout=log, stderr=log)
         key = reaper.register(lambda: stop_process(popen))
         deadline = time.monotonic() + timeout

@@ -27,10 +27,17 @@ STAMP_NAME = ".winedriver-stamp"
 # Wine's reg.exe writes to a pipe in the prefix's OEM code page.
 REG_OUTPUT_ENCODING = "cp437"
 REG_VALUE_LINE = re.compile(r"^ {4}(.*?) {4}(REG_[A-Z_]+) {4}(.*)$")
+# A string value's line in reg export's file: "name"="text", both with \\ and \" escaped.
+REG_EXPORT_STRING = re.compile(r'"((?:[^"\\]|\\.)*)"="((?:[^"\\]|\\.)*)"')
 
 
 class HostLinkError(RuntimeError):
     """A prefix reaches host folders it must not reach."""
+
+
+def reg_unescape(text):
+    """A name or text of reg export's file as it is stored."""
+    return re.sub(r"\\(.)", r"\1", text)
 
 
 def wine_version():
@@ -387,6 +394,25 @@ class WinePrefix:
         if values is None or name not in values:
             return None
         return values[name][1]
+
+    def reg_strings(self, key):
+        """The REG_SZ values of a key as {name: text}, any letters kept (reg query writes
+        in the OEM code page); None when the key is missing. Read through reg export,
+        which writes UTF-16, into the prefix's own drive."""
+        name = f"reg-export-{os.getpid()}-{len(self._processes)}.reg"
+        host = os.path.join(self.drives["c"], name)
+        result = self.run(["reg", "export", key, "C:\\" + name, "/y"], check=False)
+        if result.returncode != 0 or not os.path.exists(host):
+            return None
+        with open(host, "rb") as f:
+            text = f.read().decode("utf-16")
+        os.unlink(host)
+        values = {}
+        for line in text.splitlines():
+            match = REG_EXPORT_STRING.fullmatch(line)
+            if match:
+                values[reg_unescape(match.group(1))] = reg_unescape(match.group(2))
+        return values
 
     def uninstaller_list(self):
         """The system's list of removable programs, one display name per line."""

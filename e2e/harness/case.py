@@ -27,6 +27,7 @@ class WineTestCase(unittest.TestCase):
     """A display, a private prefix and the window helpers; no program of ours yet."""
 
     needs = ("winhelper",)
+    screen = None  # the display's "WIDTHxHEIGHTxDEPTH", 1024x768x24 unless a class says
 
     @classmethod
     def setUpClass(cls):
@@ -39,7 +40,8 @@ class WineTestCase(unittest.TestCase):
         # Earlier harnesses kept their own pristine prefix here; the build's one replaces it.
         remove_prefix(os.path.join(cls.config.work_dir, "pristine-prefix"),
                       os.path.join(cls.config.work_dir, "pristine-home"), cls.config.work_dir)
-        cls.display = Display.start_private(cls.class_dir)
+        cls.display = (Display.start_private(cls.class_dir, screen=cls.screen) if cls.screen
+                       else Display.start_private(cls.class_dir))
         cls.addClassCleanup(cls.display.stop)
 
     def setUp(self):
@@ -116,10 +118,14 @@ class TolmarinTestCase(WineTestCase):
     def language_name(self, language=0):
         return program.language_name(self.package_dir, language)
 
+    # What tolmarin.exe gets in its environment besides Wine's own (a system locale).
+    tolmarin_env = {}
+
     def start_tolmarin(self, *args, cwd=None):
         """Starts the package's tolmarin.exe; cwd (a host folder on a drive) defaults to the package."""
         exe = self.wine.windows_path(os.path.join(self.package_dir, "tolmarin.exe"))
-        return self.wine.start([exe, *args], cwd=cwd or self.package_dir, name="tolmarin")
+        return self.wine.start([exe, *args], cwd=cwd or self.package_dir, name="tolmarin",
+                               extra_env=self.tolmarin_env)
 
     def wait_main_window(self, title, process, language=0, timeout=30):
         """Waits for the main window's title, answering the language question on the way."""

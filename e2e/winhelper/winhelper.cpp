@@ -10,9 +10,11 @@
 //   winhelper msgbox <style> <title> <text>   shows a message box; prints the answer
 //   winhelper cwd                       prints the current folder
 //   winhelper read <path>               opens a file for reading; prints what it read or the error
-//   winhelper idle                      waits until killed
+//   winhelper accessible <window>       what a screen reader finds in the window's controls, as
+//   JSON winhelper idle                      waits until killed
 //
 // <window> is a handle (0x...) or an exact title. Texts go out as UTF-8.
+#include <oleacc.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -449,6 +451,69 @@ int ReadFileCommand(const std::string& path) {
   return 0;
 }
 
+// What a screen reader asks of a control, asked the way it asks: through
+// the accessible object the control's window hands out (WM_GETOBJECT), or
+// the system's standard one.
+std::string AccessibleJson(HWND control) {
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                        reinterpret_cast<void**>(&object))) ||
+      object == nullptr) {
+    return "{\"hwnd\": " + JsonString(HandleText(control)) + ", \"object\": false}";
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  std::string name;
+  BSTR text = nullptr;
+  if (object->get_accName(self, &text) == S_OK && text != nullptr) {
+    name = ToUtf8(std::wstring(text, SysStringLen(text)));
+    SysFreeString(text);
+  }
+  long role = 0;
+  long state = 0;
+  VARIANT value;
+  VariantInit(&value);
+  if (object->get_accRole(self, &value) == S_OK && value.vt == VT_I4) role = value.lVal;
+  VariantClear(&value);
+  if (object->get_accState(self, &value) == S_OK && value.vt == VT_I4) state = value.lVal;
+  VariantClear(&value);
+  object->Release();
+  wchar_t roleText[128] = {};
+  GetRoleTextW(static_cast<DWORD>(role), roleText, 128);
+  std::string states;
+  const std::pair<long, const char*> known[] = {
+      {STATE_SYSTEM_FOCUSED, "focused"},     {STATE_SYSTEM_SELECTED, "selected"},
+      {STATE_SYSTEM_INVISIBLE, "invisible"}, {STATE_SYSTEM_UNAVAILABLE, "unavailable"},
+      {STATE_SYSTEM_FOCUSABLE, "focusable"}, {STATE_SYSTEM_SELECTABLE, "selectable"}};
+  for (const auto& [flag, word] : known) {
+    if ((state & flag) != 0) states += std::string(states.empty() ? "" : ", ") + JsonString(word);
+  }
+  return "{\"hwnd\": " + JsonString(HandleText(control)) +
+         ", \"class\": " + JsonString(ClassName(control)) + ", \"name\": " + JsonString(name) +
+         ", \"role\": " + std::to_string(role) +
+         ", \"role_text\": " + JsonString(ToUtf8(roleText)) + ", \"state\": [" + states + "]}";
+}
+
+int Accessible(const std::string& windowName) {
+  HWND window = FindTopLevel(windowName);
+  if (!window) {
+    std::fprintf(stderr, "winhelper: no window %s\n", windowName.c_str());
+    return 2;
+  }
+  CoInitialize(nullptr);
+  std::string json = "[";
+  bool first = true;
+  for (HWND child : ChildWindows(window)) {
+    json += (first ? "\n" : ",\n") + AccessibleJson(child);
+    first = false;
+  }
+  Print(json + "\n]");
+  CoUninitialize();
+  return 0;
+}
+
 // Keeps a prefix's session alive: while one program runs, Wine's own
 // services stay up, so later programs start fast and do not start them anew.
 int Idle() {
@@ -459,7 +524,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: winhelper list | watch [ms] | click <window> <button> | close <window> |\n"
                "       window <title> [width height] | msgbox <style> <title> <text> | cwd |\n"
-               "       read <path> | idle\n");
+               "       read <path> | accessible <window> | idle\n");
   return 1;
 }
 
@@ -470,6 +535,7 @@ int Run(const std::vector<std::string>& args) {
   if (command == "cwd" && args.size() == 2) return CurrentFolder();
   if (command == "idle" && args.size() == 2) return Idle();
   if (command == "read" && args.size() == 3) return ReadFileCommand(args[2]);
+  if (command == "accessible" && args.size() == 3) return Accessible(args[2]);
   if (command == "watch" && args.size() <= 3) {
     return Watch(args.size() == 3 ? std::atoi(args[2].c_str()) : 10);
   }

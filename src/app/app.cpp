@@ -4,6 +4,7 @@
 #include "app/main_window_behaviour.h"
 #include "app/startup.h"
 #include "lang/message_table.h"
+#include "ui/window_placement.h"
 
 namespace tolmarin::app {
 
@@ -62,6 +63,16 @@ void App::OnMouseMove(platform::ControlId control, int button, int shift, double
 
 void App::OnClick(platform::ControlId control) {
   AtBoundary([&] { MainWindowClick(*this, control); });
+}
+
+void App::OnActivate(platform::ControlId control) {
+  AtBoundary([&] { MainWindowActivate(*this, control); });
+}
+
+void App::OnDpiChanged() {
+  platform::Windowing& windowing = platform.windowing;
+  windowing.SetScale(ui::ChooseScale(windowing.Screen()));
+  if (mainWindow_) ui::CenterOnScreen(mainWindow_->form, windowing.Screen());
 }
 
 // Closing frmMain ends the program at once, whatever else is open; during an

@@ -67,6 +67,10 @@ class App : public platform::WindowEvents {
   void OnMouseDown(platform::ControlId control, int button, int shift, double x, double y) override;
   void OnMouseMove(platform::ControlId control, int button, int shift, double x, double y) override;
   void OnClick(platform::ControlId control) override;
+  void OnActivate(platform::ControlId control) override;
+  // Every window is scaled anew for the new text size, and the main window
+  // centred again, so that it fits.
+  void OnDpiChanged() override;
   void OnClose() override;
   void OnEscape() override;
 

@@ -1,6 +1,11 @@
 #include "app/main_window_behaviour.h"
 
+#include <string>
+#include <vector>
+
 #include "app/commands.h"
+#include "registry/product.h"
+#include "texts/program_texts.h"
 
 namespace tolmarin::app {
 
@@ -14,47 +19,67 @@ bool PointInControl(const ui::Control& control, double x, double y) {
 
 void SetTitle(App& app, int message) { app.frmMain().form.SetCaption(app.Message(message)); }
 
-void SelectOnSeasonPage(App& app, double x, double y) {
+// What a press on `area` selects: its picture shown (a season's alone) and
+// the title it gives.
+void SelectArea(App& app, const ui::Control& area) {
   ui::MainWindow& w = app.frmMain();
-  if (PointInControl(w.imgWinterOn, x, y)) {
-    HighlightSeason(app, 1);
-  } else if (PointInControl(w.imgSpringOn, x, y)) {
-    HighlightSeason(app, 2);
-  } else if (PointInControl(w.imgSummerOn, x, y)) {
-    HighlightSeason(app, 3);
-  } else if (PointInControl(w.imgFallOn, x, y)) {
-    HighlightSeason(app, 4);
-  } else if (PointInControl(w.imgTrashcanOn, x, y)) {
+  const ui::Control* seasons[] = {&w.imgWinterOn, &w.imgSpringOn, &w.imgSummerOn, &w.imgFallOn};
+  for (std::int16_t n = 1; n <= 4; ++n) {
+    if (&area == seasons[n - 1]) {
+      HighlightSeason(app, n);
+      return;
+    }
+  }
+  if (&area == &w.imgTrashcanOn) {
     w.imgTrashcanOn.Show();
     SetTitle(app, 27);
-  } else if (PointInControl(w.imgSeasonCessnaOn, x, y)) {
+  } else if (&area == &w.imgSeasonCessnaOn) {
     w.imgSeasonCessnaOn.Show();
     SetTitle(app, 28);
-  } else if (PointInControl(w.imgSeasonAboutOn, x, y)) {
+  } else if (&area == &w.imgSeasonAboutOn) {
     SetTitle(app, 29);
     w.imgSeasonAboutOn.Show();
-  } else {
-    // The season selection and lblSeason stay as they are.
-    w.imgSeasonAboutOn.Hide();
-    w.imgTrashcanOn.Hide();
-    w.imgSeasonCessnaOn.Hide();
-    SetTitle(app, 6);
+  } else if (&area == &w.ImgInstCessnaOn) {
+    w.ImgInstCessnaOn.Show();
+    SetTitle(app, 30);
+  } else if (&area == &w.imgInstAboutOn) {
+    SetTitle(app, 29);
+    w.imgInstAboutOn.Show();
   }
 }
 
-void SelectOnInstallPage(App& app, double x, double y) {
+// The areas a press tests, in the order it tests them: the first whose
+// rectangle holds the point is pressed.
+std::vector<ui::Control*> PressedInOrder(App& app) {
   ui::MainWindow& w = app.frmMain();
-  if (PointInControl(w.ImgInstCessnaOn, x, y)) {
-    w.ImgInstCessnaOn.Show();
-    SetTitle(app, 30);
-  } else if (PointInControl(w.imgInstAboutOn, x, y)) {
-    SetTitle(app, 29);
-    w.imgInstAboutOn.Show();
+  if (app.state.Installed) {
+    return {&w.imgWinterOn,   &w.imgSpringOn,       &w.imgSummerOn,     &w.imgFallOn,
+            &w.imgTrashcanOn, &w.imgSeasonCessnaOn, &w.imgSeasonAboutOn};
+  }
+  return {&w.ImgInstCessnaOn, &w.imgInstAboutOn};
+}
+
+// A press on no area: the highlights of the page go, the season selection
+// and lblSeason stay as they are.
+void SelectNothing(App& app) {
+  ui::MainWindow& w = app.frmMain();
+  if (app.state.Installed) {
+    w.imgSeasonAboutOn.Hide();
+    w.imgTrashcanOn.Hide();
+    w.imgSeasonCessnaOn.Hide();
   } else {
     w.imgInstAboutOn.Hide();
     w.ImgInstCessnaOn.Hide();
-    SetTitle(app, 6);
   }
+  SetTitle(app, 6);
+}
+
+// The name of an area: its title's message, or the program's own words
+// when the language file has none.
+std::string AreaName(App& app, int message, texts::Text fallback) {
+  const std::string& words = app.Message(message);
+  if (!words.empty()) return words;
+  return texts::ProgramText(fallback, app.state.CurrentLanguage, {product::kProductName});
 }
 
 }  // namespace
@@ -79,11 +104,13 @@ void MainWindowMouseDown(App& app, platform::ControlId control, int /*button*/, 
   if (control != app.frmMain().picSfondo.Id()) {
     return;
   }
-  if (app.state.Installed) {
-    SelectOnSeasonPage(app, x, y);
-  } else {
-    SelectOnInstallPage(app, x, y);
+  for (ui::Control* area : PressedInOrder(app)) {
+    if (PointInControl(*area, x, y)) {
+      SelectArea(app, *area);
+      return;
+    }
   }
+  SelectNothing(app);
 }
 
 void MainWindowMouseMove(App& app, platform::ControlId control, int /*button*/, int /*shift*/,
@@ -109,6 +136,34 @@ void MainWindowClick(App& app, platform::ControlId control) {
   } else if (is(w.imgSeasonCessnaOn)) {
     LaunchSimulator(app);
   }
+}
+
+// The keyboard takes the mouse's two steps: Enter or Space on an idle area
+// selects it as a press does, and on a selected one (its picture shown) runs
+// what a click on the picture runs.
+void MainWindowActivate(App& app, platform::ControlId control) {
+  ui::Control* area = app.frmMain().form.FindControl(control);
+  if (area == nullptr || !area->Enabled()) return;
+  if (area->Visible()) {
+    MainWindowClick(app, control);
+  } else {
+    SelectArea(app, *area);
+  }
+}
+
+void NameAreas(App& app) {
+  using texts::Text;
+  ui::MainWindow& w = app.frmMain();
+  w.ImgInstCessnaOn.SetCaption(AreaName(app, 30, Text::kAreaInstall));
+  w.imgNoSpace.SetCaption(AreaName(app, 21, Text::kAreaChooseFolder));
+  w.imgInstAboutOn.SetCaption(AreaName(app, 29, Text::kAreaCredits));
+  w.imgSeasonAboutOn.SetCaption(AreaName(app, 29, Text::kAreaCredits));
+  w.imgSeasonCessnaOn.SetCaption(AreaName(app, 28, Text::kAreaStartSimulator));
+  w.imgTrashcanOn.SetCaption(AreaName(app, 27, Text::kAreaUninstall));
+  w.imgWinterOn.SetCaption(AreaName(app, 10, Text::kAreaWinter));
+  w.imgSpringOn.SetCaption(AreaName(app, 7, Text::kAreaSpring));
+  w.imgSummerOn.SetCaption(AreaName(app, 8, Text::kAreaSummer));
+  w.imgFallOn.SetCaption(AreaName(app, 9, Text::kAreaFall));
 }
 
 }  // namespace tolmarin::app

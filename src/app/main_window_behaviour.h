@@ -17,5 +17,9 @@ void MainWindowMouseDown(App& app, platform::ControlId control, int button, int 
 void MainWindowMouseMove(App& app, platform::ControlId control, int button, int shift, double x,
                          double y);
 void MainWindowClick(App& app, platform::ControlId control);
+// Enter or Space on a focused area.
+void MainWindowActivate(App& app, platform::ControlId control);
+// Names every area for a screen reader, in the current language.
+void NameAreas(App& app);
 
 }  // namespace tolmarin::app

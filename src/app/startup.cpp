@@ -118,6 +118,8 @@ void StartUp(App& app) {
   platform::FileSystem& files = app.platform.files;
   RunStartupStep(app, [&] { RecoverUnfinishedWork(app); });
   RunStartupStep(app, [&] { FindPackageFolder(app); });
+  // Every window grows with the text size the user chose, from the first.
+  app.platform.windowing.SetScale(ui::ChooseScale(app.platform.windowing.Screen()));
   app.CreateMainWindow();
   RunStartupStep(app, [&] { lang::LoadLanguages(files, app.state.Texts); });
   RunStartupStep(app, [&] { app.frmMain().form.SetCaption(app.Message(6)); });
@@ -194,9 +196,11 @@ void RefreshMainWindow(App& app) {
     // Exactly the required space counts as enough here.
     if (!state.Installed && install::FreeMegabytes(files, state.InstallFolder.substr(0, 2) + "\\") <
                                 install::kRequiredMegabytes) {
-      window.imgNoSpace.Show();
+      window.ShowNoSpace();
     }
   }
+  window.ShowPageAreas(state.Installed);
+  NameAreas(app);
 }
 
 void SetSeasonNames(App& app) {

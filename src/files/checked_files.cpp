@@ -1,5 +1,6 @@
 #include "files/checked_files.h"
 
+#include <set>
 #include <vector>
 
 #include "files/file_helpers.h"
@@ -85,6 +86,16 @@ Status OpenToRead(platform::FileSystem& files, const std::string& path,
   return st::kOk;
 }
 
+Status FlushFileAt(platform::FileSystem& files, const std::string& path) {
+  std::unique_ptr<platform::BinaryFile> file;
+  if (Status status = files.Open(path, platform::OpenMode::kReadWrite, file); status != st::kOk) {
+    return status;
+  }
+  if (Status status = CheckWhereNamed(files, *file, path); status != st::kOk) return status;
+  if (Status status = file->Flush(); status != st::kOk) return status;
+  return file->Close();
+}
+
 Status CreateNewFileAt(platform::FileSystem& files, const std::string& path,
                        platform::Access access, std::unique_ptr<platform::BinaryFile>& file) {
   std::unique_ptr<platform::BinaryFile> made;
@@ -148,6 +159,51 @@ Status RemoveFolderAt(platform::FileSystem& files, const std::string& path) {
   if ((attributes & platform::attr::kReparsePoint) != 0) return kThroughLink;
   if ((attributes & platform::attr::kDirectory) == 0) return kNotAFolder;
   return entry->Delete();
+}
+
+Status RemoveFolderTree(platform::FileSystem& files, const std::string& path) {
+  std::unique_ptr<platform::FileEntry> folder;
+  if (Status status = OpenWhereNamed(files, path, folder); status != st::kOk) return status;
+  std::uint32_t attributes = 0;
+  if (Status status = folder->Attributes(attributes); status != st::kOk) return status;
+  if ((attributes & platform::attr::kReparsePoint) != 0) return kThroughLink;
+  if ((attributes & platform::attr::kDirectory) == 0) return kNotAFolder;
+  std::vector<platform::DirEntry> entries;
+  const Status listed = files.FindEntries(path + "\\*", entries);
+  if (listed != st::kOk && !IsMissing(listed) && listed != st::kNoMoreFiles) return listed;
+  Status result = st::kOk;
+  for (const platform::DirEntry& entry : entries) {
+    if (entry.name == "." || entry.name == "..") continue;
+    const std::string inner = path + "\\" + entry.name;
+    Status status = st::kOk;
+    if ((entry.attributes & platform::attr::kReparsePoint) != 0) {
+      status = st::kDirNotEmpty;  // not the work's to remove
+    } else if ((entry.attributes & platform::attr::kDirectory) != 0) {
+      status = RemoveFolderTree(files, inner);
+    } else {
+      status = DeleteFileAt(files, inner);
+    }
+    if (status != st::kOk && !IsMissing(status) && result == st::kOk) result = status;
+  }
+  if (result != st::kOk) return result;
+  return folder->Delete();
+}
+
+Status FlushFolderOf(platform::FileSystem& files, const std::string& path) {
+  const Status flushed = files.FlushFolder(FolderOf(path));
+  // A folder that is gone, or a file in its place, holds nothing to flush.
+  return IsMissing(flushed) || flushed == kNotAFolder ? Status{st::kOk} : flushed;
+}
+
+Status FlushFoldersOf(platform::FileSystem& files, const std::vector<std::string>& paths) {
+  std::set<std::string> folders;
+  Status result = st::kOk;
+  for (const std::string& path : paths) {
+    if (!folders.insert(platform::AsciiUpper(FolderOf(path))).second) continue;
+    const Status flushed = FlushFolderOf(files, path);
+    if (result == st::kOk) result = flushed;
+  }
+  return result;
 }
 
 Status SetAttributesAt(platform::FileSystem& files, const std::string& path,

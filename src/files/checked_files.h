@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -57,6 +58,22 @@ platform::Status StampAt(platform::FileSystem& files, const std::string& path,
 
 // Removes the empty folder at `path`.
 platform::Status RemoveFolderAt(platform::FileSystem& files, const std::string& path);
+
+// Pushes the file at `path` to the disk, opened where its name says.
+platform::Status FlushFileAt(platform::FileSystem& files, const std::string& path);
+
+// Removes the folder at `path` with everything in it, the inner entries
+// first, each through a checked handle. A link inside is neither followed
+// nor removed: the folder then stays (kDirNotEmpty).
+platform::Status RemoveFolderTree(platform::FileSystem& files, const std::string& path);
+
+// Pushes to the disk what was changed in the folder of `path` (the
+// folder's entries: names made, moved or deleted there). A folder that is
+// gone has nothing left to push (kOk).
+platform::Status FlushFolderOf(platform::FileSystem& files, const std::string& path);
+// The same for the folder of each of `paths`, each folder once; the first
+// failure is returned, and every folder is tried.
+platform::Status FlushFoldersOf(platform::FileSystem& files, const std::vector<std::string>& paths);
 
 platform::Status SetAttributesAt(platform::FileSystem& files, const std::string& path,
                                  std::uint32_t attributes);

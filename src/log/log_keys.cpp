@@ -56,6 +56,9 @@ Status MakeLogKey(platform::Platform& platform, const std::string& id, std::stri
     status = registry.SetValueEx(store, id, platform::kRegBinary, made.data(),
                                  static_cast<std::uint32_t>(made.size()));
   }
+  // On the disk before any line is marked with it: a log whose key a power
+  // cut took could never be trusted again.
+  if (status == st::kOk) status = registry.FlushKey(store);
   platform::IgnoreResult(registry.CloseKey(store));  // done with, whatever came of it
   if (status != st::kOk) {
     // Nothing names the keys yet: what was made for them goes now.

@@ -27,15 +27,50 @@ Status LoggedWork::Log(LogKind kind, std::vector<std::string> fields) {
   return log_->Append(LogEntry{kind, std::move(fields)});
 }
 
+Status LoggedWork::LogAhead(LogKind kind, std::vector<std::string> fields) {
+  if (Status status = Log(kind, std::move(fields)); status != st::kOk) return status;
+  return log_->Flush();
+}
+
+bool LoggedWork::InMadeFolder(const std::string& path) const {
+  std::string folder = platform::AsciiUpper(path);
+  for (std::size_t cut = folder.rfind('\\'); cut != std::string::npos && cut > 0;
+       cut = folder.rfind('\\')) {
+    folder.resize(cut);
+    if (madeFolders_.count(folder) != 0) return true;
+  }
+  return false;
+}
+
+void LoggedWork::FolderMadeByWork(const std::string& folder) {
+  madeFolders_.insert(platform::AsciiUpper(folder));
+}
+
 Status LoggedWork::MakeFolder(const std::string& path, platform::Access access) {
   platform::FileSystem& files = platform_.files;
-  if (files::EntryExists(files, path)) {
-    // A folder that is there is written into, but never through a link.
-    std::unique_ptr<platform::FileEntry> there;
-    return files::OpenWhereNamed(files, path, there);
+  bool there = false;
+  std::uint32_t attributes = 0;
+  // A look that fails says nothing: no line names a folder that may be there.
+  if (Status status = files::LookUp(files, path, there, attributes); status != st::kOk) {
+    return status;
   }
-  if (Status status = Log(LogKind::kFolder, {path}); status != st::kOk) return status;
-  return files::CreateFolderAt(files, path, access);
+  if (there) {
+    // A folder that is there is written into, but never through a link.
+    std::unique_ptr<platform::FileEntry> folder;
+    return files::OpenWhereNamed(files, path, folder);
+  }
+  const bool inMade = InMadeFolder(path);
+  if (Status status = inMade ? Log(LogKind::kFolder, {path}) : LogAhead(LogKind::kFolder, {path});
+      status != st::kOk) {
+    return status;
+  }
+  const Status made = files::CreateFolderAt(files, path, access);
+  if (made == st::kAlreadyExists || made == st::kFileExists) {
+    // Something came there since it was looked at: not the work's to remove.
+    if (Status status = LogAhead(LogKind::kUnmade, {path}); status != st::kOk) return status;
+  }
+  if (made == st::kOk) madeFolders_.insert(platform::AsciiUpper(path));
+  return made;
 }
 
 // The work's own backup folder, which only administrators may change: what
@@ -44,13 +79,16 @@ Status LoggedWork::BackupFolder(std::string& folder) {
   while (backupFolder_.empty()) {
     const std::string name =
         backupParent_ + "\\" + files::UnguessableName(platform_.random, "tolmarin-", ".bak");
-    if (Status status = Log(LogKind::kFolder, {name}); status != st::kOk) return status;
+    if (Status status = LogAhead(LogKind::kFolder, {name}); status != st::kOk) return status;
     backupFolders_.push_back(name);
     const Status made = files::CreateFolderAt(platform_.files, name, platform::Access::kPrivate);
     if (made == st::kOk) {
       backupFolder_ = name;
+      madeFolders_.insert(platform::AsciiUpper(name));
     } else if (made != st::kAlreadyExists && made != st::kFileExists) {
       return made;
+    } else if (Status status = LogAhead(LogKind::kUnmade, {name}); status != st::kOk) {
+      return status;
     }
   }
   folder = backupFolder_;
@@ -76,7 +114,8 @@ Status LoggedWork::CopyAside(const std::string& path, std::uint32_t attributes) 
   }
   std::string backup;
   if (Status status = NextBackup(backup); status != st::kOk) return status;
-  if (Status status = Log(LogKind::kCopy, {path, backup, AttributesText(attributes)});
+  // On the disk before the backup is: a backup nothing names would stay.
+  if (Status status = LogAhead(LogKind::kCopy, {path, backup, AttributesText(attributes)});
       status != st::kOk) {
     return status;
   }
@@ -95,7 +134,7 @@ Status LoggedWork::PutAside(const std::string& path, std::uint32_t attributes) {
   platform::FileSystem& files = platform_.files;
   std::string backup;
   if (Status status = NextBackup(backup); status != st::kOk) return status;
-  if (Status status = Log(LogKind::kMove, {path, backup, AttributesText(attributes)});
+  if (Status status = LogAhead(LogKind::kMove, {path, backup, AttributesText(attributes)});
       status != st::kOk) {
     return status;
   }
@@ -119,6 +158,7 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
     // This work's own copy, made by a try before: made again.
     const Status deleted = files::DeleteFileAt(files, to);
     if (deleted != st::kOk && deleted != st::kFileNotFound) return deleted;
+    unflushed_.push_back(to);
     if (Status status = files::CopyToNewFile(files, from, to, platform::attr::kNormal, false);
         status != st::kOk) {
       return status;
@@ -134,16 +174,23 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
       return looked;
     }
   }
+  // A file made outside the folders the work made has its line on the disk
+  // first; the copies' data is flushed before the commit (FlushCopies).
+  const bool inMade = InMadeFolder(to);
+  const auto logFile = [&] {
+    return inMade ? Log(LogKind::kFile, {to}) : LogAhead(LogKind::kFile, {to});
+  };
   if (!existing) {
-    if (Status status = Log(LogKind::kFile, {to}); status != st::kOk) return status;
+    if (Status status = logFile(); status != st::kOk) return status;
     const Status copied = files::CopyToNewFile(files, from, to, platform::attr::kNormal, false);
     if (copied == st::kOk) {
       made_.insert(key);
+      unflushed_.push_back(to);
       return LogStamp(to);
     }
     if (copied != st::kFileExists && copied != st::kAlreadyExists) return copied;
     // Something came there since the folder was looked at: not ours.
-    if (Status status = Log(LogKind::kUnmade, {to}); status != st::kOk) return status;
+    if (Status status = LogAhead(LogKind::kUnmade, {to}); status != st::kOk) return status;
     const Status looked = files.GetAttributes(to, attributes);
     // A name that is taken but leads nowhere is a link to nothing.
     if (looked == st::kFileNotFound || looked == st::kPathNotFound) return files::kThroughLink;
@@ -151,12 +198,13 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
   }
   if ((attributes & platform::attr::kDirectory) != 0) return st::kAccessDenied;
   if (Status status = PutAside(to, attributes); status != st::kOk) return status;
-  if (Status status = Log(LogKind::kFile, {to}); status != st::kOk) return status;
+  if (Status status = logFile(); status != st::kOk) return status;
   if (Status status = files::CopyToNewFile(files, from, to, platform::attr::kNormal, false);
       status != st::kOk) {
     return status;
   }
   made_.insert(key);
+  unflushed_.push_back(to);
   return LogStamp(to);
 }
 
@@ -210,7 +258,9 @@ Status LoggedWork::PrepareReplacement(const std::string& target, std::uint32_t a
   if (Status status = CopyAside(target, attributes); status != st::kOk) return status;
   name = files::FolderOf(target) + "\\" +
          files::UnguessableName(platform_.random, "tolmarin-", ".new");
-  return Log(LogKind::kFile, {name});
+  // With the lines of the copy kept aside: on the disk before the new file
+  // is made, and so before it takes the target's place.
+  return LogAhead(LogKind::kFile, {name});
 }
 
 // The new file, complete and on the disk, takes the target's place in one
@@ -303,7 +353,10 @@ Status LoggedWork::SetValue(const std::string& key, const std::string& name, std
   OldValue old;
   old.present =
       registry::RegReadValue(registry, platform::kHkeyLocalMachine, key, name, old.type, old.bytes);
-  if (Status status = Log(LogKind::kValue, {key, name, EncodeOldValue(old)}); status != st::kOk) {
+  // The registry goes to the disk on its own schedule: the old value is on
+  // the disk first.
+  if (Status status = LogAhead(LogKind::kValue, {key, name, EncodeOldValue(old)});
+      status != st::kOk) {
     return status;
   }
   return registry::RegWriteValue(registry, platform::kHkeyLocalMachine, key, name, type, bytes)
@@ -318,7 +371,31 @@ Status LoggedWork::SetString(const std::string& key, const std::string& name,
 
 Status LoggedWork::Flush() { return log_->Flush(); }
 
+Status LoggedWork::FlushCopies() {
+  platform::FileSystem& files = platform_.files;
+  std::map<char, std::vector<std::string>> byDrive;
+  for (const std::string& path : unflushed_) {
+    byDrive[static_cast<char>(platform::AsciiUpper(path.substr(0, 1))[0])].push_back(path);
+  }
+  for (const auto& [drive, paths] : byDrive) {
+    // Wine cannot flush a volume (ERROR_INVALID_FUNCTION), nor can a user
+    // without administrator rights.
+    if (files.FlushVolume(paths.front()) == st::kOk) continue;
+    for (const std::string& path : paths) {
+      if (Status status = files::FlushFileAt(files, path); status != st::kOk) return status;
+    }
+  }
+  unflushed_.clear();
+  return st::kOk;
+}
+
 Status LoggedWork::Commit() {
+  // What the commit says is done is on the disk before it: the copies'
+  // data, and the registry's values.
+  if (Status status = FlushCopies(); status != st::kOk) return status;
+  if (Status status = platform_.registry.FlushKey(platform::kHkeyLocalMachine); status != st::kOk) {
+    return status;
+  }
   if (Status status = Log(LogKind::kCommit, {}); status != st::kOk) return status;
   if (Status status = log_->Flush(); status != st::kOk) return status;
   return log_->Close();

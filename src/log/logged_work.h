@@ -4,6 +4,16 @@
 // change is made through a handle checked to be where its name says
 // (files/checked_files.h), and the backups go into a folder of the work's
 // own that only administrators may change.
+//
+// Written ahead on the disk, not only in the cache: a power cut keeps only
+// what was flushed. The log is flushed before every change that could
+// outlive a cut without it: a folder made outside the folders the work
+// made, a file moved aside or made in the simulator's folders, a file
+// replaced, a registry value written, and the commit. A file made inside a
+// folder the work made needs no flush of its line: that folder's own line
+// reached the disk before anything was put in it, and the undo removes it
+// whole. Backups, replacements and the files copied in are flushed before
+// the line that relies on them.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +67,11 @@ class LoggedWork {
   platform::Status SetString(const std::string& key, const std::string& name,
                              const std::string& text);
 
+  // A folder this work made before the log could name it (the scenery
+  // folder of an install, recorded in the pointer to unfinished work):
+  // what is made in it needs no line on the disk first.
+  void FolderMadeByWork(const std::string& folder);
+
   // Pushes the log to the disk: the end of a phase of the work.
   platform::Status Flush();
   // The work is complete: the last line, and the log is closed.
@@ -73,6 +88,13 @@ class LoggedWork {
   platform::Status Log(LogKind kind, std::vector<std::string> fields);
   // The size and last-write time of a file this work has just made.
   platform::Status LogStamp(const std::string& path);
+  // The line, on the disk before the change it announces.
+  platform::Status LogAhead(LogKind kind, std::vector<std::string> fields);
+  // Whether `path` lies in a folder this work made.
+  bool InMadeFolder(const std::string& path) const;
+  // The data of the files copied in, on the disk: one flush of each volume
+  // they are on, or where the system cannot flush a volume, each file's own.
+  platform::Status FlushCopies();
   platform::Status BackupFolder(std::string& folder);
   platform::Status NextBackup(std::string& backup);
   platform::Status PutAside(const std::string& path, std::uint32_t attributes);
@@ -99,6 +121,8 @@ class LoggedWork {
   std::vector<std::string> backups_;
   std::vector<std::string> backupFolders_;
   std::set<std::string> made_;                            // files this work made, upper case
+  std::set<std::string> madeFolders_;                     // folders this work made, upper case
+  std::vector<std::string> unflushed_;                    // copies not flushed yet
   std::map<std::string, std::string> copiedAside_;        // file, upper case: its backup
   std::map<std::string, std::uint32_t> firstAttributes_;  // file, upper case: as first seen
   std::uint32_t FirstAttributes(const std::string& path, std::uint32_t now);

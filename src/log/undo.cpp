@@ -98,8 +98,11 @@ class Undoer {
     platform::IgnoreResult(files::DeleteFileAt(files_, backup));
   }
 
-  // A folder the work made goes when nothing is left in it.
-  void RemoveMadeFolder(const std::string& folder) {
+  // A folder the work made goes, with what is left in it: everything in it
+  // came after it (a file made there may have reached the disk before the
+  // line that named it), but never through a link. One that holds a backup
+  // that could not be put back goes only when nothing is left in it.
+  void RemoveMadeFolder(const std::string& folder, bool whole) {
     std::uint32_t attributes = 0;
     if (files_.GetAttributes(folder, attributes) != st::kOk ||
         (attributes & platform::attr::kDirectory) == 0) {
@@ -107,7 +110,8 @@ class Undoer {
     }
     Step(
         [&] {
-          const Status removed = files::RemoveFolderAt(files_, folder);
+          const Status removed = whole ? files::RemoveFolderTree(files_, folder)
+                                       : files::RemoveFolderAt(files_, folder);
           return IsMissing(removed) ? st::kOk : removed;
         },
         Text::kUndoFolderNotRemoved, folder);
@@ -163,31 +167,49 @@ void UndoWork(platform::Platform& platform, int language, const std::vector<LogE
 
   Undoer undo(platform, language, report);
   std::map<std::string, std::uint32_t> copyAttributes;  // by backup
+  std::map<std::string, std::string> movedAside;        // file: its backup, both upper case
   for (std::size_t i = begin + 1; i < end; ++i) {
     if (entries[i].kind == LogKind::kCopy) {
       copyAttributes[Upper(entries[i].fields[1])] = AttributesOf(entries[i].fields[2]);
     }
+    if (entries[i].kind == LogKind::kMove) {
+      movedAside[Upper(entries[i].fields[0])] = entries[i].fields[1];
+    }
   }
+  // A file that was to be moved aside before the work's own took its place
+  // is the user's while its backup is missing: never moved (a power cut
+  // kept the line but not the move), or moved back by an undo before.
+  const auto usersOwn = [&](const std::string& path) {
+    const auto moved = movedAside.find(Upper(path));
+    return moved != movedAside.end() && !files::PlainFileExists(platform.files, moved->second);
+  };
 
   // Files and values first, the last change first; the backups of what was
   // put back go after; then the folders, which are empty only by then.
   std::set<std::string> unmade;
-  std::set<std::string> keep;  // backups of what could not be put back
+  std::set<std::string> unmadeFolders;  // named by a folder line, made by someone else
+  std::set<std::string> keep;           // backups of what could not be put back
+  std::vector<std::string> touched;     // what the undo changed, for the flush at its end
   for (std::size_t i = end; i-- > begin + 1;) {
     const LogEntry& entry = entries[i];
     const auto& f = entry.fields;
     switch (entry.kind) {
       case LogKind::kUnmade:
         unmade.insert(Upper(f[0]));
+        unmadeFolders.insert(Upper(f[0]));
         break;
       case LogKind::kFile:
-        if (unmade.erase(Upper(f[0])) == 0) undo.DeleteMade(f[0]);
+        if (unmade.erase(Upper(f[0])) == 0 && !usersOwn(f[0])) undo.DeleteMade(f[0]);
+        touched.push_back(f[0]);
         break;
       case LogKind::kMove:
         if (!undo.MoveBack(f[0], f[1], AttributesOf(f[2]))) keep.insert(Upper(f[1]));
+        touched.push_back(f[0]);
+        touched.push_back(f[1]);
         break;
       case LogKind::kCopied:
         if (!undo.CopyBack(f[0], f[1], copyAttributes[Upper(f[1])])) keep.insert(Upper(f[1]));
+        touched.push_back(f[0]);
         break;
       case LogKind::kValue:
         undo.PutValueBack(f[0], f[1], f[2]);
@@ -205,10 +227,19 @@ void UndoWork(platform::Platform& platform, int language, const std::vector<LogE
   }
   for (std::size_t i = end; i-- > begin + 1;) {
     const LogEntry& entry = entries[i];
-    if (entry.kind == LogKind::kFolder) undo.RemoveMadeFolder(entry.fields[0]);
+    if (entry.kind == LogKind::kFolder && unmadeFolders.count(Upper(entry.fields[0])) == 0) {
+      undo.RemoveMadeFolder(entry.fields[0], keep.empty());
+      touched.push_back(entry.fields[0]);
+    }
     if (entry.kind == LogKind::kKey) {
       registry::RegDeleteEmptyKey(platform.registry, platform::kHkeyLocalMachine, entry.fields[0]);
     }
+  }
+  // The undo is on the disk before anything says it is done.
+  if (Status flushed = files::FlushFoldersOf(platform.files, touched); flushed != st::kOk) {
+    report.lines.push_back(
+        ProgramText(Text::kUndoNotOnDisk, language,
+                    {files::FolderOf(touched.front()), files::FailureReason(flushed, language)}));
   }
 }
 

@@ -25,14 +25,31 @@ bool Write(platform::Registry& registry, const char* name, const std::string& te
   return registry::RegWriteString(registry, kHkeyLocalMachine, product::kUnfinishedKey, name, text);
 }
 
+// The registry reaches the disk on its own schedule; the pointer to
+// unfinished work must be there before the work it names begins.
+bool FlushRegistry(platform::Registry& registry) {
+  return registry.FlushKey(kHkeyLocalMachine) == st::kOk;
+}
+
 // The folder goes when the work made it and nothing is left in it. One that
 // still holds something, or is a link, is not the work's to remove.
-Status RemoveFolderIfEmpty(platform::FileSystem& files, const std::string& folder) {
+// A folder its log says the work made goes whole: everything in it came
+// after it, and a file made there may have reached the disk before the line
+// that named it.
+Status RemoveFolderIfEmpty(platform::FileSystem& files, const std::string& folder, bool whole) {
   if (folder.empty() || !files::FolderExists(files, folder)) return st::kOk;
-  const Status removed = files::RemoveFolderAt(files, folder);
+  const Status removed =
+      whole ? files::RemoveFolderTree(files, folder) : files::RemoveFolderAt(files, folder);
+  if (removed == st::kOk) return files::FlushFolderOf(files, folder);
   return IsMissing(removed) || removed == st::kDirNotEmpty || removed == files::kThroughLink
              ? Status{st::kOk}
              : removed;
+}
+
+// Whether the install that `entries` begin with made its scenery folder.
+bool InstallMadeFolder(const std::vector<LogEntry>& entries) {
+  return !entries.empty() && entries[0].kind == LogKind::kBegin && entries[0].fields.size() > 5 &&
+         entries[0].fields[0] == WorkName(WorkKind::kInstall) && entries[0].fields[5] == "made";
 }
 
 // A new log of the installation `id` in `folder`, under a name nobody can
@@ -61,8 +78,10 @@ bool LastWorkIs(const std::vector<LogEntry>& entries, WorkKind work, std::size_t
 // A log the work made whose first line never reached the disk whole: it
 // holds nothing but the start of the header the work was writing, so
 // nothing was done under it.
-bool HeaderNeverWritten(platform::Registry& registry, const std::string& id,
-                        const std::string& contents) {
+bool HeaderNeverWritten(platform::Registry& registry, const std::string& id, std::string contents) {
+  // A power cut may leave the length of what was written without its
+  // bytes: zeros at the end.
+  while (!contents.empty() && contents.back() == '\0') contents.pop_back();
   if (contents.empty()) return true;
   std::string key;
   if (id.empty() || FindLogKey(registry, id, key) != st::kOk) return false;
@@ -74,8 +93,11 @@ bool HeaderNeverWritten(platform::Registry& registry, const std::string& id,
 // and the next start tries again.
 bool DeleteLog(platform::FileSystem& files, const std::string& path, int language,
                UndoReport& report) {
-  const Status deleted = files::DeleteFileAt(files, path);
-  if (deleted == st::kOk || IsMissing(deleted)) return true;
+  Status deleted = files::DeleteFileAt(files, path);
+  // Gone from the disk before its key is: a log left without its key could
+  // never be trusted again.
+  if (deleted == st::kOk || IsMissing(deleted)) deleted = files::FlushFolderOf(files, path);
+  if (deleted == st::kOk) return true;
   report.lines.push_back(texts::ProgramText(texts::Text::kUndoNotDeleted, language,
                                             {path, files::FailureReason(deleted, language)}));
   return false;
@@ -97,14 +119,14 @@ bool MarkUnfinished(platform::Registry& registry, const UnfinishedWork& work) {
   return Write(registry, "Language", std::to_string(work.language)) &&
          Write(registry, "Work", WorkName(work.work)) && Write(registry, "Folder", work.folder) &&
          (work.id.empty() || Write(registry, "Id", work.id)) &&
-         (work.log.empty() || Write(registry, "Log", work.log));
+         (work.log.empty() || Write(registry, "Log", work.log)) && FlushRegistry(registry);
 }
 
 bool NameUnfinishedLog(platform::Registry& registry, const std::string& log,
                        const std::string& id) {
   // The log first: an id without a log names a key that work made and no
   // log holds yet, which a start after a crash takes away.
-  return Write(registry, "Log", log) && Write(registry, "Id", id);
+  return Write(registry, "Log", log) && Write(registry, "Id", id) && FlushRegistry(registry);
 }
 
 Status ReadUnfinished(platform::Registry& registry, UnfinishedWork& work) {
@@ -136,6 +158,9 @@ void ClearUnfinished(platform::Registry& registry) {
   // The store of the logs' keys, when work that was to make one stopped.
   registry::RegDeleteEmptyKey(registry, kHkeyLocalMachine, product::kLogKeysKey);
   registry::RegDeleteEmptyKey(registry, kHkeyLocalMachine, product::kVendorKey);
+  // A pointer that a power cut brings back finds its work finished: the
+  // next start clears it again, so a failed flush loses nothing.
+  platform::IgnoreResult(registry.FlushKey(kHkeyLocalMachine));
 }
 
 bool RecordLogDigest(platform::Platform& platform, const std::string& logPath) {
@@ -183,7 +208,10 @@ Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
       status != st::kOk) {
     return status;
   }
+  // On the disk before anything is put in the folder.
+  if (Status status = log->Flush(); status != st::kOk) return status;
   work = std::make_unique<LoggedWork>(platform, std::move(log), begin.installFolder);
+  if (!folderThere) work->FolderMadeByWork(begin.installFolder);
   return st::kOk;
 }
 
@@ -221,6 +249,7 @@ Status BeginSeasonChange(platform::Platform& platform, int language,
       status != st::kOk) {
     return status;
   }
+  if (Status status = log->Flush(); status != st::kOk) return status;
   work = std::make_unique<LoggedWork>(platform, std::move(log), installFolder);
   return st::kOk;
 }
@@ -235,7 +264,9 @@ bool CompleteCommittedWork(platform::Platform& platform, WorkKind kind, const st
   if (!RecordLogDigest(platform, logPath)) return false;
   std::size_t begin = 0;
   if (!LastWorkIs(log.parsed.entries, kind, begin)) return false;
-  return DropBackups(platform, log.parsed.entries, begin, kind == WorkKind::kInstall);
+  // The backups are gone from the disk before the pointer is.
+  return DropBackups(platform, log.parsed.entries, begin, kind == WorkKind::kInstall) &&
+         files::FlushFolderOf(platform.files, logPath) == st::kOk;
 }
 
 Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedWork& work) {
@@ -251,6 +282,7 @@ void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
                  UndoReport& report) {
   platform::FileSystem& files = platform.files;
   const int language = unfinished.language;
+  bool folderWhole = false;
   TrustedLog log;
   const LogRefusal refusal =
       unfinished.log.empty()
@@ -262,6 +294,7 @@ void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
     if (!DropKey(platform.registry, unfinished.id, language, report)) return;
   } else if (!refusal.Refused()) {
     const std::vector<LogEntry>& entries = log.parsed.entries;
+    folderWhole = unfinished.work == WorkKind::kInstall && InstallMadeFolder(entries);
     if (std::optional<std::string> tail = UntrustedTail(log, unfinished.log, language)) {
       report.notes.push_back(*tail);
     }
@@ -302,7 +335,8 @@ void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
     if (!DropKey(platform.registry, unfinished.id, language, report)) return;
   }
   // A folder that cannot be removed now is told, and the next start tries again.
-  if (const Status removed = RemoveFolderIfEmpty(files, unfinished.folder); removed != st::kOk) {
+  if (const Status removed = RemoveFolderIfEmpty(files, unfinished.folder, folderWhole);
+      removed != st::kOk) {
     report.lines.push_back(
         texts::ProgramText(texts::Text::kUndoFolderNotRemoved, language,
                            {unfinished.folder, files::FailureReason(removed, language)}));

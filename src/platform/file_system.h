@@ -185,6 +185,15 @@ class FileSystem {
   // GetDiskFreeSpaceA for a drive root such as "C:\".
   virtual Status GetDiskFreeSpace(const std::string& root, DiskFreeSpace& space) = 0;
 
+  // FlushFileBuffers on the folder: what was created, renamed or deleted
+  // in it (and, as the volume's journal goes in order, every such change
+  // before it) is on the disk before it returns.
+  virtual Status FlushFolder(const std::string& path) = 0;
+  // FlushFileBuffers on the volume that holds `path`: the data of every
+  // file written on it, and its journal, are on the disk before it
+  // returns. Needs administrator rights (kAccessDenied without).
+  virtual Status FlushVolume(const std::string& path) = 0;
+
   // `text` in the system's ANSI code page, as a program that uses the -A
   // calls reads and writes it (the simulator's scenery list holds such
   // paths): WideCharToMultiByte(CP_ACP) exactly, with no look-alike standing

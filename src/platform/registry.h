@@ -63,6 +63,9 @@ class Registry {
   virtual Status CreatePrivateKey(RegKey root, const std::string& path, RegKey& key) = 0;
   // RegGetKeySecurity: who may read and change the key.
   virtual Status ReadKeyProtection(RegKey key, Protection& protection) = 0;
+  // RegFlushKey: what was written in the key's hive is on the disk before
+  // it returns (until then a power cut may lose it).
+  virtual Status FlushKey(RegKey key) = 0;
 };
 
 }  // namespace tolmarin::platform

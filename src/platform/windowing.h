@@ -3,9 +3,11 @@
 // The core describes each window and control once (kind, position, size,
 // caption) and then changes single properties; a backend turns that into
 // real windows (win32) or keeps it as plain data (memory). All geometry is
-// in twips. A window's bounds are those of the whole window, frame and
-// title bar included; a control's are measured in its container's client
-// area. Events come back through WindowEvents, in the same coordinates.
+// in twips of the layouts, 15 to a pixel of the design: on the screen each
+// such pixel takes `scale` pixels (SetScale), pictures and fonts growing
+// with it. A window's bounds are those of the whole window, frame and title
+// bar included; a control's are measured in its container's client area.
+// Events come back through WindowEvents, in the same coordinates.
 #pragma once
 
 #include <string>
@@ -59,7 +61,14 @@ struct ControlLayout {
   std::string caption;
   Font font;
   bool isDefault = false;  // buttons: Enter presses it
+  // The place in the window's Tab order, -1 for none. An image with a place
+  // is an area that acts: whether its picture shows or not, the area takes
+  // the focus (a frame is drawn around it once the keyboard is used), Enter
+  // and Space on it come as OnActivate, and a screen reader finds it as a
+  // button named by its caption, selected while its picture shows (when
+  // `selectable`; an area that is there only while it shows is not).
   int tabIndex = -1;
+  bool selectable = true;
   int builtinBitmap = 0;  // images and picture boxes: a resource id, 0 for none
 };
 
@@ -80,10 +89,17 @@ struct Bounds {
 };
 
 struct ScreenMetrics {
-  double width = 0;   // twips
-  double height = 0;  // twips
+  double width = 0;   // twips, at the scale set
+  double height = 0;  // twips, at the scale set
+  // Twips to a pixel of the layouts: 15, as windows scale as a whole.
   double twipsPerPixelX = 15;
   double twipsPerPixelY = 15;
+  // The text size the user chose: 96 dots per inch at 100%, 192 at 200%.
+  double dotsPerInch = 96;
+  // What windows may take of the screen (the task bar left out), in the
+  // screen's own pixels.
+  double workPixelsWide = 0;
+  double workPixelsHigh = 0;
 };
 
 class WindowEvents {
@@ -101,6 +117,11 @@ class WindowEvents {
   virtual void OnClose() {}
   // The Esc key in the window.
   virtual void OnEscape() {}
+  // Enter or Space on a focused area, or a screen reader's action on it.
+  virtual void OnActivate(ControlId /*control*/) {}
+  // The screen's dots per inch changed while the window was shown; Screen()
+  // has the new value.
+  virtual void OnDpiChanged() {}
 };
 
 class Windowing {
@@ -128,6 +149,10 @@ class Windowing {
   virtual void SetControlBounds(WindowId window, ControlId control, double left, double top,
                                 double width, double height) = 0;
   virtual void SetControlVisible(WindowId window, ControlId control, bool visible) = 0;
+  // A disabled control takes no input and no focus; a disabled area is not
+  // there for the keyboard or a screen reader at all. The focus, if it was
+  // there, moves to the first control in the Tab order that takes it.
+  virtual void SetControlEnabled(WindowId window, ControlId control, bool enabled) = 0;
   virtual void SetControlCaption(WindowId window, ControlId control,
                                  const std::string& caption) = 0;
   // Loads a bitmap file into a picture box, which then takes the bitmap's
@@ -142,6 +167,10 @@ class Windowing {
   virtual int ListSelection(WindowId window, ControlId control) = 0;
 
   virtual ScreenMetrics Screen() = 0;
+  // Every window and control, those there already included, takes `scale`
+  // screen pixels for each pixel of its layout: pictures are stretched with
+  // a smooth filter and fonts grow with them. 1 until set.
+  virtual void SetScale(double scale) = 0;
 
   // Handles window events until the program ends.
   virtual void RunEventLoop() = 0;

@@ -99,6 +99,7 @@ enum class Text {
   kUndoNotPutBack,        // %1: file, %2: reason, %3: its backup
   kUndoValueNotPutBack,   // %1: value, %2: key
   kUndoFolderNotRemoved,  // %1: folder, %2: reason
+  kUndoNotOnDisk,         // %1: folder, %2: reason
   kUndoLogUnreadable,     // %1: log, %2: reason
   kSeasonUndone,          // %1: season, %2: what stopped it
   kSeasonNotUndone,       // %1: season, %2: what stopped it, %3: the lines
@@ -174,6 +175,17 @@ enum class Text {
   // from its scenery list.
   kFolderNotInCodePage,  // %1: the folder
 
+  // The acting pictures of the main window, as a screen reader names them
+  // when the language file has no text for them.
+  kAreaInstall,  // %1: product
+  kAreaChooseFolder,
+  kAreaCredits,  // %1: product
+  kAreaStartSimulator,
+  kAreaUninstall,  // %1: product
+  kAreaWinter,
+  kAreaSpring,
+  kAreaSummer,
+  kAreaFall,
   // What an uninstall and a recovery did when not everything could be
   // done: files changed since the install, an installation without a log
   // to go by, a log that is gone.

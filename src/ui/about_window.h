@@ -13,6 +13,7 @@ class AboutWindow : public platform::WindowEvents {
  public:
   AboutWindow(platform::Windowing& windowing, Form& mainWindow);
   void OnClose() override;
+  void OnEscape() override { OnClose(); }
 
   Form form;
   Control& Picture1;

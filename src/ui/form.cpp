@@ -18,6 +18,11 @@ void Control::SetVisible(bool visible) {
   windowing_.SetControlVisible(window_, id_, visible);
 }
 
+void Control::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  windowing_.SetControlEnabled(window_, id_, enabled);
+}
+
 void Control::SetCaption(const std::string& caption) {
   layout_.caption = caption;
   windowing_.SetControlCaption(window_, id_, caption);

@@ -25,12 +25,14 @@ class Control {
   double Width() const { return layout_.width; }
   double Height() const { return layout_.height; }
   bool Visible() const { return visible_; }
+  bool Enabled() const { return enabled_; }
   const std::string& Caption() const { return layout_.caption; }
 
   void Move(double left, double top);
   void SetVisible(bool visible);
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
+  void SetEnabled(bool enabled);
   void SetCaption(const std::string& caption);
   // Loads a bitmap file; the box then takes the bitmap's size plus its
   // border. A file that cannot be loaded leaves the box as it was.
@@ -42,6 +44,7 @@ class Control {
   platform::ControlId id_;
   platform::ControlLayout layout_;
   bool visible_ = true;
+  bool enabled_ = true;
 };
 
 class Form {

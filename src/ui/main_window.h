@@ -2,6 +2,8 @@
 // the highlight pictures of both pages and lblSeason.
 #pragma once
 
+#include <vector>
+
 #include "platform/windowing.h"
 #include "ui/form.h"
 #include "ui/main_window_view.h"
@@ -16,7 +18,14 @@ struct MainWindow : MainWindowView {
     form.SetPointer(busy ? platform::kHourglassPointer : platform::kDefaultPointer);
   }
   bool NoSpaceShown() const override { return imgNoSpace.Visible(); }
-  void HideNoSpace() override { imgNoSpace.Hide(); }
+  void HideNoSpace() override;
+  void ShowNoSpace();
+
+  // The areas the keyboard and a screen reader reach: the season page's or
+  // the install page's, the no-space indicator only while it shows.
+  void ShowPageAreas(bool seasonPage);
+  // The areas of both pages, in their order of Tab.
+  std::vector<Control*> Areas();
 
   Form form;
   Control& picSfondo;

@@ -1,5 +1,7 @@
 #include "ui/window_placement.h"
 
+#include <algorithm>
+
 namespace tolmarin::ui {
 
 void CenterOnScreen(Form& window, const platform::ScreenMetrics& screen) {
@@ -8,6 +10,17 @@ void CenterOnScreen(Form& window, const platform::ScreenMetrics& screen) {
 
 void FitWindowToPicture(Form& window, const Control& pictureBox) {
   window.Resize(pictureBox.Width() + 120, pictureBox.Height() + 400);
+}
+
+double ChooseScale(const platform::ScreenMetrics& screen) {
+  double scale = screen.dotsPerInch / 96;
+  if (screen.workPixelsWide > 0) {
+    scale = std::min(scale, screen.workPixelsWide / (kLargestWindowWidth / 15));
+  }
+  if (screen.workPixelsHigh > 0) {
+    scale = std::min(scale, screen.workPixelsHigh / (kLargestWindowHeight / 15));
+  }
+  return std::max(scale, 1.0);
 }
 
 void ScaleControlPosition(Control& control, const platform::ScreenMetrics& screen) {

@@ -19,4 +19,14 @@ void FitWindowToPicture(Form& window, const Control& pictureBox);
 // per pixel. Its size stays as it is.
 void ScaleControlPosition(Control& control, const platform::ScreenMetrics& screen);
 
+// The largest window of the program as laid out: the main window fitted
+// around its picture box, as the credits window is too.
+inline constexpr double kLargestWindowWidth = 5475 + 120;
+inline constexpr double kLargestWindowHeight = 6750 + 400;
+
+// How many screen pixels a pixel of the layouts takes: the user's text size
+// (1.25 at 120 dots per inch, 2 at 192), less where the largest window would
+// not fit the screen's work area at that size, and never less than 1.
+double ChooseScale(const platform::ScreenMetrics& screen);
+
 }  // namespace tolmarin::ui

@@ -94,9 +94,9 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
   };
   // Files written to since the install are the user's now: they stay, and
   // so do the folders that hold them.
-  std::vector<std::string> changed;
+  std::vector<std::string> usersNow;
   const auto deleteMade = [&](const std::string& file) {
-    if (!remove.DeleteMade(file, StampOfMade(parts, file))) changed.push_back(file);
+    if (!remove.DeleteMade(file, StampOfMade(parts, file))) usersNow.push_back(file);
   };
   for (const std::string& file : parts.files) {
     if (Within(file, parts.installFolder) && !Within(file, uninstaller) && deletable(file)) {
@@ -112,7 +112,7 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
   }
   for (const InstalledParts::Replaced& replaced : parts.replaced) {
     if (!remove.PutBack(replaced, StampOfMade(parts, replaced.path))) {
-      changed.push_back(replaced.path);
+      usersNow.push_back(replaced.path);
     }
   }
   if (parts.patched) remove.RestorePatched(*parts.patched);
@@ -163,7 +163,7 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
     if (seenFolders.insert(Upper(*it)).second) folders.push_back(*it);
   }
   std::vector<std::string> stillToGo = {logPath};
-  stillToGo.insert(stillToGo.end(), changed.begin(), changed.end());
+  stillToGo.insert(stillToGo.end(), usersNow.begin(), usersNow.end());
   if (running) stillToGo.push_back(program);
   stillToGo.insert(stillToGo.end(), backups.begin(), backups.end());
   stillToGo.insert(stillToGo.end(), folders.begin(), folders.end());
@@ -178,12 +178,26 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
     remove.RemoveMadeFolder(folder, stillToGo);
   }
 
+  // What went is gone from the disk before the record is: a power cut
+  // must not bring back files that nothing names any more.
+  {
+    std::vector<std::string> changed = parts.files;
+    changed.insert(changed.end(), folders.begin(), folders.end());
+    if (Status status = files::FlushFoldersOf(files, changed); status != st::kOk) {
+      report.LeftInPlace(
+          run.wording.Say(texts::Text::kUndoNotOnDisk,
+                          {FolderOf(changed.front()), files::FailureReason(status, language)}));
+    }
+  }
   if (!report.Empty()) return stopPartly(true);
 
   // From here on the record is gone. What is left of the end, the next
   // start finishes: the pointer to the log goes only once all of it is done.
   bool keyDropped = false;
-  if (DeleteKeys(platform.registry, parts.keys, report)) {
+  // The keys are gone from the disk before the log is: a log that a power
+  // cut left without its record is found by nobody.
+  if (DeleteKeys(platform.registry, parts.keys, report) &&
+      platform.registry.FlushKey(platform::kHkeyLocalMachine) == st::kOk) {
     for (const std::string& file : parts.files) {
       if (Within(file, uninstaller) && deletable(file)) deleteMade(file);
     }
@@ -197,8 +211,15 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
     // its key goes with it.
     if (report.Empty()) remove.DeleteMade(logPath);
     // A key that cannot go now keeps the pointer: the next start drops it.
-    keyDropped = report.Empty() && log::DropLogKey(platform.registry, logId);
-    if (report.Empty() && parts.folderMade) remove.RemoveMadeFolder(parts.installFolder, stillToGo);
+    // The log is gone from the disk first: one that came back without its
+    // key could never be trusted again.
+    keyDropped = report.Empty() && files::FlushFolderOf(files, logPath) == st::kOk &&
+                 log::DropLogKey(platform.registry, logId);
+    if (report.Empty() && parts.folderMade) {
+      remove.RemoveMadeFolder(parts.installFolder, stillToGo);
+      platform::IgnoreResult(
+          files::FlushFolderOf(files, parts.installFolder));  // tried again at the next uninstall
+    }
   }
   if (report.Empty() && keyDropped) log::ClearUnfinished(platform.registry);
   if (running) {

@@ -22,6 +22,7 @@ using platform::Protection;
 using HandleContract = FileSystemContract;
 
 constexpr Status kStoppedOnLink = 681;
+constexpr Status kCannotFlushVolume = 1;  // ERROR_INVALID_FUNCTION
 
 // Opened, or the test stops.
 std::unique_ptr<FileEntry> OpenEntry(platform::FileSystem& files, const std::string& path) {
@@ -257,6 +258,30 @@ TEST_F(HandleContract, ThroughALinkTheHandleNamesWhereItLeads) {
   EXPECT_EQ(Read("target\\file.txt"), "the target's");
 }
 
+// What a flush puts on the disk shows only after a power cut (the memory
+// backend's power-cut tests); the answers of the calls show here: a folder
+// is flushed through a handle of its own, a file is no folder, and a name
+// that leads nowhere is told.
+TEST_F(HandleContract, FoldersAreFlushedByName) {
+  ASSERT_EQ(files.CreateFolder(At("flushed")), status::kOk);
+  Write("flushed\\a.txt", "bytes");
+  EXPECT_EQ(files.FlushFolder(At("flushed")), status::kOk);
+  EXPECT_EQ(files.FlushFolder(dir), status::kOk);
+  EXPECT_EQ(files.FlushFolder(At("flushed\\a.txt")), kNotAFolder);
+  EXPECT_EQ(files.FlushFolder(At("missing")), status::kFileNotFound);
+  EXPECT_EQ(files.FlushFolder(At("missing\\inner")), status::kPathNotFound);
+  // The whole volume, with the data of every file written on it; Wine
+  // cannot (ERROR_INVALID_FUNCTION), nor can a user without the rights.
+  const Status volume = files.FlushVolume(At("flushed\\a.txt"));
+  EXPECT_TRUE(volume == status::kOk || volume == kCannotFlushVolume ||
+              volume == status::kAccessDenied)
+      << volume;
+  // A flush leaves the folder as it was, open to every later change.
+  EXPECT_EQ(Read("flushed\\a.txt"), "bytes");
+  EXPECT_EQ(files.DeleteFile(At("flushed\\a.txt")), status::kOk);
+  EXPECT_EQ(files.RemoveFolder(At("flushed")), status::kOk);
+}
+
 }  // namespace
 
 // The key store's access list: nobody but administrators may read it.
@@ -266,6 +291,18 @@ class KeyContract : public ::testing::Test {
   std::unique_ptr<ContractEnvironment> env;
   platform::Registry& registry;
 };
+
+// RegFlushKey takes an open key or a root, and a key it does not know is
+// refused.
+TEST_F(KeyContract, KeysAndRootsAreFlushed) {
+  platform::RegKey key = 0;
+  ASSERT_EQ(registry.CreateKey(platform::kHkeyLocalMachine, env->TestKey(), key), status::kOk);
+  ASSERT_EQ(registry.SetValueEx(key, "v", platform::kRegSz, "x", 2), status::kOk);
+  EXPECT_EQ(registry.FlushKey(key), status::kOk);
+  EXPECT_EQ(registry.FlushKey(platform::kHkeyLocalMachine), status::kOk);
+  testing::ExpectOk(registry.CloseKey(key));
+  EXPECT_EQ(registry.FlushKey(key), status::kInvalidHandle);
+}
 
 TEST_F(KeyContract, PrivateKeysAreReadOnlyByAdministrators) {
   const std::string parent = env->TestKey();

@@ -5,6 +5,7 @@
 #include "platform/win32/win32_windowing.h"
 
 #include <gtest/gtest.h>
+#include <oleacc.h>
 #include <psapi.h>
 
 #include <cstring>
@@ -26,6 +27,13 @@ struct Recorder : WindowEvents {
   std::function<void()> onEscape;
 
   void OnClick(ControlId control) override { seen.push_back("click " + std::to_string(control)); }
+  void OnActivate(ControlId control) override {
+    seen.push_back("activate " + std::to_string(control));
+  }
+  void OnMouseDown(ControlId control, int, int, double, double) override {
+    seen.push_back("press " + std::to_string(control));
+  }
+  void OnDpiChanged() override { seen.push_back("dpi"); }
   void OnClose() override { seen.push_back("close"); }
   void OnEscape() override {
     seen.push_back("escape");
@@ -48,6 +56,28 @@ class Win32WindowingTest : public ::testing::Test {
   }
   static HWND Handle(const std::string& name) {
     return FindWindowW(kWindowClass, WideText(Caption(name)).c_str());
+  }
+  // A picture box of 200 x 133 pixels, and areas in it.
+  ControlId AddPicture(WindowId window) {
+    ControlLayout box;
+    box.kind = ControlKind::kPictureBox;
+    box.width = 3000;
+    box.height = 2000;
+    return windowing.AddControl(window, box);
+  }
+  ControlId AddArea(WindowId window, ControlId picture, const char* caption, const Bounds& place,
+                    int tabIndex) {
+    ControlLayout image;
+    image.kind = ControlKind::kImage;
+    image.container = picture;
+    image.caption = caption;
+    image.left = place.left;
+    image.top = place.top;
+    image.width = place.width;
+    image.height = place.height;
+    image.tabIndex = tabIndex;
+    image.builtinBitmap = TOLMARIN_BMP_TRASHCAN_ON;
+    return windowing.AddControl(window, image);
   }
   ControlId AddDefaultButton(WindowId window) {
     ControlLayout button;
@@ -142,6 +172,33 @@ TEST_F(Win32WindowingTest, PumpEventsHandlesWhatIsWaitingAndReturns) {
   }
 }
 
+// As in a dialog: Enter presses the focused button, and the default one
+// when the focus is on no button.
+TEST_F(Win32WindowingTest, EnterPressesTheFocusedButton) {
+  const WindowId window = MakeWindow("enter");
+  const ControlId byDefault = AddDefaultButton(window);
+  ControlLayout other;
+  other.kind = ControlKind::kButton;
+  other.caption = "Other";
+  other.top = 1000;
+  other.width = 1800;
+  other.height = 400;
+  const ControlId second = windowing.AddControl(window, other);
+  windowing.ShowWindow(window);
+  windowing.PumpEvents();
+  HWND hwnd = Handle("enter");
+  events.seen.clear();
+  SetFocus(FindWindowExW(hwnd, nullptr, L"BUTTON", L"Other"));
+  PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+  PumpFor(100);
+  SetFocus(hwnd);
+  PostMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 0);
+  PumpFor(100);
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"click " + std::to_string(second),
+                                                   "click " + std::to_string(byDefault)}));
+  windowing.DestroyWindow(window);
+}
+
 TEST_F(Win32WindowingTest, ADestroyedWindowIsGoneForGood) {
   const WindowId window = MakeWindow("destroyed");
   AddDefaultButton(window);
@@ -196,6 +253,134 @@ TEST_F(Win32WindowingTest, DestroyingAWindowFreesItsPictures) {
   const SIZE_T after = PrivateBytes();
   EXPECT_LT(after, before + 16 * 1024 * 1024)
       << "private memory grew from " << before / 1024 << " KB to " << after / 1024 << " KB";
+}
+
+// What a screen reader asks of a window, as it would ask it.
+struct Spoken {
+  std::wstring name;
+  long role = 0;
+  long state = 0;
+};
+Spoken Speak(HWND hwnd) {
+  Spoken spoken;
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, IID_IAccessible,
+                                        reinterpret_cast<void**>(&object))) ||
+      object == nullptr) {
+    return spoken;
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  if (object->get_accName(self, &name) == S_OK && name != nullptr) {
+    spoken.name.assign(name, SysStringLen(name));
+    SysFreeString(name);
+  }
+  VARIANT value;
+  VariantInit(&value);
+  if (object->get_accRole(self, &value) == S_OK && value.vt == VT_I4) spoken.role = value.lVal;
+  VariantInit(&value);
+  if (object->get_accState(self, &value) == S_OK && value.vt == VT_I4) spoken.state = value.lVal;
+  object->Release();
+  return spoken;
+}
+
+// Areas over a picture: the keyboard walks them in their Tab order, Space
+// and Enter act on them, the mouse passes through them to the picture, and
+// a screen reader hears named buttons, selected while their picture shows.
+TEST_F(Win32WindowingTest, AreasTakeTheFocusTheKeysAndAScreenReadersQuestions) {
+  const WindowId window = MakeWindow("areas");
+  const ControlId picture = AddPicture(window);
+  // Added against their order: the Tab order follows the places.
+  const ControlId second = AddArea(window, picture, "Été – второй", {1500, 300, 600, 600}, 1);
+  const ControlId first = AddArea(window, picture, "First", {300, 300, 600, 600}, 0);
+  windowing.SetControlVisible(window, second, true);
+  windowing.SetControlVisible(window, first, false);
+  windowing.ShowWindow(window);
+  PumpFor(200);
+  HWND hwnd = Handle("areas");
+  HWND firstArea = FindWindowExW(FindWindowExW(hwnd, nullptr, nullptr, nullptr), nullptr,
+                                 L"TolmarinArea", L"First");
+  HWND secondArea = FindWindowExW(GetParent(firstArea), nullptr, L"TolmarinArea", L"Été – второй");
+  ASSERT_NE(firstArea, nullptr);
+  ASSERT_NE(secondArea, nullptr);
+  EXPECT_EQ(GetFocus(), firstArea) << "the first in the Tab order has the focus";
+
+  events.seen.clear();
+  PostMessageW(firstArea, WM_KEYDOWN, VK_SPACE, 0);
+  PostMessageW(firstArea, WM_KEYDOWN, VK_SPACE, 1 << 30);  // held: repeats act no more
+  PostMessageW(firstArea, WM_KEYDOWN, VK_TAB, 0);
+  PumpFor(100);
+  EXPECT_EQ(GetFocus(), secondArea);
+  PostMessageW(secondArea, WM_KEYDOWN, VK_RETURN, 0);
+  PumpFor(100);
+  RECT rect = {};
+  GetWindowRect(firstArea, &rect);
+  POINT inside = {rect.left + 5, rect.top + 5};
+  ScreenToClient(GetParent(firstArea), &inside);
+  PostMessageW(GetParent(firstArea), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+  PostMessageW(GetParent(firstArea), WM_LBUTTONUP, 0, MAKELPARAM(inside.x, inside.y));
+  PumpFor(100);
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"activate " + std::to_string(first),
+                                                   "activate " + std::to_string(second),
+                                                   "press " + std::to_string(picture)}));
+  EXPECT_EQ(SendMessageW(firstArea, WM_NCHITTEST, 0, MAKELPARAM(rect.left + 5, rect.top + 5)),
+            HTTRANSPARENT)
+      << "the mouse finds the picture under the area";
+
+  const Spoken firstSpoken = Speak(firstArea);
+  const Spoken secondSpoken = Speak(secondArea);
+  EXPECT_EQ(firstSpoken.name, L"First");
+  EXPECT_EQ(secondSpoken.name, L"Été – второй");
+  EXPECT_EQ(firstSpoken.role, ROLE_SYSTEM_PUSHBUTTON);
+  EXPECT_EQ(secondSpoken.role, ROLE_SYSTEM_PUSHBUTTON);
+  EXPECT_EQ(firstSpoken.state & STATE_SYSTEM_SELECTED, 0) << "its picture is hidden";
+  EXPECT_NE(secondSpoken.state & STATE_SYSTEM_SELECTED, 0) << "its picture shows";
+  EXPECT_NE(secondSpoken.state & STATE_SYSTEM_FOCUSED, 0);
+
+  // A disabled area leaves the order and the focus moves on.
+  windowing.SetControlEnabled(window, second, false);
+  EXPECT_EQ(GetFocus(), firstArea);
+  EXPECT_FALSE(IsWindowVisible(secondArea));
+  windowing.DestroyWindow(window);
+}
+
+// A change of the text size is heard (Wine sends none itself: the message
+// is sent as Windows would), and a new scale grows every window and area.
+TEST_F(Win32WindowingTest, ADpiChangeIsHeardAndAScaleGrowsEverything) {
+  const WindowId window = MakeWindow("dpi");
+  AddArea(window, AddPicture(window), "area", {300, 150, 600, 450}, 0);
+  windowing.SetWindowBounds(window, 1500, 1500, 4000, 3000);
+  windowing.ShowWindow(window);
+  PumpFor(100);
+  HWND hwnd = Handle("dpi");
+  HWND area = FindWindowExW(FindWindowExW(hwnd, nullptr, nullptr, nullptr), nullptr,
+                            L"TolmarinArea", L"area");
+  ASSERT_NE(area, nullptr);
+
+  events.seen.clear();
+  RECT suggested = {0, 0, 600, 450};
+  SendMessageW(hwnd, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(144, 144),
+               reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(events.seen, std::vector<std::string>{"dpi"});
+  EXPECT_EQ(windowing.Screen().dotsPerInch, 144);
+
+  windowing.SetScale(1.5);
+  PumpFor(100);
+  RECT outer = {};
+  GetWindowRect(hwnd, &outer);
+  EXPECT_EQ(outer.right - outer.left, 400);  // 4000 twips: 266.7 pixels of the layout
+  EXPECT_EQ(outer.bottom - outer.top, 300);
+  RECT inner = {};
+  GetWindowRect(area, &inner);
+  EXPECT_EQ(inner.right - inner.left, 60);
+  EXPECT_EQ(inner.bottom - inner.top, 45);
+  EXPECT_DOUBLE_EQ(windowing.Screen().width, GetSystemMetrics(SM_CXSCREEN) * 15 / 1.5);
+  const Bounds bounds = windowing.WindowBounds(window);
+  EXPECT_DOUBLE_EQ(bounds.width, 4000);
+  windowing.DestroyWindow(window);
 }
 
 HWND ForeignWindow() {

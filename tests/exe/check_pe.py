@@ -50,7 +50,8 @@ SYMBOL_TYPE_FUNCTION = 0x20
 
 # Part of every Windows installation; anything else would have to ship with
 # the program.
-SYSTEM_DLLS = ("advapi32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "shell32.dll", "user32.dll")
+SYSTEM_DLLS = ("advapi32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll", "oleacc.dll",
+               "oleaut32.dll", "shell32.dll", "user32.dll")
 
 STACK_GUARD_NAMES = ("___stack_chk_guard", "__stack_chk_guard")
 STACK_FAIL_NAMES = ("___stack_chk_fail", "__stack_chk_fail")

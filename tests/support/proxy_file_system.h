@@ -108,6 +108,14 @@ class ProxyFileSystem : public platform::FileSystem {
     before("GetDiskFreeSpace");
     return target_.GetDiskFreeSpace(root, space);
   }
+  platform::Status FlushFolder(const std::string& path) override {
+    before("FlushFolder");
+    return target_.FlushFolder(path);
+  }
+  platform::Status FlushVolume(const std::string& path) override {
+    before("FlushVolume");
+    return target_.FlushVolume(path);
+  }
   platform::Status ToAnsiCodePage(const std::string& text, std::string& bytes) override {
     before("ToAnsiCodePage");
     return target_.ToAnsiCodePage(text, bytes);

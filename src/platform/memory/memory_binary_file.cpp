@@ -191,7 +191,9 @@ Status MemoryFileSystem::File::Truncate(std::uint32_t length) {
 
 Status MemoryFileSystem::File::Flush() {
   if (Status s = Check(FsOp::kFlush, false); s != status::kOk) return s;
-  return writable_ ? status::kOk : status::kAccessDenied;
+  if (!writable_) return status::kAccessDenied;
+  if (files_->tracking_) files_->Commit(node_.get());
+  return status::kOk;
 }
 
 // Only a writer may change the file through its handle.

@@ -31,6 +31,11 @@ struct MemoryFileSystem::Node {
   int writers = 0;
   Owner owner = Owner::kUser;
   bool privateAccess = false;  // made with Access::kPrivate
+  // A file's bytes as they are on the disk (tracked durability): what its
+  // last flush wrote.
+  std::string durableBytes;
+  // In a copy of the tree kept for a power cut: the node it was taken from.
+  std::shared_ptr<Node> origin;
 
   bool IsLink() const { return !linkTarget.empty(); }
   bool InUse() const { return readers + writers > 0; }

@@ -110,6 +110,7 @@ MemoryFileSystem::~MemoryFileSystem() {
 
 // Every call starts here: the simulated crash, the call counts, the faults.
 Status MemoryFileSystem::Begin(FsOp op, bool mutating, std::initializer_list<std::string> paths) {
+  if (tracking_ && mutating && !calls_->Crashed()) journal_.push_back(CloneTree());
   if (calls_->Observed()) {
     std::string what = "file op " + std::to_string(static_cast<int>(op));
     for (const std::string& path : paths) what += " " + path;
@@ -478,6 +479,7 @@ Status MemoryFileSystem::ReplaceFile(const std::string& from, const std::string&
   }
   taken->name = replaced.name;
   replaced.parent->Adopt(std::move(taken));
+  if (tracking_) Commit();  // MOVEFILE_WRITE_THROUGH
   return status::kOk;
 }
 
@@ -734,11 +736,16 @@ void MemoryFileSystem::WriteFile(const std::string& path, std::string_view bytes
     entry = found->second.get();
   }
   entry->bytes = std::string(bytes);
+  entry->durableBytes = entry->bytes;
   entry->attributes = StoredAttributes(false, attributes);
   Written(*entry);
+  if (tracking_) Commit();
 }
 
-void MemoryFileSystem::MakeFolders(const std::string& path) { HelperFolders(path); }
+void MemoryFileSystem::MakeFolders(const std::string& path) {
+  HelperFolders(path);
+  if (tracking_) Commit();
+}
 
 void MemoryFileSystem::MakeLink(const std::string& path, const std::string& target) {
   WindowsPath to;
@@ -768,6 +775,155 @@ bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
   moving->name = newName;
   parent.Adopt(std::move(moving));
   return true;
+}
+
+Status MemoryFileSystem::FlushFolder(const std::string& path) {
+  if (Status fault = Begin(FsOp::kFlushFolder, false, {path}); fault != status::kOk) return fault;
+  WindowsPath resolved;
+  Place place;
+  if (Status s = Locate(path, true, resolved, place); s != status::kOk) return s;
+  if (place.node == nullptr) return status::kFileNotFound;
+  if (!place.node->folder) return kNotAFolder;
+  if (tracking_) Commit();
+  return status::kOk;
+}
+
+Status MemoryFileSystem::FlushVolume(const std::string& path) {
+  if (Status fault = Begin(FsOp::kFlushVolume, false, {path}); fault != status::kOk) return fault;
+  WindowsPath resolved;
+  if (Status s = Resolve(path, true, resolved); s != status::kOk) return s;
+  auto drive = drives_.find(DriveKey(resolved.drive));
+  if (drive == drives_.end()) return status::kPathNotFound;
+  if (!drive->second->ready) return status::kNotReady;
+  if (tracking_) {
+    std::vector<Node*> pending = {drive->second->root.get()};
+    while (!pending.empty()) {
+      Node* node = pending.back();
+      pending.pop_back();
+      node->durableBytes = node->bytes;
+      for (const auto& [name, child] : node->children) pending.push_back(child.get());
+    }
+    Commit();
+  }
+  return status::kOk;
+}
+
+namespace {
+
+std::shared_ptr<MemoryFileSystem::Node> CloneNode(
+    const std::shared_ptr<MemoryFileSystem::Node>& node, MemoryFileSystem::Node* parent) {
+  auto copy = std::make_shared<MemoryFileSystem::Node>();
+  copy->name = node->name;
+  copy->folder = node->folder;
+  copy->attributes = node->attributes;
+  copy->lastWrite = node->lastWrite;
+  copy->linkTarget = node->linkTarget;
+  copy->driveLetter = node->driveLetter;
+  copy->owner = node->owner;
+  copy->privateAccess = node->privateAccess;
+  copy->parent = parent;
+  copy->origin = node;
+  for (const auto& [name, child] : node->children) {
+    copy->children.emplace(name, CloneNode(child, copy.get()));
+  }
+  return copy;
+}
+
+std::uint64_t NextRandom(std::uint64_t& state) {
+  state = state * 6364136223846793005ull + 1442695040888963407ull;
+  return state >> 33;
+}
+
+}  // namespace
+
+MemoryFileSystem::Tree MemoryFileSystem::CloneTree() const {
+  Tree tree;
+  for (const auto& [letter, drive] : drives_) tree.emplace(letter, CloneNode(drive->root, nullptr));
+  return tree;
+}
+
+void MemoryFileSystem::Commit(Node* flushed) {
+  if (flushed != nullptr) flushed->durableBytes = flushed->bytes;
+  durable_ = CloneTree();
+  journal_.clear();
+}
+
+void MemoryFileSystem::TrackDurability() {
+  tracking_ = true;
+  std::vector<Node*> pending;
+  for (const auto& [letter, drive] : drives_) pending.push_back(drive->root.get());
+  while (!pending.empty()) {
+    Node* node = pending.back();
+    pending.pop_back();
+    node->durableBytes = node->bytes;
+    for (const auto& [name, child] : node->children) pending.push_back(child.get());
+  }
+  Commit();
+}
+
+std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::Materialize(const Node& copy, bool harsh,
+                                                                      std::uint64_t& random) const {
+  auto node = std::make_shared<Node>();
+  node->name = copy.name;
+  node->folder = copy.folder;
+  node->attributes = copy.attributes;
+  node->lastWrite = copy.lastWrite;  // the time is the names' and attributes' kind: as they were
+  node->linkTarget = copy.linkTarget;
+  node->driveLetter = copy.driveLetter;
+  node->owner = copy.owner;
+  node->privateAccess = copy.privateAccess;
+  if (!copy.folder && copy.origin != nullptr) {
+    const std::string& durable = copy.origin->durableBytes;
+    const std::string& cached = copy.origin->bytes;
+    node->bytes = durable;
+    if (harsh && cached != durable) {
+      switch (NextRandom(random) % 4) {
+        case 0:
+          break;
+        case 1:
+          node->bytes = cached;
+          break;
+        case 2: {  // written back up to some point, the disk's older bytes after it
+          const std::size_t point = NextRandom(random) % (cached.size() + 1);
+          node->bytes = cached.substr(0, point);
+          if (durable.size() > point) node->bytes += durable.substr(point);
+          break;
+        }
+        default:  // the length reached the disk, the bytes did not
+          node->bytes = durable.substr(0, std::min(durable.size(), cached.size()));
+          node->bytes.resize(cached.size(), '\0');
+      }
+    }
+    node->durableBytes = node->bytes;
+  }
+  for (const auto& [name, child] : copy.children) {
+    std::shared_ptr<Node> made = Materialize(*child, harsh, random);
+    made->parent = node.get();
+    node->children.emplace(name, std::move(made));
+  }
+  return node;
+}
+
+void MemoryFileSystem::PowerCut(bool harsh, std::uint64_t seed) {
+  if (!tracking_) throw std::logic_error("a power cut needs the durability tracked");
+  std::uint64_t random = seed * 2 + 1;
+  const Tree* kept = &durable_;
+  Tree now;
+  if (harsh) {
+    const std::size_t choice = NextRandom(random) % (journal_.size() + 2);
+    if (choice > 0 && choice <= journal_.size()) kept = &journal_[choice - 1];
+    if (choice == journal_.size() + 1) {
+      now = CloneTree();
+      kept = &now;
+    }
+  }
+  for (const auto& [letter, root] : *kept) {
+    auto drive = drives_.find(letter);
+    if (drive != drives_.end()) drive->second->root = Materialize(*root, harsh, random);
+  }
+  for (Handle* handle : openHandles_) handle->Detach();
+  openHandles_.clear();
+  Commit();
 }
 
 std::optional<std::string> MemoryFileSystem::ReadFile(const std::string& path) const {

@@ -69,6 +69,8 @@ enum class FsOp {
   kFlush,
   kClose,
   kDiskFree,
+  kFlushFolder,
+  kFlushVolume,
   kAny
 };
 
@@ -117,6 +119,8 @@ class MemoryFileSystem : public FileSystem {
   Status FindLink(const std::string& path, std::string& link) override;
   std::vector<std::string> Drives() override;
   Status GetDiskFreeSpace(const std::string& root, DiskFreeSpace& space) override;
+  Status FlushFolder(const std::string& path) override;
+  Status FlushVolume(const std::string& path) override;
   // Into the code page SetAnsiCodePage gave, 1252 (Western) unless told.
   // Neither counted nor failed: the real call touches no file.
   Status ToAnsiCodePage(const std::string& text, std::string& bytes) override;
@@ -188,6 +192,23 @@ class MemoryFileSystem : public FileSystem {
   // leaves behind (through the helpers, which keep working).
   void CrashAfter(int calls);
 
+  // A power cut. Once durability is tracked, a change lands in a volatile
+  // cache first, as it does in the system's:
+  // - a file's bytes are on the disk once the file, or its drive, is
+  //   flushed;
+  // - the changes of names (create, rename, move, delete) and attributes go
+  //   into one journal, in the order they were made; a file's flush, a
+  //   folder's or a drive's flush and a write-through replace put the whole
+  //   journal up to that moment on the disk;
+  // - a cut keeps only what is on the disk. In the harsh variant the system
+  //   may also have written back some of the rest, chosen by `seed`: the
+  //   journal up to any later point, and of each file's unflushed bytes none,
+  //   all, the new bytes up to some point (the older ones after it), or
+  //   zeros over the length they would have had.
+  // Open handles are gone after a cut; test helpers' changes are durable.
+  void TrackDurability();
+  void PowerCut(bool harsh, std::uint64_t seed);
+
   struct Node;
   class Handle;
   class Entry;
@@ -244,6 +265,17 @@ class MemoryFileSystem : public FileSystem {
   // The folder that is to hold a new entry at `path`, made as needed, and
   // the entry's name.
   Node& HelperParent(const std::string& path, std::string& name);
+
+  using Tree = std::map<char, std::shared_ptr<Node>>;  // the drives' roots
+  Tree CloneTree() const;
+  // Everything so far is on the disk: the journal, and the bytes of
+  // `flushed` (a file) when given.
+  void Commit(Node* flushed = nullptr);
+  std::shared_ptr<Node> Materialize(const Node& copy, bool harsh, std::uint64_t& random) const;
+
+  bool tracking_ = false;
+  Tree durable_;               // the names and attributes on the disk
+  std::vector<Tree> journal_;  // the tree before each change since
 
   std::map<char, std::unique_ptr<Drive>> drives_;
   std::string currentFolder_ = "C:\\";

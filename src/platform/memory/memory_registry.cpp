@@ -122,6 +122,9 @@ MemoryRegistry::~MemoryRegistry() = default;
 
 // Every call starts here: the simulated crash, the shared count, the faults.
 Status MemoryRegistry::Begin(RegOp op, bool mutating, const std::vector<std::string>& keyPaths) {
+  if (tracking_ && (mutating || op == RegOp::kCreateKey) && !calls_->Crashed()) {
+    journal_.push_back(Clone(roots_));
+  }
   if (calls_->Observed()) {
     std::string what = "registry op " + std::to_string(static_cast<int>(op));
     for (const std::string& path : keyPaths) what += " " + path;
@@ -463,5 +466,65 @@ RegistrySnapshot MemoryRegistry::Snapshot() const {
 }
 
 int MemoryRegistry::OpenHandleCount() const { return static_cast<int>(handles_.size()); }
+
+namespace {
+
+std::shared_ptr<MemoryRegistry::Key> CloneKey(const MemoryRegistry::Key& key,
+                                              const std::shared_ptr<MemoryRegistry::Key>& parent) {
+  auto copy = std::make_shared<MemoryRegistry::Key>();
+  copy->name = key.name;
+  copy->path = key.path;
+  copy->parent = parent;
+  copy->values = key.values;
+  copy->privateAccess = key.privateAccess;
+  for (const auto& [name, child] : key.subkeys) copy->subkeys.emplace(name, CloneKey(*child, copy));
+  return copy;
+}
+
+}  // namespace
+
+MemoryRegistry::Roots MemoryRegistry::Clone(const Roots& roots) {
+  Roots copy;
+  for (const auto& [handle, root] : roots) copy.emplace(handle, CloneKey(*root, nullptr));
+  return copy;
+}
+
+Status MemoryRegistry::FlushKey(RegKey handle) {
+  if (Status fault = Begin(RegOp::kFlushKey, false, {PathOf(handle, "")}); fault != status::kOk) {
+    return fault;
+  }
+  std::shared_ptr<Key> key;
+  if (Status s = Resolve(handle, key); s != status::kOk) return s;
+  if (tracking_) {
+    durable_ = Clone(roots_);
+    journal_.clear();
+  }
+  return status::kOk;
+}
+
+void MemoryRegistry::TrackDurability() {
+  tracking_ = true;
+  durable_ = Clone(roots_);
+  journal_.clear();
+}
+
+void MemoryRegistry::PowerCut(bool harsh, std::uint64_t seed) {
+  if (!tracking_) throw std::logic_error("a power cut needs the durability tracked");
+  const Roots* kept = &durable_;
+  Roots now;
+  if (harsh) {
+    // The durable hive, a state after any change since, or all of them.
+    const std::size_t choice = seed % (journal_.size() + 2);
+    if (choice > 0 && choice <= journal_.size()) kept = &journal_[choice - 1];
+    if (choice == journal_.size() + 1) {
+      now = Clone(roots_);
+      kept = &now;
+    }
+  }
+  roots_ = Clone(*kept);
+  handles_.clear();
+  durable_ = Clone(roots_);
+  journal_.clear();
+}
 
 }  // namespace tolmarin::platform::memory

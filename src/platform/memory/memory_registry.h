@@ -29,6 +29,7 @@ enum class RegOp {
   kDeleteValue,
   kQueryInfoKey,
   kCloseKey,
+  kFlushKey,
   kAny
 };
 
@@ -62,6 +63,15 @@ class MemoryRegistry : public Registry {
   Status CloseKey(RegKey key) override;
   Status CreatePrivateKey(RegKey root, const std::string& path, RegKey& key) override;
   Status ReadKeyProtection(RegKey key, Protection& protection) override;
+  Status FlushKey(RegKey key) override;
+
+  // A power cut. Once durability is tracked, every change lands in a
+  // volatile cache that a cut loses: only what a FlushKey (of any key: the
+  // whole hive goes to the disk, as RegFlushKey does) made durable stays;
+  // in the harsh variant, also the changes after it up to a point chosen
+  // by `seed`, in the order they were made. Open handles are gone after it.
+  void TrackDurability();
+  void PowerCut(bool harsh, std::uint64_t seed);
 
   // true (Windows NT, Wine; the default): RegDeleteKeyA refuses a key with
   // subkeys (5). false (Windows 95): it deletes the whole subtree.
@@ -120,8 +130,14 @@ class MemoryRegistry : public Registry {
   std::shared_ptr<Key> MakeKeys(const std::string& keyPath);
   std::shared_ptr<Key> FindKey(const std::string& keyPath) const;
 
+  using Roots = std::map<RegKey, std::shared_ptr<Key>>;
+  static Roots Clone(const Roots& roots);
+
   std::map<RegKey, std::shared_ptr<Key>> roots_;
   std::map<RegKey, std::shared_ptr<Key>> handles_;
+  bool tracking_ = false;
+  Roots durable_;               // as the last flush left the hive
+  std::vector<Roots> journal_;  // the hive before each change since
   RegKey nextHandle_ = 0x1000;
   bool deleteRefusesSubkeys_ = true;
   bool querySizeCountsZero_ = true;

@@ -1,5 +1,6 @@
 #include "platform/memory/memory_windowing.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -94,11 +95,16 @@ void MemoryWindowing::SetWindowBounds(WindowId window, double left, double top, 
 
 Bounds MemoryWindowing::WindowBounds(WindowId window) { return Get(window).bounds; }
 
-void MemoryWindowing::ShowWindow(WindowId window) { Get(window).visible = true; }
+void MemoryWindowing::ShowWindow(WindowId window) {
+  MemoryWindow& w = Get(window);
+  w.visible = true;
+  FocusFirst(w);
+}
 
 void MemoryWindowing::ShowModal(WindowId window) {
   Get(window).visible = true;
   Get(window).modal = true;
+  FocusFirst(Get(window));
   ++modalCount_;
   if (!modalHandlers_.empty()) {
     auto handler = std::move(modalHandlers_.front());
@@ -112,6 +118,20 @@ void MemoryWindowing::ShowModal(WindowId window) {
     throw std::logic_error("modal window left open: " + w.caption);
   }
   w.modal = false;
+}
+
+ScreenMetrics MemoryWindowing::Screen() {
+  ScreenMetrics screen = screen_;
+  screen.width /= scale_;
+  screen.height /= scale_;
+  return screen;
+}
+
+void MemoryWindowing::ChangeDpi(double dotsPerInch) {
+  screen_.dotsPerInch = dotsPerInch;
+  for (std::size_t i = 0; i < windows_.size(); ++i) {
+    if (windows_[i].visible && !windows_[i].destroyed) windows_[i].events->OnDpiChanged();
+  }
 }
 
 void MemoryWindowing::AtPumpEvents(int call, std::function<void()> action) {
@@ -145,7 +165,90 @@ void MemoryWindowing::SetControlBounds(WindowId window, ControlId control, doubl
 }
 
 void MemoryWindowing::SetControlVisible(WindowId window, ControlId control, bool visible) {
-  Get(window).controls.at(static_cast<std::size_t>(control)).visible = visible;
+  MemoryWindow& w = Get(window);
+  MemoryControl& c = w.controls.at(static_cast<std::size_t>(control));
+  c.visible = visible;
+  // A hidden area keeps its place; a hidden button cannot keep the focus.
+  if (!visible && w.focus == control && c.layout.kind != ControlKind::kImage) FocusFirst(w);
+}
+
+void MemoryWindowing::SetControlEnabled(WindowId window, ControlId control, bool enabled) {
+  MemoryWindow& w = Get(window);
+  w.controls.at(static_cast<std::size_t>(control)).enabled = enabled;
+  if (!enabled && w.focus == control) FocusFirst(w);
+}
+
+std::vector<ControlId> MemoryWindowing::TabOrder(const MemoryWindow& window) const {
+  std::vector<ControlId> order;
+  for (std::size_t i = 0; i < window.controls.size(); ++i) {
+    const MemoryControl& c = window.controls[i];
+    const bool shown = c.visible || c.layout.kind == ControlKind::kImage;
+    if (c.layout.tabIndex >= 0 && c.enabled && shown) order.push_back(static_cast<ControlId>(i));
+  }
+  std::stable_sort(order.begin(), order.end(), [&](ControlId a, ControlId b) {
+    return window.controls[static_cast<std::size_t>(a)].layout.tabIndex <
+           window.controls[static_cast<std::size_t>(b)].layout.tabIndex;
+  });
+  return order;
+}
+
+void MemoryWindowing::FocusFirst(MemoryWindow& window) {
+  const std::vector<ControlId> order = TabOrder(window);
+  if (std::find(order.begin(), order.end(), window.focus) != order.end()) return;
+  window.focus = order.empty() ? kNoControl : order.front();
+}
+
+void MemoryWindowing::PressTab(WindowId window, bool backwards) {
+  MemoryWindow& w = Get(window);
+  const std::vector<ControlId> order = TabOrder(w);
+  if (order.empty()) return;
+  auto at = std::find(order.begin(), order.end(), w.focus);
+  if (at == order.end()) {
+    w.focus = backwards ? order.back() : order.front();
+  } else if (backwards) {
+    w.focus = at == order.begin() ? order.back() : *(at - 1);
+  } else {
+    w.focus = at + 1 == order.end() ? order.front() : *(at + 1);
+  }
+}
+
+void MemoryWindowing::ActOnFocus(MemoryWindow& window, bool enter) {
+  const ControlId focus = window.focus;
+  if (focus != kNoControl) {
+    const MemoryControl& c = window.controls[static_cast<std::size_t>(focus)];
+    if (c.layout.kind == ControlKind::kImage) {
+      window.events->OnActivate(focus);
+      return;
+    }
+    if (c.layout.kind == ControlKind::kButton) {
+      window.events->OnClick(focus);
+      return;
+    }
+  }
+  if (!enter) return;
+  for (std::size_t i = 0; i < window.controls.size(); ++i) {
+    const MemoryControl& c = window.controls[i];
+    if (c.layout.kind == ControlKind::kButton && c.layout.isDefault && c.visible && c.enabled) {
+      window.events->OnClick(static_cast<ControlId>(i));
+      return;
+    }
+  }
+}
+
+void MemoryWindowing::PressEnter(WindowId window) { ActOnFocus(Get(window), true); }
+
+void MemoryWindowing::PressSpace(WindowId window) { ActOnFocus(Get(window), false); }
+
+std::vector<AccessibleControl> MemoryWindowing::Accessible(WindowId window) const {
+  const MemoryWindow& w = Window(window);
+  std::vector<AccessibleControl> found;
+  for (ControlId id : TabOrder(w)) {
+    const MemoryControl& c = w.controls[static_cast<std::size_t>(id)];
+    found.push_back(AccessibleControl{
+        c.layout.caption, c.layout.kind == ControlKind::kImage && c.layout.selectable && c.visible,
+        w.focus == id});
+  }
+  return found;
 }
 
 void MemoryWindowing::SetControlCaption(WindowId window, ControlId control,

@@ -360,6 +360,52 @@ Status Win32FileSystem::GetDiskFreeSpace(const std::string& root, DiskFreeSpace&
   return status::kOk;
 }
 
+// A folder's handle needs the right to write for its flush.
+Status Win32FileSystem::FlushFolder(const std::string& path) {
+  const WidePath wide(path);
+  if (!wide) return wide.Error();
+  const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const KernelHandle folder(CreateFileW(wide.c_str(), GENERIC_WRITE, shareAll, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!folder) return LastError();
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(folder.Get(), &information)) return LastError();
+  if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return ERROR_DIRECTORY;  // what the memory backend answers for a file
+  }
+  return Result(FlushFileBuffers(folder.Get()));
+}
+
+// The volume is opened as a device: "\\.\C:" for a drive, the volume's
+// own name for a folder it is mounted on.
+Status Win32FileSystem::FlushVolume(const std::string& path) {
+  const WidePath wide(path);
+  if (!wide) return wide.Error();
+  // The root is never longer than the path it is taken from.
+  std::wstring root(wide.str().size() + 2, L'\0');
+  if (!GetVolumePathNameW(wide.c_str(), root.data(), static_cast<DWORD>(root.size()))) {
+    return LastError();
+  }
+  root.resize(wcslen(root.c_str()));
+  std::wstring device;
+  if (root.size() == 3 && root[1] == L':') {
+    device = L"\\\\.\\" + root.substr(0, 2);
+  } else {
+    std::wstring volume(64, L'\0');  // "\\?\Volume{GUID}\" has 49 characters
+    if (!GetVolumeNameForVolumeMountPointW(root.c_str(), volume.data(),
+                                           static_cast<DWORD>(volume.size()))) {
+      return LastError();
+    }
+    device = volume.c_str();
+    if (!device.empty() && device.back() == L'\\') device.pop_back();
+  }
+  const KernelHandle volume(CreateFileW(device.c_str(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                        0, nullptr));
+  if (!volume) return LastError();
+  return Result(FlushFileBuffers(volume.Get()));
+}
+
 // Without best-fit, WideCharToMultiByte puts the default character only where
 // the code page lacks one; the flag it sets says so. A code page where that
 // flag cannot be asked for (UTF-8, UTF-7) has every character.

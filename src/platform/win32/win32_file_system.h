@@ -38,6 +38,8 @@ class Win32FileSystem : public FileSystem {
   Status FindLink(const std::string& path, std::string& link) override;
   std::vector<std::string> Drives() override;
   Status GetDiskFreeSpace(const std::string& root, DiskFreeSpace& space) override;
+  Status FlushFolder(const std::string& path) override;
+  Status FlushVolume(const std::string& path) override;
   Status ToAnsiCodePage(const std::string& text, std::string& bytes) override;
 };
 

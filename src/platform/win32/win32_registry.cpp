@@ -224,4 +224,6 @@ Status Win32Registry::ReadKeyProtection(RegKey key, Protection& protection) {
   return status::kOk;
 }
 
+Status Win32Registry::FlushKey(RegKey key) { return static_cast<Status>(RegFlushKey(ToHkey(key))); }
+
 }  // namespace tolmarin::platform::win32

@@ -23,6 +23,7 @@ class Win32Registry : public Registry {
   Status CloseKey(RegKey key) override;
   Status CreatePrivateKey(RegKey root, const std::string& path, RegKey& key) override;
   Status ReadKeyProtection(RegKey key, Protection& protection) override;
+  Status FlushKey(RegKey key) override;
 };
 
 }  // namespace tolmarin::platform::win32

@@ -1,10 +1,14 @@
 #include "platform/win32/win32_windowing.h"
 
+#include <objbase.h>
+
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "platform/win32/area_accessible.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide.h"
 #include "resources/resource_ids.h"
@@ -14,9 +18,11 @@ namespace tolmarin::platform::win32 {
 namespace {
 
 constexpr wchar_t kPictureClass[] = L"TolmarinPicture";
+constexpr wchar_t kAreaClass[] = L"TolmarinArea";
 constexpr int kFirstChildId = 1000;
 // A drop-down list's window height includes its dropped-down part.
 constexpr int kDropDownPixels = 160;
+constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, which older headers lack
 
 [[noreturn]] void ThrowFailure(const char* call, DWORD error) {
   throw std::runtime_error(std::string(call) + " failed with error " + std::to_string(error));
@@ -35,13 +41,8 @@ void RegisterClassOnce(const WNDCLASSEXW& windowClass) {
   ThrowFailure("RegisterClassExW", error);
 }
 
-// Tab, Enter and Esc work as in a dialog in whichever window of ours is active.
-void DispatchWithDialogKeys(MSG& message) {
-  HWND active = GetActiveWindow();
-  if (active == nullptr || !IsDialogMessageW(active, &message)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+bool IsAreaImage(const ControlLayout& layout) {
+  return layout.kind == ControlKind::kImage && layout.tabIndex >= 0;
 }
 
 }  // namespace
@@ -56,7 +57,11 @@ struct Win32Windowing::ControlData {
   ControlId id = kNoControl;
   bool visible = true;
   HWND hwnd = nullptr;  // null for windowless images and labels in a picture box
-  GdiObject bitmap;     // images and picture boxes
+  // An image that acts: a window of its own over its area that takes the
+  // focus and speaks to screen readers, seen through by the mouse.
+  HWND area = nullptr;
+  bool enabled = true;
+  GdiObject bitmap;  // images and picture boxes
   GdiObject font;
   int bitmapWidth = 0;
   int bitmapHeight = 0;
@@ -69,6 +74,10 @@ struct Win32Windowing::WindowData {
   WindowEvents* events = nullptr;
   HWND hwnd = nullptr;
   bool modalRunning = false;
+  bool keyboardCues = false;
+  Bounds bounds;  // as last set, in twips
+  bool boundsSet = false;
+  HWND lastFocus = nullptr;
   int pointer = kDefaultPointer;
   ControlId pressedImage = kNoControl;
   std::vector<std::unique_ptr<ControlData>> controls;
@@ -76,10 +85,8 @@ struct Win32Windowing::WindowData {
 
 Win32Windowing::Win32Windowing(HINSTANCE instance) : instance_(instance) {
   const ScreenDc screen;
-  const int dpiX = GetDeviceCaps(screen.Get(), LOGPIXELSX);
-  const int dpiY = GetDeviceCaps(screen.Get(), LOGPIXELSY);
-  twipsPerPixelX_ = dpiX > 0 ? 1440.0 / dpiX : 15;
-  twipsPerPixelY_ = dpiY > 0 ? 1440.0 / dpiY : 15;
+  const int dpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
+  dotsPerInch_ = dpi > 0 ? dpi : 96;
 
   HICON icon = LoadIconW(instance_, MAKEINTRESOURCEW(TOLMARIN_ICON));
   WNDCLASSEXW windowClass = {};
@@ -94,17 +101,31 @@ Win32Windowing::Win32Windowing(HINSTANCE instance) : instance_(instance) {
 
   WNDCLASSEXW pictureClass = {};
   pictureClass.cbSize = sizeof pictureClass;
-  pictureClass.lpfnWndProc = &Win32Windowing::PictureProc;
+  pictureClass.lpfnWndProc =
+      &Win32Windowing::ControlProc<&ControlData::hwnd, &Win32Windowing::HandlePicture>;
   pictureClass.hInstance = instance_;
   pictureClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
   pictureClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   pictureClass.lpszClassName = kPictureClass;
   RegisterClassOnce(pictureClass);
+
+  WNDCLASSEXW areaClass = {};
+  areaClass.cbSize = sizeof areaClass;
+  areaClass.lpfnWndProc =
+      &Win32Windowing::ControlProc<&ControlData::area, &Win32Windowing::HandleArea>;
+  areaClass.hInstance = instance_;
+  areaClass.lpszClassName = kAreaClass;
+  RegisterClassOnce(areaClass);
+
+  // The areas' accessible objects go to screen readers through COM.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  comInitialized_ = com == S_OK || com == S_FALSE;
 }
 
 Win32Windowing::~Win32Windowing() {
   // No window may outlive the data its procedure points to.
   while (!windows_.empty()) DestroyWindow(windows_.begin()->first);
+  if (comInitialized_) CoUninitialize();
 }
 
 class Win32Windowing::DispatchScope {
@@ -133,12 +154,46 @@ Win32Windowing::WindowData& Win32Windowing::Get(WindowId window) {
   return *data;
 }
 
-int Win32Windowing::ToPixelsX(double twips) const {
-  return static_cast<int>(std::lround(twips / twipsPerPixelX_));
+int Win32Windowing::ToPixels(double twips) const {
+  return static_cast<int>(std::lround(twips * scale_ / kTwipsPerLayoutPixel));
 }
 
-int Win32Windowing::ToPixelsY(double twips) const {
-  return static_cast<int>(std::lround(twips / twipsPerPixelY_));
+double Win32Windowing::ToTwips(int pixels) const { return pixels * kTwipsPerLayoutPixel / scale_; }
+
+// From the edges, so that areas side by side stay side by side.
+RECT Win32Windowing::PixelRect(const ControlLayout& layout) const {
+  return RECT{ToPixels(layout.left), ToPixels(layout.top), ToPixels(layout.left + layout.width),
+              ToPixels(layout.top + layout.height)};
+}
+
+int Win32Windowing::DropDownPixels() const {
+  return static_cast<int>(std::lround(kDropDownPixels * scale_));
+}
+
+// The default dialog font grows with the scale: as the system has it where
+// the scale is the system's text size, else made to size.
+HFONT Win32Windowing::DialogFont() {
+  auto* stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (std::abs(scale_ * 96 - dotsPerInch_) < 0.5) return stock;
+  if (!dialogFont_) {
+    LOGFONTW font = {};
+    GetObjectW(stock, sizeof font, &font);
+    font.lfHeight = static_cast<LONG>(std::lround(font.lfHeight * scale_ * 96 / dotsPerInch_));
+    font.lfWidth = 0;
+    dialogFont_.Reset(CreateFontIndirectW(&font));
+  }
+  return dialogFont_ ? static_cast<HFONT>(dialogFont_.Get()) : stock;
+}
+
+// A control's own font, in points of the layout grown with the scale.
+void Win32Windowing::MakeFont(ControlData& control) const {
+  const Font& font = control.layout.font;
+  if (font.points <= 0) return;
+  const int height = -static_cast<int>(std::lround(font.points * 96 * scale_ / 72));
+  control.font.Reset(CreateFontW(height, 0, 0, 0, font.weight, font.italic, font.underline,
+                                 font.strikeout, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                 WideText(font.face).c_str()));
 }
 
 WindowId Win32Windowing::CreateWindow(const WindowLayout& layout, WindowEvents& events) {
@@ -157,7 +212,7 @@ WindowId Win32Windowing::CreateWindow(const WindowLayout& layout, WindowEvents& 
     style |= WS_DLGFRAME;
     exStyle |= WS_EX_DLGMODALFRAME;
   }
-  RECT rect = {0, 0, ToPixelsX(layout.clientWidth), ToPixelsY(layout.clientHeight)};
+  RECT rect = {0, 0, ToPixels(layout.clientWidth), ToPixels(layout.clientHeight)};
   AdjustWindowRectEx(&rect, style, FALSE, exStyle);
   WindowData* raw = data.get();
   const WindowId id = raw->id;
@@ -187,21 +242,13 @@ ControlId Win32Windowing::AddControl(WindowId window, const ControlLayout& layou
   const DWORD childStyle = WS_CHILD | WS_VISIBLE;
   // Child windows are made at their final place and size: Wine's combo box
   // lays out its parts only once, when it is created.
-  const int x = ToPixelsX(layout.left);
-  const int y = ToPixelsY(layout.top);
-  const int cx = ToPixelsX(layout.width);
+  const RECT place = PixelRect(layout);
+  const int x = place.left;
+  const int y = place.top;
+  const int cx = place.right - place.left;
   const int cy =
-      ToPixelsY(layout.height) + (layout.kind == ControlKind::kDriveList ? kDropDownPixels : 0);
-
-  if (layout.font.points > 0) {
-    const ScreenDc dc;
-    const int height = -MulDiv(static_cast<int>(std::lround(layout.font.points * 10)),
-                               GetDeviceCaps(dc.Get(), LOGPIXELSY), 720);
-    control->font.Reset(CreateFontW(height, 0, 0, 0, layout.font.weight, layout.font.italic,
-                                    layout.font.underline, layout.font.strikeout, DEFAULT_CHARSET,
-                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                    DEFAULT_PITCH, WideText(layout.font.face).c_str()));
-  }
+      place.bottom - place.top + (layout.kind == ControlKind::kDriveList ? DropDownPixels() : 0);
+  MakeFont(*control);
   if (layout.builtinBitmap != 0) {
     control->bitmap.Reset(LoadImageW(instance_, MAKEINTRESOURCEW(layout.builtinBitmap),
                                      IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
@@ -209,12 +256,19 @@ ControlId Win32Windowing::AddControl(WindowId window, const ControlLayout& layou
 
   switch (layout.kind) {
     case ControlKind::kPictureBox:
-      control->hwnd =
-          CreateWindowExW(WS_EX_CLIENTEDGE, kPictureClass, L"", childStyle | WS_CLIPCHILDREN, x, y,
-                          cx, cy, parent, childId, instance_, &w);
+      control->hwnd = CreateWindowExW(WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT, kPictureClass, L"",
+                                      childStyle, x, y, cx, cy, parent, childId, instance_, &w);
       break;
     case ControlKind::kImage:
-      break;  // windowless: the picture box paints and hit-tests it
+      // Windowless: the picture box paints and hit-tests it. An area has a
+      // window that paints nothing, above which the box's picture shows.
+      if (IsAreaImage(layout) && inPicture) {
+        control->area =
+            CreateWindowExW(0, kAreaClass, WideText(layout.caption).c_str(),
+                            childStyle | WS_TABSTOP, x, y, cx, cy, parent, childId, instance_, &w);
+        if (control->area == nullptr) ThrowFailure("CreateWindowExW", GetLastError());
+      }
+      break;
     case ControlKind::kLabel:
       if (!inPicture) {
         control->hwnd = CreateWindowExW(0, L"STATIC", WideText(layout.caption).c_str(), childStyle,
@@ -242,21 +296,44 @@ ControlId Win32Windowing::AddControl(WindowId window, const ControlLayout& layou
       layout.kind != ControlKind::kImage && !(layout.kind == ControlKind::kLabel && inPicture);
   if (needsWindow && control->hwnd == nullptr) ThrowFailure("CreateWindowExW", GetLastError());
   if (control->hwnd != nullptr) {
-    HFONT font =
-        control->font ? control->Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HFONT font = control->font ? control->Font() : DialogFont();
     SendMessageW(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   ControlData* raw = control.get();
   w.controls.push_back(std::move(control));
   PlaceControl(w, *raw);
+  if (raw->area != nullptr) OrderAreas(w, raw->layout.container);
   return raw->id;
 }
 
+// The dialog keys walk a parent's windows in their z-order: the areas are
+// put in the order of their places in the Tab order.
+void Win32Windowing::OrderAreas(WindowData& window, ControlId box) {
+  std::vector<ControlData*> areas;
+  for (auto& control : window.controls) {
+    if (control->area != nullptr && control->layout.container == box)
+      areas.push_back(control.get());
+  }
+  std::stable_sort(areas.begin(), areas.end(), [](const ControlData* a, const ControlData* b) {
+    return a->layout.tabIndex < b->layout.tabIndex;
+  });
+  HWND after = HWND_TOP;
+  for (ControlData* area : areas) {
+    SetWindowPos(area->area, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    after = area->area;
+  }
+}
+
 void Win32Windowing::PlaceControl(WindowData& window, ControlData& control) {
+  const RECT place = PixelRect(control.layout);
+  if (control.area != nullptr) {
+    MoveWindow(control.area, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, FALSE);
+  }
   if (control.hwnd != nullptr) {
-    const int dropDown = control.layout.kind == ControlKind::kDriveList ? kDropDownPixels : 0;
-    MoveWindow(control.hwnd, ToPixelsX(control.layout.left), ToPixelsY(control.layout.top),
-               ToPixelsX(control.layout.width), ToPixelsY(control.layout.height) + dropDown, TRUE);
+    const int dropDown = control.layout.kind == ControlKind::kDriveList ? DropDownPixels() : 0;
+    MoveWindow(control.hwnd, place.left, place.top, place.right - place.left,
+               place.bottom - place.top + dropDown, TRUE);
   } else {
     InvalidateImage(window, control);
   }
@@ -287,27 +364,47 @@ void Win32Windowing::SetCaption(WindowId window, const std::string& caption) {
 
 void Win32Windowing::SetWindowBounds(WindowId window, double left, double top, double width,
                                      double height) {
-  SetWindowPos(Get(window).hwnd, nullptr, ToPixelsX(left), ToPixelsY(top), ToPixelsX(width),
-               ToPixelsY(height), SWP_NOZORDER | SWP_NOACTIVATE);
+  WindowData& w = Get(window);
+  w.bounds = Bounds{left, top, width, height};
+  w.boundsSet = true;
+  SetWindowPos(w.hwnd, nullptr, ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height),
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Bounds Win32Windowing::WindowBounds(WindowId window) {
   RECT rect = {};
   GetWindowRect(Get(window).hwnd, &rect);
-  return Bounds{rect.left * twipsPerPixelX_, rect.top * twipsPerPixelY_,
-                (rect.right - rect.left) * twipsPerPixelX_,
-                (rect.bottom - rect.top) * twipsPerPixelY_};
+  return Bounds{ToTwips(rect.left), ToTwips(rect.top), ToTwips(rect.right - rect.left),
+                ToTwips(rect.bottom - rect.top)};
 }
 
 void Win32Windowing::ShowWindow(WindowId window) {
-  HWND hwnd = Get(window).hwnd;
+  WindowData& w = Get(window);
+  HWND hwnd = w.hwnd;
   ::ShowWindow(hwnd, SW_SHOW);
   SetForegroundWindow(hwnd);
+  if (GetActiveWindow() == hwnd) RestoreFocus(w);
   UpdateWindow(hwnd);
+}
+
+void Win32Windowing::RestoreFocus(WindowData& window) {
+  HWND target = window.lastFocus;
+  if (target == nullptr || !IsChild(window.hwnd, target) || !IsWindowVisible(target) ||
+      !IsWindowEnabled(target)) {
+    target = GetNextDlgTabItem(window.hwnd, nullptr, FALSE);
+  }
+  SetFocus(target != nullptr ? target : window.hwnd);
 }
 
 void Win32Windowing::ShowModal(WindowId window) {
   WindowData& w = Get(window);
+  // The window the user was in, with the control that had the focus there:
+  // disabling the window takes the focus away.
+  HWND before = GetActiveWindow();
+  if (WindowData* owner = FindByHandle(before)) {
+    HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(before, focus)) owner->lastFocus = focus;
+  }
   // Every other window of ours takes no input while this one is open.
   std::vector<HWND> disabled;
   for (auto& [id, other] : windows_) {
@@ -318,22 +415,34 @@ void Win32Windowing::ShowModal(WindowId window) {
     }
   }
   w.modalRunning = true;
+  w.lastFocus = nullptr;  // the first control in the Tab order has the focus
   ShowWindow(window);
-  // The first control in the tab order has the focus.
-  if (HWND first = GetNextDlgTabItem(w.hwnd, nullptr, FALSE)) SetFocus(first);
+  RestoreFocus(w);
   MSG message;
   // Looked up on every turn: a handler may destroy the window.
   for (WindowData* current = Find(window);
        current != nullptr && current->modalRunning && current->hwnd != nullptr &&
        IsWindowVisible(current->hwnd) && GetMessageW(&message, nullptr, 0, 0) > 0;
        current = Find(window)) {
-    if (!IsDialogMessageW(current->hwnd, &message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
+    DispatchWithDialogKeys(message, current->hwnd);
   }
   if (WindowData* current = Find(window)) current->modalRunning = false;
   for (HWND hwnd : disabled) EnableWindow(hwnd, TRUE);
+  // Back in that window, at that control: the modal one was hidden while
+  // it could not take the activation.
+  if (WindowData* owner = FindByHandle(before); owner != nullptr && IsWindowVisible(before)) {
+    if (GetActiveWindow() != before) SetActiveWindow(before);
+    HWND focus = GetFocus();
+    if (focus == nullptr || !IsChild(before, focus)) RestoreFocus(*owner);
+  }
+}
+
+Win32Windowing::WindowData* Win32Windowing::FindByHandle(HWND hwnd) {
+  if (hwnd == nullptr) return nullptr;
+  for (auto& [id, window] : windows_) {
+    if (window->hwnd == hwnd) return window.get();
+  }
+  return nullptr;
 }
 
 void Win32Windowing::HideWindow(WindowId window) {
@@ -362,11 +471,34 @@ void Win32Windowing::SetControlBounds(WindowId window, ControlId control, double
 void Win32Windowing::SetControlVisible(WindowId window, ControlId control, bool visible) {
   WindowData& w = Get(window);
   ControlData& c = *w.controls.at(static_cast<std::size_t>(control));
+  const bool changed = c.visible != visible;
   c.visible = visible;
   if (c.hwnd != nullptr) {
     ::ShowWindow(c.hwnd, visible ? SW_SHOW : SW_HIDE);
   } else {
     InvalidateImage(w, c);
+  }
+  // An area's picture shows while it is selected.
+  if (c.area != nullptr && changed) {
+    NotifyWinEvent(EVENT_OBJECT_STATECHANGE, c.area, OBJID_CLIENT, CHILDID_SELF);
+  }
+}
+
+void Win32Windowing::SetControlEnabled(WindowId window, ControlId control, bool enabled) {
+  WindowData& w = Get(window);
+  ControlData& c = *w.controls.at(static_cast<std::size_t>(control));
+  c.enabled = enabled;
+  HWND own = c.area != nullptr ? c.area : c.hwnd;
+  if (own == nullptr) return;
+  const bool hadFocus = GetFocus() == own;
+  if (c.area != nullptr) {
+    ::ShowWindow(c.area, enabled ? SW_SHOWNA : SW_HIDE);
+  } else {
+    EnableWindow(c.hwnd, enabled ? TRUE : FALSE);
+  }
+  if (hadFocus && !enabled) {
+    w.lastFocus = nullptr;
+    RestoreFocus(w);
   }
 }
 
@@ -375,6 +507,7 @@ void Win32Windowing::SetControlCaption(WindowId window, ControlId control,
   WindowData& w = Get(window);
   ControlData& c = *w.controls.at(static_cast<std::size_t>(control));
   c.layout.caption = caption;
+  if (c.area != nullptr) SetWindowTextW(c.area, WideText(caption).c_str());
   if (c.hwnd != nullptr) {
     SetWindowTextW(c.hwnd, WideText(caption).c_str());
   } else {
@@ -398,8 +531,8 @@ bool Win32Windowing::LoadPicture(WindowId window, ControlId control, const std::
   c.bitmapHeight = info.bmHeight;
   // The box takes the bitmap's size plus its 2-pixel sunken border.
   const int border = c.layout.kind == ControlKind::kPictureBox ? 4 : 0;
-  c.layout.width = (info.bmWidth + border) * twipsPerPixelX_;
-  c.layout.height = (info.bmHeight + border) * twipsPerPixelY_;
+  c.layout.width = (info.bmWidth + border) * kTwipsPerLayoutPixel;
+  c.layout.height = (info.bmHeight + border) * kTwipsPerLayoutPixel;
   PlaceControl(w, c);
   if (c.hwnd != nullptr) InvalidateRect(c.hwnd, nullptr, TRUE);
   width = c.layout.width;
@@ -432,14 +565,68 @@ int Win32Windowing::ListSelection(WindowId window, ControlId control) {
 }
 
 ScreenMetrics Win32Windowing::Screen() {
-  return ScreenMetrics{GetSystemMetrics(SM_CXSCREEN) * twipsPerPixelX_,
-                       GetSystemMetrics(SM_CYSCREEN) * twipsPerPixelY_, twipsPerPixelX_,
-                       twipsPerPixelY_};
+  RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return ScreenMetrics{ToTwips(GetSystemMetrics(SM_CXSCREEN)),
+                       ToTwips(GetSystemMetrics(SM_CYSCREEN)),
+                       kTwipsPerLayoutPixel,
+                       kTwipsPerLayoutPixel,
+                       dotsPerInch_,
+                       static_cast<double>(work.right - work.left),
+                       static_cast<double>(work.bottom - work.top)};
+}
+
+void Win32Windowing::SetScale(double scale) {
+  if (scale <= 0 || scale == scale_) return;
+  scale_ = scale;
+  dialogFont_.Reset();
+  for (auto& [id, window] : windows_) {
+    if (window->hwnd == nullptr) continue;
+    if (window->boundsSet) {
+      const Bounds& b = window->bounds;
+      SetWindowPos(window->hwnd, nullptr, ToPixels(b.left), ToPixels(b.top), ToPixels(b.width),
+                   ToPixels(b.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (auto& control : window->controls) {
+      if (control->layout.font.points > 0) MakeFont(*control);
+      if (control->hwnd != nullptr) {
+        HFONT font = control->font ? control->Font() : DialogFont();
+        SendMessageW(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+      }
+      PlaceControl(*window, *control);
+    }
+    InvalidateRect(window->hwnd, nullptr, TRUE);
+  }
+}
+
+// Tab, Enter and Esc work as in a dialog in the window given, or in
+// whichever window of ours is active.
+void Win32Windowing::DispatchWithDialogKeys(MSG& message, HWND dialog) {
+  NoteKey(message);
+  if (dialog == nullptr) dialog = GetActiveWindow();
+  if (dialog == nullptr || !IsDialogMessageW(dialog, &message)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void Win32Windowing::NoteKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return;
+  HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  for (auto& [id, window] : windows_) {
+    if (window->hwnd != root || window->keyboardCues) continue;
+    window->keyboardCues = true;
+    for (auto& control : window->controls) {
+      if (control->layout.kind == ControlKind::kPictureBox && control->hwnd != nullptr) {
+        InvalidateRect(control->hwnd, nullptr, FALSE);
+      }
+    }
+  }
 }
 
 void Win32Windowing::RunEventLoop() {
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchWithDialogKeys(message);
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchWithDialogKeys(message, nullptr);
 }
 
 void Win32Windowing::PumpEvents() {
@@ -450,7 +637,7 @@ void Win32Windowing::PumpEvents() {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    DispatchWithDialogKeys(message);
+    DispatchWithDialogKeys(message, nullptr);
   }
 }
 
@@ -460,10 +647,8 @@ Win32Windowing::ControlData* Win32Windowing::ImageAt(WindowData& window, Control
   for (std::size_t i = window.controls.size(); i-- > 0;) {
     ControlData& c = *window.controls[i];
     if (c.layout.kind != ControlKind::kImage || !c.visible || c.layout.container != box) continue;
-    const int left = ToPixelsX(c.layout.left);
-    const int top = ToPixelsY(c.layout.top);
-    if (x >= left && x < left + ToPixelsX(c.layout.width) && y >= top &&
-        y < top + ToPixelsY(c.layout.height)) {
+    const RECT place = PixelRect(c.layout);
+    if (x >= place.left && x < place.right && y >= place.top && y < place.bottom) {
       return &c;
     }
   }
@@ -475,25 +660,35 @@ void Win32Windowing::PaintPicture(WindowData& window, ControlData& box, HDC dc) 
   GetClientRect(box.hwnd, &client);
   FillRect(dc, &client, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   const MemoryDc memory(CreateCompatibleDC(dc));
+  // At a scale of 1 pixel for pixel, as drawn; larger, smoothly stretched
+  // from the edges that pixel for pixel would have.
+  const bool stretch = scale_ != 1;
+  if (stretch) {
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+  }
   auto blit = [&](HBITMAP bitmap, int x, int y) {
     BITMAP info = {};
     GetObjectW(bitmap, sizeof info, &info);
     HGDIOBJ old = SelectObject(memory.Get(), bitmap);
-    BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory.Get(), 0, 0, SRCCOPY);
+    if (stretch) {
+      const int width = ToPixels(ToTwips(x) + info.bmWidth * kTwipsPerLayoutPixel) - x;
+      const int height = ToPixels(ToTwips(y) + info.bmHeight * kTwipsPerLayoutPixel) - y;
+      StretchBlt(dc, x, y, width, height, memory.Get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    } else {
+      BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory.Get(), 0, 0, SRCCOPY);
+    }
     SelectObject(memory.Get(), old);
   };
   if (box.bitmap) blit(box.Bitmap(), 0, 0);
   for (auto& control : window.controls) {
     ControlData& c = *control;
     if (c.layout.container != box.id || !c.visible) continue;
-    const int x = ToPixelsX(c.layout.left);
-    const int y = ToPixelsY(c.layout.top);
+    RECT area = PixelRect(c.layout);
     if (c.layout.kind == ControlKind::kImage && c.bitmap) {
-      blit(c.Bitmap(), x, y);
+      blit(c.Bitmap(), area.left, area.top);
     } else if (c.layout.kind == ControlKind::kLabel && !c.layout.caption.empty()) {
-      RECT area = {x, y, x + ToPixelsX(c.layout.width), y + ToPixelsY(c.layout.height)};
-      HGDIOBJ oldFont = SelectObject(
-          dc, c.font ? c.Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+      HGDIOBJ oldFont = SelectObject(dc, c.font ? c.Font() : DialogFont());
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, RGB(255, 255, 255));
       const std::wstring caption = WideText(c.layout.caption);
@@ -502,16 +697,33 @@ void Win32Windowing::PaintPicture(WindowData& window, ControlData& box, HDC dc) 
       SelectObject(dc, oldFont);
     }
   }
+  // The focused area's frame, once the keyboard is in use: a black line
+  // with a white one inside, seen on any part of the picture.
+  HWND focus = GetFocus();
+  if (!window.keyboardCues || focus == nullptr) return;
+  for (auto& control : window.controls) {
+    const ControlData& c = *control;
+    if (c.area != focus || c.layout.container != box.id) continue;
+    RECT frame = PixelRect(c.layout);
+    const int thickness = std::max(1, static_cast<int>(std::lround(scale_)));
+    for (COLORREF colour : {RGB(0, 0, 0), RGB(255, 255, 255)}) {
+      const GdiObject brush(CreateSolidBrush(colour));
+      for (int line = 0; line < thickness; ++line) {
+        FrameRect(dc, &frame, static_cast<HBRUSH>(brush.Get()));
+        InflateRect(&frame, -1, -1);
+      }
+    }
+  }
 }
 
 Win32Windowing::MouseTarget Win32Windowing::TargetAt(WindowData& window, ControlData& box, int x,
                                                      int y) {
   // A shown image takes the mouse over its own area; elsewhere the box does.
   if (ControlData* image = ImageAt(window, box.id, x, y)) {
-    return {image->id, (x - ToPixelsX(image->layout.left)) * twipsPerPixelX_,
-            (y - ToPixelsY(image->layout.top)) * twipsPerPixelY_};
+    return {image->id, ToTwips(x - ToPixels(image->layout.left)),
+            ToTwips(y - ToPixels(image->layout.top))};
   }
-  return {box.id, x * twipsPerPixelX_, y * twipsPerPixelY_};
+  return {box.id, ToTwips(x), ToTwips(y)};
 }
 
 bool Win32Windowing::ShowHourglass(const WindowData& window) {
@@ -591,6 +803,15 @@ LRESULT Win32Windowing::HandleWindow(WindowData& window, UINT message, WPARAM wP
       // Enter comes as IDOK from the dialog keyboard handling: it presses the
       // default button, if there is one. Esc comes as IDCANCEL.
       if (LOWORD(wParam) == IDOK && lParam == 0) {
+        // A focused button is pressed, as in a dialog; else the default one.
+        HWND focus = GetFocus();
+        for (auto& control : window.controls) {
+          if (control->layout.kind == ControlKind::kButton && control->hwnd == focus &&
+              focus != nullptr) {
+            window.events->OnClick(control->id);
+            return 0;
+          }
+        }
         for (auto& control : window.controls) {
           if (control->layout.kind == ControlKind::kButton && control->layout.isDefault &&
               control->visible) {
@@ -609,7 +830,9 @@ LRESULT Win32Windowing::HandleWindow(WindowData& window, UINT message, WPARAM wP
       if (id >= 0 && static_cast<std::size_t>(id) < window.controls.size()) {
         const int code = HIWORD(wParam);
         const ControlKind kind = window.controls[static_cast<std::size_t>(id)]->layout.kind;
-        if (kind == ControlKind::kButton && code == BN_CLICKED) {
+        if (kind == ControlKind::kImage && code == BN_CLICKED) {
+          window.events->OnActivate(id);  // Enter on a focused area
+        } else if (kind == ControlKind::kButton && code == BN_CLICKED) {
           window.events->OnClick(id);
         } else if (kind == ControlKind::kDriveList && code == CBN_SELCHANGE) {
           window.events->OnChange(id);
@@ -624,10 +847,64 @@ LRESULT Win32Windowing::HandleWindow(WindowData& window, UINT message, WPARAM wP
     case WM_SETCURSOR:
       if (ShowHourglass(window)) return TRUE;
       break;
+    case kDpiChanged:
+      // The core scales every window anew and places this one.
+      dotsPerInch_ = HIWORD(wParam);
+      window.events->OnDpiChanged();
+      return 0;
+    case WM_ACTIVATE:
+      // The focus stays with the control that had it, as in a dialog.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window.hwnd, focus)) window.lastFocus = focus;
+      } else if (IsWindowVisible(window.hwnd)) {
+        RestoreFocus(window);
+        return 0;
+      }
+      break;
     default:
       break;
   }
   return DefWindowProcW(window.hwnd, message, wParam, lParam);
+}
+
+LRESULT Win32Windowing::HandleArea(WindowData& window, ControlData& area, UINT message,
+                                   WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCHITTEST:
+      return HTTRANSPARENT;  // the mouse belongs to the picture box
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(area.area, &paint);
+      EndPaint(area.area, &paint);
+      return 0;
+    }
+    case WM_GETDLGCODE:
+      // Enter comes to it as to a focused push button (BN_CLICKED).
+      return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (message == WM_SETFOCUS) window.lastFocus = area.area;
+      InvalidateImage(window, area);
+      return 0;
+    case WM_KEYDOWN:
+      // Pressed once, not again while the key repeats.
+      if (wParam == VK_SPACE && (lParam & (1 << 30)) == 0) window.events->OnActivate(area.id);
+      return 0;
+    case kAreaSelectedMessage:
+      return area.layout.selectable && area.visible ? 1 : 0;
+    case kAreaActivateMessage:
+      if (area.enabled) window.events->OnActivate(area.id);
+      return 0;
+    case WM_GETOBJECT:
+      if (LRESULT object = AreaObjectFor(area.area, wParam, lParam); object != 0) return object;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(area.area, message, wParam, lParam);
 }
 
 LRESULT CALLBACK Win32Windowing::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -650,7 +927,12 @@ LRESULT CALLBACK Win32Windowing::WindowProc(HWND hwnd, UINT message, WPARAM wPar
   return window->owner->HandleWindow(*window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Win32Windowing::PictureProc(HWND hwnd, UINT message, WPARAM wParam,
+// A child window of ours: its control is the one whose `Field` holds it,
+// and its messages go to `Handler`.
+template <HWND Win32Windowing::ControlData::*Field,
+          LRESULT (Win32Windowing::*Handler)(Win32Windowing::WindowData&,
+                                             Win32Windowing::ControlData&, UINT, WPARAM, LPARAM)>
+LRESULT CALLBACK Win32Windowing::ControlProc(HWND hwnd, UINT message, WPARAM wParam,
                                              LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
@@ -659,14 +941,14 @@ LRESULT CALLBACK Win32Windowing::PictureProc(HWND hwnd, UINT message, WPARAM wPa
   auto* window = reinterpret_cast<WindowData*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (window != nullptr) {
     for (auto& control : window->controls) {
-      if (control->hwnd != hwnd) continue;
+      if ((*control).*Field != hwnd) continue;
       if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        control->hwnd = nullptr;
+        (*control).*Field = nullptr;
         break;
       }
       DispatchScope scope(*window->owner);
-      return window->owner->HandlePicture(*window, *control, message, wParam, lParam);
+      return (window->owner->*Handler)(*window, *control, message, wParam, lParam);
     }
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/windows_api.h"
 #include "platform/windowing.h"
 
@@ -35,6 +36,7 @@ class Win32Windowing : public Windowing {
   void SetControlBounds(WindowId window, ControlId control, double left, double top, double width,
                         double height) override;
   void SetControlVisible(WindowId window, ControlId control, bool visible) override;
+  void SetControlEnabled(WindowId window, ControlId control, bool enabled) override;
   void SetControlCaption(WindowId window, ControlId control, const std::string& caption) override;
   bool LoadPicture(WindowId window, ControlId control, const std::string& path, double& width,
                    double& height) override;
@@ -42,6 +44,7 @@ class Win32Windowing : public Windowing {
                     int selected) override;
   int ListSelection(WindowId window, ControlId control) override;
   ScreenMetrics Screen() override;
+  void SetScale(double scale) override;
   void RunEventLoop() override;
   void PumpEvents() override;
 
@@ -50,11 +53,22 @@ class Win32Windowing : public Windowing {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  template <HWND ControlData::*Field,
+            LRESULT (Win32Windowing::*Handler)(WindowData&, ControlData&, UINT, WPARAM, LPARAM)>
+  static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleWindow(WindowData& window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandlePicture(WindowData& window, ControlData& box, UINT message, WPARAM wParam,
                         LPARAM lParam);
+  LRESULT HandleArea(WindowData& window, ControlData& area, UINT message, WPARAM wParam,
+                     LPARAM lParam);
   void PaintPicture(WindowData& window, ControlData& box, HDC dc);
+  // Once a key is pressed in a window, its focus frame shows (until then,
+  // a mouse user's pictures look as drawn).
+  void NoteKey(const MSG& message);
+  void DispatchWithDialogKeys(MSG& message, HWND dialog);
+  // The focus back where it was when the window was last active, else on
+  // the first control in the Tab order.
+  void RestoreFocus(WindowData& window);
   ControlData* ImageAt(WindowData& window, ControlId box, int x, int y);
   struct MouseTarget {
     ControlId control;
@@ -65,17 +79,26 @@ class Win32Windowing : public Windowing {
   static bool ShowHourglass(const WindowData& window);
   WindowData& Get(WindowId window);
   WindowData* Find(WindowId window);
+  WindowData* FindByHandle(HWND hwnd);
   // Counts the event handlers running, so that a window destroyed by one of
   // them keeps its data until the outermost has returned.
   class DispatchScope;
-  int ToPixelsX(double twips) const;
-  int ToPixelsY(double twips) const;
+  static constexpr double kTwipsPerLayoutPixel = 15;
+  int ToPixels(double twips) const;
+  double ToTwips(int pixels) const;
+  RECT PixelRect(const ControlLayout& layout) const;
+  int DropDownPixels() const;
+  HFONT DialogFont();
+  void MakeFont(ControlData& control) const;
   void PlaceControl(WindowData& window, ControlData& control);
   void InvalidateImage(WindowData& window, ControlData& control);
+  void OrderAreas(WindowData& window, ControlId box);
 
   HINSTANCE instance_;
-  double twipsPerPixelX_ = 15;
-  double twipsPerPixelY_ = 15;
+  bool comInitialized_ = false;
+  double dotsPerInch_ = 96;
+  double scale_ = 1;
+  UniqueHandle<GdiObjectTraits> dialogFont_;
   // Ids are never reused: a stale id finds nothing instead of another window.
   std::map<WindowId, std::unique_ptr<WindowData>> windows_;
   WindowId nextId_ = 0;

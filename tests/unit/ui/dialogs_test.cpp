@@ -183,5 +183,25 @@ TEST(WindowPlacement, CentresWithoutClampingAndKeepsPixelOffsets) {
   EXPECT_EQ(image.Top(), 1008);
 }
 
+// The windows grow with the text size the user chose, as far as the largest
+// (373 x 477 pixels as laid out, frame included) fits the work area, and
+// never shrink below their design.
+TEST(WindowPlacement, ChooseScale) {
+  struct Case {
+    double dpi, workWide, workHigh, scale;
+  };
+  for (const Case& c :
+       {Case{96, 1024, 738, 1}, Case{120, 1024, 738, 1.25}, Case{144, 1920, 1040, 1.5},
+        Case{192, 1920, 1040, 2}, Case{192, 1024, 738, 738 / (7150.0 / 15)},
+        Case{240, 800, 2000, 800 / (5595.0 / 15)}, Case{96, 640, 440, 1},
+        Case{72, 1920, 1040, 1}}) {
+    platform::ScreenMetrics screen;
+    screen.dotsPerInch = c.dpi;
+    screen.workPixelsWide = c.workWide;
+    screen.workPixelsHigh = c.workHigh;
+    EXPECT_DOUBLE_EQ(ChooseScale(screen), c.scale) << c.dpi << " " << c.workWide;
+  }
+}
+
 }  // namespace
 }  // namespace tolmarin::ui
