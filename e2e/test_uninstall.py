@@ -24,6 +24,10 @@ from harness.installed_scenery import (PRODUCT, SCENERY_FOLDER, SIMULATOR_FOLDER
 REMOVAL_INCOMPLETE = f"{PRODUCT} could not be removed completely."
 IN_USE = "File {} was not deleted: the file is in use by another program."
 LINK_LEFT = "{} is a link to another place; nothing was deleted through it."
+REMOVED_EXCEPT = f"{PRODUCT} has been removed, except for what follows:"
+CHANGED_LEFT = "{} was changed since the installation, so it was left in place."
+LIST_LINKED = ("The scenery list {} still names \"{} V1.00\": the path goes through a link to another place (a "
+               "symbolic link, a junction or a mount point), which the program does not write or delete through.")
 RECORD_KEPT = ("The installation record and the entry in the system's list of removable programs stay, so "
                "that the uninstall can be run again to finish once this is mended.")
 
@@ -308,6 +312,56 @@ class UninstallTest(InstalledSceneryTestCase):
         kept = self.kept_for_a_second_uninstall(installed)
         kept["Orvanne\\SCENERY"] = ("link", elsewhere)
         self.assertEqual(self.left_in_scenery_folder(), kept)
+
+    def test_a_package_file_the_user_saved_over_stays_and_is_named(self):
+        saved = SIMULATOR_FOLDER + "\\PILOTS\\ORVANNE2.STN"
+        before = self.make_simulator()
+        process, window = self.install()
+        installed = self.simulator_listing()
+        time.sleep(0.1)
+        with open(self.host(saved), "wb") as f:
+            f.write(b"the user's own changes")
+        changed = self.simulator_listing()["PILOTS\\ORVANNE2.STN"]
+
+        self.trash_can(window)
+        self.ask_and_answer(process, "Yes")
+        report = self.final_box(process, "changed-file-report")
+        self.assertEqual(process.wait(30), 0)
+        self.assertEqual(report, REMOVED_EXCEPT + "\r" + CHANGED_LEFT.format(saved))
+        # All else went, the record and the entries too.
+        expected = self.with_sounds(before, installed)
+        expected["PILOTS\\ORVANNE2.STN"] = changed
+        self.assert_listing(expected)
+        self.assert_no_keys()
+
+    def test_a_link_in_place_of_the_scenery_list_is_named_and_the_rest_goes(self):
+        world_vis = SIMULATOR_FOLDER + "\\scenery\\world.vis"
+        before = self.make_simulator()
+        process, window = self.install()
+        installed = self.simulator_listing()
+        elsewhere = self.c_folder("C:\\ELSEWHERE")
+        shutil.copyfile(self.host(world_vis), os.path.join(elsewhere, "world.vis"))
+        elsewhere_before = listing(elsewhere)
+        os.remove(self.host(world_vis))
+        os.symlink(os.path.join(elsewhere, "world.vis"), self.host(world_vis))
+
+        self.trash_can(window)
+        self.ask_and_answer(process, "Yes")
+        report = self.final_box(process, "list-link-report")
+        self.assertEqual(process.wait(30), program.host_exit(program.EXIT_FAILED))
+        self.assertTrue(report.startswith(REMOVAL_INCOMPLETE + "\r"), report)
+        self.assertIn("\r" + LIST_LINKED.format(world_vis, PRODUCT) + "\r", report)
+        self.assertTrue(report.endswith("\r\r" + RECORD_KEPT), report)
+
+        self.assertEqual(listing(elsewhere), elsewhere_before)
+        self.assertTrue(os.path.islink(self.host(world_vis)), "the link went")
+        self.assertIsNotNone(self.wine.reg_values(RECORD_KEY))
+        # Everything else of the installation's went.
+        expected = self.with_sounds(before, installed)
+        expected.pop("scenery\\world.vis")
+        found = self.outside_scenery_folder()
+        found.pop("scenery\\world.vis")
+        self.assertEqual(found, expected)
 
     def test_a_folder_name_with_spaces_ampersand_and_percent_through_the_system_list(self):
         simulator = "C:\\Flight Sim 95 & Co %OS% 100%"

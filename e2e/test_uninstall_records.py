@@ -18,6 +18,14 @@ NO_LOG = ("The folder \"{}\", named as the scenery's folder, holds no installati
 REMOVE_ANYWAY = ("Remove the installation record, the entry in the system's list of removable programs and the "
                  "scenery's entry in the simulator's scenery list all the same?")
 OUR_TITLE = PRODUCT + " V1.00"
+# The end: what went, and that every file stays.
+REMOVED = (f"The installation record of {PRODUCT} and its entry in the system's list of removable programs have "
+           f"been removed. Its entry in the simulator's scenery list {SIMULATOR_FOLDER}\\scenery\\world.vis has been "
+           "removed too.\r\r")
+NO_FILE_IN = ("No file was deleted or put back: the folder \"{}\" and whatever the installation copied into the "
+              "simulator's folders or changed there stay as they are. Remove by hand what you no longer need.")
+NO_FILE = ("No file was deleted or put back: whatever the installation copied into the simulator's folders or "
+           "changed there stays as it is. Remove by hand what you no longer need.")
 LIST = "scenery\\world.vis"
 
 
@@ -41,8 +49,10 @@ class UninstallRecordTest(InstalledSceneryTestCase):
         self.assertEqual(question["text"], NO_LOG.format(folder) + "\r\r" + REMOVE_ANYWAY)
         self.answer(question, answer)
 
-    def completed(self, process):
-        self.answer(self.box(self.english[27], process, ["OK"], text=self.english[32]), "OK")
+    def completed(self, process, folder=None):
+        """The last box: what was removed, and that no file went (never "has been removed")."""
+        told = REMOVED + (NO_FILE_IN.format(folder) if folder else NO_FILE)
+        self.answer(self.box(self.english[27], process, ["OK"], text=told), "OK")
         self.assertEqual(process.wait(30), 0)
 
     def uninstall_from_package(self):
@@ -98,7 +108,7 @@ class UninstallRecordTest(InstalledSceneryTestCase):
                                           process=process)
         self.select_and_click(window, program.TRASH_CAN, m[27])
         self.question_box(process, "C:\\My Documents", "Yes", "no-log-question-yes")
-        self.completed(process)
+        self.completed(process, "C:\\My Documents")
         self.assertEqual(listing(documents), documents_before)
         self.assert_listing(self.with_list_of(installed, before))
         self.assert_no_keys()

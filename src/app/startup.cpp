@@ -120,14 +120,18 @@ log::Recovery RecoverUnfinishedWork(App& app) {
     case log::Recovery::kFinished:
       text = say(Text::kRecoveredFinished, {product::kProductName});
       break;
+    case log::Recovery::kLogGone:
+      text = LogGoneText(found, report);
+      break;
     default: {
-      std::string lines;
-      for (const std::string& line : report.lines) lines += "\r" + line;
+      const std::string lines = report.Shown(language);
       text = say(Text::kRecoveredPartly, {product::kProductName, lines});
     }
   }
   // What was found and not acted on (lines of the log the program did not write).
-  for (const std::string& note : report.notes) text += "\r" + note;
+  if (recovery != log::Recovery::kLogGone) {
+    for (const std::string& note : report.notes) text += "\r" + note;
+  }
   app.platform.messageBoxes.Show(text, platform::mb::kExclamationOk, product::kProductName);
   return recovery;
 }

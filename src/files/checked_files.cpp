@@ -125,12 +125,18 @@ Status CreateFolderAt(platform::FileSystem& files, const std::string& path,
 
 namespace {
 
-// Deletes `entry`, checked to be where its name says.
-Status DeleteCheckedFile(platform::FileEntry& entry) {
+// Deletes `entry`, checked to be where its name says; with `unchanged`,
+// only while it still has that size and last-write time.
+Status DeleteCheckedFile(platform::FileEntry& entry, const platform::FileStamp* unchanged) {
   std::uint32_t attributes = 0;
   if (Status status = entry.Attributes(attributes); status != st::kOk) return status;
   if ((attributes & platform::attr::kReparsePoint) != 0) return kThroughLink;
   if ((attributes & platform::attr::kDirectory) != 0) return st::kAccessDenied;
+  if (unchanged != nullptr) {
+    platform::FileStamp now;
+    if (Status status = entry.Stamp(now); status != st::kOk) return status;
+    if (now != *unchanged) return kChangedSince;
+  }
   if ((attributes & platform::attr::kReadOnly) != 0) {
     if (Status status = entry.SetAttributes(attributes & ~platform::attr::kReadOnly);
         status != st::kOk) {
@@ -142,14 +148,15 @@ Status DeleteCheckedFile(platform::FileEntry& entry) {
 
 }  // namespace
 
-Status DeleteFileAt(platform::FileSystem& files, const std::string& path) {
+Status DeleteFileAt(platform::FileSystem& files, const std::string& path,
+                    const platform::FileStamp* unchanged) {
   std::unique_ptr<platform::FileEntry> entry;
   if (Status status = OpenWhereNamed(files, path, entry); status != st::kOk) return status;
-  return DeleteCheckedFile(*entry);
+  return DeleteCheckedFile(*entry, unchanged);
 }
 
 Status DeleteFileIn(platform::FileSystem& files, platform::FileEntry& folder,
-                    const std::string& path) {
+                    const std::string& path, const platform::FileStamp* unchanged) {
   std::unique_ptr<platform::FileEntry> entry;
   if (Status status = files.OpenEntryIn(folder, NameOf(path), entry); status != st::kOk) {
     return status;
@@ -157,7 +164,13 @@ Status DeleteFileIn(platform::FileSystem& files, platform::FileEntry& folder,
   // The folder was where its name says when it was opened; the file's own
   // final path shows a link at its name, or the folder moved since.
   if (Status status = CheckWhereNamed(files, *entry, path); status != st::kOk) return status;
-  return DeleteCheckedFile(*entry);
+  return DeleteCheckedFile(*entry, unchanged);
+}
+
+Status StampAt(platform::FileSystem& files, const std::string& path, platform::FileStamp& stamp) {
+  std::unique_ptr<platform::FileEntry> entry;
+  if (Status status = OpenWhereNamed(files, path, entry); status != st::kOk) return status;
+  return entry->Stamp(stamp);
 }
 
 Status RemoveFolderAt(platform::FileSystem& files, const std::string& path) {

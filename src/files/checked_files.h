@@ -46,14 +46,22 @@ platform::Status CreateFolderAt(platform::FileSystem& files, const std::string& 
                                 platform::Access access);
 
 // Deletes the file at `path`, read-only or not. kFileNotFound when nothing
-// is there; kAccessDenied for a folder.
-platform::Status DeleteFileAt(platform::FileSystem& files, const std::string& path);
+// is there; kAccessDenied for a folder. With `unchanged`, only while the
+// file still has that size and last-write time (kChangedSince otherwise):
+// the check and the delete go through the same handle.
+platform::Status DeleteFileAt(platform::FileSystem& files, const std::string& path,
+                              const platform::FileStamp* unchanged = nullptr);
+
+// The size and last-write time of the file at `path`, checked to be there.
+platform::Status StampAt(platform::FileSystem& files, const std::string& path,
+                         platform::FileStamp& stamp);
 
 // DeleteFileAt for a file of `folder`, an open folder checked to be where
 // its name says (OpenWhereNamed): the file is opened inside that folder
 // object, and nothing on the way to it is looked at again.
 platform::Status DeleteFileIn(platform::FileSystem& files, platform::FileEntry& folder,
-                              const std::string& path);
+                              const std::string& path,
+                              const platform::FileStamp* unchanged = nullptr);
 
 // Removes the empty folder at `path`.
 platform::Status RemoveFolderAt(platform::FileSystem& files, const std::string& path);
@@ -107,6 +115,10 @@ platform::Status CopyToNewFile(platform::FileSystem& files, const std::string& f
 // the program made so that only administrators may change it can now be
 // changed by others, or is no longer theirs.
 inline constexpr platform::Status kNotProtected = 0x20000001;
+
+// Another code of the program's own: a file was written to since the
+// program made it, and is left as it is.
+inline constexpr platform::Status kChangedSince = 0x20000002;
 
 // kNotProtected unless `protection` says that only administrators may
 // change it, or that the system keeps no access lists there to say so.

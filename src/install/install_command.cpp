@@ -180,12 +180,13 @@ void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const St
   }
   const lang::Wording& words = run.wording;
   std::string text;
-  if (report.Complete()) {
+  if (report.logGone && report.lines.empty()) {
+    text = log::LogGoneText(unfinished, report);
+  } else if (report.Complete()) {
     text = stop.byUser ? words.Say(Text::kInstallStoppedUndone)
                        : words.Say(Text::kInstallUndone, {stop.what});
   } else {
-    std::string lines;
-    for (const std::string& line : report.lines) lines += "\r" + line;
+    const std::string lines = report.Shown(words.Language());
     text = words.Say(Text::kInstallNotUndone,
                      {stop.byUser ? words.Say(Text::kStoppedByUser) : stop.what, lines});
   }

@@ -112,6 +112,7 @@ bool Confined(const LogEntry& entry, const Places& places, const WorkPlaces& wor
       return plain(f[0]) && (places.InScenery(f[0]) || EqualIgnoringCase(f[0], work.installFolder));
     case LogKind::kFile:
     case LogKind::kUnmade:
+    case LogKind::kStamp:
       return plain(f[0]) && (places.InScenery(f[0]) || places.InSimulatorFolder(f[0]) ||
                              places.BesideSimulatorFile(f[0]));
     case LogKind::kMove:

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 #include "files/checked_files.h"
@@ -19,11 +20,12 @@ struct KindName {
   const char* name;
 };
 
-constexpr std::array<KindName, 12> kKindNames = {{
+constexpr std::array<KindName, 13> kKindNames = {{
     {LogKind::kBegin, "begin"},
     {LogKind::kFolder, "folder"},
     {LogKind::kFile, "file"},
     {LogKind::kUnmade, "unmade"},
+    {LogKind::kStamp, "stamp"},
     {LogKind::kMove, "move"},
     {LogKind::kCopy, "copy"},
     {LogKind::kCopied, "copied"},
@@ -44,6 +46,7 @@ int FieldCount(LogKind kind) {
     case LogKind::kUnmade:
     case LogKind::kKey:
       return 1;
+    case LogKind::kStamp:
     case LogKind::kMove:
     case LogKind::kCopy:
       return 3;
@@ -143,6 +146,30 @@ std::uint32_t AttributesOf(const std::string& text) {
     value = value * 16 + static_cast<std::uint32_t>(digit);
   }
   return value;
+}
+
+std::vector<std::string> StampFields(const platform::FileStamp& stamp) {
+  return {std::to_string(stamp.size), std::to_string(stamp.lastWrite)};
+}
+
+bool StampOf(const std::vector<std::string>& fields, platform::FileStamp& stamp) {
+  const auto number = [](const std::string& text, std::uint64_t& value) {
+    if (text.empty() || text.size() > 20) return false;
+    value = 0;
+    for (char c : text) {
+      if (c < '0' || c > '9') return false;
+      const auto digit = static_cast<std::uint64_t>(c - '0');
+      if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return false;
+      value = value * 10 + digit;
+    }
+    return true;
+  };
+  platform::FileStamp read;
+  if (fields.size() != 3 || !number(fields[1], read.size) || !number(fields[2], read.lastWrite)) {
+    return false;
+  }
+  stamp = read;
+  return true;
 }
 
 const char* WorkName(WorkKind work) {

@@ -29,6 +29,11 @@
 //   file   <path>                           a file is about to be made new
 //   unmade <path>                           ...but something else came there
 //                                           first: that file is not ours
+//   stamp  <path> <size> <last-write>       the file just made is complete:
+//                                           its size and last-write time (as
+//                                           platform::FileStamp counts them),
+//                                           by which the uninstall tells
+//                                           whether someone changed it since
 //   move   <path> <backup> <attributes>     a file is about to be moved aside
 //   copy   <path> <backup> <attributes>     a copy of a file is about to be made
 //   copied <path> <backup>                  that copy is complete; the file
@@ -60,6 +65,7 @@ enum class LogKind {
   kFolder,
   kFile,
   kUnmade,
+  kStamp,
   kMove,
   kCopy,
   kCopied,
@@ -113,6 +119,11 @@ bool DecodeOldValue(const std::string& text, OldValue& value);
 
 std::string AttributesText(std::uint32_t attributes);
 std::uint32_t AttributesOf(const std::string& text);
+
+// The fields of a "stamp" line after its path, and back; false for fields
+// the program did not write.
+std::vector<std::string> StampFields(const platform::FileStamp& stamp);
+bool StampOf(const std::vector<std::string>& fields, platform::FileStamp& stamp);
 
 const char* WorkName(WorkKind work);
 bool WorkFromName(const std::string& name, WorkKind& work);

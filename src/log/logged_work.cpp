@@ -159,7 +159,11 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
     const Status deleted = files::DeleteFileAt(files, to);
     if (deleted != st::kOk && deleted != st::kFileNotFound) return deleted;
     unflushed_.push_back(to);
-    return files::CopyToNewFile(files, from, to, platform::attr::kNormal, false);
+    if (Status status = files::CopyToNewFile(files, from, to, platform::attr::kNormal, false);
+        status != st::kOk) {
+      return status;
+    }
+    return LogStamp(to);
   }
   std::uint32_t attributes = 0;
   if (existing) {
@@ -182,7 +186,7 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
     if (copied == st::kOk) {
       made_.insert(key);
       unflushed_.push_back(to);
-      return st::kOk;
+      return LogStamp(to);
     }
     if (copied != st::kFileExists && copied != st::kAlreadyExists) return copied;
     // Something came there since the folder was looked at: not ours.
@@ -201,7 +205,18 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
   }
   made_.insert(key);
   unflushed_.push_back(to);
-  return st::kOk;
+  return LogStamp(to);
+}
+
+// Read once the new file is closed: a system may set its time as it closes.
+Status LoggedWork::LogStamp(const std::string& path) {
+  platform::FileStamp stamp;
+  if (Status status = files::StampAt(platform_.files, path, stamp); status != st::kOk) {
+    return status;
+  }
+  std::vector<std::string> fields = StampFields(stamp);
+  fields.insert(fields.begin(), path);
+  return Log(LogKind::kStamp, std::move(fields));
 }
 
 // A step tried again finds the file as the try before left it: its

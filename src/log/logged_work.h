@@ -98,6 +98,8 @@ class LoggedWork {
 
  private:
   platform::Status Log(LogKind kind, std::vector<std::string> fields);
+  // The size and last-write time of a file this work has just made.
+  platform::Status LogStamp(const std::string& path);
   // The line, on the disk before the change it announces.
   platform::Status LogAhead(LogKind kind, std::vector<std::string> fields);
   // Whether `path` lies in a folder this work made.

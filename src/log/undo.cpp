@@ -126,6 +126,17 @@ class Undoer {
 
 }  // namespace
 
+std::string UndoReport::Shown(int language) const {
+  constexpr std::size_t kLinesShown = 12;
+  std::string text;
+  for (std::size_t i = 0; i < lines.size() && i < kLinesShown; ++i) text += "\r" + lines[i];
+  if (lines.size() > kLinesShown) {
+    text += "\r" + texts::ProgramText(texts::Text::kRemovalMore, language,
+                                      {std::to_string(lines.size() - kLinesShown)});
+  }
+  return text;
+}
+
 std::size_t LastWorkBegins(const std::vector<LogEntry>& entries) {
   for (std::size_t i = entries.size(); i-- > 0;) {
     if (entries[i].kind == LogKind::kBegin) return i;

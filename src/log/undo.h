@@ -26,7 +26,13 @@ struct UndoReport {
   // What the user should know that is no failure (lines of a log that were
   // not acted on), one sentence each.
   std::vector<std::string> notes;
-  bool Complete() const { return lines.empty(); }
+  // The log of the work was gone: nothing it names could be put back, and
+  // `notes` says what its folder still holds.
+  bool logGone = false;
+  bool Complete() const { return lines.empty() && !logGone; }
+  // Each line after a line break, as many as a box has room for, then how
+  // many more there are, in `language`.
+  std::string Shown(int language) const;
 };
 
 // Undoes the work that begins at `begin`, its last change first: files it

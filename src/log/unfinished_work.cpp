@@ -342,7 +342,49 @@ void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
                            {unfinished.folder, files::FailureReason(removed, language)}));
     return;
   }
+  // A log that was named and is gone took with it what the work had done,
+  // unless the folder it made is empty: then it had done nothing there
+  // yet, or all of it was put back before the log went. Nothing is left to
+  // try again with; the user is told once.
+  if (IsMissing(refusal.status) && !unfinished.log.empty()) {
+    const std::string folder =
+        unfinished.folder.empty() ? files::FolderOf(unfinished.log) : unfinished.folder;
+    const std::string holds = WhatFolderHolds(files, folder, language);
+    if (unfinished.folder.empty() || !holds.empty()) {
+      report.logGone = true;
+      if (!holds.empty()) report.notes.push_back(holds);
+    }
+  }
   ClearUnfinished(platform.registry);
+}
+
+std::string LogGoneText(const UnfinishedWork& work, const UndoReport& report) {
+  if (work.work == WorkKind::kSeason) {
+    return texts::ProgramText(texts::Text::kRecoveredSeasonLogGone, work.language, {work.log});
+  }
+  std::string holds;
+  for (const std::string& note : report.notes) holds += "\r" + note;
+  return texts::ProgramText(texts::Text::kRecoveredInstallLogGone, work.language,
+                            {product::kProductName, work.log, holds});
+}
+
+std::string WhatFolderHolds(platform::FileSystem& files, const std::string& folder, int language) {
+  constexpr std::size_t kNamesShown = 8;
+  constexpr std::size_t kNameShown = 60;
+  std::vector<platform::DirEntry> entries;
+  if (folder.empty() || !files::FolderExists(files, folder) ||
+      files.FindEntries(folder + "\\*", entries) != st::kOk || entries.empty()) {
+    return {};
+  }
+  std::string names;
+  for (std::size_t i = 0; i < entries.size() && i < kNamesShown; ++i) {
+    names += (i == 0 ? "" : ", ") + texts::ShortenedInMiddle(entries[i].name, kNameShown);
+  }
+  if (entries.size() > kNamesShown) {
+    names += ", " + texts::ProgramText(texts::Text::kNamesMore, language,
+                                       {std::to_string(entries.size() - kNamesShown)});
+  }
+  return texts::ProgramText(texts::Text::kFolderHolds, language, {folder, names});
 }
 
 Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& found,
@@ -373,6 +415,7 @@ Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& fou
     }
   }
   AbandonWork(platform, found, report);
+  if (report.logGone && report.lines.empty()) return Recovery::kLogGone;
   return report.Complete() ? Recovery::kUndone : Recovery::kPartly;
 }
 

@@ -75,9 +75,21 @@ platform::Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedW
 // one): everything it changed is put back. An install that is undone leaves
 // no log and, when it made the scenery folder, no folder. The pointer goes
 // when everything was put back; otherwise it stays, for the next start to
-// try again, and `report` names what stays.
+// try again, and `report` names what stays. A log that is gone, while the
+// folder the work made still holds something or the work did not make it,
+// leaves nothing to go by: `report` says so (logGone) and what the folder
+// holds, once; the pointer and the log's key go, and what the work made
+// stays for the user.
 void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
                  UndoReport& report);
+
+// The message for work whose log was gone (report.logGone), in the
+// language of the one who started it.
+std::string LogGoneText(const UnfinishedWork& work, const UndoReport& report);
+
+// "The folder ... still holds: A, B, C and 5 more." in `language`, or
+// nothing when the folder holds nothing or is not there.
+std::string WhatFolderHolds(platform::FileSystem& files, const std::string& folder, int language);
 
 // What a start found and did.
 enum class Recovery {
@@ -85,6 +97,7 @@ enum class Recovery {
   kUndone,     // an install or season change was undone
   kFinished,   // the work had committed; what was left of its end was done
   kPartly,     // not everything could be put back: the report names what stays
+  kLogGone,    // an install or season change whose log was gone: nothing was put back
   kUninstall,  // an uninstall was cut short: the caller finishes it
 };
 

@@ -52,6 +52,16 @@ struct DiskFreeSpace {
   std::uint32_t totalClusters = 0;
 };
 
+// A file's size and the time it was last written (in 100-nanosecond units
+// since 1601, as the system keeps it): what tells whether someone changed
+// it since the program looked.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::uint64_t lastWrite = 0;
+
+  bool operator==(const FileStamp&) const = default;
+};
+
 enum class OpenMode {
   kRead,          // existing file, read only
   kReadWrite,     // existing file, read and write, never truncated
@@ -83,6 +93,8 @@ class FileEntry {
   // kAlreadyExists.
   virtual Status MoveInto(FileEntry& folder, const std::string& name, bool replace) = 0;
   virtual Status ReadProtection(Protection& protection) = 0;
+  // Its size and last-write time (GetFileInformationByHandle).
+  virtual Status Stamp(FileStamp& stamp) = 0;
 };
 
 // An open binary file with a byte position. Closing happens on destruction

@@ -49,9 +49,9 @@ ListOutcome RegisterSceneryArea(platform::Platform& platform, int language, cons
 
 ListOutcome UnregisterSceneryArea(platform::Platform& platform, int language,
                                   const std::string& path, SceneryList& list,
-                                  const SceneryArea& entry) {
+                                  const SceneryArea& entry, platform::Status* failure) {
   if (!SceneryListExists(platform.files, path)) return ListOutcome::kNoFile;
-  if (ListOutcome read = ReadSceneryList(platform, language, path, list);
+  if (ListOutcome read = ReadSceneryList(platform, language, path, list, failure);
       read != ListOutcome::kDone) {
     return read;
   }

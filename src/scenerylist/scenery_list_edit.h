@@ -30,9 +30,10 @@ ListOutcome RegisterSceneryArea(platform::Platform& platform, int language, cons
                                 SceneryList& list, const SceneryArea& entry);
 
 // Reads the list file and removes the last area titled as `entry`, if any.
+// A read abandoned sets `failure` (when given) as ReadSceneryList does.
 ListOutcome UnregisterSceneryArea(platform::Platform& platform, int language,
                                   const std::string& path, SceneryList& list,
-                                  const SceneryArea& entry);
+                                  const SceneryArea& entry, platform::Status* failure = nullptr);
 
 // Why a new entry does not fit, in `language`.
 std::string NoRoomReason(int language, const SceneryArea& entry);

@@ -175,12 +175,14 @@ ListOutcome RefuseSceneryList(platform::MessageBoxes& boxes, int language, const
 }
 
 ListOutcome ReadSceneryList(platform::Platform& platform, int language, const std::string& path,
-                            SceneryList& list) {
+                            SceneryList& list, Status* failure) {
   std::vector<std::uint8_t> bytes;
   std::uint32_t length = 0;
-  if (RunFileStep(platform.messageBoxes, [&] {
-        return ReadListBytes(platform.files, path, bytes, length);
-      }).end != StepEnd::kDone) {
+  if (const ui::StepResult read =
+          RunFileStep(platform.messageBoxes,
+                      [&] { return ReadListBytes(platform.files, path, bytes, length); });
+      read.end != StepEnd::kDone) {
+    if (failure != nullptr) *failure = read.status;
     return ListOutcome::kAbandoned;
   }
   if (FormatResult result = CheckListFileLength(length); !result.ok) {
@@ -193,7 +195,7 @@ ListOutcome ReadSceneryList(platform::Platform& platform, int language, const st
 }
 
 ListOutcome WriteSceneryList(platform::Platform& platform, int language, const std::string& path,
-                             SceneryList& list) {
+                             SceneryList& list, Status* failure) {
   std::vector<std::uint8_t> bytes;
   ListLayout layout;
   if (FormatResult result = FormatSceneryList(list, bytes, layout); !result.ok) {
@@ -214,7 +216,8 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
   // the backup stays, in case a failed replace did not leave the old file whole.
   // What it tidies up is the user's to see: the failure that made them give
   // up has been shown, and nothing more can be asked.
-  const auto giveUp = [&] {
+  const auto giveUp = [&](Status status) {
+    if (failure != nullptr) *failure = status;
     // A spare beside the list; once it has taken the list's place, the list.
     if (fresh != nullptr) IgnoreResult(files::DeleteIfStillAt(files, *fresh, freshName));
     if (attributesCleared) {
@@ -228,24 +231,27 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
 
   // Every file made beside the list is new: nothing prepared there, a link
   // included, is written through.
-  if (RunFileStep(boxes, [&] {
-        return files::WriteNewFile(files, freshName, contents, &fresh);
-      }).end != StepEnd::kDone) {
-    return giveUp();
+  if (const ui::StepResult step = RunFileStep(
+          boxes, [&] { return files::WriteNewFile(files, freshName, contents, &fresh); });
+      step.end != StepEnd::kDone) {
+    return giveUp(step.status);
   }
-  if (RunFileStep(boxes, [&] {
-        if (Status status = files::LookUp(files, path, there, attributes);
-            status != st::kOk || !there) {
-          return status;
-        }
-        std::unique_ptr<platform::FileEntry> old;
-        return files::OpenWhereNamed(files, path, old);
-      }).end != StepEnd::kDone) {
-    return giveUp();
+  if (const ui::StepResult step =
+          RunFileStep(boxes,
+                      [&] {
+                        if (Status status = files::LookUp(files, path, there, attributes);
+                            status != st::kOk || !there) {
+                          return status;
+                        }
+                        std::unique_ptr<platform::FileEntry> old;
+                        return files::OpenWhereNamed(files, path, old);
+                      });
+      step.end != StepEnd::kDone) {
+    return giveUp(step.status);
   }
   if (there) {
     // The backup is a spare: the user may go on without it.
-    if (RunFileStep(
+    if (const ui::StepResult step = RunFileStep(
             boxes,
             [&] {
               const std::string name = Beside(platform, path, ".bak");
@@ -253,25 +259,28 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
               if (status == st::kOk) backup = name;
               return status;
             },
-            Skipping::kAllowed)
-            .end == StepEnd::kAbandoned) {
-      return giveUp();
+            Skipping::kAllowed);
+        step.end == StepEnd::kAbandoned) {
+      return giveUp(step.status);
     }
   }
   replacing = true;
   // A read-only list cannot be replaced; the new one gets the old one's
   // attributes once it is in place.
-  if (RunFileStep(boxes, [&] {
-        if (there && (attributes & platform::attr::kReadOnly) != 0 && !attributesCleared) {
-          if (Status status = files::SetAttributesAt(files, path, platform::attr::kNormal);
-              status != st::kOk) {
-            return status;
-          }
-          attributesCleared = true;
-        }
-        return files::MoveEntryTo(files, *fresh, path, true);
-      }).end != StepEnd::kDone) {
-    return giveUp();
+  if (const ui::StepResult step = RunFileStep(
+          boxes,
+          [&] {
+            if (there && (attributes & platform::attr::kReadOnly) != 0 && !attributesCleared) {
+              if (Status status = files::SetAttributesAt(files, path, platform::attr::kNormal);
+                  status != st::kOk) {
+                return status;
+              }
+              attributesCleared = true;
+            }
+            return files::MoveEntryTo(files, *fresh, path, true);
+          });
+      step.end != StepEnd::kDone) {
+    return giveUp(step.status);
   }
   // The new list is in place whatever happens to its attributes.
   if (there) {

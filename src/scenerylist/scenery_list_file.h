@@ -30,13 +30,15 @@ enum class ListOutcome {
 };
 
 // Fills `list` from the file; a refused file leaves `list` unchanged.
+// Abandoned, `failure` (when given) is what the step met last.
 ListOutcome ReadSceneryList(platform::Platform& platform, int language, const std::string& path,
-                            SceneryList& list);
+                            SceneryList& list, platform::Status* failure = nullptr);
 
 // Replaces the file with `list`, then sets the list's length and offsets to
-// what was written. Also creates the file when there is none.
+// what was written. Also creates the file when there is none. Abandoned,
+// `failure` (when given) is what the step met last.
 ListOutcome WriteSceneryList(platform::Platform& platform, int language, const std::string& path,
-                             SceneryList& list);
+                             SceneryList& list, platform::Status* failure = nullptr);
 
 // Whether a plain file exists at `path`. A test that fails for a reason other
 // than a missing file or folder counts as "exists", so that the read reports it.

@@ -93,12 +93,13 @@ SeasonEnd InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
     ui::HourglassPointer hourglass(run.window);
     log::AbandonWork(run.platform, unfinished, report);
   }
-  if (report.Complete()) {
+  if (report.logGone && report.lines.empty()) {
+    boxes.Show(log::LogGoneText(unfinished, report), platform::mb::kStopOk, title);
+  } else if (report.Complete()) {
     boxes.Show(words.Say(Text::kSeasonUndone, {seasons.SelectedSeasonName, stopped}),
                platform::mb::kStopOk, title);
   } else {
-    std::string lines;
-    for (const std::string& line : report.lines) lines += "\r" + line;
+    const std::string lines = report.Shown(words.Language());
     boxes.Show(words.Say(Text::kSeasonNotUndone, {seasons.SelectedSeasonName, stopped, lines}),
                platform::mb::kStopOk, title);
   }

@@ -1,5 +1,6 @@
 #include "texts/program_texts.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tolmarin::texts {
@@ -1315,6 +1316,194 @@ constexpr Row kRows[] = {
       "recusado ou interrompido pelo usuário"}},
     {Text::kOutcomeFailed,
      {"failed", "non riuscito", "échoué", "fehlgeschlagen", "mislukt", "fallido", "falhou"}},
+    {Text::kChangedLeft,
+     {"%1 was changed since the installation, so it was left in place.",
+      "%1 è stato modificato dopo l'installazione, quindi è stato lasciato al suo posto.",
+      "%1 a été modifié depuis l'installation ; il a donc été laissé en place.",
+      "%1 wurde seit der Installation geändert und bleibt daher erhalten.",
+      "%1 is sinds de installatie gewijzigd en is daarom blijven staan.",
+      "%1 se ha modificado desde la instalación, así que se ha dejado donde estaba.",
+      "%1 foi alterado desde a instalação, por isso foi mantido."}},
+    {Text::kChangedLeftBackupKept,
+     {"%1 was changed since the installation, so it was left in place; the file it had replaced "
+      "is kept in %2.",
+      "%1 è stato modificato dopo l'installazione, quindi è stato lasciato al suo posto; il file "
+      "che aveva sostituito è conservato in %2.",
+      "%1 a été modifié depuis l'installation ; il a donc été laissé en place, et le fichier qu'il "
+      "avait remplacé est conservé dans %2.",
+      "%1 wurde seit der Installation geändert und bleibt daher erhalten; die Datei, die es "
+      "ersetzt hatte, ist in %2 gespeichert.",
+      "%1 is sinds de installatie gewijzigd en is daarom blijven staan; het bestand dat het had "
+      "vervangen, is bewaard in %2.",
+      "%1 se ha modificado desde la instalación, así que se ha dejado donde estaba; el archivo al "
+      "que había sustituido se conserva en %2.",
+      "%1 foi alterado desde a instalação, por isso foi mantido; o arquivo que ele havia "
+      "substituído está guardado em %2."}},
+    {Text::kRemovedExceptFor,
+     {"%1 has been removed, except for what follows:", "%1 è stato rimosso, tranne quanto segue:",
+      "%1 a été supprimé, à l'exception de ce qui suit :",
+      "%1 wurde entfernt, mit Ausnahme des Folgenden:", "%1 is verwijderd, op het volgende na:",
+      "%1 se ha eliminado, salvo lo siguiente:", "%1 foi removido, exceto o que segue:"}},
+    {Text::kRemovedRecordAndEntry,
+     {"The installation record of %1 and its entry in the system's list of removable programs "
+      "have been removed.",
+      "La registrazione dell'installazione di %1 e la sua voce nell'elenco dei programmi "
+      "rimovibili del sistema sono state rimosse.",
+      "L'enregistrement de l'installation de %1 et son entrée dans la liste des programmes "
+      "désinstallables du système ont été supprimés.",
+      "Der Installationsvermerk von %1 und sein Eintrag in der Liste der entfernbaren Programme "
+      "des Systems wurden entfernt.",
+      "De vastlegging van de installatie van %1 en de vermelding in de lijst van verwijderbare "
+      "programma's van het systeem zijn verwijderd.",
+      "Se han quitado el registro de la instalación de %1 y su entrada en la lista de programas "
+      "que se pueden quitar del sistema.",
+      "O registro da instalação de %1 e sua entrada na lista de programas removíveis do sistema "
+      "foram removidos."}},
+    {Text::kRemovedListEntry,
+     {"Its entry in the simulator's scenery list %1 has been removed too.",
+      "Anche la sua voce nell'elenco degli scenari del simulatore %1 è stata rimossa.",
+      "Son entrée dans la liste des scènes du simulateur %1 a également été supprimée.",
+      "Auch sein Eintrag in der Szenerieliste %1 des Simulators wurde entfernt.",
+      "Ook de vermelding in de scenerylijst %1 van de simulator is verwijderd.",
+      "También se ha quitado su entrada en la lista de escenarios del simulador %1.",
+      "Sua entrada na lista de cenários do simulador %1 também foi removida."}},
+    {Text::kNoFileDeleted,
+     {"No file was deleted or put back: the folder \"%1\" and whatever the installation copied "
+      "into the simulator's folders or changed there stay as they are. Remove by hand what you no "
+      "longer need.",
+      "Nessun file è stato eliminato o ripristinato: la cartella \"%1\" e tutto ciò che "
+      "l'installazione ha copiato o modificato nelle cartelle del simulatore restano come sono. "
+      "Rimuovere manualmente ciò che non serve più.",
+      "Aucun fichier n'a été supprimé ni rétabli : le dossier \"%1\" et tout ce que "
+      "l'installation a copié ou modifié dans les dossiers du simulateur restent tels quels. "
+      "Supprimez manuellement ce dont vous n'avez plus besoin.",
+      "Es wurde keine Datei gelöscht oder wiederhergestellt: Der Ordner \"%1\" und alles, was die "
+      "Installation in die Ordner des Simulators kopiert oder dort geändert hat, bleiben "
+      "unverändert. Entfernen Sie von Hand, was Sie nicht mehr benötigen.",
+      "Er is geen bestand verwijderd of teruggezet: de map \"%1\" en alles wat de installatie in "
+      "de mappen van de simulator heeft gekopieerd of gewijzigd, blijven zoals ze zijn. Verwijder "
+      "handmatig wat u niet meer nodig hebt.",
+      "No se ha eliminado ni restablecido ningún archivo: la carpeta \"%1\" y todo lo que la "
+      "instalación copió o cambió en las carpetas del simulador siguen como están. Elimine "
+      "manualmente lo que ya no necesite.",
+      "Nenhum arquivo foi excluído ou restaurado: a pasta \"%1\" e tudo o que a instalação "
+      "copiou ou alterou nas pastas do simulador continuam como estão. Remova manualmente o que "
+      "não precisar mais."}},
+    {Text::kNoFileDeletedNoFolder,
+     {"No file was deleted or put back: whatever the installation copied into the simulator's "
+      "folders or changed there stays as it is. Remove by hand what you no longer need.",
+      "Nessun file è stato eliminato o ripristinato: tutto ciò che l'installazione ha copiato o "
+      "modificato nelle cartelle del simulatore resta com'è. Rimuovere manualmente ciò che non "
+      "serve più.",
+      "Aucun fichier n'a été supprimé ni rétabli : tout ce que l'installation a copié ou modifié "
+      "dans les dossiers du simulateur reste tel quel. Supprimez manuellement ce dont vous n'avez "
+      "plus besoin.",
+      "Es wurde keine Datei gelöscht oder wiederhergestellt: Alles, was die Installation in die "
+      "Ordner des Simulators kopiert oder dort geändert hat, bleibt unverändert. Entfernen Sie "
+      "von Hand, was Sie nicht mehr benötigen.",
+      "Er is geen bestand verwijderd of teruggezet: alles wat de installatie in de mappen van de "
+      "simulator heeft gekopieerd of gewijzigd, blijft zoals het is. Verwijder handmatig wat u "
+      "niet meer nodig hebt.",
+      "No se ha eliminado ni restablecido ningún archivo: todo lo que la instalación copió o "
+      "cambió en las carpetas del simulador sigue como está. Elimine manualmente lo que ya no "
+      "necesite.",
+      "Nenhum arquivo foi excluído ou restaurado: tudo o que a instalação copiou ou alterou nas "
+      "pastas do simulador continua como está. Remova manualmente o que não precisar mais."}},
+    {Text::kListStillNamesBecause,
+     {"The scenery list %1 still names \"%2\": %3.",
+      "L'elenco degli scenari %1 contiene ancora \"%2\": %3.",
+      "La liste des scènes %1 contient toujours \"%2\" : %3.",
+      "Die Szenerieliste %1 enthält noch \"%2\": %3.", "De scenerylijst %1 bevat nog \"%2\": %3.",
+      "La lista de escenarios %1 todavía contiene \"%2\": %3.",
+      "A lista de cenários %1 ainda contém \"%2\": %3."}},
+    {Text::kFolderHolds,
+     {"The folder %1 still holds: %2.", "La cartella %1 contiene ancora: %2.",
+      "Le dossier %1 contient encore : %2.", "Der Ordner %1 enthält noch: %2.",
+      "De map %1 bevat nog: %2.", "La carpeta %1 todavía contiene: %2.",
+      "A pasta %1 ainda contém: %2."}},
+    {Text::kNamesMore,
+     {"%1 more", "altri %1", "%1 autres", "%1 weitere", "nog %1", "%1 más", "mais %1"}},
+    {Text::kRecoveredInstallLogGone,
+     {"An installation of %1 was interrupted before it was complete, and its installation log %2 "
+      "is gone, so what it had changed could not be put back.%3\rFiles it copied into the "
+      "simulator's folders may be there too. Remove by hand what you no longer need.",
+      "Un'installazione di %1 è stata interrotta prima di essere completata e il suo log di "
+      "installazione %2 non c'è più, quindi non è stato possibile ripristinare ciò che aveva "
+      "modificato.%3\rAnche i file che aveva copiato nelle cartelle del simulatore potrebbero "
+      "esserci ancora. Rimuovere manualmente ciò che non serve più.",
+      "Une installation de %1 a été interrompue avant la fin et son journal d'installation %2 a "
+      "disparu ; ses modifications n'ont donc pas pu être annulées.%3\rLes fichiers qu'elle a "
+      "copiés dans les dossiers du simulateur peuvent s'y trouver aussi. Supprimez manuellement "
+      "ce dont vous n'avez plus besoin.",
+      "Eine Installation von %1 wurde vor ihrem Abschluss unterbrochen, und ihr "
+      "Installationsprotokoll %2 ist nicht mehr vorhanden; ihre Änderungen konnten daher nicht "
+      "rückgängig gemacht werden.%3\rAuch Dateien, die sie in die Ordner des Simulators kopiert "
+      "hat, können noch vorhanden sein. Entfernen Sie von Hand, was Sie nicht mehr benötigen.",
+      "Een installatie van %1 is onderbroken voordat ze voltooid was, en het installatielogboek "
+      "%2 is verdwenen, dus wat ze had gewijzigd, kon niet worden teruggezet.%3\rOok bestanden "
+      "die ze in de mappen van de simulator heeft gekopieerd, kunnen er nog staan. Verwijder "
+      "handmatig wat u niet meer nodig hebt.",
+      "Una instalación de %1 se interrumpió antes de completarse y su registro de instalación %2 "
+      "ya no está, así que no se ha podido restablecer lo que había cambiado.%3\rTambién puede "
+      "haber archivos que copió en las carpetas del simulador. Elimine manualmente lo que ya no "
+      "necesite.",
+      "Uma instalação de %1 foi interrompida antes de ser concluída e seu log de instalação %2 "
+      "não existe mais, por isso não foi possível restaurar o que ela havia alterado.%3\rTambém "
+      "pode haver arquivos que ela copiou para as pastas do simulador. Remova manualmente o que "
+      "não precisar mais."}},
+    {Text::kRecoveredSeasonLogGone,
+     {"A change of season was interrupted before it was complete, and the installation log %1 is "
+      "gone, so the textures of the season before could not be put back. Choose a season again "
+      "to put a whole set in place.",
+      "Un passaggio di stagione è stato interrotto prima di essere completato e il log di "
+      "installazione %1 non c'è più, quindi non è stato possibile ripristinare le texture della "
+      "stagione precedente. Scegliere di nuovo una stagione per avere un set completo.",
+      "Un changement de saison a été interrompu avant la fin et le journal d'installation %1 a "
+      "disparu ; les textures de la saison précédente n'ont donc pas pu être rétablies. "
+      "Choisissez de nouveau une saison pour remettre un jeu complet en place.",
+      "Ein Wechsel der Jahreszeit wurde vor seinem Abschluss unterbrochen, und das "
+      "Installationsprotokoll %1 ist nicht mehr vorhanden; die Texturen der vorherigen "
+      "Jahreszeit konnten daher nicht wiederhergestellt werden. Wählen Sie erneut eine "
+      "Jahreszeit, um einen vollständigen Satz einzuspielen.",
+      "Een seizoenswissel is onderbroken voordat deze voltooid was, en het installatielogboek %1 "
+      "is verdwenen, dus de texturen van het vorige seizoen konden niet worden teruggezet. Kies "
+      "opnieuw een seizoen om een volledige set te plaatsen.",
+      "Un cambio de estación se interrumpió antes de completarse y el registro de instalación %1 "
+      "ya no está, así que no se han podido restablecer las texturas de la estación anterior. "
+      "Vuelva a elegir una estación para tener un conjunto completo.",
+      "Uma mudança de estação foi interrompida antes de ser concluída e o log de instalação %1 "
+      "não existe mais, por isso não foi possível restaurar as texturas da estação anterior. "
+      "Escolha novamente uma estação para ter um conjunto completo."}},
+    {Text::kRecoveredUninstallLogGone,
+     {"An uninstall of %1 was interrupted, and its installation log %2 is gone, so it could not be "
+      "finished.%3",
+      "Una disinstallazione di %1 è stata interrotta e il suo log di installazione %2 non c'è "
+      "più, quindi non è stato possibile completarla.%3",
+      "Une désinstallation de %1 a été interrompue et son journal d'installation %2 a disparu ; "
+      "elle n'a donc pas pu être terminée.%3",
+      "Eine Deinstallation von %1 wurde unterbrochen, und ihr Installationsprotokoll %2 ist nicht "
+      "mehr vorhanden; sie konnte daher nicht abgeschlossen werden.%3",
+      "Het verwijderen van %1 is onderbroken en het installatielogboek %2 is verdwenen, dus het "
+      "kon niet worden voltooid.%3",
+      "Una desinstalación de %1 se interrumpió y su registro de instalación %2 ya no está, así "
+      "que no se ha podido completar.%3",
+      "Uma desinstalação de %1 foi interrompida e seu log de instalação %2 não existe mais, por "
+      "isso não foi possível concluí-la.%3"}},
+    {Text::kRecordStays,
+     {"The installation record stays: run the uninstall again to remove it and the entries.",
+      "La registrazione dell'installazione resta: eseguire di nuovo la disinstallazione per "
+      "rimuoverla insieme alle voci.",
+      "L'enregistrement de l'installation est conservé : relancez la désinstallation pour le "
+      "supprimer avec les entrées.",
+      "Der Installationsvermerk bleibt erhalten: Führen Sie die Deinstallation erneut aus, um "
+      "ihn und die Einträge zu entfernen.",
+      "De vastlegging van de installatie blijft staan: voer het verwijderen opnieuw uit om die "
+      "en de vermeldingen te verwijderen.",
+      "El registro de la instalación se mantiene: vuelva a ejecutar la desinstalación para "
+      "quitarlo junto con las entradas.",
+      "O registro da instalação foi mantido: execute a desinstalação novamente para removê-lo "
+      "junto com as entradas."}},
+
 };
 
 constexpr std::size_t kTextCount = static_cast<std::size_t>(Text::kCount);
@@ -1338,16 +1527,110 @@ const char* ProgramTextSource(Text text, int language) {
 
 std::string ProgramText(Text text, int language) { return ProgramText(text, language, {}); }
 
+namespace {
+
+// The places that hold a name, text by text; the texts not named here have
+// none.
+struct Names {
+  Text text;
+  const char* places;
+};
+
+constexpr Names kNames[] = {
+    {Text::kFileNotUsable, "1"},
+    {Text::kStepCopy, "12"},
+    {Text::kStepClearAttributes, "1"},
+    {Text::kStepCreateFolder, "1"},
+    {Text::kStepPatch, "12"},
+    {Text::kListGone, "1"},
+    {Text::kListNotTaken, "1"},
+    {Text::kListNotWritten, "1"},
+    {Text::kSimulatorNotStarted, "1"},
+    {Text::kListCannotBeHandled, "1"},
+    {Text::kFileNotDeleted, "1"},
+    {Text::kFilesNotLookedUp, "1"},
+    {Text::kFolderNotRemoved, "1"},
+    {Text::kFolderStillHoldsFiles, "1"},
+    {Text::kSceneryFolderNotBelowRoot, "1"},
+    {Text::kSceneryFolderIsSimulators, "1"},
+    {Text::kSimulatorFolderNotFull, "1"},
+    {Text::kPackageFolderMissing, "1"},
+    {Text::kPackageFolderUnreadable, "1"},
+    {Text::kListStillNames, "12"},
+    {Text::kStepBegin, "1"},
+    {Text::kStepLog, "1"},
+    {Text::kLinkRefused, "1"},
+    {Text::kUndoNotDeleted, "1"},
+    {Text::kUndoNotPutBack, "13"},
+    {Text::kUndoFolderNotRemoved, "1"},
+    {Text::kUndoLogUnreadable, "1"},
+    {Text::kLinkLeft, "1"},
+    {Text::kNotMadeByInstall, "1"},
+    {Text::kPatchChanged, "12"},
+    {Text::kUninstallNoLog, "1"},
+    {Text::kUninstallLogChanged, "1"},
+    {Text::kLogRefused, "1"},
+    {Text::kLogWhyOutside, "2"},
+    {Text::kLogTailNotWritten, "1"},
+    {Text::kFolderNotInCodePage, "1"},
+    {Text::kChangedLeft, "1"},
+    {Text::kChangedLeftBackupKept, "12"},
+    {Text::kRemovedListEntry, "1"},
+    {Text::kNoFileDeleted, "1"},
+    {Text::kListStillNamesBecause, "12"},
+    {Text::kFolderHolds, "1"},
+    {Text::kRecoveredInstallLogGone, "2"},
+    {Text::kRecoveredSeasonLogGone, "1"},
+    {Text::kRecoveredUninstallLogGone, "2"},
+};
+
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+// Where the character `count` characters into `text` starts.
+std::size_t ByteOfCharacter(std::string_view text, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t seen = 0; at < text.size(); ++at) {
+    if (StartsCharacter(text[at]) && seen++ == count) return at;
+  }
+  return at;
+}
+
+}  // namespace
+
+const char* NamePlaces(Text text) {
+  for (const Names& names : kNames) {
+    if (names.text == text) return names.places;
+  }
+  return "";
+}
+
+std::string ShortenedInMiddle(std::string_view text, std::size_t most) {
+  const auto characters = static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char byte) { return StartsCharacter(byte); }));
+  if (characters <= most || most < 3) return std::string(text);
+  // The ellipsis counts as one of them; the end keeps the half that is left.
+  const std::size_t head = (most - 1) / 2;
+  const std::size_t tail = most - 1 - head;
+  return std::string(text.substr(0, ByteOfCharacter(text, head))) + "\xE2\x80\xA6" +
+         std::string(text.substr(ByteOfCharacter(text, characters - tail)));
+}
+
 std::string ProgramText(Text text, int language, std::initializer_list<std::string_view> args) {
   const char* source = ProgramTextSource(text, language);
   if (source == nullptr) source = ProgramTextSource(text, 0);
   if (source == nullptr) return {};
   const std::string_view words = source;
+  const std::string_view names = NamePlaces(text);
   std::string out;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i] == '%' && i + 1 < words.size() && words[i + 1] >= '1' && words[i + 1] <= '9') {
       const auto place = static_cast<std::size_t>(words[i + 1] - '1');
-      if (place < args.size()) out += *(args.begin() + place);
+      if (place < args.size()) {
+        const std::string_view arg = *(args.begin() + place);
+        out += names.find(words[i + 1]) == std::string_view::npos
+                   ? std::string(arg)
+                   : ShortenedInMiddle(arg, kLongestShownName);
+      }
       ++i;
     } else {
       out += words[i];

@@ -4,10 +4,13 @@
 // Simulator directory", " FS Launcher"). One table holds every text in the
 // seven languages of the language files, in the same order.
 //
-// A text may hold the places %1 to %9, filled in order by the arguments.
+// A text may hold the places %1 to %9, filled in order by the arguments;
+// the places that hold a name (NamePlaces) get it shortened to
+// kLongestShownName characters.
 // Texts are UTF-8, as every text inside the program is.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -207,11 +210,39 @@ enum class Text {
   kOutcomeDone,
   kOutcomeDeclined,
   kOutcomeFailed,
+  // What an uninstall and a recovery did when not everything could be
+  // done: files changed since the install, an installation without a log
+  // to go by, a log that is gone.
+  kChangedLeft,            // %1: the file
+  kChangedLeftBackupKept,  // %1: the file, %2: the backup of the one it replaced
+  kRemovedExceptFor,       // %1: product
+  kRemovedRecordAndEntry,  // %1: product
+  kRemovedListEntry,       // %1: list file
+  kNoFileDeleted,          // %1: the folder
+  kNoFileDeletedNoFolder,
+  kListStillNamesBecause,      // %1: list file, %2: title, %3: reason
+  kFolderHolds,                // %1: the folder, %2: names, separated by ", "
+  kNamesMore,                  // %1: how many more names, after the last one shown
+  kRecoveredInstallLogGone,    // %1: product, %2: the log, %3: kFolderHolds after a line break, or
+                               // nothing
+  kRecoveredSeasonLogGone,     // %1: the log
+  kRecoveredUninstallLogGone,  // %1: product, %2: the log, %3: what stays, each after a line break
+  kRecordStays,
 
   kCount
 };
 
 inline constexpr int kProgramTextLanguages = 7;
+
+// A name filled into a text (a path, a value from the registry or from a
+// log) longer than this many characters is shortened in its middle, so that
+// a message box always has its text and its buttons on the screen: the
+// start and the end of a path say the most.
+inline constexpr std::size_t kLongestShownName = 160;
+
+// `text` with its middle taken out and an ellipsis in its place, when it
+// has more than `most` characters (UTF-8, whole characters kept).
+std::string ShortenedInMiddle(std::string_view text, std::size_t most);
 
 // The text in `language` (an index of the language table); English for an
 // index outside it.
@@ -221,5 +252,9 @@ std::string ProgramText(Text text, int language, std::initializer_list<std::stri
 // The table's own form of a text (UTF-8, places unfilled), for checks of the
 // table itself; null where a translation is missing.
 const char* ProgramTextSource(Text text, int language);
+
+// The places of `text` that hold a name ("13" for %1 and %3), for checks of
+// the table itself; "" for none.
+const char* NamePlaces(Text text);
 
 }  // namespace tolmarin::texts

@@ -39,6 +39,16 @@ void TakeMade(const std::vector<LogEntry>& entries, std::size_t begin, std::size
   for (auto it = files.rbegin(); it != files.rend(); ++it) {
     if (seenFiles.insert(Upper(*it)).second) parts.files.push_back(*it);
   }
+  // A file made again by a later work has that work's stamp, or none.
+  for (std::size_t i = begin + 1; i < end; ++i) {
+    const LogEntry& entry = entries[i];
+    platform::FileStamp stamp;
+    if (entry.kind == LogKind::kFile) {
+      parts.stamps.erase(Upper(entry.fields[0]));
+    } else if (entry.kind == LogKind::kStamp && log::StampOf(entry.fields, stamp)) {
+      parts.stamps[Upper(entry.fields[0])] = stamp;
+    }
+  }
   for (std::size_t i = begin + 1; i < end; ++i) {
     const LogEntry& entry = entries[i];
     if (entry.kind == LogKind::kFolder && seenFolders.insert(Upper(entry.fields[0])).second) {
@@ -48,6 +58,11 @@ void TakeMade(const std::vector<LogEntry>& entries, std::size_t begin, std::size
 }
 
 }  // namespace
+
+const platform::FileStamp* StampOfMade(const InstalledParts& parts, const std::string& path) {
+  const auto found = parts.stamps.find(Upper(path));
+  return found == parts.stamps.end() ? nullptr : &found->second;
+}
 
 bool ReadInstalledParts(const std::vector<LogEntry>& entries, InstalledParts& parts) {
   InstalledParts read;

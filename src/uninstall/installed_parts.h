@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "log/installation_log.h"
+#include "platform/file_system.h"
 
 namespace tolmarin::uninstall {
 
@@ -22,6 +24,10 @@ struct InstalledParts {
   // completed, in the order they were made.
   std::vector<std::string> files;
   std::vector<std::string> folders;
+  // The size and last-write time each made file had when its work made it,
+  // by its path in upper case; a file the log gives none for (a log of an
+  // earlier version's) has none.
+  std::map<std::string, platform::FileStamp> stamps;
 
   // Files of the user's that the install replaced, kept in its backup folder.
   struct Replaced {
@@ -55,6 +61,9 @@ struct InstalledParts {
   // ones still there go once what they hold is back or no longer needed.
   std::vector<std::string> backups;
 };
+
+// The stamp `parts` holds for the made file `path`; null when none.
+const platform::FileStamp* StampOfMade(const InstalledParts& parts, const std::string& path);
 
 // Reads the parts from the log's entries. False when the log holds no
 // completed install: an installation this program did not log.

@@ -1,6 +1,7 @@
 #include "uninstall/list_and_keys.h"
 
 #include "files/checked_files.h"
+#include "files/failure_reason.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
@@ -24,8 +25,18 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
   const int language = run.wording.Language();
   const std::string& path = target.SceneryListPath;
   if (!sl::SceneryListExists(platform.files, path)) return sl::ListOutcome::kNoFile;
-  sl::ListOutcome outcome = sl::ReadSceneryList(platform, language, path, target.SceneryList);
-  if (outcome == sl::ListOutcome::kAbandoned) return outcome;
+  // A step that could not be done leaves the list as it is, named with why;
+  // the rest of the uninstall goes on, and the record stays.
+  const auto notDone = [&](Status status) {
+    report.LeftInPlace(texts::ProgramText(
+        Text::kListStillNamesBecause, language,
+        {path, target.SceneryEntry.title, files::FailureReason(status, language)}));
+    return sl::ListOutcome::kRefused;
+  };
+  Status failure = st::kOk;
+  sl::ListOutcome outcome =
+      sl::ReadSceneryList(platform, language, path, target.SceneryList, &failure);
+  if (outcome == sl::ListOutcome::kAbandoned) return notDone(failure);
   // An uninstall run again finds the entry gone already.
   const std::int16_t index = outcome == sl::ListOutcome::kDone
                                  ? sl::FindSceneryArea(target.SceneryList, target.SceneryEntry)
@@ -42,7 +53,7 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
       const std::string contents(bytes.begin(), bytes.end());
       const ui::StepResult written = ui::RunFileStep(
           platform.messageBoxes, [&] { return work.ReplaceContents(path, contents); });
-      if (written.end != ui::StepEnd::kDone) return sl::ListOutcome::kAbandoned;
+      if (written.end != ui::StepEnd::kDone) return notDone(written.status);
     }
   }
   if (outcome != sl::ListOutcome::kDone) {

@@ -18,8 +18,9 @@ namespace tolmarin::uninstall {
 
 // The scenery's entry leaves the simulator's list, written through the log
 // so that the list is whole whenever the program stops; a list without the
-// entry is left unwritten. `attributes`, when known, are the list's before
-// the install, given back should a write cut short have changed them.
+// entry is left unwritten. A list that cannot be read or written is left
+// as it is and named in `report`, with why (kRefused). `attributes`, when known, are the list's
+// before the install, given back should a write cut short have changed them.
 scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields& target,
                                        log::LoggedWork& work,
                                        std::optional<std::uint32_t> attributes,

@@ -40,8 +40,8 @@ void RemovalReport::LeftInPlace(const std::string& sentence) { lines_.push_back(
 
 std::string RemovalReport::Text(bool recordKept) const {
   if (lines_.empty()) {
-    std::string text;
-    for (const std::string& note : notes_) text += (text.empty() ? "" : "\r") + note;
+    std::string text = ProgramText(Text::kRemovedExceptFor, language_, {product::kProductName});
+    for (const std::string& note : notes_) text += "\r" + note;
     return text;
   }
   std::string text =

@@ -33,7 +33,8 @@ class RemovalReport {
   // The message for the user: every line, or the first ones and a count of
   // the rest, so that the box stays on the screen; it ends saying that the
   // record was kept for a second uninstall, or that what stays is the
-  // user's to remove.
+  // user's to remove. With notes only, the uninstall is complete but for
+  // what they name.
   std::string Text(bool recordKept = false) const;
 
  private:

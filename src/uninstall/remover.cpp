@@ -17,20 +17,22 @@ using platform::Status;
 using texts::ProgramText;
 using texts::Text;
 
-void Remover::DeleteMade(const std::string& path) {
+bool Remover::DeleteMade(const std::string& path, const platform::FileStamp* unchanged) {
+  bool changed = false;
   Step(
       [&] {
         // The folder's link check is made once for all its files. Whatever
         // else than a delete comes of that, the file is looked at again by
         // its path, with a folder that may have changed since let go.
         platform::FileEntry* folder = CheckedFolder(files::FolderOf(path));
-        Status deleted = folder != nullptr ? files::DeleteFileIn(files_, *folder, path)
-                                           : files::DeleteFileAt(files_, path);
-        if (folder != nullptr && deleted != st::kOk) {
+        Status deleted = folder != nullptr ? files::DeleteFileIn(files_, *folder, path, unchanged)
+                                           : files::DeleteFileAt(files_, path, unchanged);
+        if (folder != nullptr && deleted != st::kOk && deleted != files::kChangedSince) {
           LetGoOfFolder();
-          deleted = files::DeleteFileAt(files_, path);
+          deleted = files::DeleteFileAt(files_, path, unchanged);
         }
-        if (IsMissing(deleted)) return Status{st::kOk};
+        changed = deleted == files::kChangedSince;
+        if (IsMissing(deleted) || changed) return Status{st::kOk};
         // A folder by that name is not the file that was made: it stays.
         std::uint32_t attributes = 0;
         if (deleted == st::kAccessDenied && files_.GetAttributes(path, attributes) == st::kOk &&
@@ -42,6 +44,8 @@ void Remover::DeleteMade(const std::string& path) {
       [&](Status status) {
         if (!LinkOnTheWay(path, status)) report_.FileNotDeleted(path, status);
       });
+  if (changed) report_.Note(ProgramText(Text::kChangedLeft, report_.Language(), {path}));
+  return !changed;
 }
 
 platform::FileEntry* Remover::CheckedFolder(const std::string& folder) {
@@ -59,9 +63,20 @@ void Remover::LetGoOfFolder() {
   heldPath_.clear();
 }
 
-void Remover::PutBack(const InstalledParts::Replaced& file) {
+bool Remover::PutBack(const InstalledParts::Replaced& file, const platform::FileStamp* unchanged) {
   LetGoOfFolder();
-  if (!BackupThere(file.path, file.backup)) return;
+  if (!BackupThere(file.path, file.backup)) return true;
+  if (unchanged != nullptr) {
+    // The package's file as the installation left it, or gone already (a
+    // put-back cut short): anything else is the user's now.
+    platform::FileStamp now;
+    const Status looked = files::StampAt(files_, file.path, now);
+    if (looked == st::kOk && now != *unchanged) {
+      report_.Note(
+          ProgramText(Text::kChangedLeftBackupKept, report_.Language(), {file.path, file.backup}));
+      return false;
+    }
+  }
   // Tried again after a failure, the step goes on from where it stopped:
   // a backup that is gone has come back already.
   Step(
@@ -86,6 +101,7 @@ void Remover::PutBack(const InstalledParts::Replaced& file) {
         return files::DeleteFileAt(files_, file.backup);
       },
       [&](Status status) { NotPutBack(file.path, file.backup, status); });
+  return true;
 }
 
 void Remover::RestorePatched(const InstalledParts::Patched& patched) {

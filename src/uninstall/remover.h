@@ -24,13 +24,18 @@ class Remover {
       : platform_(platform), files_(platform.files), report_(report) {}
 
   // A file the installation made goes; one already gone, or a folder by
-  // that name, is left as it is.
-  void DeleteMade(const std::string& path);
+  // that name, is left as it is. With `unchanged`, the size and last-write
+  // time the installation left it with: a file written to since is the
+  // user's now, and stays, named. False when it stays for that reason.
+  bool DeleteMade(const std::string& path, const platform::FileStamp* unchanged = nullptr);
 
   // A file of the user's comes back from the backup folder, attributes and
   // all, in place of the package's. Once it is back its backup is gone, so
-  // a second uninstall leaves it alone.
-  void PutBack(const InstalledParts::Replaced& file);
+  // a second uninstall leaves it alone. With `unchanged`, as for
+  // DeleteMade: a package file written to since stays, and so does the
+  // backup, both named. False when they stay for that reason.
+  bool PutBack(const InstalledParts::Replaced& file,
+               const platform::FileStamp* unchanged = nullptr);
 
   // The simulator's file gets its own bytes back while the patch is still
   // what the install wrote; changed since, it is left and the user told

@@ -92,19 +92,29 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
   const auto deletable = [&](const std::string& file) {
     return putBack.count(Upper(file)) == 0 && !(running && Upper(file) == Upper(program));
   };
+  // Files written to since the install are the user's now: they stay, and
+  // so do the folders that hold them.
+  std::vector<std::string> usersNow;
+  const auto deleteMade = [&](const std::string& file) {
+    if (!remove.DeleteMade(file, StampOfMade(parts, file))) usersNow.push_back(file);
+  };
   for (const std::string& file : parts.files) {
     if (Within(file, parts.installFolder) && !Within(file, uninstaller) && deletable(file)) {
-      remove.DeleteMade(file);
+      deleteMade(file);
     }
   }
   for (const std::string& file : parts.files) {
     // The sound files stay, as they always did.
     if (Within(file, parts.simFolder) && !Within(file, parts.installFolder) && !Within(file, wav) &&
         deletable(file)) {
-      remove.DeleteMade(file);
+      deleteMade(file);
     }
   }
-  for (const InstalledParts::Replaced& replaced : parts.replaced) remove.PutBack(replaced);
+  for (const InstalledParts::Replaced& replaced : parts.replaced) {
+    if (!remove.PutBack(replaced, StampOfMade(parts, replaced.path))) {
+      usersNow.push_back(replaced.path);
+    }
+  }
   if (parts.patched) remove.RestorePatched(*parts.patched);
 
   // The list's entry before the record: the list never names a scenery
@@ -114,11 +124,7 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
   Status flushed = st::kOk;
   {
     log::LoggedWork work(platform, std::move(log), parts.installFolder);
-    if (DropListEntry(run, target, work, parts.listAttributes, report) ==
-        scenerylist::ListOutcome::kAbandoned) {
-      log::ClearUnfinished(platform.registry);
-      return UninstallEnd::kEndNow;
-    }
+    DropListEntry(run, target, work, parts.listAttributes, report);
     // Nothing more goes before the log's lines are on the disk.
     flushed = work.Flush();
     backups.insert(backups.end(), work.Backups().begin(), work.Backups().end());
@@ -157,6 +163,7 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
     if (seenFolders.insert(Upper(*it)).second) folders.push_back(*it);
   }
   std::vector<std::string> stillToGo = {logPath};
+  stillToGo.insert(stillToGo.end(), usersNow.begin(), usersNow.end());
   if (running) stillToGo.push_back(program);
   stillToGo.insert(stillToGo.end(), backups.begin(), backups.end());
   stillToGo.insert(stillToGo.end(), folders.begin(), folders.end());
@@ -192,7 +199,7 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
   if (DeleteKeys(platform.registry, parts.keys, report) &&
       platform.registry.FlushKey(platform::kHkeyLocalMachine) == st::kOk) {
     for (const std::string& file : parts.files) {
-      if (Within(file, uninstaller) && deletable(file)) remove.DeleteMade(file);
+      if (Within(file, uninstaller) && deletable(file)) deleteMade(file);
     }
     const bool madeUninstallerFolder =
         std::any_of(parts.folders.begin(), parts.folders.end(),
@@ -235,7 +242,8 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
 }
 
 // Nothing is deleted in a folder the program has no trustworthy log of; the
-// record and the entries go only when the user agrees. `why` says why.
+// record and the entries go only when the user agrees. `why` says why. The
+// end says what was removed and that every file stays.
 UninstallEnd UninstallWithoutLog(copy::CommandRun& run, copy::TargetFields& target,
                                  const std::string& why) {
   platform::Platform& platform = run.platform;
@@ -247,19 +255,31 @@ UninstallEnd UninstallWithoutLog(copy::CommandRun& run, copy::TargetFields& targ
     return UninstallEnd::kDeclined;
   }
   RemovalReport report(language);
+  const std::string& list = target.SceneryListPath;
+  const auto listNotDone = [&](Status status) {
+    report.LeftInPlace(texts::ProgramText(
+        Text::kListStillNamesBecause, language,
+        {list, target.SceneryEntry.title, files::FailureReason(status, language)}));
+  };
+  Status failure = st::kOk;
+  bool listDropped = false;
   const scenerylist::ListOutcome dropped = scenerylist::UnregisterSceneryArea(
-      platform, language, target.SceneryListPath, target.SceneryList, target.SceneryEntry);
-  if (dropped == scenerylist::ListOutcome::kAbandoned) return UninstallEnd::kEndNow;
-  if (dropped == scenerylist::ListOutcome::kDone) {
-    const scenerylist::ListOutcome written = scenerylist::WriteSceneryList(
-        platform, language, target.SceneryListPath, target.SceneryList);
-    if (written == scenerylist::ListOutcome::kAbandoned) return UninstallEnd::kEndNow;
-    if (written != scenerylist::ListOutcome::kDone) {
-      report.LeftInPlace(texts::ProgramText(Text::kListStillNames, language,
-                                            {target.SceneryListPath, target.SceneryEntry.title}));
+      platform, language, list, target.SceneryList, target.SceneryEntry, &failure);
+  if (dropped == scenerylist::ListOutcome::kAbandoned) {
+    listNotDone(failure);
+  } else if (dropped == scenerylist::ListOutcome::kDone) {
+    const scenerylist::ListOutcome written =
+        scenerylist::WriteSceneryList(platform, language, list, target.SceneryList, &failure);
+    if (written == scenerylist::ListOutcome::kAbandoned) {
+      listNotDone(failure);
+    } else if (written != scenerylist::ListOutcome::kDone) {
+      report.LeftInPlace(
+          texts::ProgramText(Text::kListStillNames, language, {list, target.SceneryEntry.title}));
+    } else {
+      listDropped = true;
     }
   }
-  DeleteKeys(platform.registry, {}, report);
+  const bool keysDeleted = DeleteKeys(platform.registry, {}, report);
   // With the record gone no log of an installation is acted on again: the
   // keys that marked them go too, unless unfinished work still needs one.
   if (!registry::RegKeyExists(platform.registry, platform::kHkeyLocalMachine,
@@ -268,11 +288,22 @@ UninstallEnd UninstallWithoutLog(copy::CommandRun& run, copy::TargetFields& targ
     registry::RegDeleteEmptyKey(platform.registry, platform::kHkeyLocalMachine,
                                 product::kVendorKey);
   }
-  if (report.Empty()) {
-    platform.messageBoxes.Show(run.wording.Message(32), platform::mb::kOk, title);
-  } else {
-    platform.messageBoxes.Show(report.Text(), platform::mb::kExclamationOk, title);
+  // What was removed, what could not be, and that no file went.
+  std::string text;
+  if (keysDeleted) {
+    text = texts::ProgramText(Text::kRemovedRecordAndEntry, language, {product::kProductName});
   }
+  if (listDropped) {
+    text +=
+        (text.empty() ? "" : " ") + texts::ProgramText(Text::kRemovedListEntry, language, {list});
+  }
+  for (const std::string& line : report.Lines()) text += (text.empty() ? "" : "\r") + line;
+  const bool folderThere =
+      !target.InstallFolder.empty() && files::EntryExists(platform.files, target.InstallFolder);
+  text += "\r\r" + (folderThere
+                        ? texts::ProgramText(Text::kNoFileDeleted, language, {target.InstallFolder})
+                        : texts::ProgramText(Text::kNoFileDeletedNoFolder, language));
+  platform.messageBoxes.Show(text, platform::mb::kExclamationOk, title);
   return UninstallEnd::kRemoved;
 }
 
@@ -359,7 +390,22 @@ UninstallEnd FinishUninstall(copy::CommandRun& run, const log::UnfinishedWork& w
       return UninstallEnd::kPartly;
     }
     log::ClearUnfinished(platform.registry);
-    return UninstallEnd::kRemoved;
+    // The log goes only once all else is gone, the record included. A log
+    // gone while something stays went by other hands: what stays is told,
+    // and left for the user (and, with the record, a second uninstall).
+    if (!IsMissing(refusal.status) || logPath.empty()) return UninstallEnd::kRemoved;
+    std::string stays = log::WhatFolderHolds(
+        platform.files, work.folder.empty() ? FolderOf(logPath) : work.folder, language);
+    if (!stays.empty()) stays.insert(0, "\r");
+    if (registry::RegKeyExists(platform.registry, platform::kHkeyLocalMachine,
+                               product::kRecordKey)) {
+      stays += "\r" + texts::ProgramText(Text::kRecordStays, language);
+    }
+    if (stays.empty()) return UninstallEnd::kRemoved;
+    platform.messageBoxes.Show(texts::ProgramText(Text::kRecoveredUninstallLogGone, language,
+                                                  {product::kProductName, logPath, stays}),
+                               platform::mb::kExclamationOk, product::kProductName);
+    return UninstallEnd::kPartly;
   }
   copy::TargetFields target;
   target.SimFolder = parts.simFolder;

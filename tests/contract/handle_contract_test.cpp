@@ -3,9 +3,11 @@
 // new files and folders get their access list as they are made.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "file_system_fixture.h"
 #include "platform/letter_case.h"
@@ -15,6 +17,7 @@ namespace {
 
 using platform::Access;
 using platform::FileEntry;
+using platform::FileStamp;
 using platform::Protection;
 using HandleContract = FileSystemContract;
 
@@ -168,6 +171,53 @@ TEST_F(HandleContract, AnOpenFileIsChangedThroughItsHandle) {
   EXPECT_NE(file->Delete(), status::kOk);
   file.reset();
   EXPECT_EQ(Read("dest\\kept.txt"), "abcXY");
+}
+
+FileStamp StampOf(FileEntry& entry) {
+  FileStamp stamp;
+  EXPECT_EQ(entry.Stamp(stamp), status::kOk);
+  return stamp;
+}
+
+// A file's size and last-write time, as a handle reads them: a copy keeps
+// the time of what it copied, a move and new attributes keep it too, and a
+// write through a handle gives a new one.
+TEST_F(HandleContract, AStampChangesWithTheBytesOnly) {
+  Write("a.bgl", "twelve bytes");
+  const FileStamp written = StampOf(*OpenEntry(files, At("a.bgl")));
+  EXPECT_EQ(written.size, 12u);
+  EXPECT_NE(written.lastWrite, 0u);
+
+  // Times a system keeps may be coarse: what follows happens later.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(files.CopyFileNew(At("a.bgl"), At("copy.bgl")), status::kOk);
+  EXPECT_EQ(StampOf(*OpenEntry(files, At("copy.bgl"))), written);
+  ASSERT_EQ(files.CreateFolder(At("into")), status::kOk);
+  {
+    std::unique_ptr<FileEntry> folder = OpenEntry(files, At("into"));
+    std::unique_ptr<FileEntry> moving = OpenEntry(files, At("a.bgl"));
+    ASSERT_EQ(moving->MoveInto(*folder, "a.bgl", false), status::kOk);
+    ASSERT_EQ(moving->SetAttributes(attr::kReadOnly | attr::kHidden), status::kOk);
+    EXPECT_EQ(StampOf(*moving), written);
+    ASSERT_EQ(moving->SetAttributes(attr::kNormal), status::kOk);
+  }
+  EXPECT_EQ(StampOf(*OpenEntry(files, At("into\\a.bgl"))), written);
+
+  std::unique_ptr<BinaryFile> file;
+  ASSERT_EQ(files.Open(At("into\\a.bgl"), OpenMode::kReadWrite, file), status::kOk);
+  std::uint32_t done = 0;
+  ASSERT_EQ(file->Write("TWELVE", 6, done), status::kOk);
+  ASSERT_EQ(file->Close(), status::kOk);
+  const FileStamp saved = StampOf(*OpenEntry(files, At("into\\a.bgl")));
+  EXPECT_EQ(saved.size, 12u) << "saved over with as many bytes";
+  EXPECT_GT(saved.lastWrite, written.lastWrite);
+
+  // An open file tells its own, a folder its time.
+  ASSERT_EQ(files.Open(At("copy.bgl"), OpenMode::kRead, file), status::kOk);
+  EXPECT_EQ(StampOf(*file), written);
+  file.reset();
+  FileStamp folder;
+  EXPECT_EQ(OpenEntry(files, At("into"))->Stamp(folder), status::kOk);
 }
 
 // Where the system keeps access lists, what the program makes private is

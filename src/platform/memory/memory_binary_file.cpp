@@ -116,6 +116,13 @@ Status MemoryFileSystem::Handle::GetProtection(Protection& protection) {
   return status::kOk;
 }
 
+Status MemoryFileSystem::Handle::GetStamp(FileStamp& stamp) {
+  if (Status s = Check(FsOp::kStamp, false); s != status::kOk) return s;
+  stamp.size = node_->folder ? 0 : node_->bytes.size();
+  stamp.lastWrite = node_->lastWrite;
+  return status::kOk;
+}
+
 MemoryFileSystem::File::File(MemoryFileSystem& files, std::shared_ptr<Node> node, std::string path,
                              OpenMode mode)
     : Handle(files, std::move(node), std::move(path)), writable_(mode != OpenMode::kRead) {
@@ -153,6 +160,7 @@ Status MemoryFileSystem::File::Write(const void* buffer, std::uint32_t size, std
   }
   if (end > bytes.size()) bytes.resize(static_cast<std::size_t>(end), '\0');
   if (size != 0) std::memcpy(bytes.data() + position_, buffer, size);
+  files_->Written(*node_);
   position_ = static_cast<std::uint32_t>(end);
   done = size;
   return status::kOk;
@@ -177,6 +185,7 @@ Status MemoryFileSystem::File::Truncate(std::uint32_t length) {
   if (length > bytes.size()) return status::kInvalidParameter;
   if (Drive* drive = files_->DriveOfNode(*node_)) drive->freeBytes += bytes.size() - length;
   bytes.resize(length);
+  files_->Written(*node_);
   return status::kOk;
 }
 

@@ -34,6 +34,7 @@ class MemoryFileSystem::Handle {
   Status DeleteNode();
   Status MoveNode(FileEntry& folder, const std::string& name, bool replace);
   Status GetProtection(Protection& protection);
+  Status GetStamp(FileStamp& stamp);
   // The handle goes; what it held is free for others.
   virtual void Release();
 
@@ -62,6 +63,7 @@ class MemoryFileSystem::Entry : public FileEntry, public Handle {
     return node_->InUse() && open_ ? status::kSharingViolation : MoveNode(folder, name, replace);
   }
   Status ReadProtection(Protection& protection) override { return GetProtection(protection); }
+  Status Stamp(FileStamp& stamp) override { return GetStamp(stamp); }
 };
 
 // A file opened to read or write it; others may read it meanwhile, nobody
@@ -85,6 +87,7 @@ class MemoryFileSystem::File : public BinaryFile, public Handle {
   Status Delete() override;
   Status MoveInto(FileEntry& folder, const std::string& name, bool replace) override;
   Status ReadProtection(Protection& protection) override { return GetProtection(protection); }
+  Status Stamp(FileStamp& stamp) override { return GetStamp(stamp); }
 
  private:
   void Release() override;

@@ -22,7 +22,8 @@ struct MemoryFileSystem::Node {
   bool folder = false;
   std::uint32_t attributes = 0;  // without kDirectory, which `folder` gives
   std::string bytes;
-  std::string linkTarget;  // a link's full target path; empty for files and folders
+  std::uint64_t lastWrite = 0;  // of a file: as FileStamp counts it
+  std::string linkTarget;       // a link's full target path; empty for files and folders
   std::map<std::string, std::shared_ptr<Node>, UpperLess> children;
   Node* parent = nullptr;
   char driveLetter = 0;  // of a drive's root only

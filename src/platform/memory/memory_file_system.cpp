@@ -226,7 +226,13 @@ MemoryFileSystem::Node& MemoryFileSystem::AddFile(const Place& place, std::strin
   file->attributes = attributes;
   file->owner = programOwner_;
   file->privateAccess = place.parent->privateAccess;  // its folder's list is inherited
+  Written(*file);
   return place.parent->Adopt(std::move(file));
+}
+
+void MemoryFileSystem::Written(Node& file) {
+  lastWrite_ += 10'000'000;
+  file.lastWrite = lastWrite_;
 }
 
 MemoryFileSystem::Node& MemoryFileSystem::AddFolder(const Place& place) {
@@ -426,11 +432,13 @@ Status MemoryFileSystem::CopyFile(const std::string& from, const std::string& to
   std::uint64_t newSize = read.node->bytes.size();
   if (newSize > oldSize && newSize - oldSize > drive.freeBytes) return status::kDiskFull;
   drive.freeBytes = drive.freeBytes + oldSize - newSize;
+  // The copy keeps the source's last-write time, as CopyFileA's does.
   if (existing != nullptr) {
     existing->bytes = read.node->bytes;
     existing->attributes |= attr::kArchive;
+    existing->lastWrite = read.node->lastWrite;
   } else {
-    AddFile(write, read.node->bytes, read.node->attributes);
+    AddFile(write, read.node->bytes, read.node->attributes).lastWrite = read.node->lastWrite;
   }
   return status::kOk;
 }
@@ -448,7 +456,7 @@ Status MemoryFileSystem::CopyFileNew(const std::string& from, const std::string&
   Drive& drive = *write.drive;
   if (read.node->bytes.size() > drive.freeBytes) return status::kDiskFull;
   drive.freeBytes -= read.node->bytes.size();
-  AddFile(write, read.node->bytes, read.node->attributes);
+  AddFile(write, read.node->bytes, read.node->attributes).lastWrite = read.node->lastWrite;
   return status::kOk;
 }
 
@@ -548,6 +556,7 @@ Status MemoryFileSystem::OpenFile(const std::string& path, OpenMode mode, platfo
       place.drive->freeBytes += node->bytes.size();
       node->bytes.clear();
       node->attributes |= attr::kArchive;
+      Written(*node);
     }
   }
   file = std::make_unique<File>(*this, place.parent->children.at(place.name),
@@ -778,6 +787,7 @@ void MemoryFileSystem::WriteFile(const std::string& path, std::string_view bytes
   entry->bytes = std::string(bytes);
   entry->durableBytes = entry->bytes;
   entry->attributes = StoredAttributes(false, attributes);
+  Written(*entry);
   if (tracking_) Commit();
 }
 
@@ -855,6 +865,7 @@ std::shared_ptr<MemoryFileSystem::Node> CloneNode(
   copy->name = node->name;
   copy->folder = node->folder;
   copy->attributes = node->attributes;
+  copy->lastWrite = node->lastWrite;
   copy->linkTarget = node->linkTarget;
   copy->driveLetter = node->driveLetter;
   copy->owner = node->owner;
@@ -905,6 +916,7 @@ std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::Materialize(const Node
   node->name = copy.name;
   node->folder = copy.folder;
   node->attributes = copy.attributes;
+  node->lastWrite = copy.lastWrite;  // the time is the names' and attributes' kind: as they were
   node->linkTarget = copy.linkTarget;
   node->driveLetter = copy.driveLetter;
   node->owner = copy.owner;

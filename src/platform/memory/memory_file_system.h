@@ -59,6 +59,7 @@ enum class FsOp {
   kEntryDelete,
   kEntryMove,
   kReadProtection,
+  kStamp,
   kTruncate,
   kLongPath,
   kRead,
@@ -255,6 +256,9 @@ class MemoryFileSystem : public FileSystem {
   Drive& DriveOf(char letter);
   Status ChangeFolder(const std::string& path);
   Node& AddFile(const Place& place, std::string bytes, std::uint32_t attributes);
+  // A file's bytes changed now: its last-write time moves on, one second
+  // after the last change anywhere, so that no two changes share a time.
+  void Written(Node& file);
   Node& AddFolder(const Place& place);
   // The open of Open and CreateNew, once the call is counted.
   Status OpenFile(const std::string& path, OpenMode mode, platform::Access access,
@@ -289,6 +293,7 @@ class MemoryFileSystem : public FileSystem {
   std::set<Handle*> openHandles_;
   Owner programOwner_ = Owner::kAdministrators;
   std::shared_ptr<CallSequence> calls_ = std::make_shared<CallSequence>();
+  std::uint64_t lastWrite_ = 134'000'000'000'000'000;  // in 2025, as FileStamp counts
   const SingleByteCodePage* ansiCodePage_ = &kCodePage1252;
 };
 

@@ -160,6 +160,15 @@ Status HandleMoveInto(HANDLE handle, FileEntry& folder, const std::string& name,
   return EqualIgnoringCase(landed, target) ? status::kOk : kLandedElsewhere;
 }
 
+Status HandleStamp(HANDLE handle, FileStamp& stamp) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return LastError();
+  stamp.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  stamp.lastWrite = (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                    info.ftLastWriteTime.dwLowDateTime;
+  return status::kOk;
+}
+
 Status HandleProtection(HANDLE handle, Protection& protection) {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   const DWORD result = GetSecurityInfo(handle, SE_FILE_OBJECT,
@@ -242,5 +251,7 @@ Status Win32FileEntry::MoveInto(FileEntry& folder, const std::string& name, bool
 Status Win32FileEntry::ReadProtection(Protection& protection) {
   return HandleProtection(handle_.Get(), protection);
 }
+
+Status Win32FileEntry::Stamp(FileStamp& stamp) { return HandleStamp(handle_.Get(), stamp); }
 
 }  // namespace tolmarin::platform::win32

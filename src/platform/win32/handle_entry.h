@@ -42,6 +42,7 @@ Status HandleSetAttributes(HANDLE handle, std::uint32_t attributes);
 Status HandleDelete(KernelHandle& handle);
 Status HandleMoveInto(HANDLE handle, FileEntry& folder, const std::string& name, bool replace);
 Status HandleProtection(HANDLE handle, Protection& protection);
+Status HandleStamp(HANDLE handle, FileStamp& stamp);
 
 class Win32FileEntry : public FileEntry, public HandleOwner {
  public:
@@ -57,6 +58,7 @@ class Win32FileEntry : public FileEntry, public HandleOwner {
   Status Delete() override;
   Status MoveInto(FileEntry& folder, const std::string& name, bool replace) override;
   Status ReadProtection(Protection& protection) override;
+  Status Stamp(FileStamp& stamp) override;
   HANDLE NativeHandle() const override { return handle_.Get(); }
 
  private:

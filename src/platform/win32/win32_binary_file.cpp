@@ -91,4 +91,6 @@ Status Win32BinaryFile::ReadProtection(Protection& protection) {
   return HandleProtection(handle_.Get(), protection);
 }
 
+Status Win32BinaryFile::Stamp(FileStamp& stamp) { return HandleStamp(handle_.Get(), stamp); }
+
 }  // namespace tolmarin::platform::win32

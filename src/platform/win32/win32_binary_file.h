@@ -29,6 +29,7 @@ class Win32BinaryFile : public BinaryFile, public HandleOwner {
   Status Delete() override;
   Status MoveInto(FileEntry& folder, const std::string& name, bool replace) override;
   Status ReadProtection(Protection& protection) override;
+  Status Stamp(FileStamp& stamp) override;
   HANDLE NativeHandle() const override { return handle_.Get(); }
 
  private:

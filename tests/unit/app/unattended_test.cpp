@@ -19,6 +19,7 @@ namespace {
 namespace ec = platform::exit_code;
 using platform::memory::FileSnapshot;
 using platform::memory::MemoryProcess;
+using platform::memory::RegistrySnapshot;
 
 constexpr char kLog[] = "C:\\run.log";
 constexpr char kStamp[] = "2026-07-15 00:00:00 ";
@@ -72,6 +73,26 @@ struct Machine : testing::PackageWorld {
   }
 };
 
+// The installation log and its digest hold the last-write times of the
+// files made, which differ from run to run: their lines are compared by
+// the log's own tests.
+FileSnapshot WithoutLogContents(FileSnapshot files) {
+  for (auto& [path, entry] : files) {
+    if (path.find("\\tolmarin-") != std::string::npos && path.size() > 4 &&
+        path.compare(path.size() - 4, 4, ".log") == 0) {
+      entry = "the installation log";
+    }
+  }
+  return files;
+}
+
+RegistrySnapshot WithoutLogDigest(RegistrySnapshot registry) {
+  for (auto& [key, values] : registry) {
+    if (values.count("InstallLogDigest") != 0) values["InstallLogDigest"] = "(present)";
+  }
+  return registry;
+}
+
 // Each change ends as the clicked one does, and says so in the log.
 TEST(Unattended, InstallsSwitchesTheSeasonAndUninstallsAsTheWindowDoes) {
   testing::PackageWorld clicked;
@@ -82,8 +103,10 @@ TEST(Unattended, InstallsSwitchesTheSeasonAndUninstallsAsTheWindowDoes) {
   const auto registryBefore = m.fake.registry.Snapshot();
   ASSERT_EQ(m.Run("/S /LOG=C:\\run.log /INSTALLDIRD:\\Pkg"), ec::kDone);
   m.ExpectNothingShown();
-  EXPECT_SAME_SNAPSHOT(m.FilesWithoutTheLog(), clicked.fake.files.Snapshot());
-  EXPECT_SAME_SNAPSHOT(m.fake.registry.Snapshot(), clicked.fake.registry.Snapshot());
+  EXPECT_SAME_SNAPSHOT(WithoutLogContents(m.FilesWithoutTheLog()),
+                       WithoutLogContents(clicked.fake.files.Snapshot()));
+  EXPECT_SAME_SNAPSHOT(WithoutLogDigest(m.fake.registry.Snapshot()),
+                       WithoutLogDigest(clicked.fake.registry.Snapshot()));
   EXPECT_EQ(m.LogLines(),
             (std::vector<std::string>{
                 "Durirezo Orvanne V1.00, started with: /S /LOG=C:\\run.log /INSTALLDIRD:\\Pkg",

@@ -189,8 +189,12 @@ void ExpectOneRefusalNaming(const std::vector<platform::memory::ShownBox>& boxes
 TEST(SceneryListFileRefusal, BadFilesAreRefusedAndLeftByteForByte) {
   using Edit = std::function<ListOutcome(platform::Platform&, int, const std::string&, SceneryList&,
                                          const SceneryArea&)>;
-  const std::vector<std::pair<const char*, Edit>> edits = {{"register", RegisterSceneryArea},
-                                                           {"unregister", UnregisterSceneryArea}};
+  const std::vector<std::pair<const char*, Edit>> edits = {
+      {"register", RegisterSceneryArea},
+      {"unregister", [](platform::Platform& platform, int language, const std::string& path,
+                        SceneryList& list, const SceneryArea& entry) {
+         return UnregisterSceneryArea(platform, language, path, list, entry);
+       }}};
   for (const BadFile& bad : BadFiles()) {
     for (const auto& [name, edit] : edits) {
       SCOPED_TRACE(std::string(bad.what) + ", " + name);

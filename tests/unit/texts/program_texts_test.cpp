@@ -102,6 +102,54 @@ TEST(ProgramText, FillsPlacesWithTheirTextAsItIs) {
   }
 }
 
+// A name is cut in its middle, at whole characters, so that its start and
+// its end stay readable and the text keeps its length within a box's reach.
+TEST(ProgramText, LongNamesAreShortenedInTheirMiddle) {
+  struct Case {
+    std::string_view text;
+    std::size_t most;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"C:\\short", 9, "C:\\short"},
+      {"abcdefghij", 10, "abcdefghij"},
+      {"abcdefghijk", 10,
+       "abcd\xE2\x80\xA6"
+       "ghijk"},
+      {"\xD0\x98\xD0\x98\xD0\x98\xD0\x98\xD0\x98\xD0\x98", 5,
+       "\xD0\x98\xD0\x98\xE2\x80\xA6\xD0\x98\xD0\x98"},
+      {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 3,
+       "\xE2\x82\xAC\xE2\x80\xA6\xE2\x82\xAC"},
+  };
+  for (const Case& c : cases) {
+    const std::string shortened = texts::ShortenedInMiddle(c.text, c.most);
+    EXPECT_EQ(shortened, c.expected) << c.text;
+    EXPECT_TRUE(platform::IsUtf8(shortened)) << shortened;
+  }
+
+  // Filled in, only the places that hold a name are shortened.
+  const std::string path = "C:\\" + std::string(70000, 'x') + ".bgl";
+  const std::string filled = texts::ProgramText(texts::Text::kStepCopy, 0, {path, "C:\\y"});
+  EXPECT_LT(filled.size(), 2 * texts::kLongestShownName);
+  EXPECT_EQ(filled.rfind("copying C:\\xxx", 0), 0u);
+  EXPECT_NE(filled.find("xx.bgl to C:\\y"), std::string::npos);
+  const std::string reason(300, 'r');
+  EXPECT_NE(texts::ProgramText(texts::Text::kReasonSystemError, 0, {reason}).find(reason),
+            std::string::npos);
+}
+
+// A place said to hold a name is one the English text has.
+TEST(ProgramTexts, NamePlacesAreTheTextsOwn) {
+  for (int t = 0; t < static_cast<int>(texts::Text::kCount); ++t) {
+    const auto text = static_cast<texts::Text>(t);
+    const std::array<int, 10> places = Places(texts::ProgramTextSource(text, 0));
+    for (const char place : std::string_view(texts::NamePlaces(text))) {
+      ASSERT_TRUE(place >= '1' && place <= '9') << "text " << t;
+      EXPECT_EQ(places[static_cast<std::size_t>(place - '0')], 1) << "text " << t << " %" << place;
+    }
+  }
+}
+
 TEST(ProgramText, LanguageOutsideTheTableGivesEnglish) {
   for (int language : {-1, texts::kProgramTextLanguages, 100}) {
     EXPECT_EQ(texts::ProgramTextSource(texts::Text::kOutOfMemory, language), nullptr) << language;

@@ -245,7 +245,8 @@ TEST(Uninstall, AScenerFileChangedSinceIsLeftAndTheUserTold) {
   EXPECT_EQ(s.fake.files.ReadFile("C:\\FS95\\scenery\\munich.bgl"), "changed by someone else");
   const std::string told = s.BoxTexts().back();
   EXPECT_EQ(
-      told.rfind("C:\\FS95\\scenery\\munich.bgl was changed since the installation, so its own "
+      told.rfind("Durirezo Orvanne has been removed, except for what follows:\r"
+                 "C:\\FS95\\scenery\\munich.bgl was changed since the installation, so its own "
                  "bytes were not put back; they are kept in C:\\FS95\\Orvanne\\tolmarin-",
                  0),
       0u)
