@@ -488,7 +488,10 @@ class Bench:
         # so that nothing else runs in the prefix while it copies.
         install = self.answer_and_wait(question, messages[14], process)
         phases = copy_phases(self.copied_paths(case), *self.span)
-        box = self.desktop.wait_message_box(messages[14], process=process)
+        # Since the program runs with the user's own rights, the change and its
+        # last message are a copy's that the program started with administrator
+        # rights: the box is found by its title alone.
+        box = self.desktop.wait_message_box(messages[14])
         if not box["text"].startswith(messages[17]):
             raise RuntimeError(f"the install did not complete: {box['text']!r}")
         self.desktop.press_button(box["hwnd"], "OK")
