@@ -14,42 +14,18 @@
 #include "app/startup.h"
 #include "support/expect_ok.h"
 #include "unit/install/install_fixture.h"
+#include "unit/install/sweep_world.h"
 
 namespace tolmarin::install {
 namespace {
 
-namespace mb = platform::mb;
-using platform::memory::FileSnapshot;
 using platform::memory::ProgramEnded;
-using platform::memory::SimulatedCrash;
 
 constexpr char kVictim[] = "C:\\Victim";
 
-int Answer(const platform::memory::ShownBox& box) {
-  switch (box.style) {
-    case mb::kExclamationYesNoCancel:
-      return mb::kAnswerCancel;
-    case mb::kExclamationYesNo:
-    case mb::kYesNo:
-      return mb::kAnswerNo;
-    default:
-      return mb::kAnswerOk;
-  }
-}
-
 struct RaceWorld : testing::PackageWorld {
   RaceWorld() {
-    fake.registry.SetQuerySizeCountsZero(false);
-    fake.messageBoxes.SetDefaultAnswer(Answer);
-    fake.windowing.SetDefaultModalHandler([this](platform::WindowId dialog) {
-      for (const char* button : {"btnCancel", "btnLanguage(0)"}) {
-        const platform::ControlId control = fake.windowing.FindControl(dialog, button);
-        if (control != platform::kNoControl) {
-          fake.windowing.ClickControl(dialog, control);
-          return;
-        }
-      }
-    });
+    AnswerAsTheSweepsDo(fake);
     // Files by the names the work writes, in the places it writes them.
     for (const char* name :
          {"ORV1.STN", "ORV2.STN", "TOUR.VID", "world.vis", "munich.bgl", "AREA.BGL",

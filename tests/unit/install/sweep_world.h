@@ -39,27 +39,32 @@ inline int Answer(const platform::memory::ShownBox& box) {
   }
 }
 
+// The sweeps' user: Answer to every box; a folder dialog (the simulator's
+// key cannot be read while the calls fail) cancelled, a language dialog
+// answered English. Values come back byte for byte.
+inline void AnswerAsTheSweepsDo(testing::FakePlatform& fake) {
+  fake.registry.SetQuerySizeCountsZero(false);
+  fake.messageBoxes.SetDefaultAnswer(Answer);
+  fake.windowing.SetDefaultModalHandler([&fake](platform::WindowId dialog) {
+    for (const char* button : {"btnCancel", "btnLanguage(0)"}) {
+      const platform::ControlId control = fake.windowing.FindControl(dialog, button);
+      if (control != platform::kNoControl) {
+        fake.windowing.ClickControl(dialog, control);
+        return;
+      }
+    }
+  });
+}
+
 // The package and a simulator with a file of the user's where a package file
 // goes, and a read-only, hidden scenery list.
 struct World : testing::PackageWorld {
   World() {
-    fake.registry.SetQuerySizeCountsZero(false);  // values come back byte for byte
+    AnswerAsTheSweepsDo(fake);
     fake.files.WriteFile("C:\\FS95\\VIDEOS\\TOUR.VID", "the user's tour",
                          platform::attr::kReadOnly | platform::attr::kArchive);
     testing::ExpectOk(fake.files.SetAttributes(
         "C:\\FS95\\scenery\\world.vis", platform::attr::kReadOnly | platform::attr::kHidden));
-    fake.messageBoxes.SetDefaultAnswer(Answer);
-    // A folder dialog (the simulator's key cannot be read while the calls
-    // fail) is cancelled; a language dialog answered English.
-    fake.windowing.SetDefaultModalHandler([this](platform::WindowId dialog) {
-      for (const char* button : {"btnCancel", "btnLanguage(0)"}) {
-        const platform::ControlId control = fake.windowing.FindControl(dialog, button);
-        if (control != platform::kNoControl) {
-          fake.windowing.ClickControl(dialog, control);
-          return;
-        }
-      }
-    });
   }
 
   void Install() {
