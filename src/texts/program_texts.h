@@ -229,6 +229,15 @@ enum class Text {
   kRecoveredUninstallLogGone,  // %1: product, %2: the log, %3: what stays, each after a line break
   kRecordStays,
 
+  // The copy of the program with administrator rights, its command line and
+  // how its work ends; the command line of a user's run.
+  kCopyArgumentRefused,   // %1: the argument
+  kLogCopyInterrupted,    // %1: the copy's exit code
+  kCopyEndedNothingLeft,  //
+  kCopyEndedWorkWaits,    // %1: product
+  kLogArgumentIgnored,    // %1: the argument
+  kDestinationNotUsable,  // %1: the folder
+
   kCount
 };
 

@@ -14,12 +14,24 @@
 
 namespace tolmarin::testing {
 
+// A copy's arguments with the name of its channel, which is new every
+// time, written as "<channel>".
+inline std::string WithoutChannel(std::string arguments) {
+  const std::string name = "/TOLMARIN-CHANNEL=";
+  const std::size_t at = arguments.find(name);
+  if (at != std::string::npos) arguments.replace(at + name.size(), 32, "<channel>");
+  return arguments;
+}
+
 class ElevatedCopies {
  public:
   // For the starts `starter` asks for (the fake's own process unless given).
   explicit ElevatedCopies(FakePlatform& fake, platform::memory::MemoryProcess* starter = nullptr)
       : fake_(fake), starter_(starter != nullptr ? *starter : fake.process) {
-    starter_.SetElevatedRun([this](const std::string& arguments) { return Run(arguments); });
+    starter_.SetElevatedRun(
+        [this](const std::string& arguments, platform::memory::MemoryChannel& channel) {
+          return Run(arguments, channel);
+        });
   }
   ElevatedCopies(const ElevatedCopies&) = delete;
   ElevatedCopies& operator=(const ElevatedCopies&) = delete;
@@ -36,10 +48,11 @@ class ElevatedCopies {
   int MutationsInCopies() const { return mutations_; }
 
  private:
-  std::uint32_t Run(const std::string& arguments) {
+  std::uint32_t Run(const std::string& arguments, platform::memory::MemoryChannel& channel) {
     auto& copy =
         *copies_.emplace_back(std::make_unique<platform::memory::MemoryProcess>(arguments));
     copy.SetProgramPath(starter_.ProgramPath());  // the same file, started again
+    copy.SetStarter(&channel);
     const int firstWindow = fake_.windowing.WindowCount();
     const int mutationsBefore = fake_.calls->Mutations();
     platform::Platform elevated{fake_.registry,  fake_.files, copy,        fake_.messageBoxes,

@@ -88,12 +88,12 @@ TEST(Rights, AStandardUsersRunWritesNothingAndEveryChangeRunsInACopyWithTheRight
   u.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
   u.Click(w.ImgInstCessnaOn);
   ASSERT_EQ(copies.Copies().size(), 1u);
-  EXPECT_EQ(copies.Copies()[0]->Arguments(),
-            "/LANG=eng /TOLMARIN-ELEVATED=INSTALL /TOLMARIN-WINDOW=" +
+  // The simulator's folder is the copy's to read from its registry value.
+  EXPECT_EQ(testing::WithoutChannel(copies.Copies()[0]->Arguments()),
+            "/LANG=eng /TOLMARIN-ELEVATED=INSTALL /TOLMARIN-CHANNEL=<channel> /TOLMARIN-WINDOW=" +
                 std::to_string(std::lround(place.left)) + "," +
                 std::to_string(std::lround(place.top)) +
-                " /TOLMARIN-SIMFOLDER=\"C:\\FS95\" /TOLMARIN-DESTINATION=\"C:\\FS95\\Orvanne\" "
-                "/INSTALLDIR\"D:\\Pkg\\\"");
+                " /TOLMARIN-DESTINATION=\"C:\\FS95\\Orvanne\" /INSTALLDIR\"D:\\Pkg\\\"");
   EXPECT_FALSE(shownMeanwhile);
   const platform::memory::MemoryWindow& copysWindow =
       u.fake.windowing.Window(copies.MainWindows()[0]);
@@ -112,9 +112,10 @@ TEST(Rights, AStandardUsersRunWritesNothingAndEveryChangeRunsInACopyWithTheRight
   u.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
   u.Click(w.imgWinterOn);
   ASSERT_EQ(copies.Copies().size(), 2u);
-  EXPECT_EQ(copies.Copies()[1]->Arguments().rfind("/LANG=eng /SEASON=WINTER "
-                                                  "/TOLMARIN-ELEVATED=SEASON /TOLMARIN-WINDOW=",
-                                                  0),
+  EXPECT_EQ(testing::WithoutChannel(copies.Copies()[1]->Arguments())
+                .rfind("/LANG=eng /SEASON=WINTER /TOLMARIN-ELEVATED=SEASON "
+                       "/TOLMARIN-CHANNEL=<channel> /TOLMARIN-WINDOW=",
+                       0),
             0u);
   EXPECT_EQ(u.Record("Season"), "1");
   EXPECT_EQ(u.Caption(), "m22 Winter");
@@ -206,7 +207,9 @@ TEST(Rights, UnfinishedWorkWaitsForTheRightsItNeeds) {
   App refused(fake.platform);
   testing::AnswerLanguageDialog(fake);
   StartUp(refused);
-  ASSERT_EQ(fake.process.ElevatedStarts(), std::vector<std::string>{"/TOLMARIN-ELEVATED=RECOVER"});
+  ASSERT_EQ(fake.process.ElevatedStarts().size(), 1u);
+  EXPECT_EQ(testing::WithoutChannel(fake.process.ElevatedStarts()[0]),
+            "/TOLMARIN-ELEVATED=RECOVER /TOLMARIN-CHANNEL=<channel>");
   ASSERT_EQ(fake.messageBoxes.Shown().size(), boxes + 1);
   EXPECT_EQ(fake.messageBoxes.Shown().back().text,
             "Work of the program on Durirezo Orvanne was interrupted and is not finished yet. "
@@ -256,8 +259,8 @@ TEST(Rights, TheSystemListsUninstallWithoutRightsAsksThenHandsOver) {
   }
   EXPECT_EQ(code, ec::kDone);
   ASSERT_EQ(copies.Copies().size(), 1u);
-  EXPECT_EQ(copies.Copies()[0]->Arguments(),
-            "/UNINSTALL /LANG=eng /TOLMARIN-ELEVATED=UNINSTALL "
+  EXPECT_EQ(testing::WithoutChannel(copies.Copies()[0]->Arguments()),
+            "/UNINSTALL /LANG=eng /TOLMARIN-ELEVATED=UNINSTALL /TOLMARIN-CHANNEL=<channel> "
             "/INSTALLDIR\"C:\\FS95\\Orvanne\\Uninstall\\\"");
   EXPECT_EQ(w.fake.windowing.Window(copies.MainWindows()[0]).showings, 0);
   EXPECT_EQ(w.BoxTexts()[w.BoxTexts().size() - 2], "m27 ?");

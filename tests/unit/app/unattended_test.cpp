@@ -284,8 +284,10 @@ TEST(Unattended, WithoutRightsTheRunIsHandedToACopyWithThem) {
     if (refused) process.SetElevatedResult(platform::status::kCancelled);
     EXPECT_EQ(m.Run(process), refused ? ec::kDeclined : ec::kDone);
     ASSERT_EQ(process.ElevatedStarts().size(), 1u);
-    EXPECT_EQ(process.ElevatedStarts()[0],
-              "/S /LOG=\"C:\\run.log\" /TOLMARIN-ELEVATED=UNATTENDED /INSTALLDIR\"D:\\Pkg\\\"");
+    // The log is this run's to write: the copy's lines come over the channel.
+    EXPECT_EQ(testing::WithoutChannel(process.ElevatedStarts()[0]),
+              "/S /TOLMARIN-ELEVATED=UNATTENDED /TOLMARIN-CHANNEL=<channel> "
+              "/INSTALLDIR\"D:\\Pkg\\\"");
     EXPECT_EQ(m.fake.registry.KeyExists(product::kRecordKey), !refused);
     // The run without rights tried no write of its own.
     EXPECT_EQ(m.fake.files.WritesRefused(), 0);
