@@ -176,6 +176,16 @@ void RestrictDllSearch() {
   }
 }
 
+Status Win32Process::ConnectToStarter(const std::string& channel) {
+  return starter_.Connect(channel);
+}
+
+Status Win32Process::SendToStarter(const std::string& message) { return starter_.Send(message); }
+
+Status Win32Process::ReceiveFromStarter(std::string& message, std::uint32_t milliseconds) {
+  return starter_.Receive(message, milliseconds);
+}
+
 std::string CommandLine() { return Utf8Text(GetCommandLineW()); }
 
 }  // namespace tolmarin::platform::win32
