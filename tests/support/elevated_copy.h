@@ -47,6 +47,16 @@ class ElevatedCopies {
   // copies ran: changes made outside them are the starting program's own.
   int MutationsInCopies() const { return mutations_; }
 
+  // The copy started `copy`th (0 the first) is killed once it has made
+  // `changes` changes: it ends at once, with TerminateProcess's usual exit
+  // code and without a word on its channel; what it wrote stays.
+  void KillCopyAfter(std::size_t copy, int changes) {
+    killedCopy_ = copy;
+    killAfter_ = changes;
+  }
+  // Copies killed so.
+  int Killed() const { return killed_; }
+
  private:
   std::uint32_t Run(const std::string& arguments, platform::memory::MemoryChannel& channel) {
     auto& copy =
@@ -58,11 +68,20 @@ class ElevatedCopies {
     platform::Platform elevated{fake_.registry,  fake_.files, copy,        fake_.messageBoxes,
                                 fake_.windowing, fake_.clock, fake_.random};
     fake_.SetRefusedWrites(false);
+    if (copies_.size() - 1 == killedCopy_) fake_.calls->CrashAfter(killAfter_);
     std::uint32_t code = 0;
     try {
       code = app::RunProgram(elevated);
     } catch (const platform::memory::ProgramEnded& end) {
       code = end.exitCode;
+    } catch (const platform::memory::SimulatedCrash&) {
+      fake_.calls->Restart();
+      ++killed_;
+      code = 1;
+    }
+    channel.Close();
+    if (copies_.size() - 1 == killedCopy_ && !fake_.calls->Crashed()) {
+      fake_.calls->Restart();  // it ended before the kill came
     }
     fake_.SetRefusedWrites(fake_.standardUser);
     mutations_ += fake_.calls->Mutations() - mutationsBefore;
@@ -75,6 +94,9 @@ class ElevatedCopies {
   std::vector<std::unique_ptr<platform::memory::MemoryProcess>> copies_;
   std::vector<platform::WindowId> mainWindows_;
   int mutations_ = 0;
+  std::size_t killedCopy_ = static_cast<std::size_t>(-1);
+  int killAfter_ = 0;
+  int killed_ = 0;
 };
 
 }  // namespace tolmarin::testing

@@ -69,7 +69,9 @@ Status MemoryProcess::SendToStarter(const std::string& message) {
 
 Status MemoryProcess::ReceiveFromStarter(std::string& message, std::uint32_t /*milliseconds*/) {
   if (!connected_) return status::kInvalidHandle;
-  return starter_->NextForCopy(message) ? status::kOk : status::kTimeout;
+  if (!starter_->NextForCopy(message)) return status::kTimeout;
+  received_.push_back(message);
+  return status::kOk;
 }
 
 void MemoryChannel::FromCopy(const std::string& message) {

@@ -114,8 +114,9 @@ class MemoryProcess : public Process {
   void SetStarter(MemoryChannel* channel) { starter_ = channel; }
   void SetConnectResult(Status result) { connectResult_ = result; }
   bool Connected() const { return connected_; }
-  // Every message this process sent to its starter.
+  // Every message this process sent to its starter, and got from it.
   const std::vector<std::string>& SentToStarter() const { return sent_; }
+  const std::vector<std::string>& ReceivedFromStarter() const { return received_; }
 
  private:
   std::string arguments_;
@@ -132,6 +133,7 @@ class MemoryProcess : public Process {
   Status connectResult_ = status::kOk;
   bool connected_ = false;
   std::vector<std::string> sent_;
+  std::vector<std::string> received_;
   std::vector<RemovalRequest> removals_;
   Status removeResult_ = status::kOk;
   bool otherInstance_ = false;

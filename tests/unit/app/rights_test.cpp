@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/copy_messages.h"
+#include "app/main_window_behaviour.h"
 #include "app/startup.h"
 #include "platform/memory/call_sequence.h"
 #include "registry/product.h"
@@ -269,6 +271,68 @@ TEST(Rights, TheSystemListsUninstallWithoutRightsAsksThenHandsOver) {
   EXPECT_SAME_SNAPSHOT(w.fake.registry.Snapshot(), registry);
   EXPECT_EQ(w.fake.files.WritesRefused(), 0);
   EXPECT_EQ(w.fake.registry.WritesRefused(), 0);
+}
+
+
+// A season change whose copy is killed half-way is put back at once by a
+// copy started for that, which says so; the window comes back on the
+// season the record holds, not the one asked for.
+TEST(Rights, AKilledSeasonChangeIsPutBackAndTheWindowShowsTheRecordsSeason) {
+  StandardUser u;
+  testing::ElevatedCopies copies(u.fake);
+  u.Start();
+  ui::MainWindow& w = u.app.frmMain();
+  u.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+  u.Click(w.ImgInstCessnaOn);
+  ASSERT_EQ(u.Caption(), "m22 Summer");
+  EXPECT_EQ(copies.Copies()[0]->ReceivedFromStarter(), std::vector<std::string>{ShownMessage()})
+      << "the window stood again before the copy's went";
+  const FileSnapshot summer = u.fake.files.Snapshot();
+  const RegistrySnapshot record = u.fake.registry.Snapshot();
+
+  // Killed once the first winter texture is in place: as many changes as
+  // the same season change makes before the second one.
+  int changes = 0;
+  {
+    testing::PackageWorld probe;
+    probe.StartInstalled();
+    const int start = probe.fake.calls->Mutations();
+    probe.fake.calls->Observe([&](int, const std::string& what) {
+      if (what.find("TEXTURE\\GRD2.R8") != std::string::npos && changes == 0) {
+        changes = probe.fake.calls->Mutations() - start;
+      }
+    });
+    probe.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+    HighlightSeason(probe.app, 1);
+    InstallASeason(probe.app);
+    ASSERT_GT(changes, 0);
+  }
+  copies.KillCopyAfter(1, changes);
+  u.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+  u.Click(w.imgWinterOn);
+  ASSERT_EQ(copies.Killed(), 1);
+  ASSERT_EQ(copies.Copies().size(), 3u);
+  EXPECT_EQ(testing::WithoutChannel(copies.Copies()[2]->Arguments()),
+            "/TOLMARIN-ELEVATED=RECOVER /TOLMARIN-CHANNEL=<channel>");
+  EXPECT_EQ(u.BoxTexts().back(),
+            "A change of season was interrupted before it was complete. The textures of the season "
+            "before are back in place.");
+  // All as it was, but the installation log, which keeps the season change
+  // and its undoing, and the record's digest of it.
+  const auto withoutLog = [&](FileSnapshot files) {
+    files.erase(*u.Record("InstallLog"));
+    return files;
+  };
+  const auto withoutDigest = [](RegistrySnapshot registry) {
+    registry[product::kRecordKey].erase("InstallLogDigest");
+    return registry;
+  };
+  EXPECT_SAME_SNAPSHOT(withoutLog(u.fake.files.Snapshot()), withoutLog(summer));
+  EXPECT_SAME_SNAPSHOT(withoutDigest(u.fake.registry.Snapshot()), withoutDigest(record));
+  EXPECT_TRUE(u.MainWindow().visible);
+  EXPECT_EQ(u.Caption(), "m22 Summer");
+  EXPECT_EQ(u.app.state.SelectedSeason, 3);
+  u.ExpectNoWriteTried();
 }
 
 }  // namespace
