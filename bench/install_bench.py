@@ -494,9 +494,8 @@ class Bench:
         box = self.desktop.wait_message_box(messages[14])
         if not box["text"].startswith(messages[17]):
             raise RuntimeError(f"the install did not complete: {box['text']!r}")
-        self.desktop.press_button(box["hwnd"], "OK")
         season_page = messages[22] + " " + messages[program.SEASON_NAMES[season_today()]]
-        self.desktop.wait_title(window, season_page)
+        handback, dark = self.hand_back(messages[14], window, season_page)
         self.desktop.close(season_page)
         process.wait(30)
         peak = memory.stop()
@@ -512,8 +511,56 @@ class Bench:
         self.desktop.press_button(box["hwnd"], "OK")
         remover.wait(60)
         self.removed_all(case)
-        return {"install": install, **phases, "uninstall": uninstall, "startup": startup,
-                "memory": peak}
+        return {"install": install, **phases, "handback": handback, "dark": dark, "uninstall": uninstall,
+                "startup": startup, "memory": peak}
+
+    def program_pids(self):
+        """The unix ids of the prefix's processes of the program: the user's and its copies."""
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    environment = f.read().split(b"\0")
+                with open(f"/proc/{entry}/cmdline", "rb") as f:
+                    command = f.read().lower()
+            except OSError:
+                continue
+            if b"WINEPREFIX=" + self.wine.path.encode() in environment and b"tolmarin" in command:
+                found.append(int(entry))
+        return found
+
+    def hand_back(self, box_title, window, page):
+        """Presses OK on the copy's last box from the host, as a user's Enter; (seconds until the
+        user's own window stands again on the page, the longest stretch meanwhile with no window
+        of the program on the screen)."""
+        pids = self.program_pids()
+
+        def shown():
+            windows = []
+            for pid in pids:
+                windows += [int(i) for i in self.display.xdotool(
+                    "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "",
+                    check=False).stdout.split()]
+            return windows
+        boxes = self.desktop.find_windows(box_title)
+        if not boxes or not set(boxes) & set(shown()):
+            raise RuntimeError("the copy's last box is not found as a window of the program")
+        self.desktop.key(boxes[0], "Return")
+        pressed = last_seen = time.perf_counter()
+        dark = 0.0
+        while True:
+            now = time.perf_counter()
+            windows = shown()
+            if windows:
+                last_seen = now
+            else:
+                dark = max(dark, now - last_seen)
+            if window in windows and self.desktop.window_title(window) == page:
+                return time.perf_counter() - pressed, dark
+            if now - pressed > 60:
+                raise RuntimeError(f"the window did not come back on {page!r}")
 
     def answer_and_wait(self, question, title, process):
         """Answers Yes; seconds until the next window of the same title shows (self.span: both ends)."""
@@ -650,6 +697,8 @@ class Bench:
 
 MEASURES = (("install", "whole install, s"), ("copy", "copy phase, s"),
             ("before", "install before the first copy, s"), ("after", "install after the last copy, s"),
+            ("handback", "copy's last box to the user's window again, s"),
+            ("dark", "no window of the program meanwhile, s"),
             ("uninstall", "whole uninstall, s"),
             ("startup", "start to first window, s"), ("memory", "peak memory, MB"))
 

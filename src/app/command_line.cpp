@@ -234,20 +234,26 @@ bool IsChannelName(std::string_view name) {
 const std::vector<CopysSwitch>& CopysSwitches() {
   using enum Change;
   static const std::vector<CopysSwitch> switches = {
-      {"/TOLMARIN-ELEVATED=", false, {kInstall, kSeason, kUninstall, kRecover, kUnattended},
+      {"/TOLMARIN-ELEVATED=",
+       false,
+       {kInstall, kSeason, kUninstall, kRecover, kUnattended},
        [](const std::string& value, CommandLine& line) {
          for (const auto& [change, name] : kChanges) {
            if (value == name) line.change = change;
          }
          return line.change != kNone;
        }},
-      {"/TOLMARIN-CHANNEL=", false, {kInstall, kSeason, kUninstall, kRecover, kUnattended},
+      {"/TOLMARIN-CHANNEL=",
+       false,
+       {kInstall, kSeason, kUninstall, kRecover, kUnattended},
        [](const std::string& value, CommandLine& line) {
          if (!IsChannelName(value)) return false;
          line.channel = value;
          return true;
        }},
-      {"/TOLMARIN-WINDOW=", false, {kInstall, kSeason, kUninstall},
+      {"/TOLMARIN-WINDOW=",
+       false,
+       {kInstall, kSeason, kUninstall},
        [](const std::string& value, CommandLine& line) {
          const std::size_t comma = value.find(',');
          WindowPlace place;
@@ -259,25 +265,39 @@ const std::vector<CopysSwitch>& CopysSwitches() {
          line.window = place;
          return true;
        }},
-      {"/TOLMARIN-SIMFOLDER=", true, {kInstall},
+      {"/TOLMARIN-SIMFOLDER=",
+       true,
+       {kInstall},
        [](const std::string& value, CommandLine& line) {
          line.simFolder = value;
          return install::IsFullFolderPath(value, false);
        }},
-      {"/TOLMARIN-DESTINATION=", true, {kInstall},
+      {"/TOLMARIN-DESTINATION=",
+       true,
+       {kInstall},
        [](const std::string& value, CommandLine& line) {
          line.destination = value;
          return install::CheckDestinationName(value) == install::DestinationCheck::kUsable;
        }},
-      {"/S", false, {kInstall, kSeason, kUninstall, kRecover, kUnattended},
+      {"/S",
+       false,
+       {kInstall, kSeason, kUninstall, kRecover, kUnattended},
        [](const std::string&, CommandLine& line) { return line.silent = true; }},
-      {"/UNINSTALL", false, {kUninstall, kRecover, kUnattended},
+      {"/UNINSTALL",
+       false,
+       {kUninstall, kRecover, kUnattended},
        [](const std::string&, CommandLine& line) { return line.uninstall = true; }},
-      {"/LANG=", false, {kInstall, kSeason, kUninstall, kRecover, kUnattended},
+      {"/LANG=",
+       false,
+       {kInstall, kSeason, kUninstall, kRecover, kUnattended},
        [](const std::string& value, CommandLine& line) { return ReadLanguage(value, line); }},
-      {"/SEASON=", false, {kInstall, kSeason, kUnattended},
+      {"/SEASON=",
+       false,
+       {kInstall, kSeason, kUnattended},
        [](const std::string& value, CommandLine& line) { return ReadSeason(value, line); }},
-      {kInstallDir, true, {kInstall, kSeason, kUninstall, kUnattended},
+      {kInstallDir,
+       true,
+       {kInstall, kSeason, kUninstall, kUnattended},
        [](const std::string& value, CommandLine& line) {
          line.installDir = value;
          return install::IsFullFolderPath(value, true);

@@ -27,5 +27,9 @@ CopyMessage ReadCopyMessage(const std::string& message);
 // starter shows it at once, and a starter that is gone must not hold the
 // copy longer than a user would wait.
 inline constexpr std::uint32_t kShownWaitMs = 5000;
+// How long a copy's window stands after the starter said its window is
+// shown again: the window manager maps it a little later, some tens of
+// milliseconds on a busy machine.
+inline constexpr std::uint32_t kShownLingerMs = 200;
 
 }  // namespace tolmarin::app

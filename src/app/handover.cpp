@@ -193,8 +193,8 @@ HandOver HandOverChange(App& app, Change change,
   line.change = change;
   line.channel = NewChannelName(app.platform.random);
   line.silent = app.commandLine.silent;
-  line.uninstall = app.commandLine.uninstall && change != Change::kInstall &&
-                   change != Change::kSeason;
+  line.uninstall =
+      app.commandLine.uninstall && change != Change::kInstall && change != Change::kSeason;
   // A run handed over whole keeps its own switches; a change from the
   // window, the language the user reads.
   const bool whole = change == Change::kUnattended || change == Change::kRecover;
@@ -232,13 +232,12 @@ HandOver HandOverChange(App& app, Change change,
   app.Log().Write(app.Words().Say(Text::kLogHandedOver, {ChangeName(app, change)}));
   HandOver handed;
   HandBack back(app, shown, after);
-  handed.status =
-      app.platform.process.RunElevated(FormatCommandLine(line), line.channel, back, handed.exitCode);
+  handed.status = app.platform.process.RunElevated(FormatCommandLine(line), line.channel, back,
+                                                   handed.exitCode);
   if (handed.status == platform::status::kOk && back.outcome) {
     handed.exitCode = *back.outcome;
   } else if (handed.status == platform::status::kOk) {
-    app.Log().Write(
-        app.Words().Say(Text::kLogCopyInterrupted, {std::to_string(handed.exitCode)}));
+    app.Log().Write(app.Words().Say(Text::kLogCopyInterrupted, {std::to_string(handed.exitCode)}));
     handed.interrupted = true;
     handed.exitCode = PutBackInterrupted(app, change, complete);
     back.Finish(handed.exitCode);

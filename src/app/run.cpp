@@ -44,15 +44,27 @@ void TakeDestination(App& app) {
       install::kRequiredMegabytes);
 }
 
-// What a copy's command line says that only the system may: a simulator's
-// folder other than its registry value names. Read before anything changes.
+// What a copy's command line says that the window it came from could not:
+// a simulator's folder while the simulator's registry value names one, or
+// a folder the user who started it may not even list. Read before anything
+// changes.
 std::string CopysLineRefused(App& app) {
+  const CommandLine& line = app.commandLine;
   std::string registered;
-  if (app.commandLine.simFolder &&
+  if (line.simFolder &&
       registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine,
                               product::kSimulatorKey, "InstalledTo", registered)) {
-    return "/TOLMARIN-SIMFOLDER=" + *app.commandLine.simFolder;
+    return "/TOLMARIN-SIMFOLDER=" + *line.simFolder;
   }
+  const auto hidden = [&](const std::string& folder) {
+    return app.platform.process.StarterMayList(folder) == platform::status::kAccessDenied;
+  };
+  if (line.simFolder && hidden(*line.simFolder)) return "/TOLMARIN-SIMFOLDER=" + *line.simFolder;
+  // The folder the user picked, without the "\Orvanne" the rule holds it to.
+  if (line.destination && hidden(line.destination->substr(0, line.destination->size() - 8))) {
+    return "/TOLMARIN-DESTINATION=" + *line.destination;
+  }
+  if (line.installDir && hidden(*line.installDir)) return "/INSTALLDIR" + *line.installDir;
   return {};
 }
 
@@ -182,7 +194,7 @@ std::uint32_t RunProgram(platform::Platform& system) {
       return ec::kInvalidArguments;
     }
     log.SendTo(system.process);
-    process.AsCopy();
+    process.AsCopy(line.window.has_value() && !line.silent);
   } else if (!line.log.empty() && log.Open(FullPath(system.files, line.log)) != st::kOk &&
              refused.empty()) {
     refused = "/LOG=" + line.log;

@@ -125,8 +125,12 @@ void RunProcess::WriteEnd(std::uint32_t exitCode) {
   std::string answer;
   for (;;) {
     if (process_.ReceiveFromStarter(answer, kShownWaitMs) != st::kOk) return;
-    if (ReadCopyMessage(answer).kind == CopyMessage::Kind::kShown) return;
+    if (ReadCopyMessage(answer).kind == CopyMessage::Kind::kShown) break;
   }
+  // The window system puts the starter's window on the screen a moment
+  // after the starter shows it; this one stands until then. Nothing more
+  // comes from the starter.
+  if (window_) platform::IgnoreResult(process_.ReceiveFromStarter(answer, kShownLingerMs));
 }
 
 std::string FullPath(platform::FileSystem& files, const std::string& path) {

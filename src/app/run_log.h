@@ -71,8 +71,12 @@ class RunProcess : public platform::Process {
  public:
   RunProcess(platform::Process& process, RunLog& log) : process_(process), log_(log) {}
   void FollowLanguage(const std::int16_t& language) { language_ = &language; }
-  // This run is a copy, connected to its starter.
-  void AsCopy() { copy_ = true; }
+  // This run is a copy, connected to its starter; with `window`, one that
+  // stands where the starter's window stood.
+  void AsCopy(bool window) {
+    copy_ = true;
+    window_ = window;
+  }
 
   std::string Arguments() override { return process_.Arguments(); }
   std::string ProgramPath() override { return process_.ProgramPath(); }
@@ -100,6 +104,9 @@ class RunProcess : public platform::Process {
   platform::Status ReceiveFromStarter(std::string& message, std::uint32_t milliseconds) override {
     return process_.ReceiveFromStarter(message, milliseconds);
   }
+  platform::Status StarterMayList(const std::string& folder) override {
+    return process_.StarterMayList(folder);
+  }
 
   // Writes the exit code the run ends with; a copy tells its starter.
   void WriteEnd(std::uint32_t exitCode);
@@ -109,6 +116,7 @@ class RunProcess : public platform::Process {
   RunLog& log_;
   const std::int16_t* language_ = nullptr;
   bool copy_ = false;
+  bool window_ = false;
   bool ended_ = false;
 };
 

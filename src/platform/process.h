@@ -80,6 +80,11 @@ class Process {
   // The starter's next message, waiting for it at most `milliseconds`:
   // kTimeout when none came, kBrokenPipe when the starter is gone.
   virtual Status ReceiveFromStarter(std::string& message, std::uint32_t milliseconds) = 0;
+  // Whether the user who started this copy may list `folder` with their
+  // own rights, as the window they used could have offered it to them:
+  // kOk, kAccessDenied when not, another failure when it cannot be told
+  // (kPathNotFound for a folder that is not there).
+  virtual Status StarterMayList(const std::string& folder) = 0;
 
   // Once this program has ended, deletes `files` and then removes `folders`
   // in the order given, each only when empty. The program's own file may be

@@ -1564,13 +1564,10 @@ constexpr Row kRows[] = {
       "Uma operação do programa sobre %1 foi interrompida e não foi possível restaurá-la agora. "
       "O programa irá restaurá-la no próximo início."}},
     {Text::kLogArgumentIgnored,
-     {"Not a switch of the program, left alone: %1",
-      "Non è un'opzione del programma, ignorato: %1",
-      "Pas une option du programme, ignoré : %1",
-      "Kein Schalter des Programms, übergangen: %1",
+     {"Not a switch of the program, left alone: %1", "Non è un'opzione del programma, ignorato: %1",
+      "Pas une option du programme, ignoré : %1", "Kein Schalter des Programms, übergangen: %1",
       "Geen schakelaar van het programma, genegeerd: %1",
-      "No es una opción del programa, ignorado: %1",
-      "Não é uma opção do programa, ignorado: %1"}},
+      "No es una opción del programa, ignorado: %1", "Não é uma opção do programa, ignorado: %1"}},
     {Text::kDestinationNotUsable,
      {"The scenery cannot be installed in %1: the folder must be named by its full path on a "
       "drive of this computer, of at most 259 characters, and end in \\Orvanne.",

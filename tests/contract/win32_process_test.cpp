@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -109,7 +109,8 @@ TEST(Win32ProcessTest, OneInstanceAtATime) {
 std::string NewChannel() {
   static int made = 0;
   char name[33];
-  std::snprintf(name, sizeof name, "%08lx%08lx%016x", static_cast<unsigned long>(GetCurrentProcessId()),
+  std::snprintf(name, sizeof name, "%08lx%08lx%016x",
+                static_cast<unsigned long>(GetCurrentProcessId()),
                 static_cast<unsigned long>(GetTickCount()), ++made);
   return name;
 }
@@ -220,8 +221,7 @@ TEST(Win32ProcessTest, OnlyTheCopyStartedIsHeard) {
   const std::string channel = NewChannel();
   events.onStart = [&] { StartProgram(ThisProgram(), "--squat " + channel); };
   std::uint32_t code = 0;
-  ASSERT_EQ(process.RunElevated("--copy " + channel + " 1500", channel, events, code),
-            status::kOk);
+  ASSERT_EQ(process.RunElevated("--copy " + channel + " 1500", channel, events, code), status::kOk);
   EXPECT_EQ(code, 7u);
   EXPECT_EQ(events.messages,
             (std::vector<std::string>{"line one", LongMessage(), "outcome", "after the answer"}));
@@ -398,8 +398,8 @@ int main(int argc, char** argv) {
     if (const Status connected = copy.ConnectToStarter(argv[2]); connected != status::kOk) {
       return static_cast<int>(connected);
     }
-    for (const std::string& message : {std::string("line one"), LongMessage(),
-                                       std::string("outcome")}) {
+    for (const std::string& message :
+         {std::string("line one"), LongMessage(), std::string("outcome")}) {
       if (copy.SendToStarter(message) != status::kOk) return 101;
     }
     std::string answer;
@@ -433,7 +433,8 @@ int main(int argc, char** argv) {
     return static_cast<int>(Win32Process().ConnectToStarter(argv[2]));
   }
   if (argc == 3 && std::strcmp(argv[1], "--connect-via") == 0) {
-    return static_cast<int>(RunProgram(Win32Process().ProgramPath(), std::string("--connect ") + argv[2]));
+    return static_cast<int>(
+        RunProgram(Win32Process().ProgramPath(), std::string("--connect ") + argv[2]));
   }
   // The copy's part in RunElevatedStartsTheProgramAgainAndWaitsForIt: the
   // arguments after the file, as the command line has them, then the end.

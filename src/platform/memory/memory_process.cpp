@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/memory/wildcard.h"
+
 namespace tolmarin::platform::memory {
 
 MemoryProcess::MemoryProcess(std::string arguments) : arguments_(std::move(arguments)) {}
@@ -80,6 +82,13 @@ void MemoryChannel::FromCopy(const std::string& message) {
   } catch (const ProgramEnded& end) {
     throw StarterEnded{end};
   }
+}
+
+Status MemoryProcess::StarterMayList(const std::string& folder) {
+  for (const std::string& pattern : hidden_) {
+    if (GlobMatch(pattern, folder)) return status::kAccessDenied;
+  }
+  return status::kOk;
 }
 
 Status MemoryChannel::Send(const std::string& message) {

@@ -29,8 +29,7 @@ struct StarterEnded {
 // for the copy to read them.
 class MemoryChannel : public CopyChannel {
  public:
-  MemoryChannel(std::string name, CopyEvents& events)
-      : name_(std::move(name)), events_(events) {}
+  MemoryChannel(std::string name, CopyEvents& events) : name_(std::move(name)), events_(events) {}
 
   const std::string& Name() const { return name_; }
   // The starter's message to the copy; kBrokenPipe once the copy is gone.
@@ -93,6 +92,10 @@ class MemoryProcess : public Process {
   Status SendToStarter(const std::string& message) override;
   // What the starter sent, or kTimeout at once: in a test nothing comes later.
   Status ReceiveFromStarter(std::string& message, std::uint32_t milliseconds) override;
+  // kOk, but kAccessDenied for a folder that matches a pattern of
+  // SetHiddenFromStarter (a case-insensitive wildcard over the full path).
+  Status StarterMayList(const std::string& folder) override;
+  void SetHiddenFromStarter(std::vector<std::string> patterns) { hidden_ = std::move(patterns); }
 
   const std::vector<std::string>& Started() const;
   void SetStartResult(Status result);
@@ -134,6 +137,7 @@ class MemoryProcess : public Process {
   bool connected_ = false;
   std::vector<std::string> sent_;
   std::vector<std::string> received_;
+  std::vector<std::string> hidden_;
   std::vector<RemovalRequest> removals_;
   Status removeResult_ = status::kOk;
   bool otherInstance_ = false;

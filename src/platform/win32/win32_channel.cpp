@@ -74,9 +74,8 @@ StarterPipe::~StarterPipe() {
 
 Status StarterPipe::Create(const std::string& channel) {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;GA;;;SY)(A;;GA;;;BA)",
-                                                            SDDL_REVISION_1, &descriptor,
-                                                            nullptr)) {
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
+          L"D:P(A;;GA;;;SY)(A;;GA;;;BA)", SDDL_REVISION_1, &descriptor, nullptr)) {
     return LastError();
   }
   SECURITY_ATTRIBUTES security{};
@@ -215,14 +214,16 @@ Status CopyPipe::Connect(const std::string& channel) {
   KernelHandle pipe(opened);
   DWORD mode = PIPE_READMODE_MESSAGE;
   if (!SetNamedPipeHandleState(pipe.Get(), &mode, nullptr, nullptr)) return LastError();
+  const DWORD parent = ParentProcessId();
   if (PipeProcessId serverOf = PipeEndProcess("GetNamedPipeServerProcessId"); serverOf != nullptr) {
     ULONG server = 0;
-    if (!serverOf(pipe.Get(), &server) || server == 0 || server != ParentProcessId()) {
+    if (!serverOf(pipe.Get(), &server) || server == 0 || server != parent) {
       return status::kAccessDenied;
     }
     // The starter's window comes back in front of this one's.
     AllowSetForegroundWindow(server);
   }
+  starter_ = parent;
   event_.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   if (!event_) return LastError();
   pipe_ = std::move(pipe);

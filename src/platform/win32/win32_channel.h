@@ -55,7 +55,7 @@ class StarterPipe : public CopyChannel {
   OVERLAPPED pending_{};
   State state_ = State::kClosed;
   bool connectedAtOnce_ = false;  // a client came before the wait for one
-  std::string message_;  // the message read so far
+  std::string message_;           // the message read so far
   char buffer_[4096] = {};
 };
 
@@ -67,10 +67,13 @@ class CopyPipe {
   Status Connect(const std::string& channel);
   Status Send(const std::string& message);
   Status Receive(std::string& message, DWORD milliseconds);
+  // The starter, as checked at the connection; 0 before it.
+  DWORD Starter() const { return starter_; }
 
  private:
   KernelHandle pipe_;
   KernelHandle event_;
+  DWORD starter_ = 0;
 };
 
 // The id of the process that started this one, 0 when it cannot be had.

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/process.h"
-#include "platform/win32/win32_channel.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/win32_channel.h"
 #include "platform/win32/windows_api.h"
 
 namespace tolmarin::platform::win32 {
@@ -31,6 +31,7 @@ class Win32Process : public Process {
   Status ConnectToStarter(const std::string& channel) override;
   Status SendToStarter(const std::string& message) override;
   Status ReceiveFromStarter(std::string& message, std::uint32_t milliseconds) override;
+  Status StarterMayList(const std::string& folder) override;
 
  private:
   CopyPipe starter_;  // a copy's channel to the program that started it

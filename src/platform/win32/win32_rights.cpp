@@ -174,6 +174,34 @@ Status Win32Process::RunElevated(const std::string& arguments, const std::string
   return status::kOk;
 }
 
+// Opens the folder as the starter would, with the starter's own token on
+// this thread for that one call.
+Status Win32Process::StarterMayList(const std::string& folder) {
+  const WidePath path(folder.size() == 2 && folder[1] == ':' ? folder + "\\" : folder);
+  if (!path) return path.Error();
+  if (starter_.Starter() == 0) return status::kInvalidHandle;
+  const KernelHandle starter(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, starter_.Starter()));
+  HANDLE token = nullptr;
+  if (!starter || !OpenProcessToken(starter.Get(), TOKEN_DUPLICATE | TOKEN_QUERY, &token)) {
+    return LastError();
+  }
+  const KernelHandle primary(token);
+  HANDLE impersonation = nullptr;
+  if (!DuplicateTokenEx(primary.Get(), TOKEN_IMPERSONATE | TOKEN_QUERY, nullptr,
+                        SecurityImpersonation, TokenImpersonation, &impersonation)) {
+    return LastError();
+  }
+  const KernelHandle asStarter(impersonation);
+  if (!SetThreadToken(nullptr, asStarter.Get())) return LastError();
+  const KernelHandle opened(CreateFileW(path.c_str(), FILE_LIST_DIRECTORY,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                        nullptr));
+  const Status result = opened ? status::kOk : LastError();
+  RevertToSelf();
+  return result;
+}
+
 bool StartWithShellRights(const std::wstring& program, std::wstring commandLine,
                           const std::wstring& folder, Status& result) {
   const KernelHandle token = ShellToken();

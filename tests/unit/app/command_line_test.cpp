@@ -63,7 +63,8 @@ TEST(CommandLine, ReadsAUsersLine) {
        Line("E:\\100%\\A & B\\Uninstall", true)},
       // An old entry's unquoted program with a blank in its folder leaves the
       // rest of that folder in front: no switch, left alone.
-      {"Downloads\\tolmarin /UNINSTALL", Ignoring(Line(std::nullopt, true), {"Downloads\\tolmarin"})},
+      {"Downloads\\tolmarin /UNINSTALL",
+       Ignoring(Line(std::nullopt, true), {"Downloads\\tolmarin"})},
       {"/S /SILENT /X S", Ignoring(Line(std::nullopt, false, true), {"/SILENT", "/X", "S"})},
       // A quoted folder ends at its closing quote; switches may follow.
       {"/INSTALLDIR\"D:\\My Package\" /S", Line("D:\\My Package", false, true)},

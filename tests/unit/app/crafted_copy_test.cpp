@@ -13,6 +13,7 @@
 #include "app/copy_messages.h"
 #include "platform/memory/memory_process.h"
 #include "registry/product.h"
+#include "support/expect_ok.h"
 #include "support/snapshots.h"
 #include "unit/install/install_fixture.h"
 
@@ -63,6 +64,7 @@ struct Machine : testing::PackageWorld {
     MemoryProcess& copy = *copies.back();
     started = &copy;
     copy.SetProgramPath(fake.process.ProgramPath());
+    copy.SetHiddenFromStarter(hiddenFromStarter);
     MemoryChannel channel(kChannel, starter);
     copy.SetStarter(&channel);
     platform::Platform elevated{fake.registry,  fake.files, copy,       fake.messageBoxes,
@@ -75,9 +77,12 @@ struct Machine : testing::PackageWorld {
   }
 
   std::vector<std::unique_ptr<MemoryProcess>> copies;
+  // Folders the user who starts the copies may not list: another user's.
+  std::vector<std::string> hiddenFromStarter = {"C:\\Users\\other*"};
 };
 
-const std::string kInstall = std::string("/TOLMARIN-ELEVATED=INSTALL /TOLMARIN-CHANNEL=") + kChannel;
+const std::string kInstall =
+    std::string("/TOLMARIN-ELEVATED=INSTALL /TOLMARIN-CHANNEL=") + kChannel;
 const std::string kPackage = " /INSTALLDIR\"D:\\Pkg\\\"";
 
 std::string Destination(const std::string& folder) {
@@ -91,6 +96,7 @@ TEST(CraftedCopy, EachLineTheProgramWouldNotWriteIsRefusedBeforeAnyChange) {
     std::string arguments;
     std::uint32_t code;
     std::string refused;  // as the refusal names it; "" when nothing can be told
+    bool simulatorRegistered = true;
   };
   const std::vector<Case> cases = {
       {"a log at a system file", kInstall + " /LOG=C:\\windows\\win.ini" + kPackage,
@@ -101,15 +107,26 @@ TEST(CraftedCopy, EachLineTheProgramWouldNotWriteIsRefusedBeforeAnyChange) {
        "/TOLMARIN-REMOVE-AFTER-EXIT 1 1 \"C:\\Users\\other\\Docs\\other.doc\" "
        "\"C:\\Users\\other\"",
        ec::kInvalidArguments, ""},
-      {"the system's folder as destination", kInstall + Destination("C:\\windows\\system32") +
-                                                 kPackage,
-       ec::kInvalidArguments, "/TOLMARIN-DESTINATION=C:\\windows\\system32"},
+      {"the system's folder as destination",
+       kInstall + Destination("C:\\windows\\system32") + kPackage, ec::kInvalidArguments,
+       "/TOLMARIN-DESTINATION=C:\\windows\\system32"},
       {"another user's simulator, while the registry names the simulator's",
        kInstall + " /TOLMARIN-SIMFOLDER=\"C:\\Users\\other\\FS95\"" +
            Destination("C:\\Users\\other\\FS95\\Orvanne") + kPackage,
        ec::kInvalidArguments, "/TOLMARIN-SIMFOLDER=C:\\Users\\other\\FS95"},
-      {"a destination of 400 characters", kInstall + Destination(longFolder + "\\Orvanne") + kPackage,
-       ec::kInvalidArguments, "/TOLMARIN-DESTINATION=" + longFolder + "\\Orvanne"},
+      {"another user's simulator, where no simulator is registered",
+       kInstall + " /TOLMARIN-SIMFOLDER=\"C:\\Users\\other\\FS95\"" +
+           Destination("C:\\FS95\\Orvanne") + kPackage,
+       ec::kInvalidArguments, "/TOLMARIN-SIMFOLDER=C:\\Users\\other\\FS95", false},
+      {"another user's folder as destination",
+       kInstall + Destination("C:\\Users\\other\\Orvanne") + kPackage, ec::kInvalidArguments,
+       "/TOLMARIN-DESTINATION=C:\\Users\\other\\Orvanne"},
+      {"another user's folder as the package",
+       kInstall + Destination("C:\\FS95\\Orvanne") + " /INSTALLDIR\"C:\\Users\\other\\Docs\\\"",
+       ec::kInvalidArguments, "/INSTALLDIRC:\\Users\\other\\Docs\\"},
+      {"a destination of 400 characters",
+       kInstall + Destination(longFolder + "\\Orvanne") + kPackage, ec::kInvalidArguments,
+       "/TOLMARIN-DESTINATION=" + longFolder + "\\Orvanne"},
       {"a package folder of 400 characters", kInstall + " /INSTALLDIR\"" + longFolder + "\"",
        ec::kInvalidArguments, "/INSTALLDIR" + longFolder},
       {"quotes in a value", kInstall + Destination("C:\\FS95\\\"x\"\\Orvanne") + kPackage,
@@ -133,13 +150,16 @@ TEST(CraftedCopy, EachLineTheProgramWouldNotWriteIsRefusedBeforeAnyChange) {
        "/TOLMARIN-ELEVATED=INSTALL /TOLMARIN-CHANNEL=ffffffffffffffffffffffffffffffff" + kPackage,
        ec::kInvalidArguments, ""},
       // Well formed, and still no way through: the install's own checks.
-      {"a destination through a link", kInstall + Destination("C:\\Users\\me\\Links\\Orvanne") +
-                                           kPackage,
-       ec::kFailed, ""},
+      {"a destination through a link",
+       kInstall + Destination("C:\\Users\\me\\Links\\Orvanne") + kPackage, ec::kFailed, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Machine m;
+    if (!c.simulatorRegistered) {
+      testing::ExpectOk(
+          m.fake.registry.DeleteKey(platform::kHkeyLocalMachine, product::kSimulatorKey));
+    }
     const auto files = m.fake.files.Snapshot();
     const auto registry = m.fake.registry.Snapshot();
     Starter starter;
@@ -174,8 +194,9 @@ TEST(CraftedCopy, TheLineTheProgramWritesInstalls) {
   const auto files = m.fake.files.Snapshot();
   Starter starter;
   MemoryProcess* copy = nullptr;
-  EXPECT_EQ(m.RunCopy("/S " + kInstall + Destination("C:\\FS95\\Orvanne") + kPackage, starter, copy),
-            ec::kDone);
+  EXPECT_EQ(
+      m.RunCopy("/S " + kInstall + Destination("C:\\FS95\\Orvanne") + kPackage, starter, copy),
+      ec::kDone);
   EXPECT_TRUE(m.fake.registry.KeyExists(product::kRecordKey));
   EXPECT_NE(testing::SnapshotDifference(files, m.fake.files.Snapshot()), "");
   EXPECT_EQ(starter.outcome, ec::kDone);

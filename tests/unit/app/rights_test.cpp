@@ -273,7 +273,6 @@ TEST(Rights, TheSystemListsUninstallWithoutRightsAsksThenHandsOver) {
   EXPECT_EQ(w.fake.registry.WritesRefused(), 0);
 }
 
-
 // A season change whose copy is killed half-way is put back at once by a
 // copy started for that, which says so; the window comes back on the
 // season the record holds, not the one asked for.

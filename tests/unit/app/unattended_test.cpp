@@ -309,7 +309,6 @@ TEST(Unattended, WithoutRightsTheRunIsHandedToACopyWithThem) {
   }
 }
 
-
 // A copy killed after any of its changes ends the run with 1603 and its
 // work put back at once by a copy started for that, or, killed once the
 // work was complete, with 0 and the work standing; the log says which. The
