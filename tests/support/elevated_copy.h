@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ class ElevatedCopies {
   }
   // Copies killed so.
   int Killed() const { return killed_; }
+  // Called once each copy has ended, while its starter still waits for it.
+  void WhenEnded(std::function<void()> ended) { ended_ = std::move(ended); }
 
  private:
   std::uint32_t Run(const std::string& arguments, platform::memory::MemoryChannel& channel) {
@@ -80,6 +83,7 @@ class ElevatedCopies {
       code = 1;
     }
     channel.Close();
+    if (ended_) ended_();
     if (copies_.size() - 1 == killedCopy_ && !fake_.calls->Crashed()) {
       fake_.calls->Restart();  // it ended before the kill came
     }
@@ -97,6 +101,7 @@ class ElevatedCopies {
   std::size_t killedCopy_ = static_cast<std::size_t>(-1);
   int killAfter_ = 0;
   int killed_ = 0;
+  std::function<void()> ended_;
 };
 
 }  // namespace tolmarin::testing

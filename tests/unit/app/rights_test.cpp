@@ -334,5 +334,26 @@ TEST(Rights, AKilledSeasonChangeIsPutBackAndTheWindowShowsTheRecordsSeason) {
   u.ExpectNoWriteTried();
 }
 
+
+// Closed in the moment between the window's coming back and the copy's
+// end, the program ends once the copy has.
+TEST(Rights, ClosedWhileTheCopyEndsTheProgramEndsAfterIt) {
+  StandardUser u;
+  testing::ElevatedCopies copies(u.fake);
+  u.Start();
+  copies.WhenEnded([&] {
+    ASSERT_TRUE(u.MainWindow().visible);
+    u.fake.windowing.CloseWindow(u.app.frmMain().form.Id());
+  });
+  u.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+  try {
+    u.Click(u.app.frmMain().ImgInstCessnaOn);
+    ADD_FAILURE() << "the close was lost";
+  } catch (const ProgramEnded& end) {
+    EXPECT_EQ(end.exitCode, ec::kDone);
+  }
+  EXPECT_TRUE(u.app.state.Installed);
+}
+
 }  // namespace
 }  // namespace tolmarin::app
