@@ -532,34 +532,36 @@ class Bench:
         return found
 
     def hand_back(self, box_title, window, page):
-        """Presses OK on the copy's last box from the host, as a user's Enter; (seconds until the
-        user's own window stands again on the page, the longest stretch meanwhile with no window
-        of the program on the screen)."""
-        pids = self.program_pids()
-
-        def shown():
-            windows = []
-            for pid in pids:
-                windows += [int(i) for i in self.display.xdotool(
-                    "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "",
-                    check=False).stdout.split()]
-            return windows
-        boxes = self.desktop.find_windows(box_title)
-        if not boxes or not set(boxes) & set(shown()):
+        """Answers the copy's last box from the host, as a user's Enter; (seconds from the box's
+        going to the user's own window standing again on the page, the longest stretch meanwhile
+        with no window of the program on the screen). One look at the screen's windows a poll."""
+        def visible():
+            return {int(i) for i in self.display.xdotool("search", "--onlyvisible", "--name", "",
+                                                         check=False).stdout.split()}
+        ours = {window}
+        for pid in self.program_pids():
+            ours |= {int(i) for i in self.display.xdotool("search", "--all", "--pid", str(pid), "--name", "",
+                                                          check=False).stdout.split()}
+        boxes = [w for w in self.desktop.find_windows(box_title) if w in ours]
+        if not boxes:
             raise RuntimeError("the copy's last box is not found as a window of the program")
         self.desktop.key(boxes[0], "Return")
-        pressed = last_seen = time.perf_counter()
+        gone = last_seen = None
         dark = 0.0
+        started = time.perf_counter()
         while True:
             now = time.perf_counter()
-            windows = shown()
-            if windows:
-                last_seen = now
-            else:
-                dark = max(dark, now - last_seen)
-            if window in windows and self.desktop.window_title(window) == page:
-                return time.perf_counter() - pressed, dark
-            if now - pressed > 60:
+            shown = visible()
+            if gone is None and boxes[0] not in shown:
+                gone = last_seen = now
+            if gone is not None:
+                if shown & ours:
+                    last_seen = now
+                else:
+                    dark = max(dark, now - last_seen)
+                if window in shown and self.desktop.window_title(window) == page:
+                    return now - gone, dark
+            if now - started > 60:
                 raise RuntimeError(f"the window did not come back on {page!r}")
 
     def answer_and_wait(self, question, title, process):
@@ -697,7 +699,7 @@ class Bench:
 
 MEASURES = (("install", "whole install, s"), ("copy", "copy phase, s"),
             ("before", "install before the first copy, s"), ("after", "install after the last copy, s"),
-            ("handback", "copy's last box to the user's window again, s"),
+            ("handback", "copy's last box gone to the user's window again, s"),
             ("dark", "no window of the program meanwhile, s"),
             ("uninstall", "whole uninstall, s"),
             ("startup", "start to first window, s"), ("memory", "peak memory, MB"))
