@@ -32,7 +32,7 @@ std::string NewChannelName(platform::Random& random) {
   return name;
 }
 
-bool ReadRecord(App& app, const char* name, std::string& value) {
+bool ReadRecordOf(App& app, const char* name, std::string& value) {
   return registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine,
                                  product::kRecordKey, name, value);
 }
@@ -51,7 +51,7 @@ struct CompleteWhen {
 CompleteWhen ExpectedFor(App& app, Change change, std::int16_t season) {
   using Record = CompleteWhen::Record;
   std::string folder;
-  const bool installed = ReadRecord(app, "InstalledTo", folder);
+  const bool installed = ReadRecordOf(app, "InstalledTo", folder);
   switch (change) {
     case Change::kInstall:
       return {Record::kThere};
@@ -76,11 +76,11 @@ bool ChangeStands(App& app, const CompleteWhen& complete) {
   std::string value;
   switch (complete.record) {
     case CompleteWhen::Record::kThere:
-      return ReadRecord(app, "InstalledTo", value);
+      return ReadRecordOf(app, "InstalledTo", value);
     case CompleteWhen::Record::kGone:
-      return !ReadRecord(app, "InstalledTo", value);
+      return !ReadRecordOf(app, "InstalledTo", value);
     case CompleteWhen::Record::kSeason:
-      return ReadRecord(app, "Season", value) && value == std::to_string(complete.season);
+      return ReadRecordOf(app, "Season", value) && value == std::to_string(complete.season);
     case CompleteWhen::Record::kAsItIs:
       return true;
   }

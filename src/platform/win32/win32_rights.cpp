@@ -193,10 +193,9 @@ Status Win32Process::StarterMayList(const std::string& folder) {
   }
   const KernelHandle asStarter(impersonation);
   if (!SetThreadToken(nullptr, asStarter.Get())) return LastError();
-  const KernelHandle opened(CreateFileW(path.c_str(), FILE_LIST_DIRECTORY,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                        nullptr));
+  const KernelHandle opened(CreateFileW(
+      path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   const Status result = opened ? status::kOk : LastError();
   RevertToSelf();
   return result;

@@ -334,7 +334,6 @@ TEST(Rights, AKilledSeasonChangeIsPutBackAndTheWindowShowsTheRecordsSeason) {
   u.ExpectNoWriteTried();
 }
 
-
 // Closed in the moment between the window's coming back and the copy's
 // end, the program ends once the copy has.
 TEST(Rights, ClosedWhileTheCopyEndsTheProgramEndsAfterIt) {
