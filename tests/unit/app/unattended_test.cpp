@@ -309,6 +309,27 @@ TEST(Unattended, WithoutRightsTheRunIsHandedToACopyWithThem) {
   }
 }
 
+// A run that holds the rights writes its log itself, through a handle
+// checked to be where the name says: a name that is a link, or has one on
+// the way, is refused before anything is written, and what it leads to
+// stays as it was.
+TEST(Unattended, ALogNamedThroughALinkIsRefusedAndNothingIsWrittenThroughIt) {
+  for (const char* log : {"C:\\Users\\me\\run.log", "C:\\Users\\me\\Links\\win.ini",
+                          "C:\\Users\\me\\Links\\new.log"}) {
+    Machine m;
+    m.fake.files.WriteFile("C:\\windows\\win.ini", "[fonts]\r\n");
+    m.fake.files.MakeFolders("C:\\Users\\me");
+    m.fake.files.MakeLink("C:\\Users\\me\\run.log", "C:\\windows\\win.ini");
+    m.fake.files.MakeLink("C:\\Users\\me\\Links", "C:\\windows");
+    const FileSnapshot before = m.fake.files.Snapshot();
+    EXPECT_EQ(m.Run(std::string("/S /LOG=") + log + " /INSTALLDIRD:\\Pkg"), ec::kInvalidArguments)
+        << log;
+    EXPECT_SAME_SNAPSHOT(m.fake.files.Snapshot(), before);
+    EXPECT_FALSE(m.fake.registry.KeyExists(product::kRecordKey));
+    m.ExpectNothingShown();
+  }
+}
+
 // A copy killed after any of its changes ends the run with 1603 and its
 // work put back at once by a copy started for that, or, killed once the
 // work was complete, with 0 and the work standing; the log says which. The
