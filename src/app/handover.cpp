@@ -100,7 +100,9 @@ class HandBack : public platform::CopyEvents {
     hidden_ = true;
   }
 
-  void Received(const std::string& message, platform::CopyChannel& channel) override {
+  // Once the window stands again the copy is not waited for: it ends by
+  // itself, and the window takes the user's clicks at once.
+  bool Received(const std::string& message, platform::CopyChannel& channel) override {
     const CopyMessage read = ReadCopyMessage(message);
     if (read.kind == CopyMessage::Kind::kLine) {
       app_.Log().Write(read.line);
@@ -109,7 +111,9 @@ class HandBack : public platform::CopyEvents {
       Finish(read.exitCode);
       // Nowhere to tell a copy that is gone; it ends all the same.
       platform::IgnoreResult(channel.Send(ShownMessage()));
+      return true;
     }
+    return false;
   }
 
   // The page for `exitCode`, then the window where it stood.

@@ -36,7 +36,9 @@ class CopyEvents {
   // The copy runs: the user gave it the rights.
   virtual void Started() = 0;
   // A message the copy sent; the answer, if any, goes through `channel`.
-  virtual void Received(const std::string& message, CopyChannel& channel) = 0;
+  // True when nothing more is wanted of the copy: the wait for its end
+  // stops there, and the copy ends by itself, its channel still open to it.
+  virtual bool Received(const std::string& message, CopyChannel& channel) = 0;
 };
 
 class Process {
@@ -64,10 +66,11 @@ class Process {
   // Starts the program's own file again with administrator rights and these
   // arguments, as they are (the system asks the user first), with a channel
   // named `channel` made for it: only the process started may connect to it,
-  // and a name someone else made already is not used (kPipeBusy). Calls
+  // and a name someone made already is not used (kPipeBusy). Calls
   // `events` (that it runs; each message it sends, in order) and waits for
-  // its end; meanwhile the window's messages are handled. kCancelled when
-  // the user refused.
+  // its end, or until `events` wants nothing more of it (`exitCode` is then
+  // STILL_ACTIVE, 259); meanwhile the window's messages are handled.
+  // kCancelled when the user refused.
   virtual Status RunElevated(const std::string& arguments, const std::string& channel,
                              CopyEvents& events, std::uint32_t& exitCode) = 0;
 

@@ -119,17 +119,18 @@ std::string NewChannel() {
 // "outcome" is answered with "shown".
 struct Recorded : CopyEvents {
   std::function<void()> onStart;
+  bool doneAtOutcome = false;  // wants nothing more of the copy once it has answered
   int started = 0;
   std::vector<std::string> messages;
   void Started() override {
     ++started;
     if (onStart) onStart();
   }
-  void Received(const std::string& message, CopyChannel& channel) override {
+  bool Received(const std::string& message, CopyChannel& channel) override {
     messages.push_back(message);
-    if (message == "outcome") {
-      EXPECT_EQ(channel.Send("shown"), status::kOk);
-    }
+    if (message != "outcome") return false;
+    EXPECT_EQ(channel.Send("shown"), status::kOk);
+    return doneAtOutcome;
   }
 };
 
@@ -197,6 +198,15 @@ TEST(Win32ProcessTest, TheCopyTalksWithItsStarterOverTheChannel) {
   EXPECT_EQ(code, 7u) << "the copy got the starter's answer";
   EXPECT_EQ(events.messages,
             (std::vector<std::string>{"line one", LongMessage(), "outcome", "after the answer"}));
+
+  // Not waited for once the starter wants nothing more: the copy, its
+  // channel still open, gets its answer all the same and ends by itself.
+  Recorded early;
+  early.doneAtOutcome = true;
+  const std::string next = NewChannel();
+  ASSERT_EQ(process.RunElevated("--copy " + next + " 0", next, early, code), status::kOk);
+  EXPECT_EQ(code, static_cast<std::uint32_t>(STILL_ACTIVE));
+  EXPECT_EQ(early.messages, (std::vector<std::string>{"line one", LongMessage(), "outcome"}));
 }
 
 // A name someone made first is not used, and nothing is started.

@@ -78,7 +78,9 @@ Status MemoryProcess::ReceiveFromStarter(std::string& message, std::uint32_t /*m
 
 void MemoryChannel::FromCopy(const std::string& message) {
   try {
-    events_.Received(message, *this);
+    // The copy runs on to its end here all the same, as a copy does that
+    // is no longer waited for.
+    static_cast<void>(events_.Received(message, *this));
   } catch (const ProgramEnded& end) {
     throw StarterEnded{end};
   }

@@ -171,7 +171,7 @@ bool StarterPipe::Take(DWORD copy, CopyEvents& events, bool wait) {
   if (error == ERROR_SUCCESS) {
     const std::string message = std::move(message_);
     message_.clear();
-    events.Received(message, *this);
+    done_ = events.Received(message, *this) || done_;
   }
   return Read();
 }

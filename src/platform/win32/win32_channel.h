@@ -38,6 +38,8 @@ class StarterPipe : public CopyChannel {
   // another waited for; a message goes to `events`. False once the copy's
   // end is gone.
   bool Step(DWORD copy, CopyEvents& events);
+  // `events` wants nothing more of the copy.
+  bool Done() const { return done_; }
   // After the copy's end: hands on what it sent before it ended.
   void Drain(DWORD copy, CopyEvents& events);
 
@@ -55,6 +57,7 @@ class StarterPipe : public CopyChannel {
   OVERLAPPED pending_{};
   State state_ = State::kClosed;
   bool connectedAtOnce_ = false;  // a client came before the wait for one
+  bool done_ = false;
   std::string message_;           // the message read so far
   char buffer_[4096] = {};
 };

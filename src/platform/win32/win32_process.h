@@ -2,6 +2,7 @@
 // starting others.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/process.h"
@@ -35,6 +36,8 @@ class Win32Process : public Process {
 
  private:
   CopyPipe starter_;  // a copy's channel to the program that started it
+  // The channel to the last copy, kept open to it while it ends by itself.
+  std::unique_ptr<StarterPipe> handedBack_;
   bool claimAsked_ = false;
   bool claimed_ = false;
   KernelHandle instanceMutex_;  // closing it gives up the single-instance claim

@@ -1,5 +1,6 @@
 // The process's rights: whether it holds an administrator's, starting the
 // program again with them, and starting others with the desktop user's.
+#include <memory>
 #include <string>
 
 #include "platform/win32/late_bound.h"
@@ -51,6 +52,7 @@ Status WaitWithMessages(HANDLE process, DWORD copy, StarterPipe& pipe, CopyEvent
     if (woken == WAIT_OBJECT_0) break;
     if (open && woken == WAIT_OBJECT_0 + 1) {
       open = pipe.Step(copy, events);
+      if (pipe.Done()) break;
       continue;
     }
     if (woken != WAIT_OBJECT_0 + count) return LastError();
@@ -65,7 +67,7 @@ Status WaitWithMessages(HANDLE process, DWORD copy, StarterPipe& pipe, CopyEvent
       DispatchMessageW(&message);
     }
   }
-  if (open) pipe.Drain(copy, events);
+  if (open && !pipe.Done()) pipe.Drain(copy, events);
   // The event loop's own end, kept for it.
   if (quit) PostQuitMessage(quitCode);
   return status::kOk;
@@ -127,8 +129,8 @@ Status Win32Process::RunElevated(const std::string& arguments, const std::string
   const std::size_t slash = program.find_last_of(L'\\');
   if (slash == std::wstring::npos) return status::kBadPathName;
   // Made before the copy starts, so that nobody can make it first for it.
-  StarterPipe pipe;
-  if (const Status made = pipe.Create(channel); made != status::kOk) return made;
+  auto pipe = std::make_unique<StarterPipe>();
+  if (const Status made = pipe->Create(channel); made != status::kOk) return made;
   // Wine expands "%NAME%" in the file and the folder it is given, which
   // Windows does not do: the program is named from its own folder, made
   // current for the call, so that no folder's name goes through. The copy
@@ -164,9 +166,15 @@ Status Win32Process::RunElevated(const std::string& arguments, const std::string
   // We hold the foreground (the user just answered); the copy takes it on.
   if (copy != 0) AllowSetForegroundWindow(copy);
   events.Started();
-  if (const Status waited = WaitWithMessages(process.Get(), copy, pipe, events);
+  if (const Status waited = WaitWithMessages(process.Get(), copy, *pipe, events);
       waited != status::kOk) {
     return waited;
+  }
+  if (pipe->Done()) {
+    // The copy ends by itself; its channel stays open to it meanwhile.
+    handedBack_ = std::move(pipe);
+    exitCode = STILL_ACTIVE;
+    return status::kOk;
   }
   DWORD code = 0;
   if (!GetExitCodeProcess(process.Get(), &code)) return LastError();

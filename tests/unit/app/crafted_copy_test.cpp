@@ -32,13 +32,14 @@ struct Starter : platform::CopyEvents {
   std::vector<std::string> lines;
   std::optional<std::uint32_t> outcome;
   void Started() override {}
-  void Received(const std::string& message, platform::CopyChannel& channel) override {
+  bool Received(const std::string& message, platform::CopyChannel& channel) override {
     const CopyMessage read = ReadCopyMessage(message);
     if (read.kind == CopyMessage::Kind::kLine) lines.push_back(read.line);
     if (read.kind == CopyMessage::Kind::kOutcome) {
       outcome = read.exitCode;
       EXPECT_EQ(channel.Send(ShownMessage()), platform::status::kOk);
     }
+    return false;
   }
 };
 
