@@ -58,7 +58,7 @@ class StarterPipe : public CopyChannel {
   State state_ = State::kClosed;
   bool connectedAtOnce_ = false;  // a client came before the wait for one
   bool done_ = false;
-  std::string message_;           // the message read so far
+  std::string message_;  // the message read so far
   char buffer_[4096] = {};
 };
 
