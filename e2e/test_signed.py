@@ -53,18 +53,18 @@ class SignedProgramTest(InstallPageTestCase):
         super().setUpClass()
         cls.sign_script = os.path.join(cls.config.source_dir, "scripts", "sign.sh")
         sys.path.insert(0, os.path.join(cls.config.source_dir, "tests", "exe"))
-        cls.folder = os.path.join(cls.class_dir, "signing")
-        shutil.rmtree(cls.folder, ignore_errors=True)
-        os.makedirs(cls.folder)
-        cls.certificate, cls.pfx = make_certificate(cls.folder, "signer", "Tolmarin test signer")
-        cls.other_certificate, _ = make_certificate(cls.folder, "other", "Someone else")
+        cls.signing_dir = os.path.join(cls.class_dir, "signing")
+        shutil.rmtree(cls.signing_dir, ignore_errors=True)
+        os.makedirs(cls.signing_dir)
+        cls.certificate, cls.pfx = make_certificate(cls.signing_dir, "signer", "Tolmarin test signer")
+        cls.other_certificate, _ = make_certificate(cls.signing_dir, "other", "Someone else")
         cls.unsigned = cls.config.exe
-        cls.signed = os.path.join(cls.folder, "tolmarin.exe")
+        cls.signed = os.path.join(cls.signing_dir, "tolmarin.exe")
         shutil.copyfile(cls.unsigned, cls.signed)
         signing = cls.sign(cls.pfx, cls.signed)
         if signing.returncode:
             raise AssertionError(f"sign.sh failed:\n{signing.stdout}{signing.stderr}")
-        os.chmod(cls.folder, 0o755)
+        os.chmod(cls.signing_dir, 0o755)
         # The packages of this class's tests hold the signed copy.
         cls.config = dataclasses.replace(cls.config, exe=cls.signed)
 
