@@ -75,7 +75,9 @@ verify() {
   fi
   # Revocation lists would be fetched from the network; revocation is for
   # the user's Windows to check.
-  if osslsigncode verify --help 2>&1 | grep -q -- -ignore-cdp; then
+  local help
+  help=$(osslsigncode verify --help 2>&1 || true)
+  if [[ $help == *-ignore-cdp* ]]; then
     options+=(-ignore-cdp)
   fi
   local output=$folder/verify.txt status=0

@@ -21,6 +21,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_pe import PeFormatError, PeImage  # noqa: E402
@@ -87,8 +88,10 @@ def build_again(copy, jobs, log_path):
         for step in steps:
             log.write("$ " + " ".join(step) + "\n")
             log.flush()
+            started = time.monotonic()
             if subprocess.run(step, cwd=copy, env=env, stdout=log, stderr=subprocess.STDOUT).returncode:
                 return None
+            log.write(f"({time.monotonic() - started:.1f} s)\n")
     return os.path.join(copy, "build", "win32", "src", "tolmarin.exe")
 
 
@@ -145,7 +148,9 @@ def main(argv=None):
         print(f"test_reproducible: the second build failed; its output is in {log_path}", file=sys.stderr)
         return 2
     with open(log_path) as log:
-        print(f"second build in {copy}, clock: {log.read().splitlines()[1]}")
+        lines = log.read().splitlines()
+    times = [line for line in lines if line.startswith("(") and line.endswith(" s)")]
+    print(f"second build in {copy}, clock: {lines[1]}; configure {times[1][1:-1]}, build {times[2][1:-1]}")
     print(f"{sha256(args.exe)}  {args.exe}")
     print(f"{sha256(again)}  {again}")
     found = differences(args.exe, again)
