@@ -52,6 +52,7 @@ trap cleanup EXIT
 verify() {
   local exe=$1 certificate=${2:-} more=${3:-}
   [ -f "$exe" ] || code=2 fail "$exe: no such file"
+  [ -z "$certificate" ] || [ -f "$certificate" ] || code=2 fail "$certificate: no such file"
   if [ -n "$certificate" ] && ! openssl x509 -in "$certificate" -noout 2>/dev/null; then
     code=2 fail "$certificate: not a PEM certificate"
   fi
