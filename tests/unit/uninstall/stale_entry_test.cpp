@@ -49,8 +49,13 @@ struct StaleWorld : testing::PackageWorld {
   // The entry's command as the system's list runs it: the uninstaller's
   // copy with the command's arguments; its exit code.
   std::uint32_t RunEntry(const char* value, bool standardUser = false) {
-    const std::string command = *fake.registry.GetString(product::kUninstallKey, value);
-    MemoryProcess process(command.substr(command.find("\" ") + 2));
+    const std::optional<std::string> command =
+        fake.registry.GetString(product::kUninstallKey, value);
+    if (!command) {
+      ADD_FAILURE() << "the entry is gone";
+      return ec::kFailed;
+    }
+    MemoryProcess process(command->substr(command->find("\" ") + 2));
     process.SetProgramPath(kUninstaller);
     fake.SetStandardUser(standardUser);
     process.SetElevated(!standardUser);
