@@ -1,8 +1,9 @@
 """Uninstalling a scenery installed through the program's own install page:
 from the trash can, from the system's list of removable programs with the
-package's medium gone, with the user's own files to put back, with a file
-another program holds open, with a link in place of a scenery folder, and
-with a folder name that a command line could misread.
+package's medium gone, through "cmd /c" as tools run the entry's commands,
+with the user's own files to put back, with a file another program holds
+open, with a link in place of a scenery folder, and with a folder name that
+a command line could misread.
 
 Every scenario compares the simulator's folder with a listing taken before
 the install (sizes, attributes, SHA-256): the uninstall gives it back as it
@@ -194,9 +195,9 @@ class UninstallTest(InstalledSceneryTestCase):
         self.assertEqual(entry, {
             "DisplayName": ("REG_SZ", PRODUCT),
             "UninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL '
-                                          f'/INSTALLDIR"{uninstaller_folder(SCENERY_FOLDER)}"'),
+                                          f'/INSTALLDIR{uninstaller_folder(SCENERY_FOLDER)}'),
             "QuietUninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL /S '
-                                               f'/INSTALLDIR"{uninstaller_folder(SCENERY_FOLDER)}"'),
+                                               f'/INSTALLDIR{uninstaller_folder(SCENERY_FOLDER)}'),
             "DisplayVersion": ("REG_SZ", "1.00"),
             "Publisher": ("REG_SZ", "Ostrel"),
             "DisplayIcon": ("REG_SZ", uninstaller),
@@ -362,6 +363,45 @@ class UninstallTest(InstalledSceneryTestCase):
         found = self.outside_scenery_folder()
         found.pop("scenery\\world.vis")
         self.assertEqual(found, expected)
+
+    def run_through_cmd(self, command):
+        """Starts "cmd /c <command>" as a tool does, cmd getting the command exactly as the entry holds it."""
+        return self.wine.start([self.config.winhelper, "run", "C:\\windows\\system32\\cmd.exe", "/c " + command],
+                               name="cmd", read_lines=True)
+
+    def test_the_entrys_two_commands_run_through_cmd(self):
+        """cmd keeps the quotes of a command only when there are exactly two, around a program: the
+        entry holds no more, in a folder with blanks too."""
+        simulator = "C:\\Flight Simulator 95"
+        scenery = simulator + "\\Orvanne"
+        folder = uninstaller_folder(scenery)
+        before = self.make_simulator(simulator)
+        for value in ("UninstallString", "QuietUninstallString"):
+            self.close_season_page(*self.install(scenery_folder=scenery))
+            installed = self.simulator_listing(simulator)
+            command = self.wine.reg_query(UNINSTALL_KEY, value)
+            quiet = "/S " if value == "QuietUninstallString" else ""
+            self.assertEqual(command, f'"{folder}\\tolmarin.exe" /UNINSTALL {quiet}/INSTALLDIR{folder}')
+            with self.desktop.watch() as watcher:
+                cmd = self.run_through_cmd(command)
+                if not quiet:
+                    self.ask_and_answer(None, "Yes")
+                    self.assertEqual(self.final_box(None, "completed-through-cmd"), self.english[32])
+                ran = cmd.wait_line(lambda line: isinstance(line, dict) and "started" in line, 120)
+                self.assertTrue(ran["started"], ran)
+                # cmd need not wait for a program with windows: the program's end is waited for.
+                deadline = time.monotonic() + 120
+                while self.wine.reg_values(UNINSTALL_KEY) is not None:
+                    self.assertLess(time.monotonic(), deadline, f"{value} run through cmd did not uninstall")
+                    time.sleep(0.2)
+                self.wait_program_gone()
+            self.assertEqual([e for e in watcher.shown(exe="tolmarin.exe") if e["title"] != self.english[27]], [],
+                             "the main window or another window was shown")
+            if quiet:
+                self.assertEqual(watcher.shown(exe="tolmarin.exe"), [], "the quiet command showed a window")
+            self.wait_scenery_folder_gone(time.monotonic(), scenery)
+            self.assert_listing(self.with_sounds(before, installed), simulator)
+            self.assert_no_keys()
 
     def test_a_folder_name_with_spaces_ampersand_and_percent_through_the_system_list(self):
         simulator = "C:\\Flight Sim 95 & Co %OS% 100%"

@@ -68,8 +68,21 @@ class Undoer {
   }
 
   // A file changed after a copy of it was kept gets the copy's bytes back.
+  // One that holds them still (the change never came: a full disk stops a
+  // replacement before it takes the file's place) is not copied over, which
+  // the same full disk would refuse; only its attributes come back.
   bool CopyBack(const std::string& path, const std::string& backup, std::uint32_t attributes) {
     if (!files::PlainFileExists(files_, backup)) return true;  // put back already, its copy dropped
+    if (SameBytes(path, backup)) {
+      return Step(
+          [&] {
+            std::uint32_t now = 0;
+            const Status looked = files_.GetAttributes(path, now);
+            if (looked != st::kOk || now == attributes) return looked;
+            return files::SetAttributesAt(files_, path, attributes);
+          },
+          Text::kUndoNotPutBack, path, backup);
+    }
     return Step([&] { return log::CopyBack(platform_, path, backup, attributes); },
                 Text::kUndoNotPutBack, path, backup);
   }
@@ -101,11 +114,20 @@ class Undoer {
   // A folder the work made goes, with what is left in it: everything in it
   // came after it (a file made there may have reached the disk before the
   // line that named it), but never through a link. One that holds a backup
-  // that could not be put back goes only when nothing is left in it.
+  // that could not be put back goes only when nothing is left in it; while
+  // it holds one, trying again changes nothing, so nobody is asked.
   void RemoveMadeFolder(const std::string& folder, bool whole) {
     std::uint32_t attributes = 0;
     if (files_.GetAttributes(folder, attributes) != st::kOk ||
         (attributes & platform::attr::kDirectory) == 0) {
+      return;
+    }
+    if (!whole) {
+      if (const Status removed = files::RemoveFolderAt(files_, folder);
+          removed != st::kOk && !IsMissing(removed)) {
+        report_.lines.push_back(ProgramText(Text::kUndoFolderNotRemoved, language_,
+                                            {folder, files::FailureReason(removed, language_)}));
+      }
       return;
     }
     Step(
@@ -118,6 +140,18 @@ class Undoer {
   }
 
  private:
+  // Whether the two files hold the same bytes, as far as they can be read.
+  bool SameBytes(const std::string& path, const std::string& backup) {
+    constexpr std::uint32_t kMostCompared = 64u << 20;
+    std::string now;
+    std::string kept;
+    std::uint32_t nowLength = 0;
+    std::uint32_t keptLength = 0;
+    return files::ReadWholeFile(files_, path, now, nowLength, kMostCompared) == st::kOk &&
+           files::ReadWholeFile(files_, backup, kept, keptLength, kMostCompared) == st::kOk &&
+           nowLength == keptLength && nowLength <= kMostCompared && now == kept;
+  }
+
   platform::Platform& platform_;
   platform::FileSystem& files_;
   int language_;

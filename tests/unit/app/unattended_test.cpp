@@ -149,7 +149,7 @@ TEST(Unattended, TheQuietUninstallStringUninstalls) {
       *m.fake.registry.GetString(product::kUninstallKey, "QuietUninstallString");
   EXPECT_EQ(command,
             "\"C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe\" /UNINSTALL /S "
-            "/INSTALLDIR\"C:\\FS95\\Orvanne\\Uninstall\"");
+            "/INSTALLDIRC:\\FS95\\Orvanne\\Uninstall");
   const int windows = m.fake.windowing.WindowCount();
   const std::size_t boxes = m.fake.messageBoxes.Shown().size();
   MemoryProcess process(command.substr(command.find("\" ") + 2));

@@ -116,7 +116,7 @@ TEST_F(InstallSceneryTest, InstallsEverythingAndShowsTheSeasonPage) {
   EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "DisplayName"), "Durirezo Orvanne");
   EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "UninstallString"),
             "\"C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe\" /UNINSTALL "
-            "/INSTALLDIR\"C:\\FS95\\Orvanne\\Uninstall\"");
+            "/INSTALLDIRC:\\FS95\\Orvanne\\Uninstall");
   EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "DisplayIcon"),
             "C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe");
   EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "InstallLocation"),
@@ -175,10 +175,10 @@ TEST_F(InstallSceneryTest, TheUninstallCommandNamesTheUninstallersFolderWhatever
   const Case cases[] = {
       {"C:\\FS95\\Orvanne\\Uninstall",
        "\"C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe\" /UNINSTALL "
-       "/INSTALLDIR\"C:\\FS95\\Orvanne\\Uninstall\""},
+       "/INSTALLDIRC:\\FS95\\Orvanne\\Uninstall"},
       {"E:\\My Games & More\\Orvanne\\Uninstall",
        "\"E:\\My Games & More\\Orvanne\\Uninstall\\tolmarin.exe\" /UNINSTALL "
-       "/INSTALLDIR\"E:\\My Games & More\\Orvanne\\Uninstall\""},
+       "/INSTALLDIRE:\\My Games & More\\Orvanne\\Uninstall"},
       {"E:\\100%\\%PATH%\\Uninstall",
        "\"E:\\100%\\%PATH%\\Uninstall\\tolmarin.exe\" /UNINSTALL "
        "/INSTALLDIR\"E:\\100%\"\"\\%\"\"PATH%\"\"\\Uninstall\""},
