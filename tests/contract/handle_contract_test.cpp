@@ -314,8 +314,8 @@ TEST_F(HandleContract, AFolderIsMadeInsideItsParentObject) {
   EXPECT_EQ(Attributes("elsewhere"), 0xFFFFFFFFu);
 
   if (const std::string why = env->CannotMakeLinks(); !why.empty()) GTEST_SKIP() << why;
-  env->MakeLink(At("held\\dangling"), At("nothing"));
-  EXPECT_EQ(files.CreateFolderIn(*parent, "dangling", Access::kInherited, made),
+  env->MakeLink(At("dangling"), At("nothing"));
+  EXPECT_EQ(files.CreateFolderIn(*OpenEntry(files, dir), "dangling", Access::kInherited, made),
             status::kAlreadyExists);
   EXPECT_EQ(Attributes("nothing"), 0xFFFFFFFFu);
 
