@@ -126,9 +126,10 @@ Status ArrangeRemovalAfterExit(platform::Platform& platform, const RemovalRecord
   if (status == st::kOk) status = files::CheckProtected(protection);
   const std::string filesText = Joined(record.files);
   const std::string foldersText = Joined(record.folders);
-  for (const auto& [name, text] : {std::pair<const char*, const std::string&>{kFilesValue, filesText},
-                                   {kFoldersValue, foldersText},
-                                   {kTicketValue, ticket}}) {
+  for (const auto& [name, text] :
+       {std::pair<const char*, const std::string&>{kFilesValue, filesText},
+        {kFoldersValue, foldersText},
+        {kTicketValue, ticket}}) {
     if (status != st::kOk) break;
     status = registry.SetValueEx(key, name, platform::kRegSz, text.data(),
                                  static_cast<std::uint32_t>(text.size()));

@@ -9,8 +9,8 @@
 #include "files/digest.h"
 #include "log/installation_log.h"
 #include "log/undo.h"
-#include "ui/file_step.h"
 #include "support/fake_platform.h"
+#include "ui/file_step.h"
 
 namespace tolmarin::log {
 namespace {
@@ -56,8 +56,8 @@ TEST(BackupDigest, AChangedBackupStaysAndIsNamedTheOthersComeBack) {
   PutAsideWorld w;
   // The package's files are taken away first, as their own lines would.
   for (const char* name : {"A", "B", "C"}) {
-    platform::IgnoreResult(w.fake.files.DeleteFile(std::string("C:\\FS95\\PILOTS\\") + name +
-                                                   ".STN"));
+    platform::IgnoreResult(
+        w.fake.files.DeleteFile(std::string("C:\\FS95\\PILOTS\\") + name + ".STN"));
   }
   UndoReport report;
   UndoWork(w.fake.platform, 0, w.Entries(), 0, report);
@@ -76,8 +76,9 @@ TEST(BackupDigest, AChangedBackupStaysAndIsNamedTheOthersComeBack) {
                                  " was changed since it was made, so it was left where it is.");
   EXPECT_EQ(report.lines[1], "C:\\FS95\\PILOTS\\A.STN was not put back: its backup " + Backup(1) +
                                  " was changed since it was made, so it was left where it is.");
-  EXPECT_EQ(report.lines[2].rfind(std::string("The folder ") + kBackups + " could not be removed", 0),
-            0u);
+  EXPECT_EQ(
+      report.lines[2].rfind(std::string("The folder ") + kBackups + " could not be removed", 0),
+      0u);
   EXPECT_EQ(w.fake.messageBoxes.Shown().size(), std::size_t{ui::kMaxFileStepAttempts})
       << "the folder's question only, as often as a step is tried";
 }
