@@ -191,7 +191,8 @@ Status HandleDelete(KernelHandle& handle) {
 // Into the folder object itself where the system can (RootDirectory); Wine 8
 // refuses a root and is given the folder's full path, and the entry's own
 // path after the move shows whether a link on the way took it elsewhere.
-Status HandleMoveInto(HANDLE handle, FileEntry& folder, const std::string& name, bool replace) {
+Status HandleMoveInto(HANDLE handle, FileEntry& folder, const std::string& name, bool replace,
+                      bool nameChecked) {
   auto* owner = dynamic_cast<HandleOwner*>(&folder);
   if (owner == nullptr) return status::kInvalidHandle;
   if (name.empty() || name.find_first_of("\\/:*?\"<>|") != std::string::npos) {
@@ -206,7 +207,9 @@ Status HandleMoveInto(HANDLE handle, FileEntry& folder, const std::string& name,
   if (Status status = NameLeadsToIt(owner->NativeHandle()); status != status::kOk) {
     return status;
   }
-  if (Status status = NameLeadsToIt(handle); status != status::kOk) return status;
+  if (!nameChecked) {
+    if (Status status = NameLeadsToIt(handle); status != status::kOk) return status;
+  }
   std::string folderPath;
   if (Status status = HandleFinalPath(owner->NativeHandle(), folderPath); status != status::kOk) {
     return status;
@@ -300,7 +303,7 @@ Status Win32FileEntry::MoveInto(FileEntry& folder, const std::string& name, bool
     if (madeWritable) platform::IgnoreResult(SetAttributes(attributes));  // as it was
     return reopened;
   }
-  const Status moved = HandleMoveInto(moving.Get(), folder, name, replace);
+  const Status moved = HandleMoveInto(moving.Get(), folder, name, replace, true);
   if (madeWritable) platform::IgnoreResult(HandleSetAttributes(moving.Get(), attributes));
   if (moved == status::kOk) {
     // The entry goes on with the handle that moved it, which knows where it

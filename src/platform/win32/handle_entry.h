@@ -40,7 +40,10 @@ Status HandleSetAttributes(HANDLE handle, std::uint32_t attributes);
 // Marks it to be deleted, then closes it: the entry goes now, unless
 // another program still has it open.
 Status HandleDelete(KernelHandle& handle);
-Status HandleMoveInto(HANDLE handle, FileEntry& folder, const std::string& name, bool replace);
+// `nameChecked`: the handle was just found by its name (a reopen checked to
+// be the entry's object), so its name leads to it.
+Status HandleMoveInto(HANDLE handle, FileEntry& folder, const std::string& name, bool replace,
+                      bool nameChecked = false);
 Status HandleProtection(HANDLE handle, Protection& protection);
 Status HandleStamp(HANDLE handle, FileStamp& stamp);
 
