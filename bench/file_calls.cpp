@@ -505,8 +505,8 @@ int main(int argc, char** argv) {
       {"folder: CreateDirectoryA, opened again, final path", "g",
        [](const std::string&, const std::string& t) -> BOOL {
          if (!CreateDirectoryA((t + ".d").c_str(), nullptr)) return FALSE;
-         HANDLE h = CreateFileA((t + ".d").c_str(), kEntryAccess, kShareAll, nullptr,
-                                OPEN_EXISTING, kEntryFlags, nullptr);
+         HANDLE h = CreateFileA((t + ".d").c_str(), kEntryAccess, kShareAll, nullptr, OPEN_EXISTING,
+                                kEntryFlags, nullptr);
          const bool named = h != INVALID_HANDLE_VALUE && FinalPathOf(h);
          return h != INVALID_HANDLE_VALUE && CloseHandle(h) && named;
        }},

@@ -268,7 +268,7 @@ struct Trial {
     std::string bytes;
     std::uint32_t length = 0;
     return files::ReadWholeFile(real, path, bytes, length) == platform::status::kOk ? bytes
-                                                                                     : "<gone>";
+                                                                                    : "<gone>";
   }
 
   void CleanRegistry() {
@@ -312,7 +312,8 @@ TEST(PilotsRace, AFolderSwappedAtTheUninstallsFirstDeleteInItLosesTheVictimNothi
     trial.Run(false);
     ASSERT_TRUE(trial.app.state.Installed)
         << (trial.boxes.Shown().empty() ? "" : trial.boxes.Shown().back().text);
-    ASSERT_EQ(trial.Read(trial.simulator + "\\PILOTS\\ORV1.STN"), testing::ContentOf("MOD", "ORV1.STN"));
+    ASSERT_EQ(trial.Read(trial.simulator + "\\PILOTS\\ORV1.STN"),
+              testing::ContentOf("MOD", "ORV1.STN"));
 
     trial.files.armed = true;
     trial.Run(true);
@@ -334,8 +335,8 @@ TEST(PilotsRace, AFolderSwappedAtTheUninstallsFirstDeleteInItLosesTheVictimNothi
               testing::ContentOf("MOD", "ORV1.STN"));
   }
   std::cout << "PILOTS swapped for a link at the uninstall's first delete in it: " << swaps
-            << " of " << kTrials << " trials; the victim's files unchanged in " << refused
-            << " of " << kTrials << "\n";
+            << " of " << kTrials << " trials; the victim's files unchanged in " << refused << " of "
+            << kTrials << "\n";
   EXPECT_EQ(refused, kTrials);
 }
 
