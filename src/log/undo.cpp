@@ -36,6 +36,11 @@ class Undoer {
             const std::string& backup = {}) {
     const ui::StepResult result = ui::RunFileStep(platform_.messageBoxes, step);
     if (result.end == ui::StepEnd::kDone) return true;
+    if (result.status == files::kBackupChanged) {
+      report_.lines.push_back(
+          ProgramText(Text::kBackupChangedNotPutBack, language_, {what, backup}));
+      return false;
+    }
     const std::string reason = files::FailureReason(result.status, language_);
     report_.lines.push_back(backup.empty()
                                 ? ProgramText(failed, language_, {what, reason})
@@ -60,10 +65,12 @@ class Undoer {
         Text::kUndoNotDeleted, path);
   }
 
-  // A file moved aside comes back to its place.
-  bool MoveBack(const std::string& path, const std::string& backup, std::uint32_t attributes) {
+  // A file moved aside comes back to its place, while its backup holds what
+  // was moved (`digest`; empty in the line of an earlier build).
+  bool MoveBack(const std::string& path, const std::string& backup, std::uint32_t attributes,
+                const std::string& digest) {
     if (!files::PlainFileExists(files_, backup)) return true;  // never moved, or back already
-    return Step([&] { return log::MoveBack(files_, path, backup, attributes); },
+    return Step([&] { return log::MoveBack(files_, path, backup, attributes, digest); },
                 Text::kUndoNotPutBack, path, backup);
   }
 
@@ -71,7 +78,8 @@ class Undoer {
   // One that holds them still (the change never came: a full disk stops a
   // replacement before it takes the file's place) is not copied over, which
   // the same full disk would refuse; only its attributes come back.
-  bool CopyBack(const std::string& path, const std::string& backup, std::uint32_t attributes) {
+  bool CopyBack(const std::string& path, const std::string& backup, std::uint32_t attributes,
+                const std::string& digest) {
     if (!files::PlainFileExists(files_, backup)) return true;  // put back already, its copy dropped
     if (SameBytes(path, backup)) {
       return Step(
@@ -83,7 +91,7 @@ class Undoer {
           },
           Text::kUndoNotPutBack, path, backup);
     }
-    return Step([&] { return log::CopyBack(platform_, path, backup, attributes); },
+    return Step([&] { return log::CopyBack(platform_, path, backup, attributes, digest); },
                 Text::kUndoNotPutBack, path, backup);
   }
 
@@ -237,12 +245,16 @@ void UndoWork(platform::Platform& platform, int language, const std::vector<LogE
         touched.push_back(f[0]);
         break;
       case LogKind::kMove:
-        if (!undo.MoveBack(f[0], f[1], AttributesOf(f[2]))) keep.insert(Upper(f[1]));
+        if (!undo.MoveBack(f[0], f[1], AttributesOf(f[2]), f.size() > 3 ? f[3] : "")) {
+          keep.insert(Upper(f[1]));
+        }
         touched.push_back(f[0]);
         touched.push_back(f[1]);
         break;
       case LogKind::kCopied:
-        if (!undo.CopyBack(f[0], f[1], copyAttributes[Upper(f[1])])) keep.insert(Upper(f[1]));
+        if (!undo.CopyBack(f[0], f[1], copyAttributes[Upper(f[1])], f.size() > 2 ? f[2] : "")) {
+          keep.insert(Upper(f[1]));
+        }
         touched.push_back(f[0]);
         break;
       case LogKind::kValue:

@@ -25,6 +25,10 @@ inline constexpr const char* kUnfinishedKey = "SOFTWARE\\Ostrel\\Tolmarin";
 // The keys that mark the lines of the installation logs, one an
 // installation; nobody but administrators may read or change it.
 inline constexpr const char* kLogKeysKey = "SOFTWARE\\Ostrel\\Log keys";
+// What the uninstaller's copy leaves to be removed once it has ended, and
+// the ticket of the copy of the program that removes it; as private as the
+// log keys.
+inline constexpr const char* kRemovalKey = "SOFTWARE\\Ostrel\\Removal after exit";
 
 // The simulator's own key, only read.
 inline constexpr const char* kSimulatorKey = "SOFTWARE\\Microsoft\\Games\\Flight Simulator\\6.0";

@@ -1503,6 +1503,38 @@ constexpr Row kRows[] = {
       "quitarlo junto con las entradas.",
       "O registro da instalação foi mantido: execute a desinstalação novamente para removê-lo "
       "junto com as entradas."}},
+    {Text::kReasonNoSecretNumbers,
+     {"Windows' generator of secure random numbers did not answer, so no key could be made to "
+      "protect the installation log",
+      "il generatore di numeri casuali sicuri di Windows non ha risposto, quindi non è stato "
+      "possibile creare una chiave per proteggere il log di installazione",
+      "le générateur de nombres aléatoires sécurisés de Windows n'a pas répondu ; aucune clé n'a "
+      "donc pu être créée pour protéger le journal d'installation",
+      "der Generator für sichere Zufallszahlen von Windows hat nicht geantwortet, daher konnte "
+      "kein "
+      "Schlüssel zum Schutz des Installationsprotokolls erzeugt werden",
+      "de generator van veilige willekeurige getallen van Windows gaf geen antwoord, dus kon er "
+      "geen sleutel worden gemaakt om het installatielogboek te beschermen",
+      "el generador de números aleatorios seguros de Windows no respondió, así que no se pudo "
+      "crear una clave para proteger el registro de instalación",
+      "o gerador de números aleatórios seguros do Windows não respondeu, por isso não foi possível "
+      "criar uma chave para proteger o log de instalação"}},
+    {Text::kBackupChangedNotPutBack,
+     {"%1 was not put back: its backup %2 was changed since it was made, so it was left where it "
+      "is.",
+      "%1 non è stato ripristinato: la sua copia di sicurezza %2 è stata modificata dopo essere "
+      "stata creata, quindi è stata lasciata dov'è.",
+      "%1 n'a pas été rétabli : sa copie de sauvegarde %2 a été modifiée depuis sa création ; elle "
+      "a donc été laissée à sa place.",
+      "%1 wurde nicht wiederhergestellt: Die Sicherungskopie %2 wurde seit ihrer Erstellung "
+      "geändert und bleibt daher, wo sie ist.",
+      "%1 is niet teruggezet: de reservekopie %2 is gewijzigd nadat die was gemaakt en is daarom "
+      "blijven staan waar die is.",
+      "%1 no se ha restablecido: su copia de seguridad %2 se ha modificado desde que se creó, así "
+      "que se ha dejado donde está.",
+      "%1 não foi restaurado: sua cópia de segurança %2 foi alterada desde que foi criada, por "
+      "isso "
+      "foi mantida onde está."}},
 
     // The entry in the system's list without its record, and refusals that
     // name what happened.
@@ -1778,6 +1810,7 @@ constexpr Names kNames[] = {
     {Text::kReasonLinkAt, "1"},
     {Text::kInstallStoppedAtLink, "23"},
     {Text::kListBackupNotWritten, "12"},
+    {Text::kBackupChangedNotPutBack, "12"},
 };
 
 bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }

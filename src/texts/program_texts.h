@@ -228,6 +228,10 @@ enum class Text {
   kRecoveredSeasonLogGone,     // %1: the log
   kRecoveredUninstallLogGone,  // %1: product, %2: the log, %3: what stays, each after a line break
   kRecordStays,
+  // Secrets come only from the system's generator; a backup comes back only
+  // while it holds what was kept.
+  kReasonNoSecretNumbers,
+  kBackupChangedNotPutBack,  // %1: the file, %2: its backup
   // An entry in the system's list whose record is gone; refusals that name
   // what happened.
   kStaleEntryQuestion,  // %1: product

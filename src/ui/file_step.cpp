@@ -1,5 +1,6 @@
 #include "ui/file_step.h"
 
+#include "files/checked_files.h"
 #include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "texts/program_texts.h"
@@ -15,6 +16,8 @@ StepResult RunFileStep(platform::MessageBoxes& boxes, const std::function<platfo
     // A link where the step would act stays a link however often it is
     // tried: the caller names it, and no "Disk Error" asks.
     if (status == files::kThroughLink) return {StepEnd::kAbandoned, status};
+    // Nor does a backup that no longer holds what was kept in it mend.
+    if (status == files::kBackupChanged) return {StepEnd::kAbandoned, status};
     const FileErrorResult answer = ReportFileError(boxes, RuntimeErrorFromStatus(status));
     if (answer == file_error::kRetry && attempt < kMaxFileStepAttempts) continue;
     if (answer == file_error::kGoOn && skipping == Skipping::kAllowed) {

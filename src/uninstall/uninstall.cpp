@@ -21,6 +21,7 @@
 #include "uninstall/installed_parts.h"
 #include "uninstall/list_and_keys.h"
 #include "uninstall/path_checks.h"
+#include "uninstall/removal_after_exit.h"
 #include "uninstall/removal_report.h"
 #include "uninstall/remover.h"
 
@@ -227,7 +228,8 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
     std::vector<std::string> programFolders = {FolderOf(program)};
     if (parts.folderMade) programFolders.push_back(parts.installFolder);
     // Told when it cannot be arranged: the copy would stay, unnamed.
-    if (const Status arranged = platform.process.RemoveAfterExit({program}, programFolders);
+    if (const Status arranged =
+            ArrangeRemovalAfterExit(platform, RemovalRecord{{program}, programFolders});
         arranged != st::kOk) {
       report.FileNotDeleted(program, arranged);
     }

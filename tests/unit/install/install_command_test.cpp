@@ -727,5 +727,26 @@ TEST_F(InstallSceneryTest, ARegistryWriteThatFailsIsToldAndLeavesNoRecord) {
   }
 }
 
+// The key that marks the log's lines comes from the system's generator or
+// not at all: without it nothing is installed, and the user is told why.
+TEST_F(InstallSceneryTest, WithoutTheSystemsGeneratorNothingIsInstalled) {
+  testing::PackageWorld w;
+  w.Start();
+  const auto files = w.fake.files.Snapshot();
+  const auto registry = w.fake.registry.Snapshot();
+  w.fake.random.FailSecrets(st::kAccessDenied);
+  w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+  app::InstallScenery(w.app);
+  ASSERT_EQ(w.Boxes().size(), 2u);
+  EXPECT_NE(w.Boxes()[1].text.find("starting the installation in C:\\FS95\\Orvanne: Windows' "
+                                   "generator of secure random numbers did not answer, so no key "
+                                   "could be made to protect the installation log"),
+            std::string::npos)
+      << w.Boxes()[1].text;
+  EXPECT_SAME_SNAPSHOT(files, w.fake.files.Snapshot());
+  EXPECT_SAME_SNAPSHOT(registry, w.fake.registry.Snapshot());
+  EXPECT_FALSE(w.app.state.Installed);
+}
+
 }  // namespace
 }  // namespace tolmarin::install
