@@ -10,7 +10,6 @@
 #include "log/installation_log.h"
 #include "log/undo.h"
 #include "support/fake_platform.h"
-#include "ui/file_step.h"
 
 namespace tolmarin::log {
 namespace {
@@ -79,8 +78,8 @@ TEST(BackupDigest, AChangedBackupStaysAndIsNamedTheOthersComeBack) {
   EXPECT_EQ(
       report.lines[2].rfind(std::string("The folder ") + kBackups + " could not be removed", 0),
       0u);
-  EXPECT_EQ(w.fake.messageBoxes.Shown().size(), std::size_t{ui::kMaxFileStepAttempts})
-      << "the folder's question only, as often as a step is tried";
+  EXPECT_TRUE(w.fake.messageBoxes.Shown().empty())
+      << "nobody is asked: trying again changes neither a backup nor the folder that keeps it";
 }
 
 // Backups named in the log with their digests, as the work now writes
