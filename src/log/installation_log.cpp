@@ -36,31 +36,37 @@ constexpr std::array<KindName, 13> kKindNames = {{
     {LogKind::kUndone, "undone"},
 }};
 
-// How many fields each kind has after its name; -1 for any number.
-int FieldCount(LogKind kind) {
+// How many fields each kind has after its name, at least and at most; a
+// most of -1 for any number.
+struct FieldRange {
+  int least;
+  int most;
+};
+
+FieldRange FieldsOf(LogKind kind) {
   switch (kind) {
     case LogKind::kBegin:
-      return -1;
+      return {1, -1};
     case LogKind::kFolder:
     case LogKind::kFile:
     case LogKind::kUnmade:
     case LogKind::kKey:
-      return 1;
+      return {1, 1};
     case LogKind::kStamp:
-    case LogKind::kMove:
     case LogKind::kCopy:
-      return 3;
-    case LogKind::kCopied:
-      return 2;
-    case LogKind::kPatched:
-      return 4;
     case LogKind::kValue:
-      return 3;
+      return {3, 3};
+    case LogKind::kMove:
+      return {3, 4};  // the backup's digest since it is written down; not in earlier logs
+    case LogKind::kCopied:
+      return {2, 3};  // the same
+    case LogKind::kPatched:
+      return {4, 4};
     case LogKind::kCommit:
     case LogKind::kUndone:
-      return 0;
+      return {0, 0};
   }
-  return 0;
+  return {0, 0};
 }
 
 std::vector<std::string> SplitTabs(std::string_view line) {
@@ -79,9 +85,9 @@ bool ParseLine(std::string_view line, LogEntry& entry) {
   std::vector<std::string> parts = SplitTabs(line);
   for (const KindName& known : kKindNames) {
     if (parts[0] != known.name) continue;
-    const int count = FieldCount(known.kind);
-    if (count >= 0 && static_cast<int>(parts.size()) - 1 != count) return false;
-    if (known.kind == LogKind::kBegin && parts.size() < 2) return false;
+    const FieldRange range = FieldsOf(known.kind);
+    const int count = static_cast<int>(parts.size()) - 1;
+    if (count < range.least || (range.most >= 0 && count > range.most)) return false;
     entry.kind = known.kind;
     entry.fields.assign(parts.begin() + 1, parts.end());
     return true;
@@ -280,7 +286,8 @@ ParsedLog ParseLog(const std::string& contents, const LogKeyLookup& keyOf) {
   parsed.id = header[1];
   std::string key;
   if (keyOf(parsed.id, key) != platform::status::kOk ||
-      Mark(key, parsed.id, 0, lines[0].text.substr(0, lines[0].text.rfind('\t'))) != header[2]) {
+      !files::SameMark(Mark(key, parsed.id, 0, lines[0].text.substr(0, lines[0].text.rfind('\t'))),
+                       header[2])) {
     parsed.untrustedLine = 1;
     return parsed;
   }
@@ -295,7 +302,7 @@ ParsedLog ParseLog(const std::string& contents, const LogKeyLookup& keyOf) {
     const std::size_t first = body.find('\t');
     const bool ours = tab != std::string_view::npos && first != std::string_view::npos &&
                       ParseNumber(body.substr(0, first), number) && number == static_cast<int>(i) &&
-                      Mark(key, parsed.id, number, body) == mark &&
+                      files::SameMark(Mark(key, parsed.id, number, body), mark) &&
                       ParseLine(body.substr(first + 1), entry);
     if (!ours) {
       parsed.untrustedLine = static_cast<int>(i) + 1;
