@@ -240,12 +240,15 @@ TEST(Win32ProcessTest, ACopyConnectsOnlyToItsStartersChannel) {
 
 constexpr char kTicket[] = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 
-TEST(Win32RemoverTest, ArgumentsCarryTheProcessAndTheTicketOnly) {
-  DWORD waitFor = 0;
-  std::string ticket;
-  ASSERT_TRUE(ParseRemoverArguments(RemoverArguments(4294967295u, kTicket), waitFor, ticket));
-  EXPECT_EQ(waitFor, 4294967295u);
-  EXPECT_EQ(ticket, kTicket);
+TEST(Win32RemoverTest, ArgumentsCarryTheProcessesAndTheTicketOnly) {
+  for (const std::vector<DWORD>& ids :
+       {std::vector<DWORD>{4294967295u}, std::vector<DWORD>{12, 4294967295u}}) {
+    std::vector<DWORD> waitFor;
+    std::string ticket;
+    ASSERT_TRUE(ParseRemoverArguments(RemoverArguments(ids, kTicket), waitFor, ticket));
+    EXPECT_EQ(waitFor, ids);
+    EXPECT_EQ(ticket, kTicket);
+  }
 }
 
 TEST(Win32RemoverTest, ArgumentsNotMadeByTheProgramAreRefused) {
@@ -266,8 +269,12 @@ TEST(Win32RemoverTest, ArgumentsNotMadeByTheProgramAreRefused) {
            "/TOLMARIN-REMOVE-AFTER-EXIT 12 \"" + ticket + "\"",
            std::string("/TOLMARIN-REMOVE-AFTER-EXIT 1 1 \"C:\\Docs\\other.doc\" \"C:\\users\\me\""),
            std::string("/TOLMARIN-REMOVE-AFTER-EXIT 12 1 \"\\\\?\\unix\\etc\\passwd\""),
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12,13,14 " + ticket,
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12, " + ticket,
+           "/TOLMARIN-REMOVE-AFTER-EXIT ,12 " + ticket,
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12,0 " + ticket,
        }) {
-    DWORD waitFor = 0;
+    std::vector<DWORD> waitFor;
     std::string parsed;
     EXPECT_FALSE(ParseRemoverArguments(arguments, waitFor, parsed)) << arguments;
   }
