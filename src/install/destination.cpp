@@ -25,9 +25,13 @@ bool PartsUsable(std::string_view rest) {
     const std::string_view part = rest.substr(start, end - start);
     if (part.empty() && end != rest.size()) return false;
     if (part == "." || part == "..") return false;
+    std::size_t characters = 0;
     for (char c : part) {
       if (Forbidden(c)) return false;
+      // A byte that starts a character, not one that goes on with it.
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
     }
+    if (characters > kLongestName) return false;
     start = end + 1;
   }
   return true;

@@ -11,14 +11,20 @@
 
 namespace tolmarin::install {
 
-// The longest folder the program takes from its command line or hands on:
-// what fits the system's classic path (MAX_PATH, less its end), and more
-// than any folder the simulator of its day could run from.
-inline constexpr std::size_t kLongestFolder = 259;
+// The longest folder the program takes from its command line or hands on,
+// in bytes of UTF-8: deeper than the system's classic path (MAX_PATH), as the
+// simulator may be installed, while the folder, named up to three times,
+// still fits a command line and the files inside it fit the system's long
+// paths.
+inline constexpr std::size_t kLongestFolder = 8000;
+// The longest name of one folder on the way, in characters, as the file
+// systems take it.
+inline constexpr std::size_t kLongestName = 255;
 
 // A folder named by its full path: a drive ("C:", the root as the folder
 // dialog gives it, or "C:\..."), or with `share` also a network share
-// ("\\server\share\..."); at most kLongestFolder characters, none of them
+// ("\\server\share\..."); at most kLongestFolder bytes, each name on the way
+// at most kLongestName characters, none of them
 // one that no Windows name may hold, and no "." or ".." part that would
 // make it another folder than it reads.
 bool IsFullFolderPath(std::string_view path, bool share);

@@ -1793,23 +1793,28 @@ constexpr Row kRows[] = {
       "No es una opción del programa, ignorado: %1", "Não é uma opção do programa, ignorado: %1"}},
     {Text::kDestinationNotUsable,
      {"The scenery cannot be installed in %1: the folder must be named by its full path on a "
-      "drive of this computer, of at most 259 characters, and end in \\Orvanne.",
+      "drive of this computer, each of its names of at most 255 characters, and end in \\Orvanne.",
       "Lo scenario non può essere installato in %1: la cartella deve essere indicata con il suo "
-      "percorso completo su un'unità di questo computer, di al massimo 259 caratteri, e "
+      "percorso completo su un'unità di questo computer, con nomi di al massimo 255 caratteri, e "
       "terminare con \\Orvanne.",
       "La scène ne peut pas être installée dans %1 : le dossier doit être désigné par son chemin "
-      "complet sur un lecteur de cet ordinateur, de 259 caractères au plus, et se terminer par "
+      "complet sur un lecteur de cet ordinateur, chacun de ses noms de 255 caractères au plus, et "
+      "se terminer par "
       "\\Orvanne.",
       "Die Szenerie kann nicht in %1 installiert werden: Der Ordner muss mit seinem vollständigen "
-      "Pfad auf einem Laufwerk dieses Computers angegeben sein, mit höchstens 259 Zeichen, und "
+      "Pfad auf einem Laufwerk dieses Computers angegeben sein, jeder Name darin mit höchstens 255 "
+      "Zeichen, und "
       "auf \\Orvanne enden.",
       "De scenery kan niet worden geïnstalleerd in %1: de map moet met haar volledige pad op een "
-      "station van deze computer zijn aangegeven, van ten hoogste 259 tekens, en op \\Orvanne "
+      "station van deze computer zijn aangegeven, elke naam erin van ten hoogste 255 tekens, en op "
+      "\\Orvanne "
       "eindigen.",
       "El escenario no se puede instalar en %1: la carpeta debe indicarse con su ruta completa "
-      "en una unidad de este equipo, de 259 caracteres como máximo, y terminar en \\Orvanne.",
+      "en una unidad de este equipo, con nombres de 255 caracteres como máximo, y terminar en "
+      "\\Orvanne.",
       "O cenário não pode ser instalado em %1: a pasta tem de ser indicada pelo seu caminho "
-      "completo numa unidade deste computador, com no máximo 259 caracteres, e terminar em "
+      "completo numa unidade deste computador, com nomes de no máximo 255 caracteres, e terminar "
+      "em "
       "\\Orvanne."}},
 
 };

@@ -146,7 +146,16 @@ TEST(CommandLine, ACopysLineReadsBackAsItWasWritten) {
   recover.change = Change::kRecover;
   recover.channel = kChannel;
   recover.uninstall = true;
-  for (const CommandLine& line : {full, recover}) {
+  // Deeper than the classic 260 characters, in letters of any language.
+  CommandLine deep = full;
+  std::string folder = "C:\\Jeux Été";
+  for (int depth = 0; depth < 4; ++depth) {
+    folder += "\\Dossier très profond " + std::string(40, 'x') + std::to_string(depth);
+  }
+  deep.simFolder = folder;
+  deep.destination = folder + "\\Orvanne";
+  ASSERT_GT(deep.destination->size(), 260u);
+  for (const CommandLine& line : {full, recover, deep}) {
     CommandLine read;
     std::string refused;
     const std::string text = FormatCommandLine(line);
