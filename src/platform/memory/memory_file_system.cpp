@@ -83,36 +83,35 @@ std::shared_ptr<Node> CloneNode(const std::shared_ptr<Node>& node, Node* parent 
 }
 
 // What a cut leaves of a file whose bytes in the cache differ from those on
-// the disk: the length of either, and each block (of a size the seed
-// picks) with bytes not yet on the disk written back, left as the disk had
-// it (zeros past its old end), zero, or junk, each block on its own, since a
-// disk may write a later block before an earlier one. A byte on the disk
-// that no write changed since stays as it is.
+// the disk: the length of either, and each sector holding bytes not yet on
+// the disk written back, left as the disk had it (zeros past its old end),
+// zero, or junk, each sector on its own, since a disk may write a later
+// sector before an earlier one. A byte that no write changed since stays.
 std::string UnflushedTail(const std::string& durable, const std::string& cached,
-                          std::uint64_t& random) {
+                          std::size_t sector, std::uint64_t& random) {
   const std::size_t length = NextRandom(random) % 2 == 0 ? cached.size() : durable.size();
-  const std::size_t block = std::size_t{8} << (NextRandom(random) % 7);  // 8 to 512 bytes
   const std::size_t common = std::min(durable.size(), cached.size());
   const auto at = [](const std::string& bytes, std::size_t i) {
     return i < bytes.size() ? bytes[i] : '\0';
   };
   std::string left(length, '\0');
-  for (std::size_t start = 0; start < length; start += block) {
-    const std::size_t end = std::min(start + block, length);
+  for (std::size_t start = 0; start < length; start += sector) {
+    const std::size_t end = std::min(start + sector, length);
     bool changed = false;
     for (std::size_t i = start; i < end && !changed; ++i) {
       changed = i >= common || durable[i] != cached[i];
     }
-    const std::uint64_t fate = changed ? NextRandom(random) % 4 : 1;
+    enum Fate : std::uint64_t { kWritten, kAsItWas, kZero, kJunk };
+    const std::uint64_t fate = changed ? NextRandom(random) % 4 : kAsItWas;
     for (std::size_t i = start; i < end; ++i) {
       if (i < common && durable[i] == cached[i]) {
         left[i] = durable[i];
-      } else if (fate == 0) {
-        left[i] = at(cached, i);  // written back
-      } else if (fate == 1) {
-        left[i] = at(durable, i);  // as it was
-      } else if (fate == 3) {
-        left[i] = static_cast<char>(NextRandom(random));  // junk
+      } else if (fate == kWritten) {
+        left[i] = at(cached, i);
+      } else if (fate == kAsItWas) {
+        left[i] = at(durable, i);
+      } else if (fate == kJunk) {
+        left[i] = static_cast<char>(NextRandom(random));
       }
     }
   }
@@ -956,6 +955,7 @@ void MemoryFileSystem::TrackDurability() {
 
 std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::Materialize(const Node& copy,
                                                                       PowerCutKind kind,
+                                                                      std::size_t sector,
                                                                       std::uint64_t& random) const {
   auto node = std::make_shared<Node>();
   node->name = copy.name;
@@ -970,12 +970,12 @@ std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::Materialize(const Node
     const std::string& durable = copy.origin->durableBytes;
     const std::string& cached = copy.origin->bytes;
     node->bytes = kind == PowerCutKind::kSeeded && cached != durable
-                      ? UnflushedTail(durable, cached, random)
+                      ? UnflushedTail(durable, cached, sector, random)
                       : durable;
     node->durableBytes = node->bytes;
   }
   for (const auto& [name, child] : copy.children) {
-    std::shared_ptr<Node> made = Materialize(*child, kind, random);
+    std::shared_ptr<Node> made = Materialize(*child, kind, sector, random);
     made->parent = node.get();
     node->children.emplace(name, std::move(made));
   }
@@ -998,7 +998,7 @@ void MemoryFileSystem::PowerCut(PowerCutKind kind, std::uint64_t seed) {
         kept = drive->journal[NextRandom(random) % drive->journal.size()];
       }
     }
-    drive->root = Materialize(*kept, kind, random);
+    drive->root = Materialize(*kept, kind, drive->bytesPerSector, random);
   }
   for (Handle* handle : openHandles_) handle->Detach();
   openHandles_.clear();

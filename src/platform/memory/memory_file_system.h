@@ -277,7 +277,7 @@ class MemoryFileSystem : public FileSystem {
   // bytes of `flushed` (a file) when given.
   void Commit(Drive& drive, Node* flushed = nullptr);
   void CommitAll();
-  std::shared_ptr<Node> Materialize(const Node& copy, PowerCutKind kind,
+  std::shared_ptr<Node> Materialize(const Node& copy, PowerCutKind kind, std::size_t sector,
                                     std::uint64_t& random) const;
 
   bool tracking_ = false;

@@ -18,8 +18,8 @@ enum class PowerCutKind {
   kEveryNameKept,
   // Any mix, chosen by a seed: each drive's journal up to a point of its
   // own (most often all of it), the registry's up to a point, and of each
-  // file's unflushed bytes some blocks written, others left as they were,
-  // zero or junk, in any pattern.
+  // file's unflushed sectors some written, others left as they were, zero
+  // or junk, in any pattern.
   kSeeded,
 };
 

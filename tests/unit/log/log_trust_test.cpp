@@ -3,6 +3,7 @@
 // places the installation can have acted on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,7 +68,7 @@ struct ParseCase {
   std::function<std::string()> log;
   int version;
   std::size_t trusted;  // lines of the work that count
-  int untrustedLine;    // the first that does not (0: none)
+  int untrustedLine;    // the first that does not, of a line's form (0: none to name)
 };
 
 TEST(LogTrust, OnlyTheProgramsOwnLinesInTheirOrderCount) {
@@ -110,6 +111,30 @@ TEST(LogTrust, OnlyTheProgramsOwnLinesInTheirOrderCount) {
        2, 2, 4},
       {"the last line cut short (a write that never finished)",
        [&] { return whole.substr(0, whole.size() - 10); }, 2, 4, 0},
+      // What a power cut leaves of lines never flushed is no line: it
+      // stops the reading without a word, even with a whole line after it.
+      {"a line zeroed, the next one whole",
+       [&] {
+         std::vector<std::string> cut = lines;
+         cut[3] = std::string(cut[3].size(), '\0');
+         return Joined(cut);
+       },
+       2, 2, 0},
+      {"a line half zeros",
+       [&] {
+         std::vector<std::string> cut = lines;
+         std::fill(cut[3].begin() + 20, cut[3].end(), '\0');
+         return Joined(cut);
+       },
+       2, 2, 0},
+      {"junk where a line was",
+       [&] {
+         std::vector<std::string> cut = lines;
+         for (std::size_t i = 0; i < cut[3].size(); ++i) cut[3][i] = static_cast<char>(i * 37 + 1);
+         return Joined(cut);
+       },
+       2, 2, 0},
+      {"zeros after the last line", [&] { return whole + std::string(300, '\0'); }, 2, 5, 0},
       {"marked with another key", [&] { return Written(Entries(), std::string(32, 'x')); }, 2, 0,
        1},
       {"of an installation whose key is gone",
