@@ -28,7 +28,23 @@ struct CutSweep {
   PowerCutKind kind = PowerCutKind::kFlushedOnly;
   std::uint64_t seed = 0;  // of a seeded cut; each cut point mixes in its own
   bool volumeFlushes = true;
+  bool untilAFault = false;   // stops at the first run that leaves something wrong
+  bool lastCutFirst = false;  // cuts after the last change first, then back to the first
 };
+
+// The seeded cuts each sweep adds to the two fixed ones.
+inline constexpr std::uint64_t kSeeds = 2;
+
+// The sweeps a work goes through: only what was flushed kept, every change
+// of names kept with every unflushed byte lost, and the seeded mixes.
+inline std::vector<CutSweep> SweepsOf(Work work, bool volumeFlushes = true) {
+  std::vector<CutSweep> sweeps = {{work, PowerCutKind::kFlushedOnly, 0, volumeFlushes},
+                                  {work, PowerCutKind::kEveryNameKept, 0, volumeFlushes}};
+  for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+    sweeps.push_back({work, PowerCutKind::kSeeded, seed, volumeFlushes});
+  }
+  return sweeps;
+}
 
 struct SweepResult {
   int runs = 0;
@@ -130,7 +146,8 @@ inline std::string CutOnce(const CutSweep& sweep, const Reference& reference, in
 
 inline SweepResult CutAfterEachChange(const CutSweep& sweep, const Reference& reference) {
   SweepResult result;
-  for (int after = 1; after <= reference.changes; ++after) {
+  for (int i = 0; i < reference.changes; ++i) {
+    const int after = sweep.lastCutFirst ? reference.changes - i : i + 1;
     Outcome outcome = Outcome::kNeither;
     const std::string wrong = CutOnce(sweep, reference, after, outcome);
     if (!wrong.empty()) {
@@ -141,6 +158,7 @@ inline SweepResult CutAfterEachChange(const CutSweep& sweep, const Reference& re
     result.runs += 1;
     if (outcome == Outcome::kBefore) result.before += 1;
     if (outcome == Outcome::kComplete) result.complete += 1;
+    if (sweep.untilAFault && !result.faults.empty()) break;
   }
   return result;
 }

@@ -13,18 +13,10 @@
 namespace tolmarin::install {
 namespace {
 
-// The seeded cuts each sweep adds to the two fixed ones.
-constexpr std::uint64_t kSeeds = 2;
-
 // Every kind of cut after each change; each run must be sound.
 SweepResult SweepEveryKind(Work work, const Reference& reference, bool volumeFlushes = true) {
-  std::vector<CutSweep> sweeps = {{work, PowerCutKind::kFlushedOnly, 0, volumeFlushes},
-                                  {work, PowerCutKind::kEveryNameKept, 0, volumeFlushes}};
-  for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
-    sweeps.push_back({work, PowerCutKind::kSeeded, seed, volumeFlushes});
-  }
   SweepResult all;
-  for (const CutSweep& sweep : sweeps) {
+  for (const CutSweep& sweep : SweepsOf(work, volumeFlushes)) {
     const SweepResult result = CutAfterEachChange(sweep, reference);
     std::cout << KindName(sweep.kind) << (sweep.kind == PowerCutKind::kSeeded
                                               ? " (seed " + std::to_string(sweep.seed) + ")"
