@@ -376,16 +376,16 @@ TEST_F(MemoryFilesTest, SeededCutsLeaveUnflushedSectorsInAnyPattern) {
     EXPECT_EQ(left.substr(0, 4), "kept");
     bool earlierNotWritten = false;
     for (std::size_t start = 0; start < left.size(); start += kSector) {
-      const std::string sector = left.substr(start + (start == 0 ? 4 : 0),
-                                             kSector - (start == 0 ? 4 : 0));
+      const std::string sector =
+          left.substr(start + (start == 0 ? 4 : 0), kSector - (start == 0 ? 4 : 0));
       const std::string wrote = after.substr(start + (start == 0 ? 4 : 0), sector.size());
       const std::string had = start < before.size()
                                   ? before.substr(start + (start == 0 ? 4 : 0), sector.size())
                                   : std::string(sector.size(), '\0');
-      const int fate = sector == wrote                                    ? 0
-                       : sector == had                                    ? 1
+      const int fate = sector == wrote                              ? 0
+                       : sector == had                              ? 1
                        : sector == std::string(sector.size(), '\0') ? 2
-                                                                          : 3;
+                                                                    : 3;
       seen[fate] = true;
       if (fate == 0 && earlierNotWritten) gap = true;
       if (fate != 0) earlierNotWritten = true;

@@ -87,8 +87,8 @@ std::shared_ptr<Node> CloneNode(const std::shared_ptr<Node>& node, Node* parent 
 // the disk written back, left as the disk had it (zeros past its old end),
 // zero, or junk, each sector on its own, since a disk may write a later
 // sector before an earlier one. A byte that no write changed since stays.
-std::string UnflushedTail(const std::string& durable, const std::string& cached,
-                          std::size_t sector, std::uint64_t& random) {
+std::string UnflushedTail(const std::string& durable, const std::string& cached, std::size_t sector,
+                          std::uint64_t& random) {
   const std::size_t length = NextRandom(random) % 2 == 0 ? cached.size() : durable.size();
   const std::size_t common = std::min(durable.size(), cached.size());
   const auto at = [](const std::string& bytes, std::size_t i) {

@@ -18,9 +18,9 @@ SweepResult SweepEveryKind(Work work, const Reference& reference, bool volumeFlu
   SweepResult all;
   for (const CutSweep& sweep : SweepsOf(work, volumeFlushes)) {
     const SweepResult result = CutAfterEachChange(sweep, reference);
-    std::cout << KindName(sweep.kind) << (sweep.kind == PowerCutKind::kSeeded
-                                              ? " (seed " + std::to_string(sweep.seed) + ")"
-                                              : std::string())
+    std::cout << KindName(sweep.kind)
+              << (sweep.kind == PowerCutKind::kSeeded ? " (seed " + std::to_string(sweep.seed) + ")"
+                                                      : std::string())
               << ": " << result.runs << " runs, " << result.before << " left the state before, "
               << result.complete << " the complete work\n";
     all.runs += result.runs;

@@ -239,7 +239,8 @@ TEST(StaleEntry, ACutAnywhereLeavesTheEntryToFinishWith) {
   int runs = 0;
   int strays = 0;
   for (int after = 1; after <= changes; ++after) {
-    for (const PowerCutKind kind : {PowerCutKind::kFlushedOnly, PowerCutKind::kEveryNameKept, PowerCutKind::kSeeded}) {
+    for (const PowerCutKind kind :
+         {PowerCutKind::kFlushedOnly, PowerCutKind::kEveryNameKept, PowerCutKind::kSeeded}) {
       SCOPED_TRACE("cut (kind " + std::to_string(static_cast<int>(kind)) + ") after " +
                    std::to_string(after));
       StaleWorld w;
