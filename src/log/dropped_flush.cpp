@@ -4,12 +4,12 @@ namespace tolmarin::log {
 
 namespace {
 
-DroppedFlush dropped = DroppedFlush::kNone;
+DroppedFlush plantedDrop = DroppedFlush::kNone;
 
 }  // namespace
 
-void DropFlush(DroppedFlush flush) { dropped = flush; }
+void DropFlush(DroppedFlush flush) { plantedDrop = flush; }
 
-DroppedFlush FlushDropped() { return dropped; }
+DroppedFlush FlushDropped() { return plantedDrop; }
 
 }  // namespace tolmarin::log
