@@ -37,10 +37,11 @@ inline constexpr std::uint64_t kSeeds = 2;
 
 // The sweeps a work goes through: only what was flushed kept, every change
 // of names kept with every unflushed byte lost, and the seeded mixes.
-inline std::vector<CutSweep> SweepsOf(Work work, bool volumeFlushes = true) {
+inline std::vector<CutSweep> SweepsOf(Work work, bool volumeFlushes = true,
+                                      std::uint64_t seeds = kSeeds) {
   std::vector<CutSweep> sweeps = {{work, PowerCutKind::kFlushedOnly, 0, volumeFlushes},
                                   {work, PowerCutKind::kEveryNameKept, 0, volumeFlushes}};
-  for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+  for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
     sweeps.push_back({work, PowerCutKind::kSeeded, seed, volumeFlushes});
   }
   return sweeps;

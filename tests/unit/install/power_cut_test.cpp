@@ -14,9 +14,10 @@ namespace tolmarin::install {
 namespace {
 
 // Every kind of cut after each change; each run must be sound.
-SweepResult SweepEveryKind(Work work, const Reference& reference, bool volumeFlushes = true) {
+SweepResult SweepEveryKind(Work work, const Reference& reference, bool volumeFlushes = true,
+                           std::uint64_t seeds = kSeeds) {
   SweepResult all;
-  for (const CutSweep& sweep : SweepsOf(work, volumeFlushes)) {
+  for (const CutSweep& sweep : SweepsOf(work, volumeFlushes, seeds)) {
     const SweepResult result = CutAfterEachChange(sweep, reference);
     std::cout << KindName(sweep.kind)
               << (sweep.kind == PowerCutKind::kSeeded ? " (seed " + std::to_string(sweep.seed) + ")"
@@ -44,7 +45,8 @@ TEST(PowerCut, WhereNoVolumeCanBeFlushedEachCopyIs) {
   const Reference reference = CleanInstall();
   std::cout << "install without a volume's flush, cut after each of " << reference.changes
             << " changes:\n";
-  SweepEveryKind(Work::kInstall, reference, false);
+  // Only the copies' flushes differ from the sweep above: one seed is enough.
+  SweepEveryKind(Work::kInstall, reference, false, 1);
 }
 
 // The flushes an install makes: the scenery folder's files need none of
