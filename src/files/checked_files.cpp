@@ -1,5 +1,7 @@
 #include "files/checked_files.h"
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -87,14 +89,29 @@ Status OpenToRead(platform::FileSystem& files, const std::string& path,
   return st::kOk;
 }
 
-Status FlushFileAt(platform::FileSystem& files, const std::string& path) {
-  std::unique_ptr<platform::BinaryFile> file;
-  if (Status status = files.Open(path, platform::OpenMode::kReadWrite, file); status != st::kOk) {
-    return status;
+Status FlushFilesAt(platform::FileSystem& files, const std::vector<std::string>& paths) {
+  // Enough to keep the disk busy, few enough to keep open at once.
+  constexpr std::size_t kTogether = 64;
+  for (std::size_t start = 0; start < paths.size(); start += kTogether) {
+    const std::size_t end = std::min(paths.size(), start + kTogether);
+    std::vector<std::unique_ptr<platform::BinaryFile>> open;
+    std::vector<platform::BinaryFile*> batch;
+    for (std::size_t i = start; i < end; ++i) {
+      std::unique_ptr<platform::BinaryFile> file;
+      if (Status status = files.Open(paths[i], platform::OpenMode::kReadWrite, file);
+          status != st::kOk) {
+        return status;
+      }
+      if (Status status = CheckWhereNamed(files, *file, paths[i]); status != st::kOk) return status;
+      batch.push_back(file.get());
+      open.push_back(std::move(file));
+    }
+    if (Status status = files.FlushEach(batch); status != st::kOk) return status;
+    for (auto& file : open) {
+      if (Status status = file->Close(); status != st::kOk) return status;
+    }
   }
-  if (Status status = CheckWhereNamed(files, *file, path); status != st::kOk) return status;
-  if (Status status = file->Flush(); status != st::kOk) return status;
-  return file->Close();
+  return st::kOk;
 }
 
 Status CreateNewFileAt(platform::FileSystem& files, const std::string& path,

@@ -71,8 +71,10 @@ platform::Status DeleteFileIn(platform::FileSystem& files, platform::FileEntry& 
 // Removes the empty folder at `path`.
 platform::Status RemoveFolderAt(platform::FileSystem& files, const std::string& path);
 
-// Pushes the file at `path` to the disk, opened where its name says.
-platform::Status FlushFileAt(platform::FileSystem& files, const std::string& path);
+// Pushes each file of `paths` to the disk, opened where its name says; the
+// flushes of a few dozen at a time go side by side (FileSystem::FlushEach).
+// Stops at the first failure.
+platform::Status FlushFilesAt(platform::FileSystem& files, const std::vector<std::string>& paths);
 
 // Removes the folder at `path` with everything in it, the inner entries
 // first, each through a checked handle. A link inside is neither followed

@@ -417,9 +417,7 @@ Status LoggedWork::FlushCopies() {
     // Wine cannot flush a volume (ERROR_INVALID_FUNCTION), nor can a user
     // without administrator rights.
     if (files.FlushVolume(paths.front()) == st::kOk) continue;
-    for (const std::string& path : paths) {
-      if (Status status = files::FlushFileAt(files, path); status != st::kOk) return status;
-    }
+    if (Status status = files::FlushFilesAt(files, paths); status != st::kOk) return status;
   }
   unflushed_.clear();
   return st::kOk;

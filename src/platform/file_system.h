@@ -205,6 +205,11 @@ class FileSystem {
   // file written on it, and its journal, are on the disk before it
   // returns. Needs administrator rights (kAccessDenied without).
   virtual Status FlushVolume(const std::string& path) = 0;
+  // Each of `files` pushed to the disk as its own Flush would, the system
+  // left free to write them side by side: a disk takes many waiting writes
+  // in one pass. Every file is tried; the first failure, in their order, is
+  // returned.
+  virtual Status FlushEach(const std::vector<BinaryFile*>& files) = 0;
 
   // `text` in the system's ANSI code page, as a program that uses the -A
   // calls reads and writes it (the simulator's scenery list holds such

@@ -407,6 +407,27 @@ TEST_F(HandleContract, FoldersAreFlushedByName) {
   EXPECT_EQ(files.RemoveFolder(At("flushed")), status::kOk);
 }
 
+// Files flushed side by side: every one is flushed and stays as written,
+// however many there are, and none at all is no failure.
+TEST_F(HandleContract, ManyFilesAreFlushedSideBySide) {
+  EXPECT_EQ(files.FlushEach({}), status::kOk);
+  std::vector<std::unique_ptr<platform::BinaryFile>> open;
+  std::vector<platform::BinaryFile*> batch;
+  for (int i = 0; i < 9; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".bgl";
+    Write(name, "bytes " + std::to_string(i));
+    std::unique_ptr<platform::BinaryFile> file;
+    ASSERT_EQ(files.Open(At(name), platform::OpenMode::kReadWrite, file), status::kOk);
+    batch.push_back(file.get());
+    open.push_back(std::move(file));
+  }
+  EXPECT_EQ(files.FlushEach(batch), status::kOk);
+  for (auto& file : open) EXPECT_EQ(file->Close(), status::kOk);
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(Read("f" + std::to_string(i) + ".bgl"), "bytes " + std::to_string(i));
+  }
+}
+
 }  // namespace
 
 // The key store's access list: nobody but administrators may read it.

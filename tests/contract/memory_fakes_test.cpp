@@ -336,6 +336,28 @@ TEST_F(MemoryFilesTest, AFlushMakesOnlyItsOwnDrivesNamesAndItsOwnBytesDurable) {
   EXPECT_FALSE(files.ReadFile("D:\\Scenery\\b.bak"));
 }
 
+// Files flushed side by side are each on the disk; a file left out is not.
+TEST_F(MemoryFilesTest, FlushEachPutsEveryFileItIsGivenOnTheDisk) {
+  for (const char* name : {"C:\\Sim\\a.bgl", "C:\\Sim\\b.bgl", "C:\\Sim\\c.bgl"}) {
+    files.WriteFile(name, "old");
+  }
+  files.TrackDurability();
+  std::vector<std::unique_ptr<BinaryFile>> open;
+  for (const char* name : {"C:\\Sim\\a.bgl", "C:\\Sim\\b.bgl", "C:\\Sim\\c.bgl"}) {
+    std::unique_ptr<BinaryFile> file;
+    testing::ExpectOk(files.Open(name, OpenMode::kReadWrite, file));
+    std::uint32_t done = 0;
+    testing::ExpectOk(file->Write("new", 3, done));
+    open.push_back(std::move(file));
+  }
+  testing::ExpectOk(files.FlushEach({open[0].get(), open[2].get()}));
+  for (auto& file : open) testing::ExpectOk(file->Close());
+  files.PowerCut(PowerCutKind::kFlushedOnly);
+  EXPECT_EQ(files.ReadFile("C:\\Sim\\a.bgl"), "new");
+  EXPECT_EQ(files.ReadFile("C:\\Sim\\b.bgl"), "old");
+  EXPECT_EQ(files.ReadFile("C:\\Sim\\c.bgl"), "new");
+}
+
 // The cut that keeps every change of names on every drive and loses every
 // byte that was not flushed: a line written ahead without its flush is
 // gone while the change it announces is there.

@@ -119,6 +119,10 @@ class ProxyFileSystem : public platform::FileSystem {
     before("FlushFolder");
     return target_.FlushFolder(path);
   }
+  platform::Status FlushEach(const std::vector<platform::BinaryFile*>& files) override {
+    before("FlushEach");
+    return target_.FlushEach(files);
+  }
   platform::Status FlushVolume(const std::string& path) override {
     before("FlushVolume");
     return target_.FlushVolume(path);

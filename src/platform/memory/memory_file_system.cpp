@@ -910,6 +910,15 @@ Status MemoryFileSystem::FlushFolder(const std::string& path) {
   return status::kOk;
 }
 
+Status MemoryFileSystem::FlushEach(const std::vector<BinaryFile*>& files) {
+  Status first = status::kOk;
+  for (BinaryFile* file : files) {
+    const Status flushed = file->Flush();
+    if (first == status::kOk) first = flushed;
+  }
+  return first;
+}
+
 Status MemoryFileSystem::FlushVolume(const std::string& path) {
   if (Status fault = Begin(FsOp::kFlushVolume, false, {path}); fault != status::kOk) return fault;
   WindowsPath resolved;
