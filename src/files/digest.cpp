@@ -1,5 +1,6 @@
 #include "files/digest.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -45,17 +46,30 @@ void Block(std::array<std::uint32_t, 8>& state, const unsigned char* block) {
 
 }  // namespace
 
-std::string Sha256(std::string_view bytes) {
-  std::array<std::uint32_t, 8> state = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                        0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  std::size_t whole = bytes.size() / 64 * 64;
-  for (std::size_t at = 0; at < whole; at += 64) {
-    Block(state, reinterpret_cast<const unsigned char*>(bytes.data()) + at);
+Sha256Stream& Sha256Stream::Add(std::string_view bytes) {
+  length_ += bytes.size();
+  if (!pending_.empty()) {
+    const std::size_t taken = std::min(bytes.size(), 64 - pending_.size());
+    pending_.append(bytes.substr(0, taken));
+    bytes.remove_prefix(taken);
+    if (pending_.size() < 64) return *this;
+    Block(state_, reinterpret_cast<const unsigned char*>(pending_.data()));
+    pending_.clear();
   }
-  std::string tail(bytes.substr(whole));
+  const std::size_t whole = bytes.size() / 64 * 64;
+  for (std::size_t at = 0; at < whole; at += 64) {
+    Block(state_, reinterpret_cast<const unsigned char*>(bytes.data()) + at);
+  }
+  pending_.assign(bytes.substr(whole));
+  return *this;
+}
+
+std::string Sha256Stream::Digest() const {
+  std::array<std::uint32_t, 8> state = state_;
+  std::string tail = pending_;
   tail += '\x80';
   while (tail.size() % 64 != 56) tail += '\0';
-  const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
+  const std::uint64_t bits = length_ * 8;
   for (int i = 7; i >= 0; --i) tail += static_cast<char>(bits >> (8 * i));
   for (std::size_t at = 0; at < tail.size(); at += 64) {
     Block(state, reinterpret_cast<const unsigned char*>(tail.data()) + at);
@@ -66,6 +80,8 @@ std::string Sha256(std::string_view bytes) {
   }
   return digest;
 }
+
+std::string Sha256(std::string_view bytes) { return Sha256Stream().Add(bytes).Digest(); }
 
 std::string Hex(std::string_view bytes) {
   static const char kDigits[] = "0123456789abcdef";
@@ -80,7 +96,7 @@ std::string Hex(std::string_view bytes) {
 std::string Sha256Hex(std::string_view bytes) { return Hex(Sha256(bytes)); }
 
 // RFC 2104 over SHA-256, with its block of 64 bytes.
-std::string HmacSha256Hex(std::string_view key, std::string_view message) {
+HmacSha256Key::HmacSha256Key(std::string_view key) {
   std::string block = key.size() > 64 ? Sha256(key) : std::string(key);
   block.resize(64, '\0');
   std::string inner(64, '\0');
@@ -89,7 +105,17 @@ std::string HmacSha256Hex(std::string_view key, std::string_view message) {
     inner[i] = static_cast<char>(block[i] ^ 0x36);
     outer[i] = static_cast<char>(block[i] ^ 0x5c);
   }
-  return Hex(Sha256(outer + Sha256(inner.append(message))));
+  inner_.Add(inner);
+  outer_.Add(outer);
+}
+
+std::string HmacSha256Key::Hex(std::string_view message) const {
+  const std::string inner = Sha256Stream(inner_).Add(message).Digest();
+  return files::Hex(Sha256Stream(outer_).Add(inner).Digest());
+}
+
+std::string HmacSha256Hex(std::string_view key, std::string_view message) {
+  return HmacSha256Key(key).Hex(message);
 }
 
 }  // namespace tolmarin::files
