@@ -268,8 +268,12 @@ class RollbackTest(InstallPageTestCase):
             self.close_tolmarin(process, self.desktop.window_title(window))
 
         runs = []
+        before = None  # what the next run starts from; None while the installation is there
         for _ in range(KILLS):
-            before = self.reset_simulator()
+            # A run that was put back left the simulator and the registry as a
+            # new one starts from them, as its checks showed: the next goes on from there.
+            if before is None:
+                before = self.reset_simulator()
             process, window = self.start()
             delay = delays.uniform(0, duration)
             self.yes_by_key(process, window)
@@ -289,6 +293,7 @@ class RollbackTest(InstallPageTestCase):
                 self.assert_rolled_back(before)
             else:
                 self.assert_installed(self.today)
+                before = None
             self.close_tolmarin(process, title)
 
         counts = {}
