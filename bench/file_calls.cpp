@@ -15,8 +15,10 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "files/digest.h"
 #include "plain_files.h"
 
 namespace {
@@ -88,6 +90,66 @@ bool ObjectNameOf(HANDLE handle) {
   return queryObject(handle, 1, info, sizeof info, &got) == 0;
 }
 
+// The object's number on its volume, as the checks of the acting handle
+// ask for it.
+bool FileNumberOf(HANDLE handle, LONGLONG& number) {
+  using QueryFile = LONG(WINAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, int);
+  static const auto queryFile = Late<QueryFile>("ntdll.dll", "NtQueryInformationFile");
+  IO_STATUS_BLOCK io;
+  LARGE_INTEGER found;
+  constexpr int kFileInternalInformation = 6;
+  if (queryFile(handle, &io, &found, sizeof found, kFileInternalInformation) != 0) return false;
+  number = found.QuadPart;
+  return true;
+}
+
+std::wstring FinalPathText(HANDLE handle) {
+  using FinalPathName = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+  static const auto finalPathName =
+      Late<FinalPathName>("kernel32.dll", "GetFinalPathNameByHandleW");
+  wchar_t final[MAX_PATH];
+  const DWORD length = finalPathName(handle, final, MAX_PATH, 0);
+  return length > 0 && length < MAX_PATH ? std::wstring(final, length) : std::wstring();
+}
+
+// Whether `acting` is the object of `entry`: the same final path and file
+// number (the check before a delete or move through a reopened handle).
+bool SameObject(HANDLE entry, HANDLE acting) {
+  LONGLONG first = 0;
+  LONGLONG second = 0;
+  const std::wstring entryPath = FinalPathText(entry);
+  return !entryPath.empty() && entryPath == FinalPathText(acting) && FileNumberOf(entry, first) &&
+         FileNumberOf(acting, second) && first == second;
+}
+
+// Whether the final path of `handle` leads to its own object (the check
+// before a rename or delete by a handle's own name).
+bool NameLeadsTo(HANDLE handle) {
+  const std::wstring path = FinalPathText(handle);
+  if (path.empty()) return false;
+  HANDLE named = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll, nullptr,
+                             OPEN_EXISTING, kEntryFlags, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  const bool same = SameObject(handle, named);
+  CloseHandle(named);
+  return same;
+}
+
+// Reads the file through, with its SHA-256 (`hash`) or without.
+BOOL ReadThrough(const std::string& path, bool hash) {
+  HANDLE in = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (in == INVALID_HANDLE_VALUE) return FALSE;
+  static char buffer[65536];
+  tolmarin::files::Sha256Stream digest;
+  DWORD read = 0;
+  while (ReadFile(in, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+    if (hash) digest.Add(std::string_view(buffer, read));
+  }
+  CloseHandle(in);
+  return !hash || digest.Digest().size() == 32;
+}
+
 BOOL MarkDeletedAndClose(HANDLE handle) {
   FILE_DISPOSITION_INFO info{TRUE};
   const BOOL marked = SetFileInformationByHandle(handle, FileDispositionInfo, &info, sizeof info);
@@ -136,6 +198,34 @@ HANDLE OpenInFolder(HANDLE folder, const std::string& name, DWORD access) {
   constexpr ULONG kOpenReparsePoint = 0x200000;  // FILE_OPEN_REPARSE_POINT
   if (createFile(&handle, access | SYNCHRONIZE, &attributes, &io, nullptr, 0, kShareAll, kOpen,
                  kNotAFolder | kSynchronous | kOpenReparsePoint, nullptr, 0) != 0) {
+    return INVALID_HANDLE_VALUE;
+  }
+  return handle;
+}
+
+// A new folder `name` made inside `folder`, open.
+HANDLE MakeFolderIn(HANDLE folder, const std::string& name) {
+  using CreateFile = LONG(WINAPI*)(HANDLE*, ACCESS_MASK, OBJECT_ATTRIBUTES*, IO_STATUS_BLOCK*,
+                                   LARGE_INTEGER*, ULONG, ULONG, ULONG, ULONG, void*, ULONG);
+  static const auto createFile = Late<CreateFile>("ntdll.dll", "NtCreateFile");
+  wchar_t wide[MAX_PATH];
+  const int length = MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, wide, MAX_PATH);
+  if (length <= 1) return INVALID_HANDLE_VALUE;
+  UNICODE_STRING text;
+  text.Buffer = wide;
+  text.Length = static_cast<USHORT>((length - 1) * sizeof(wchar_t));
+  text.MaximumLength = static_cast<USHORT>(length * sizeof(wchar_t));
+  OBJECT_ATTRIBUTES attributes;
+  InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, folder, nullptr);
+  IO_STATUS_BLOCK io;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  constexpr ULONG kCreate = 2;                   // FILE_CREATE
+  constexpr ULONG kFolder = 0x1;                 // FILE_DIRECTORY_FILE
+  constexpr ULONG kSynchronous = 0x20;           // FILE_SYNCHRONOUS_IO_NONALERT
+  constexpr ULONG kOpenReparsePoint = 0x200000;  // FILE_OPEN_REPARSE_POINT
+  if (createFile(&handle, kEntryAccess | FILE_LIST_DIRECTORY, &attributes, &io, nullptr,
+                 FILE_ATTRIBUTE_NORMAL, kShareAll, kCreate,
+                 kFolder | kSynchronous | kOpenReparsePoint, nullptr, 0) != 0) {
     return INVALID_HANDLE_VALUE;
   }
   return handle;
@@ -382,6 +472,49 @@ int main(int argc, char** argv) {
          HANDLE d = ReOpenFile(h, DELETE | kEntryAccess, kShareAll, kEntryFlags);
          CloseHandle(h);
          return d != INVALID_HANDLE_VALUE && CloseHandle(d);
+       }},
+      {"CreateFileA (entry rights) + NtQueryInformationFile (file number)", "b",
+       [](const std::string&, const std::string& t) -> BOOL {
+         HANDLE h = CreateFileA(t.c_str(), kEntryAccess, kShareAll, nullptr, OPEN_EXISTING,
+                                kEntryFlags, nullptr);
+         LONGLONG number = 0;
+         const bool read = h != INVALID_HANDLE_VALUE && FileNumberOf(h, number);
+         return h != INVALID_HANDLE_VALUE && CloseHandle(h) && read;
+       }},
+      {"  ReOpenFile (DELETE), checked the same object", "b",
+       [](const std::string&, const std::string& t) -> BOOL {
+         HANDLE h = CreateFileA(t.c_str(), kEntryAccess, kShareAll, nullptr, OPEN_EXISTING,
+                                kEntryFlags, nullptr);
+         if (h == INVALID_HANDLE_VALUE) return FALSE;
+         HANDLE d = ReOpenFile(h, DELETE | kEntryAccess, kShareAll, kEntryFlags);
+         const bool same = d != INVALID_HANDLE_VALUE && SameObject(h, d);
+         CloseHandle(h);
+         return d != INVALID_HANDLE_VALUE && CloseHandle(d) && same;
+       }},
+      {"  the name checked to lead to the handle's object", "b",
+       [](const std::string&, const std::string& t) -> BOOL {
+         HANDLE h = CreateFileA(t.c_str(), kEntryAccess, kShareAll, nullptr, OPEN_EXISTING,
+                                kEntryFlags, nullptr);
+         const bool leads = h != INVALID_HANDLE_VALUE && NameLeadsTo(h);
+         return h != INVALID_HANDLE_VALUE && CloseHandle(h) && leads;
+       }},
+      {"read a file through", "b",
+       [](const std::string&, const std::string& t) { return ReadThrough(t, false); }},
+      {"  the same + its SHA-256 (a backup's digest)", "b",
+       [](const std::string&, const std::string& t) { return ReadThrough(t, true); }},
+      {"folder: CreateDirectoryA, opened again, final path", "g",
+       [](const std::string&, const std::string& t) -> BOOL {
+         if (!CreateDirectoryA((t + ".d").c_str(), nullptr)) return FALSE;
+         HANDLE h = CreateFileA((t + ".d").c_str(), kEntryAccess, kShareAll, nullptr, OPEN_EXISTING,
+                                kEntryFlags, nullptr);
+         const bool named = h != INVALID_HANDLE_VALUE && FinalPathOf(h);
+         return h != INVALID_HANDLE_VALUE && CloseHandle(h) && named;
+       }},
+      {"folder: NtCreateFile inside a held folder, final path", "h",
+       [](const std::string&, const std::string& t) -> BOOL {
+         HANDLE h = MakeFolderIn(HeldFolder(t), NameIn(t) + ".d");
+         const bool named = h != INVALID_HANDLE_VALUE && FinalPathOf(h);
+         return h != INVALID_HANDLE_VALUE && CloseHandle(h) && named;
        }},
       {"NtCreateFile in a held folder + CloseHandle", "b",
        [](const std::string&, const std::string& t) -> BOOL {

@@ -41,7 +41,8 @@ function(tolmarin_harden_executable target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}>
             $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.debug.exe
-    COMMAND ${CMAKE_STRIP} --strip-all $<TARGET_FILE:${target}>
+    # strip writes the time into the PE header unless told a date to use.
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_STRIP} --strip-all $<TARGET_FILE:${target}>
     COMMENT "Keeping $<TARGET_FILE_BASE_NAME:${target}>.debug.exe and stripping $<TARGET_FILE_NAME:${target}>"
     VERBATIM)
 endfunction()

@@ -95,11 +95,12 @@ class UnattendedTest(InstallPageTestCase):
         # The system's list's quiet command: the copy in the scenery folder, the package's drive gone.
         command = self.wine.reg_query(UNINSTALL_KEY, "QuietUninstallString")
         uninstaller = UNINSTALLER_FOLDER + "\\tolmarin.exe"
-        self.assertEqual(command, f'"{uninstaller}" /UNINSTALL /S /INSTALLDIR"{UNINSTALLER_FOLDER}"')
+        self.assertEqual(command, f'"{uninstaller}" /UNINSTALL /S /INSTALLDIR{UNINSTALLER_FOLDER}')
         os.unlink(os.path.join(self.wine.path, "dosdevices", "d:"))
         del self.wine.drives["d"]
         with self.desktop.watch() as watcher:
-            code = self.run_program(uninstaller, command[len(uninstaller) + 3:] + " /LOG=C:\\uninstall.log")
+            # The folder runs to the end of the line: a switch of one's own goes before it.
+            code = self.run_program(uninstaller, "/LOG=C:\\uninstall.log " + command[len(uninstaller) + 3:])
         self.assertEqual(code, EXIT_DONE)
         self.assertEqual(watcher.shown(exe="tolmarin.exe"), [])
         events = self.log_lines("C:\\uninstall.log")

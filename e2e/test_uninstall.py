@@ -1,8 +1,11 @@
 """Uninstalling a scenery installed through the program's own install page:
 from the trash can, from the system's list of removable programs with the
-package's medium gone, with the user's own files to put back, with a file
-another program holds open, with a link in place of a scenery folder, and
-with a folder name that a command line could misread.
+package's medium gone, through "cmd /c" as tools run the entry's commands,
+with the user's own files to put back, with a file another program holds
+open, with a link in place of a scenery folder, with a folder name that a
+command line could misread, and with a DLL of every name the program loads
+planted beside each copy of it; and the switch of the copy that removes the
+uninstaller, given by someone else.
 
 Every scenario compares the simulator's folder with a listing taken before
 the install (sizes, attributes, SHA-256): the uninstall gives it back as it
@@ -17,8 +20,8 @@ import unittest
 
 from demo import make_demo_simulator, program
 from harness import RECORD_KEY, UNINSTALL_KEY
-from harness.installed_scenery import (PRODUCT, SCENERY_FOLDER, SIMULATOR_FOLDER, InstalledSceneryTestCase,
-                                       listing, uninstaller_folder)
+from harness.installed_scenery import (PRODUCT, SCENERY_FOLDER, SIMULATOR_FOLDER, VENDOR_KEY,
+                                       InstalledSceneryTestCase, listing, uninstaller_folder)
 
 # The program's own texts, as the user reads them in English.
 REMOVAL_INCOMPLETE = f"{PRODUCT} could not be removed completely."
@@ -32,6 +35,19 @@ RECORD_KEPT = ("The installation record and the entry in the system's list of re
                "that the uninstall can be run again to finish once this is mended.")
 
 LOG_NAME = re.compile(r"Orvanne\\tolmarin-[0-9a-f]{16}\.log")
+
+# The exit code of a start with a switch or value the program cannot use.
+EXIT_INVALID = 87
+
+# Every DLL the program's processes loaded under Wine's DLL-load trace
+# (WINEDEBUG=+loaddll) in a whole install, uninstall from the system's list
+# and removal of the uninstaller: the first start, its copy with
+# administrator rights, and the remover.
+LOADED_DLLS = ("advapi32.dll", "bcrypt.dll", "combase.dll", "comctl32.dll", "crypt32.dll", "gdi32.dll",
+               "imm32.dll", "kernel32.dll", "kernelbase.dll", "msimg32.dll", "msvcrt.dll", "ole32.dll",
+               "oleacc.dll", "oleaut32.dll", "rpcrt4.dll", "rsaenh.dll", "sechost.dll", "shcore.dll",
+               "shell32.dll", "shlwapi.dll", "ucrtbase.dll", "user32.dll", "uxtheme.dll", "version.dll",
+               "win32u.dll", "winex11.drv", "zlib1.dll")
 
 
 def in_scenery_folder(path):
@@ -110,6 +126,17 @@ class UninstallTest(InstalledSceneryTestCase):
 
     def set_read_only(self, windows_path):
         self.wine.run(["attrib", "+r", windows_path])
+
+    def plant_markers(self, folder):
+        """A marker DLL under each name the program loads, in a host folder."""
+        for name in LOADED_DLLS:
+            shutil.copyfile(self.config.marker_dll, os.path.join(folder, name))
+
+    @staticmethod
+    def loaded_markers(folders):
+        """The marker DLLs some process loaded: each leaves "<name>.loaded" beside itself."""
+        return sorted(os.path.join(folder, name) for folder in folders if os.path.isdir(folder)
+                      for name in os.listdir(folder) if name.endswith(".loaded"))
 
     # Scenarios.
 
@@ -194,9 +221,9 @@ class UninstallTest(InstalledSceneryTestCase):
         self.assertEqual(entry, {
             "DisplayName": ("REG_SZ", PRODUCT),
             "UninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL '
-                                          f'/INSTALLDIR"{uninstaller_folder(SCENERY_FOLDER)}"'),
+                                          f'/INSTALLDIR{uninstaller_folder(SCENERY_FOLDER)}'),
             "QuietUninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL /S '
-                                               f'/INSTALLDIR"{uninstaller_folder(SCENERY_FOLDER)}"'),
+                                               f'/INSTALLDIR{uninstaller_folder(SCENERY_FOLDER)}'),
             "DisplayVersion": ("REG_SZ", "1.00"),
             "Publisher": ("REG_SZ", "Ostrel"),
             "DisplayIcon": ("REG_SZ", uninstaller),
@@ -362,6 +389,104 @@ class UninstallTest(InstalledSceneryTestCase):
         found = self.outside_scenery_folder()
         found.pop("scenery\\world.vis")
         self.assertEqual(found, expected)
+
+    def run_through_cmd(self, command):
+        """Starts "cmd /c <command>" as a tool does, cmd getting the command exactly as the entry holds it."""
+        return self.wine.start([self.config.winhelper, "run", "C:\\windows\\system32\\cmd.exe", "/c " + command],
+                               name="cmd", read_lines=True)
+
+    def test_the_entrys_two_commands_run_through_cmd(self):
+        """cmd keeps the quotes of a command only when there are exactly two, around a program: the
+        entry holds no more, in a folder with blanks too."""
+        simulator = "C:\\Flight Simulator 95"
+        scenery = simulator + "\\Orvanne"
+        folder = uninstaller_folder(scenery)
+        before = self.make_simulator(simulator)
+        for value in ("UninstallString", "QuietUninstallString"):
+            self.close_season_page(*self.install(scenery_folder=scenery))
+            installed = self.simulator_listing(simulator)
+            command = self.wine.reg_query(UNINSTALL_KEY, value)
+            quiet = "/S " if value == "QuietUninstallString" else ""
+            self.assertEqual(command, f'"{folder}\\tolmarin.exe" /UNINSTALL {quiet}/INSTALLDIR{folder}')
+            with self.desktop.watch() as watcher:
+                cmd = self.run_through_cmd(command)
+                if not quiet:
+                    self.ask_and_answer(None, "Yes")
+                    self.assertEqual(self.final_box(None, "completed-through-cmd"), self.english[32])
+                ran = cmd.wait_line(lambda line: isinstance(line, dict) and "started" in line, 120)
+                self.assertTrue(ran["started"], ran)
+                # cmd need not wait for a program with windows: the program's end is waited for.
+                deadline = time.monotonic() + 120
+                while self.wine.reg_values(UNINSTALL_KEY) is not None:
+                    self.assertLess(time.monotonic(), deadline, f"{value} run through cmd did not uninstall")
+                    time.sleep(0.2)
+                self.wait_program_gone()
+            self.assertEqual([e for e in watcher.shown(exe="tolmarin.exe") if e["title"] != self.english[27]], [],
+                             "the main window or another window was shown")
+            if quiet:
+                self.assertEqual(watcher.shown(exe="tolmarin.exe"), [], "the quiet command showed a window")
+            self.wait_scenery_folder_gone(time.monotonic(), scenery)
+            self.assert_listing(self.with_sounds(before, installed), simulator)
+            self.assert_no_keys()
+
+    def test_the_removers_switch_from_anyone_deletes_nothing(self):
+        """The switch of the copy that removes the uninstaller after its end, given by
+        someone else: with paths, alone, or with a ticket no uninstall wrote down, it is
+        refused (87) and deletes nothing."""
+        self.make_simulator()
+        docs = self.c_folder("C:\\Docs")
+        with open(os.path.join(docs, "other.doc"), "wb") as f:
+            f.write(b"the user's document")
+        mine = self.c_folder("C:\\users\\me")
+        with open(os.path.join(mine, "notes.txt"), "wb") as f:
+            f.write(b"the user's notes")
+        before = listing(docs), listing(mine)
+        ticket = "0123456789abcdef" * 4
+        for tail in ('1 1 "C:\\Docs\\other.doc" "C:\\users\\me"', "", "1",
+                     f'1 {ticket} "C:\\Docs\\other.doc"', f"1 {ticket}"):
+            with self.subTest(tail):
+                code = self.run_program("D:\\tolmarin.exe", f"/TOLMARIN-REMOVE-AFTER-EXIT {tail}".strip())
+                self.assertEqual(code, EXIT_INVALID)
+                self.assertEqual((listing(docs), listing(mine)), before)
+        self.assertEqual(self.remover_copies(), [])
+        self.assertIsNone(self.wine.reg_values(VENDOR_KEY + "\\Removal after exit"))
+
+    def test_no_dll_planted_beside_a_copy_of_the_program_is_loaded(self):
+        """A marker DLL under every name the program loads, beside the program on the package's
+        medium, in the temp folder the remover starts in, and beside the uninstaller's copy:
+        the install (the first start and its copy), the uninstall from the system's list (the
+        uninstaller, its copy) and the remover load none of them."""
+        before = self.make_simulator()
+        temp = self.temp_folder()
+        uninstaller = self.host(uninstaller_folder(SCENERY_FOLDER))
+        folders = [self.package_dir, temp, uninstaller]
+        try:
+            self.plant_markers(self.package_dir)
+            self.plant_markers(temp)
+            process, window = self.install()
+            installed = self.simulator_listing()
+            self.close_season_page(process, window)
+            self.plant_markers(uninstaller)
+
+            run = self.uninstall_through_system_list()
+            self.ask_and_answer(None, "Yes")
+            self.assertEqual(self.final_box(None, "completed-with-dlls-planted"), self.english[32])
+            self.wait_program_gone()
+            run.wait(60)
+            # The remover took the uninstaller's copy; the DLLs planted beside it keep its folder.
+            deadline = time.monotonic() + REMOVER_SECONDS
+            while self.exists(uninstaller_folder(SCENERY_FOLDER) + "\\tolmarin.exe") or self.remover_copies():
+                self.assertLess(time.monotonic(), deadline, "the remover did not take the uninstaller")
+                time.sleep(0.1)
+        except Exception:
+            self.assertEqual(self.loaded_markers(folders), [], "a planted DLL was loaded")
+            raise
+        self.assertEqual(self.loaded_markers(folders), [])
+        self.assertEqual(sorted(os.listdir(uninstaller)), sorted(LOADED_DLLS))
+        expected = self.with_sounds(before, installed)
+        self.assertEqual(self.outside_scenery_folder(), {p: e for p, e in expected.items()
+                                                         if not in_scenery_folder(p)})
+        self.assert_no_keys()
 
     def test_a_folder_name_with_spaces_ampersand_and_percent_through_the_system_list(self):
         simulator = "C:\\Flight Sim 95 & Co %OS% 100%"

@@ -23,6 +23,7 @@ packages=(
   wine wine32:i386 wine64
   xvfb openbox xdotool xauth x11-apps x11-utils imagemagick locales
   nsis wixl msitools
+  faketime osslsigncode openssl
 )
 
 missing=()

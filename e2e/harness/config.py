@@ -18,6 +18,11 @@ class Config:
     source_dir: str   # the repository
 
     @property
+    def marker_dll(self):
+        """A DLL that only tells it was loaded, built beside winhelper.exe (e2e/marker/marker.c)."""
+        return os.path.join(os.path.dirname(self.winhelper), "marker.dll")
+
+    @property
     def work_dir(self):
         """Everything the end-to-end tests make lives below this folder."""
         return os.path.join(self.build_dir, "e2e", "work")

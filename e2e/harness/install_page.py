@@ -349,8 +349,8 @@ class InstallPageTestCase(TolmarinTestCase):
         uninstaller = UNINSTALLER_FOLDER + "\\tolmarin.exe"
         self.assertEqual(self.wine.reg_values(UNINSTALL_KEY), {
             "DisplayName": ("REG_SZ", PRODUCT),
-            "UninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL /INSTALLDIR"{UNINSTALLER_FOLDER}"'),
-            "QuietUninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL /S /INSTALLDIR"{UNINSTALLER_FOLDER}"'),
+            "UninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL /INSTALLDIR{UNINSTALLER_FOLDER}'),
+            "QuietUninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL /S /INSTALLDIR{UNINSTALLER_FOLDER}'),
             "DisplayVersion": ("REG_SZ", "1.00"),
             "Publisher": ("REG_SZ", "Ostrel"),
             "DisplayIcon": ("REG_SZ", uninstaller),

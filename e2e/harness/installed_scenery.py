@@ -37,8 +37,8 @@ DOS_ATTRIBUTES = "user.DOSATTRIB"
 READ_ONLY, HIDDEN, SYSTEM, DIRECTORY, ARCHIVE = 0x1, 0x2, 0x4, 0x10, 0x20
 
 # The copy of the program that removes the uninstaller after it ended waits
-# in the temp folder under a name like this, and goes too.
-REMOVER_NAME = re.compile(r"tolmarin-[0-9a-f]{16}\.exe", re.IGNORECASE)
+# in a folder of its own in the temp folder, named like this, and goes too.
+REMOVER_FOLDER = re.compile(r"tolmarin-[0-9a-f]{16}\.tmp", re.IGNORECASE)
 
 
 def uninstaller_folder(scenery_folder):
@@ -262,8 +262,27 @@ class InstalledSceneryTestCase(TolmarinTestCase):
         """Copies of the program waiting in a temp folder to remove the uninstaller."""
         found = []
         for root, _, files in os.walk(os.path.join(self.wine.drives["c"], "users")):
-            found += [os.path.join(root, name) for name in files if REMOVER_NAME.fullmatch(name)]
+            if REMOVER_FOLDER.fullmatch(os.path.basename(root)):
+                found += [os.path.join(root, name) for name in files if name.lower() == "tolmarin.exe"]
         return found
+
+    def temp_folder(self):
+        """The host folder of the Wine user's temp folder, where the remover's copy starts."""
+        for root, dirs, _ in os.walk(os.path.join(self.wine.drives["c"], "users")):
+            if os.path.basename(root).lower() == "temp":
+                return root
+            dirs[:] = [d for d in dirs if d.lower() != "public"]
+        self.fail("the Wine user has no temp folder")
+
+    def run_program(self, windows_exe, arguments, timeout=120):
+        """Runs a program with the arguments as one text, as a script would; its whole exit code
+        (winhelper starts it and waits: the host sees only the low byte of the code of a program
+        Wine ends)."""
+        runner = self.wine.start([self.config.winhelper, "run", windows_exe, arguments], name="winhelper-run",
+                                 read_lines=True)
+        result = runner.wait_line(lambda line: isinstance(line, dict) and "started" in line, timeout)
+        self.assertTrue(result["started"], result)
+        return result["exit"]
 
     def assert_no_keys(self):
         """Neither the record, nor the uninstall entry, nor the pointer, nor the vendor's key."""

@@ -8,6 +8,7 @@
 #include "app/failure_boundary.h"
 #include "app/handover.h"
 #include "app/main_window_behaviour.h"
+#include "app/stale_entry_command.h"
 #include "app/startup.h"
 #include "install/free_space.h"
 #include "platform/letter_case.h"
@@ -55,6 +56,7 @@ std::uint32_t RunUnattended(App& app) {
   const lang::Wording words = app.Words();
   if (app.commandLine.uninstall) {
     if (!app.state.Installed) {
+      if (StaleEntryThere(app)) return AsCommand(app, RemoveStaleEntryConfirmed);
       app.Log().Write(words.Say(Text::kNothingToUninstall, {product::kProductName}));
       return ec::kDone;
     }
@@ -113,7 +115,8 @@ std::uint32_t RunChange(App& app) {
       HighlightSeason(app, app.commandLine.season);
       return AsCommand(app, ChangeSeasonConfirmed);
     case Change::kUninstall:
-      if (!app.state.Installed) return ec::kFailed;
+      // An entry in the system's list that outlived the record goes alone.
+      if (!app.state.Installed) return AsCommand(app, RemoveStaleEntryConfirmed);
       if (window) ShowMainWindow(app);
       return AsCommand(app, UninstallConfirmed);
     default:

@@ -72,9 +72,8 @@ class RunProcess : public platform::Process {
   platform::Status StartProgram(const std::string& path) override {
     return process_.StartProgram(path);
   }
-  platform::Status RemoveAfterExit(const std::vector<std::string>& files,
-                                   const std::vector<std::string>& folders) override {
-    return process_.RemoveAfterExit(files, folders);
+  platform::Status RemoveAfterExit(const std::string& ticket) override {
+    return process_.RemoveAfterExit(ticket);
   }
   bool ClaimSingleInstance() override { return process_.ClaimSingleInstance(); }
   void ActivateRunningInstance() override { process_.ActivateRunningInstance(); }

@@ -8,6 +8,7 @@
 #include "app/handover.h"
 #include "app/main_window_behaviour.h"
 #include "app/simulator.h"
+#include "app/stale_entry_command.h"
 #include "copy/file_lists.h"
 #include "copy/folders.h"
 #include "files/file_helpers.h"
@@ -184,6 +185,12 @@ void RefreshMainWindow(App& app) {
 
   HideAllPictures(window);
   const bool installed = ReadRecord(app, "InstalledTo", state.InstallFolder);
+  // "/UNINSTALL" from an entry in the system's list that outlived the
+  // record: the entry goes after the user's Yes, and the program ends.
+  if (!installed && app.commandLine.uninstall && !app.commandLine.silent &&
+      app.commandLine.change == Change::kNone && StaleEntryThere(app)) {
+    app.platform.process.EndProgram(RemoveStaleEntry(app));
+  }
   // A first start asks for the language before the package is listed: the
   // listing grows with the package, and the question does not need it.
   if (!installed && !state.LanguageAsked) {

@@ -44,13 +44,16 @@ ui::CopyOutcome CopyFileList(CopyRun& run, const std::vector<std::string>& list,
     const std::string source = from + name;
     const std::string target = to + name;
     const bool there = existing.count(platform::AsciiUpper(name)) != 0;
-    ui::CopyOutcome outcome = ui::RunCopyStep(
-        run.platform.messageBoxes, run.wording.Say(texts::Text::kStepCopy, {source, target}), [&] {
-          const platform::Status status = run.work.CopyIn(source, target, there);
-          // A file that fails is waited for: the Disk Error shown next is about it.
-          if (status != platform::status::kOk) run.title.Show(title, true);
-          return status;
-        });
+    ui::CopyOutcome outcome =
+        ui::RunCopyStepAt(run.platform.files, run.platform.messageBoxes,
+                          run.wording.Say(texts::Text::kStepCopy, {source, target}),
+                          {target, run.work.LogPath()}, [&] {
+                            const platform::Status status = run.work.CopyIn(source, target, there);
+                            // A file that fails is waited for: the Disk Error shown next is about
+                            // it.
+                            if (status != platform::status::kOk) run.title.Show(title, true);
+                            return status;
+                          });
     if (!outcome.completed) return outcome;
     if (size != sources.end()) run.bytesCopied += size->second;
   }

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "files/digest.h"
 #include "files/file_helpers.h"
 #include "platform/letter_case.h"
 
@@ -109,18 +110,25 @@ Status CreateNewFileAt(platform::FileSystem& files, const std::string& path,
   return st::kOk;
 }
 
-Status CreateFolderAt(platform::FileSystem& files, const std::string& path,
-                      platform::Access access) {
-  if (Status status = files.CreateFolderWith(path, access); status != st::kOk) return status;
-  std::unique_ptr<platform::FileEntry> made;
-  if (Status status = files.OpenEntry(path, made); status != st::kOk) return status;
-  const Status checked = CheckWhereNamed(files, *made, path);
-  if (checked != st::kOk) {
-    // Made just now, wherever a link on the way took it, and empty: it goes
-    // again through its own handle.
-    platform::IgnoreResult(made->Delete());
+Status CreateFolderAt(platform::FileSystem& files, const std::string& path, platform::Access access,
+                      std::unique_ptr<platform::FileEntry>* made) {
+  const std::string name = NameOf(path);
+  std::unique_ptr<platform::FileEntry> parent;
+  if (Status status = OpenWhereNamed(files, FolderOf(path), parent); status != st::kOk) {
+    return IsMissing(status) ? st::kPathNotFound : status;
   }
-  return checked;
+  std::unique_ptr<platform::FileEntry> folder;
+  if (Status status = files.CreateFolderIn(*parent, name, access, folder); status != st::kOk) {
+    return status;
+  }
+  if (const Status checked = CheckWhereNamed(files, *folder, path); checked != st::kOk) {
+    // Made just now in the parent object, which is no longer where its name
+    // says, and empty: it goes again.
+    platform::IgnoreResult(folder->Delete());
+    return checked == st::kFileNotFound ? kThroughLink : checked;
+  }
+  if (made != nullptr) *made = std::move(folder);
+  return st::kOk;
 }
 
 namespace {
@@ -259,10 +267,12 @@ Status MoveFileTo(platform::FileSystem& files, const std::string& from, const st
   return MoveEntryTo(files, *entry, to, replace);
 }
 
-Status CopyBytes(platform::FileSystem& files, const std::string& from, platform::BinaryFile& file) {
+Status CopyBytes(platform::FileSystem& files, const std::string& from, platform::BinaryFile& file,
+                 std::string* digest) {
   std::unique_ptr<platform::BinaryFile> source;
   if (Status status = OpenToRead(files, from, source); status != st::kOk) return status;
   if (Status status = file.Seek(0); status != st::kOk) return status;
+  Sha256Stream hash;
   std::vector<char> block(kCopyBlock);
   for (;;) {
     std::uint32_t read = 0;
@@ -272,18 +282,38 @@ Status CopyBytes(platform::FileSystem& files, const std::string& from, platform:
     std::uint32_t written = 0;
     if (Status status = file.Write(block.data(), read, written); status != st::kOk) return status;
     if (written != read) return st::kHandleDiskFull;
+    if (digest != nullptr) hash.Add(std::string_view(block.data(), read));
   }
   // Nothing was written to the source: its close cannot lose anything.
   platform::IgnoreResult(source->Close());
+  if (digest != nullptr) *digest = Hex(hash.Digest());
+  return st::kOk;
+}
+
+Status DigestOfFileAt(platform::FileSystem& files, const std::string& path, std::string& digest) {
+  std::unique_ptr<platform::BinaryFile> file;
+  if (Status status = OpenToRead(files, path, file); status != st::kOk) return status;
+  Sha256Stream hash;
+  std::vector<char> block(kCopyBlock);
+  for (;;) {
+    std::uint32_t read = 0;
+    if (Status status = file->Read(block.data(), kCopyBlock, read); status != st::kOk) {
+      return status;
+    }
+    if (read == 0) break;
+    hash.Add(std::string_view(block.data(), read));
+  }
+  platform::IgnoreResult(file->Close());  // only read: nothing to lose
+  digest = Hex(hash.Digest());
   return st::kOk;
 }
 
 Status CopyToNewFile(platform::FileSystem& files, const std::string& from, const std::string& to,
                      std::uint32_t attributes, bool flush, platform::Access access,
-                     std::unique_ptr<platform::BinaryFile>* file) {
+                     std::unique_ptr<platform::BinaryFile>* file, std::string* digest) {
   std::unique_ptr<platform::BinaryFile> made;
   if (Status status = CreateNewFileAt(files, to, access, made); status != st::kOk) return status;
-  Status status = CopyBytes(files, from, *made);
+  Status status = CopyBytes(files, from, *made, digest);
   if (status == st::kOk) status = made->SetAttributes(attributes);
   if (status == st::kOk && flush) status = made->Flush();
   bool closed = false;

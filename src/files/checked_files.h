@@ -41,9 +41,14 @@ platform::Status CreateNewFileAt(platform::FileSystem& files, const std::string&
                                  platform::Access access,
                                  std::unique_ptr<platform::BinaryFile>& file);
 
-// A new folder at `path`, checked to have landed there.
+// A new folder at `path`: made inside its parent folder, opened and checked
+// to be where its name says, so that nothing on the way is looked up by
+// name again, and checked to be at `path` itself. Kept open in `made` when
+// given. One that is not at `path` (the parent moved since) goes again at
+// once through its own handle: kThroughLink.
 platform::Status CreateFolderAt(platform::FileSystem& files, const std::string& path,
-                                platform::Access access);
+                                platform::Access access,
+                                std::unique_ptr<platform::FileEntry>* made = nullptr);
 
 // Deletes the file at `path`, read-only or not. kFileNotFound when nothing
 // is there; kAccessDenied for a folder. With `unchanged`, only while the
@@ -99,17 +104,25 @@ platform::Status DeleteIfStillAt(platform::FileSystem& files, platform::FileEntr
 platform::Status MoveFileTo(platform::FileSystem& files, const std::string& from,
                             const std::string& to, bool replace);
 
-// Copies the bytes of the file at `from` into `file` from its start.
+// Copies the bytes of the file at `from` into `file` from its start; with
+// `digest`, the SHA-256 (lower-case hex) of exactly the bytes written.
 platform::Status CopyBytes(platform::FileSystem& files, const std::string& from,
-                           platform::BinaryFile& file);
+                           platform::BinaryFile& file, std::string* digest = nullptr);
+
+// The SHA-256 (lower-case hex) of the file at `path`, read through a handle
+// checked to be where its name says.
+platform::Status DigestOfFileAt(platform::FileSystem& files, const std::string& path,
+                                std::string& digest);
 
 // A new file at `to` with the bytes of `from` and the attributes `attributes`
 // (set through its handle); with `flush` it is on the disk before this
-// returns. Open: `file` stays open for what comes next (null: closed).
+// returns. Open: `file` stays open for what comes next (null: closed). With
+// `digest`, the SHA-256 of the bytes the new file got.
 platform::Status CopyToNewFile(platform::FileSystem& files, const std::string& from,
                                const std::string& to, std::uint32_t attributes, bool flush,
                                platform::Access access = platform::Access::kInherited,
-                               std::unique_ptr<platform::BinaryFile>* file = nullptr);
+                               std::unique_ptr<platform::BinaryFile>* file = nullptr,
+                               std::string* digest = nullptr);
 
 // A code of the program's own (the customer range of Windows codes): what
 // the program made so that only administrators may change it can now be
@@ -119,6 +132,15 @@ inline constexpr platform::Status kNotProtected = 0x20000001;
 // Another code of the program's own: a file was written to since the
 // program made it, and is left as it is.
 inline constexpr platform::Status kChangedSince = 0x20000002;
+
+// Another: the system's generator of secure random numbers did not answer,
+// and no secret is ever made from anything weaker.
+inline constexpr platform::Status kNoSecretNumbers = 0x20000003;
+
+// Another: a backup no longer holds the bytes that were kept in it (its
+// SHA-256 is not the one written down when it was made); it is not put
+// back, and stays where it is.
+inline constexpr platform::Status kBackupChanged = 0x20000004;
 
 // kNotProtected unless `protection` says that only administrators may
 // change it, or that the system keeps no access lists there to say so.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tolmarin::files {
@@ -46,42 +47,52 @@ void Block(std::array<std::uint32_t, 8>& state, const unsigned char* block) {
 
 }  // namespace
 
+Sha256Stream::Sha256Stream()
+    : state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+             0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
+
 Sha256Stream& Sha256Stream::Add(std::string_view bytes) {
   length_ += bytes.size();
-  if (!pending_.empty()) {
-    const std::size_t taken = std::min(bytes.size(), 64 - pending_.size());
-    pending_.append(bytes.substr(0, taken));
-    bytes.remove_prefix(taken);
-    if (pending_.size() < 64) return *this;
-    Block(state_, reinterpret_cast<const unsigned char*>(pending_.data()));
-    pending_.clear();
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t left = bytes.size();
+  if (held_ > 0) {
+    const std::size_t taken = std::min(left, pending_.size() - held_);
+    std::copy(data, data + taken, pending_.begin() + static_cast<std::ptrdiff_t>(held_));
+    held_ += taken;
+    data += taken;
+    left -= taken;
+    if (held_ < pending_.size()) return *this;
+    Block(state_, pending_.data());
+    held_ = 0;
   }
-  const std::size_t whole = bytes.size() / 64 * 64;
-  for (std::size_t at = 0; at < whole; at += 64) {
-    Block(state_, reinterpret_cast<const unsigned char*>(bytes.data()) + at);
-  }
-  pending_.assign(bytes.substr(whole));
+  for (; left >= 64; data += 64, left -= 64) Block(state_, data);
+  std::copy(data, data + left, pending_.begin());
+  held_ = left;
   return *this;
 }
 
-std::string Sha256Stream::Digest() const {
-  std::array<std::uint32_t, 8> state = state_;
-  std::string tail = pending_;
+std::string Sha256Stream::Digest() {
+  const std::uint64_t bits = length_ * 8;
+  std::string tail(reinterpret_cast<const char*>(pending_.data()), held_);
   tail += '\x80';
   while (tail.size() % 64 != 56) tail += '\0';
-  const std::uint64_t bits = length_ * 8;
   for (int i = 7; i >= 0; --i) tail += static_cast<char>(bits >> (8 * i));
   for (std::size_t at = 0; at < tail.size(); at += 64) {
-    Block(state, reinterpret_cast<const unsigned char*>(tail.data()) + at);
+    Block(state_, reinterpret_cast<const unsigned char*>(tail.data()) + at);
   }
   std::string digest;
-  for (std::uint32_t word : state) {
+  for (std::uint32_t word : state_) {
     for (int i = 3; i >= 0; --i) digest += static_cast<char>(word >> (8 * i));
   }
+  *this = Sha256Stream();
   return digest;
 }
 
-std::string Sha256(std::string_view bytes) { return Sha256Stream().Add(bytes).Digest(); }
+std::string Sha256(std::string_view bytes) {
+  Sha256Stream stream;
+  stream.Add(bytes);
+  return stream.Digest();
+}
 
 std::string Hex(std::string_view bytes) {
   static const char kDigits[] = "0123456789abcdef";
@@ -116,6 +127,18 @@ std::string HmacSha256Key::Hex(std::string_view message) const {
 
 std::string HmacSha256Hex(std::string_view key, std::string_view message) {
   return HmacSha256Key(key).Hex(message);
+}
+
+bool SameMark(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char differ = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    differ |= static_cast<unsigned char>(a[i] ^ b[i]);
+  }
+  // Through a volatile, so that no compiler turns the loop back into one
+  // that leaves at the first difference.
+  volatile unsigned char seen = differ;
+  return seen == 0;
 }
 
 }  // namespace tolmarin::files

@@ -42,6 +42,8 @@ std::string FailureReason(platform::Status status, int language) {
       return say(Text::kReasonThroughLink);
     case kNotProtected:
       return say(Text::kReasonNotProtected);
+    case kNoSecretNumbers:
+      return say(Text::kReasonNoSecretNumbers);
     default:
       return texts::ProgramText(Text::kReasonSystemError, language, {std::to_string(status)});
   }

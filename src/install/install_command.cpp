@@ -50,8 +50,17 @@ Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
   if (!EntryForList(run.platform.files, target.SceneryEntry, entry)) {
     return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
   }
-  switch (sl::RegisterSceneryArea(run.platform, language, target.SceneryListPath,
-                                  target.SceneryList, entry)) {
+  const sl::ListOutcome read = sl::RegisterSceneryArea(
+      run.platform, language, target.SceneryListPath, target.SceneryList, entry);
+  // A list gone or unreadable because a link took a folder's place since the
+  // check is that link.
+  if (const std::string link = ui::LinkOnTheWay(run.platform.files, {target.SceneryListPath});
+      read != sl::ListOutcome::kDone && !link.empty()) {
+    return Stop{run.wording.Say(Text::kStepStopped,
+                                {run.wording.Say(Text::kListNotWritten, {target.SceneryListPath}),
+                                 run.wording.Say(Text::kReasonLinkAt, {link})})};
+  }
+  switch (read) {
     case sl::ListOutcome::kDone:
       break;
     case sl::ListOutcome::kNoFile:
@@ -69,10 +78,22 @@ Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
     return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
   }
   const std::string contents(bytes.begin(), bytes.end());
-  const ui::CopyOutcome written = ui::RunCopyStep(
-      run.platform.messageBoxes, run.wording.Say(Text::kListNotWritten, {target.SceneryListPath}),
-      [&] { return run.work.ReplaceContents(target.SceneryListPath, contents); });
-  if (!written.completed) return Stop{ui::DescribeStop(written, language)};
+  const std::string& list = target.SceneryListPath;
+  platform::FileSystem& files = run.platform.files;
+  const std::size_t backups = run.work.Backups().size();
+  ui::CopyOutcome written = ui::RunCopyStepAt(
+      files, run.platform.messageBoxes, run.wording.Say(Text::kListNotWritten, {list}),
+      {list, run.work.LogPath()}, [&] { return run.work.ReplaceContents(list, contents); });
+  if (!written.completed) {
+    // The copy of the list kept first is the file a full disk stops most
+    // often: it is named when it is not there whole.
+    if (written.link.empty() && run.work.Backups().size() > backups &&
+        !files::PlainFileExists(files, run.work.Backups().back())) {
+      written.step =
+          run.wording.Say(Text::kListBackupNotWritten, {list, run.work.Backups().back()});
+    }
+    return Stop{ui::DescribeStop(written, language)};
+  }
   target.SceneryList.fileLength = layout.fileLength;
   target.SceneryList.sectionOffsets = layout.sectionOffsets;
   return {};
@@ -98,9 +119,10 @@ Stop WriteRecord(copy::CopyRun& run, const InstallationRecord& record) {
 ui::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& installFolder) {
   platform::FileSystem& files = run.platform.files;
   const std::string folder = copy::UninstallerFolder(installFolder);
-  ui::CopyOutcome outcome =
-      ui::RunCopyStep(run.platform.messageBoxes, run.wording.Say(Text::kStepCreateFolder, {folder}),
-                      [&] { return run.work.MakeFolder(folder, platform::Access::kPrivate); });
+  ui::CopyOutcome outcome = ui::RunCopyStepAt(
+      files, run.platform.messageBoxes, run.wording.Say(Text::kStepCreateFolder, {folder}),
+      {folder, run.work.LogPath()},
+      [&] { return run.work.MakeFolder(folder, platform::Access::kPrivate); });
   if (!outcome.completed) return outcome;
   std::vector<std::pair<std::string, std::string>> copies = {
       {run.platform.process.ProgramPath(), folder + "\\tolmarin.exe"}};
@@ -118,11 +140,11 @@ ui::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& installFo
     if (there) copies.emplace_back(from, to);
   }
   for (const auto& [from, to] : copies) {
-    outcome =
-        ui::RunCopyStep(run.platform.messageBoxes, run.wording.Say(Text::kStepCopy, {from, to}),
-                        [&, &from = from, &to = to] {
-                          return run.work.CopyIn(from, to, files::EntryExists(files, to));
-                        });
+    outcome = ui::RunCopyStepAt(files, run.platform.messageBoxes,
+                                run.wording.Say(Text::kStepCopy, {from, to}),
+                                {to, run.work.LogPath()}, [&, &from = from, &to = to] {
+                                  return run.work.CopyIn(from, to, files::EntryExists(files, to));
+                                });
     if (!outcome.completed) return outcome;
   }
   return {};
@@ -160,25 +182,40 @@ Stop InstallThroughLog(copy::CommandRun& command, copy::PackageFields& package,
 }
 
 // Why the work could not start, for the user.
-std::string BeginFailure(const lang::Wording& words, const std::string& folder,
-                         platform::Status status) {
+std::string BeginFailure(platform::FileSystem& files, const lang::Wording& words,
+                         const std::string& folder, platform::Status status) {
   if (status == log::kPointerNotWritten) {
     return words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
   }
-  return words.Say(Text::kStepStopped, {words.Say(Text::kStepBegin, {folder}),
-                                        files::FailureReason(status, words.Language())});
+  const std::string link = ui::LinkOnTheWay(files, {folder});
+  return words.Say(Text::kStepStopped,
+                   {words.Say(Text::kStepBegin, {folder}),
+                    link.empty() ? files::FailureReason(status, words.Language())
+                                 : words.Say(Text::kReasonLinkAt, {link})});
 }
 
 // Everything the install changed is put back; the user is told why it
 // stopped and whether all of it could be put back.
 void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const Stop& stop,
           const std::string& title) {
+  const lang::Wording& words = run.wording;
+  // A log that lies behind a link now (another program swapped a folder on
+  // its way) is acted on through nothing: the pointer to the work stays,
+  // for the next start to try again.
+  if (const std::string link = ui::LinkOnTheWay(run.platform.files, {unfinished.log});
+      !link.empty()) {
+    run.platform.messageBoxes.Show(
+        words.Say(
+            Text::kInstallStoppedAtLink,
+            {stop.byUser ? words.Say(Text::kStoppedByUser) : stop.what, unfinished.log, link}),
+        kStopOk, title);
+    return;
+  }
   log::UndoReport report;
   {
     ui::HourglassPointer hourglass(run.window);
     log::AbandonWork(run.platform, unfinished, report);
   }
-  const lang::Wording& words = run.wording;
   std::string text;
   if (report.logGone && report.lines.empty()) {
     text = log::LogGoneText(unfinished, report);
@@ -268,8 +305,9 @@ InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
       run.platform,
       log::InstallBegin{language, target.InstallFolder, target.SimFolder, package.SourceFolder},
       work, unfinished);
-  const Stop stop = begun == st::kOk ? InstallThroughLog(run, package, target, season, *work)
-                                     : Stop{BeginFailure(words, target.InstallFolder, begun)};
+  const Stop stop =
+      begun == st::kOk ? InstallThroughLog(run, package, target, season, *work)
+                       : Stop{BeginFailure(run.platform.files, words, target.InstallFolder, begun)};
   if (stop.Stopped()) {
     work.reset();  // the log is closed before it is read and taken away
     Undo(run, unfinished, stop, title);

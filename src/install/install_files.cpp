@@ -51,9 +51,9 @@ ui::CopyOutcome PatchSimulatorScenery(copy::CopyRun& run, const std::string& sim
   copy::ChangeToFolder(files, simFolder);
   const std::string patch = sourceFolder + "mun_ptc.bin";
   const std::string target = simFolder + "\\scenery\\munich.bgl";
-  ui::CopyOutcome outcome = ui::RunCopyStep(
-      run.platform.messageBoxes, run.wording.Say(texts::Text::kStepPatch, {target, patch}),
-      [&] { return run.work.PatchInPlace(target, patch, 0); });
+  ui::CopyOutcome outcome = ui::RunCopyStepAt(
+      files, run.platform.messageBoxes, run.wording.Say(texts::Text::kStepPatch, {target, patch}),
+      {target, run.work.LogPath()}, [&] { return run.work.PatchInPlace(target, patch, 0); });
   copy::ChangeToFolder(files, sourceFolder);
   return outcome;
 }
@@ -66,8 +66,9 @@ ui::CopyOutcome InstallFiles(copy::CopyRun& run, const std::string& simFolder,
     ui::HourglassPointer hourglass(run.window);
     for (const std::string& folder :
          {destination, destination + "\\SCENERY", destination + "\\TEXTURE"}) {
-      ui::CopyOutcome outcome = ui::RunCopyStep(
-          run.platform.messageBoxes, run.wording.Say(texts::Text::kStepCreateFolder, {folder}),
+      ui::CopyOutcome outcome = ui::RunCopyStepAt(
+          run.platform.files, run.platform.messageBoxes,
+          run.wording.Say(texts::Text::kStepCreateFolder, {folder}), {folder, run.work.LogPath()},
           [&] { return run.work.MakeFolder(folder); });
       if (!outcome.completed) return outcome;
     }

@@ -23,13 +23,17 @@ RecordValue Number(const char* key, const char* name, std::uint32_t number) {
 }  // namespace
 
 std::string UninstallCommand(const std::string& uninstallerFolder, bool quiet) {
+  const std::string program = "\"" + uninstallerFolder + "\\tolmarin.exe\" /UNINSTALL ";
+  const std::string silent = quiet ? "/S " : "";
+  if (uninstallerFolder.find('%') == std::string::npos) {
+    return program + silent + "/INSTALLDIR" + uninstallerFolder;
+  }
   std::string folder;
   for (char c : uninstallerFolder) {
     folder += c;
     if (c == '%') folder += "\"\"";
   }
-  return "\"" + uninstallerFolder + "\\tolmarin.exe\" /UNINSTALL " + (quiet ? "/S " : "") +
-         "/INSTALLDIR\"" + folder + "\"";
+  return program + silent + "/INSTALLDIR\"" + folder + "\"";
 }
 
 std::vector<RecordValue> RecordValues(platform::Clock& clock, const InstallationRecord& record) {

@@ -13,12 +13,14 @@ namespace tolmarin::install {
 // The command the system's list of removable programs runs: the copy of the
 // program in the installed scenery's uninstaller folder, with "/UNINSTALL"
 // (and "/S" for the `quiet` one, which asks nothing and shows nothing) and
-// "/INSTALLDIR" naming that folder (it holds the language files). Both
-// paths are quoted, so that spaces and "&" neither break the command nor add
-// to it when it is run through a command interpreter; after each "%" of the
-// folder comes an empty pair of quotes, so that no "%NAME%" in it is taken
-// for a variable. Start-up drops the quotes from the folder, which a
-// Windows path never holds.
+// "/INSTALLDIR" naming that folder (it holds the language files). Tools run
+// it through "cmd /c" too, which keeps the quotes only when there are
+// exactly two of them, around a program: so the program's path is the one
+// quoted part, and the folder follows "/INSTALLDIR" unquoted, last, as
+// start-up reads an unquoted folder to the end of the line. A folder with a
+// "%" keeps the form of earlier builds, quoted with an empty pair of quotes
+// after each "%", so that no "%NAME%" in it is taken for a variable;
+// start-up drops the quotes, which a Windows path never holds.
 std::string UninstallCommand(const std::string& uninstallerFolder, bool quiet);
 
 // What the record holds of one installation; the date and the version are

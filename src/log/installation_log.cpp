@@ -38,31 +38,37 @@ constexpr std::array<KindName, 13> kKindNames = {{
     {LogKind::kUndone, "undone"},
 }};
 
-// How many fields each kind has after its name; -1 for any number.
-int FieldCount(LogKind kind) {
+// How many fields each kind has after its name, at least and at most; a
+// most of -1 for any number.
+struct FieldRange {
+  int least;
+  int most;
+};
+
+FieldRange FieldsOf(LogKind kind) {
   switch (kind) {
     case LogKind::kBegin:
-      return -1;
+      return {1, -1};
     case LogKind::kFolder:
     case LogKind::kFile:
     case LogKind::kUnmade:
     case LogKind::kKey:
-      return 1;
+      return {1, 1};
     case LogKind::kStamp:
-    case LogKind::kMove:
     case LogKind::kCopy:
-      return 3;
-    case LogKind::kCopied:
-      return 2;
-    case LogKind::kPatched:
-      return 4;
     case LogKind::kValue:
-      return 3;
+      return {3, 3};
+    case LogKind::kMove:
+      return {3, 4};  // the backup's digest since it is written down; not in earlier logs
+    case LogKind::kCopied:
+      return {2, 3};  // the same
+    case LogKind::kPatched:
+      return {4, 4};
     case LogKind::kCommit:
     case LogKind::kUndone:
-      return 0;
+      return {0, 0};
   }
-  return 0;
+  return {0, 0};
 }
 
 std::vector<std::string> SplitTabs(std::string_view line) {
@@ -81,9 +87,9 @@ bool ParseLine(std::string_view line, LogEntry& entry) {
   std::vector<std::string> parts = SplitTabs(line);
   for (const KindName& known : kKindNames) {
     if (parts[0] != known.name) continue;
-    const int count = FieldCount(known.kind);
-    if (count >= 0 && static_cast<int>(parts.size()) - 1 != count) return false;
-    if (known.kind == LogKind::kBegin && parts.size() < 2) return false;
+    const FieldRange range = FieldsOf(known.kind);
+    const int count = static_cast<int>(parts.size()) - 1;
+    if (count < range.least || (range.most >= 0 && count > range.most)) return false;
     entry.kind = known.kind;
     entry.fields.assign(parts.begin() + 1, parts.end());
     return true;
@@ -330,7 +336,8 @@ ParsedLog ParseLog(const std::string& contents, const LogKeyLookup& keyOf) {
   const std::size_t known = Checked().Known(key, contents);
   const auto marked = [&](std::size_t line, int number, std::string_view body,
                           std::string_view mark) {
-    return lines[line].end <= known || marker.Hex(MarkMessage(parsed.id, number, body)) == mark;
+    return lines[line].end <= known ||
+           files::SameMark(marker.Hex(MarkMessage(parsed.id, number, body)), mark);
   };
   if (!marked(0, 0, lines[0].text.substr(0, lines[0].text.rfind('\t')), header[2])) {
     parsed.untrustedLine = 1;

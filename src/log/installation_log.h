@@ -34,15 +34,24 @@
 //                                           platform::FileStamp counts them),
 //                                           by which the uninstall tells
 //                                           whether someone changed it since
-//   move   <path> <backup> <attributes>     a file is about to be moved aside
+//   move   <path> <backup> <attributes> <sha-256>
+//                                           a file with those bytes is about
+//                                           to be moved aside
 //   copy   <path> <backup> <attributes>     a copy of a file is about to be made
-//   copied <path> <backup>                  that copy is complete; the file
-//                                           is about to be changed
+//   copied <path> <backup> <sha-256>        that copy, with those bytes, is
+//                                           complete; the file is about to be
+//                                           changed
 //   patched <path> <offset> <length> <sha-256>  the patch now holds those bytes
 //   key    <key>                            a registry key is about to be made
 //   value  <key> <name> <old value>         a registry value is about to be set
 //   commit                                  the work is complete
 //   undone                                  the work was undone
+//
+// A backup comes back only while it holds the bytes its line names: the
+// backup folder is private, but a drive without access lists keeps nobody
+// out. Logs of earlier builds have "move" and "copied" lines without the
+// digest; their backups come back as they always did, trusted for the
+// private folder they are in (checked where the drive keeps access lists).
 //
 // A last line without its line break was cut short when the program
 // stopped; it is not read. A log of the earlier form ("tolmarin-log 1", no

@@ -34,6 +34,10 @@ std::string NewLogId(platform::Random& random) {
 
 Status MakeLogKey(platform::Platform& platform, const std::string& id, std::string& key) {
   platform::Registry& registry = platform.registry;
+  // From the system's generator or not at all: a key made of anything that
+  // can be guessed would let others mark lines as the program's.
+  std::string made(kKeyBytes, '\0');
+  if (platform.random.Secret(made.data(), made.size()) != st::kOk) return files::kNoSecretNumbers;
   // The level above is an ordinary key of the program's.
   platform::RegKey parent = 0;
   if (Status status = registry.CreateKey(kHkeyLocalMachine, product::kVendorKey, parent);
@@ -47,11 +51,6 @@ Status MakeLogKey(platform::Platform& platform, const std::string& id, std::stri
     return status;
   }
   Status status = CheckStore(registry, store);
-  std::string made;
-  while (made.size() < kKeyBytes) {
-    const std::uint64_t word = platform.random.Next();
-    for (int i = 0; i < 8; ++i) made += static_cast<char>(word >> (8 * i));
-  }
   if (status == st::kOk) {
     status = registry.SetValueEx(store, id, platform::kRegBinary, made.data(),
                                  static_cast<std::uint32_t>(made.size()));

@@ -14,8 +14,10 @@ namespace tolmarin::log {
 // A new installation id: 16 random hex digits.
 std::string NewLogId(platform::Random& random);
 
-// A new random key for the installation `id`, stored. kNotProtected (files)
-// when the keys are kept where others may read or change them.
+// A new random key for the installation `id`, from the system's generator,
+// stored. kNoSecretNumbers (files) when the generator gives none, and
+// nothing is made; kNotProtected (files) when the keys are kept where others
+// may read or change them.
 platform::Status MakeLogKey(platform::Platform& platform, const std::string& id, std::string& key);
 
 // The key of the installation `id`; kFileNotFound when there is none,

@@ -81,7 +81,9 @@ Status LoggedWork::BackupFolder(std::string& folder) {
         backupParent_ + "\\" + files::UnguessableName(platform_.random, "tolmarin-", ".bak");
     if (Status status = LogAhead(LogKind::kFolder, {name}); status != st::kOk) return status;
     backupFolders_.push_back(name);
-    const Status made = files::CreateFolderAt(platform_.files, name, platform::Access::kPrivate);
+    // Kept open: what goes into it goes into that folder object.
+    const Status made = files::CreateFolderAt(platform_.files, name, platform::Access::kPrivate,
+                                              &backupFolderEntry_);
     if (made == st::kOk) {
       backupFolder_ = name;
       madeFolders_.insert(platform::AsciiUpper(name));
@@ -119,11 +121,17 @@ Status LoggedWork::CopyAside(const std::string& path, std::uint32_t attributes) 
       status != st::kOk) {
     return status;
   }
-  if (Status status = files::CopyToNewFile(platform_.files, path, backup, attributes, true);
+  // The digest of exactly the bytes the backup got: it comes back only
+  // while it still holds them.
+  std::string digest;
+  if (Status status = files::CopyToNewFile(platform_.files, path, backup, attributes, true,
+                                           platform::Access::kInherited, nullptr, &digest);
       status != st::kOk) {
     return status;
   }
-  if (Status status = Log(LogKind::kCopied, {path, backup}); status != st::kOk) return status;
+  if (Status status = Log(LogKind::kCopied, {path, backup, digest}); status != st::kOk) {
+    return status;
+  }
   copiedAside_[key] = backup;
   return st::kOk;
 }
@@ -134,13 +142,19 @@ Status LoggedWork::PutAside(const std::string& path, std::uint32_t attributes) {
   platform::FileSystem& files = platform_.files;
   std::string backup;
   if (Status status = NextBackup(backup); status != st::kOk) return status;
-  if (Status status = LogAhead(LogKind::kMove, {path, backup, AttributesText(attributes)});
+  // The bytes it has now, which the backup is to hold; the move does not
+  // read them.
+  std::string digest;
+  if (Status status = files::DigestOfFileAt(files, path, digest); status != st::kOk) {
+    return status;
+  }
+  if (Status status = LogAhead(LogKind::kMove, {path, backup, AttributesText(attributes), digest});
       status != st::kOk) {
     return status;
   }
   std::unique_ptr<platform::FileEntry> file;
   if (Status status = files::OpenWhereNamed(files, path, file); status != st::kOk) return status;
-  const Status moved = files::MoveEntryTo(files, *file, backup, false);
+  const Status moved = file->MoveInto(*backupFolderEntry_, files::NameOf(backup), false);
   if (moved != kNotSameDevice) return moved;
   if (Status status = CopyAside(path, attributes); status != st::kOk) return status;
   if ((attributes & platform::attr::kReadOnly) != 0) {

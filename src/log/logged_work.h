@@ -130,6 +130,7 @@ class LoggedWork {
   std::unique_ptr<LogWriter> log_;
   std::string backupParent_;
   std::string backupFolder_;
+  std::unique_ptr<platform::FileEntry> backupFolderEntry_;  // open while the work lasts
   std::vector<std::string> backups_;
   std::vector<std::string> backupFolders_;
   std::set<std::string> made_;                            // files this work made, upper case

@@ -25,9 +25,20 @@ Status CheckBackupFolder(platform::FileSystem& files, const std::string& backup)
   return files::CheckProtected(*folder);
 }
 
+Status CheckBackupDigest(platform::FileSystem& files, const std::string& backup,
+                         const std::string& digest) {
+  if (digest.empty()) return st::kOk;
+  std::string found;
+  if (Status status = files::DigestOfFileAt(files, backup, found); status != st::kOk) {
+    return status;
+  }
+  return files::SameMark(found, digest) ? Status{st::kOk} : files::kBackupChanged;
+}
+
 Status MoveBack(platform::FileSystem& files, const std::string& path, const std::string& backup,
-                std::uint32_t attributes) {
+                std::uint32_t attributes, const std::string& digest) {
   if (Status status = CheckBackupFolder(files, backup); status != st::kOk) return status;
+  if (Status status = CheckBackupDigest(files, backup, digest); status != st::kOk) return status;
   std::unique_ptr<platform::FileEntry> kept;
   if (Status status = files::OpenWhereNamed(files, backup, kept); status != st::kOk) return status;
   if (Status status = files::MoveEntryTo(files, *kept, path, false); status != st::kOk) {
@@ -37,7 +48,7 @@ Status MoveBack(platform::FileSystem& files, const std::string& path, const std:
 }
 
 Status CopyBack(platform::Platform& platform, const std::string& path, const std::string& backup,
-                std::uint32_t attributes) {
+                std::uint32_t attributes, const std::string& digest) {
   platform::FileSystem& files = platform.files;
   if (Status status = CheckBackupFolder(files, backup); status != st::kOk) return status;
   // The copy's name follows from the backup's, so that a put back tried
@@ -50,19 +61,25 @@ Status CopyBack(platform::Platform& platform, const std::string& path, const std
     return status;
   }
   std::unique_ptr<platform::BinaryFile> fresh;
+  std::string copied;
   if (Status status = files::CopyToNewFile(files, backup, beside, platform::attr::kNormal, true,
-                                           platform::Access::kInherited, &fresh);
+                                           platform::Access::kInherited, &fresh, &copied);
       status != st::kOk) {
     return status;
   }
-  Status status = st::kOk;
+  // The bytes the copy got are checked, not the backup's at some other
+  // moment: what takes the file's place is what was kept.
+  Status status =
+      digest.empty() || files::SameMark(copied, digest) ? Status{st::kOk} : files::kBackupChanged;
   // A read-only file cannot be replaced: it is made writable first.
-  std::uint32_t now = 0;
-  const Status looked = files.GetAttributes(path, now);
-  if (looked == st::kOk && (now & platform::attr::kReadOnly) != 0) {
-    status = files::SetAttributesAt(files, path, platform::attr::kNormal);
-  } else if (looked != st::kOk && looked != st::kFileNotFound) {
-    status = looked;
+  if (status == st::kOk) {
+    std::uint32_t now = 0;
+    const Status looked = files.GetAttributes(path, now);
+    if (looked == st::kOk && (now & platform::attr::kReadOnly) != 0) {
+      status = files::SetAttributesAt(files, path, platform::attr::kNormal);
+    } else if (looked != st::kOk && looked != st::kFileNotFound) {
+      status = looked;
+    }
   }
   if (status == st::kOk) status = files::MoveEntryTo(files, *fresh, path, true);
   if (status == st::kOk) status = fresh->SetAttributes(attributes);

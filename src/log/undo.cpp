@@ -36,6 +36,11 @@ class Undoer {
             const std::string& backup = {}) {
     const ui::StepResult result = ui::RunFileStep(platform_.messageBoxes, step);
     if (result.end == ui::StepEnd::kDone) return true;
+    if (result.status == files::kBackupChanged) {
+      report_.lines.push_back(
+          ProgramText(Text::kBackupChangedNotPutBack, language_, {what, backup}));
+      return false;
+    }
     const std::string reason = files::FailureReason(result.status, language_);
     report_.lines.push_back(backup.empty()
                                 ? ProgramText(failed, language_, {what, reason})
@@ -60,17 +65,33 @@ class Undoer {
         Text::kUndoNotDeleted, path);
   }
 
-  // A file moved aside comes back to its place.
-  bool MoveBack(const std::string& path, const std::string& backup, std::uint32_t attributes) {
+  // A file moved aside comes back to its place, while its backup holds what
+  // was moved (`digest`; empty in the line of an earlier build).
+  bool MoveBack(const std::string& path, const std::string& backup, std::uint32_t attributes,
+                const std::string& digest) {
     if (!files::PlainFileExists(files_, backup)) return true;  // never moved, or back already
-    return Step([&] { return log::MoveBack(files_, path, backup, attributes); },
+    return Step([&] { return log::MoveBack(files_, path, backup, attributes, digest); },
                 Text::kUndoNotPutBack, path, backup);
   }
 
   // A file changed after a copy of it was kept gets the copy's bytes back.
-  bool CopyBack(const std::string& path, const std::string& backup, std::uint32_t attributes) {
+  // One that holds them still (the change never came: a full disk stops a
+  // replacement before it takes the file's place) is not copied over, which
+  // the same full disk would refuse; only its attributes come back.
+  bool CopyBack(const std::string& path, const std::string& backup, std::uint32_t attributes,
+                const std::string& digest) {
     if (!files::PlainFileExists(files_, backup)) return true;  // put back already, its copy dropped
-    return Step([&] { return log::CopyBack(platform_, path, backup, attributes); },
+    if (SameBytes(path, backup)) {
+      return Step(
+          [&] {
+            std::uint32_t now = 0;
+            const Status looked = files_.GetAttributes(path, now);
+            if (looked != st::kOk || now == attributes) return looked;
+            return files::SetAttributesAt(files_, path, attributes);
+          },
+          Text::kUndoNotPutBack, path, backup);
+    }
+    return Step([&] { return log::CopyBack(platform_, path, backup, attributes, digest); },
                 Text::kUndoNotPutBack, path, backup);
   }
 
@@ -101,11 +122,20 @@ class Undoer {
   // A folder the work made goes, with what is left in it: everything in it
   // came after it (a file made there may have reached the disk before the
   // line that named it), but never through a link. One that holds a backup
-  // that could not be put back goes only when nothing is left in it.
+  // that could not be put back goes only when nothing is left in it; while
+  // it holds one, trying again changes nothing, so nobody is asked.
   void RemoveMadeFolder(const std::string& folder, bool whole) {
     std::uint32_t attributes = 0;
     if (files_.GetAttributes(folder, attributes) != st::kOk ||
         (attributes & platform::attr::kDirectory) == 0) {
+      return;
+    }
+    if (!whole) {
+      if (const Status removed = files::RemoveFolderAt(files_, folder);
+          removed != st::kOk && !IsMissing(removed)) {
+        report_.lines.push_back(ProgramText(Text::kUndoFolderNotRemoved, language_,
+                                            {folder, files::FailureReason(removed, language_)}));
+      }
       return;
     }
     Step(
@@ -118,6 +148,18 @@ class Undoer {
   }
 
  private:
+  // Whether the two files hold the same bytes, as far as they can be read.
+  bool SameBytes(const std::string& path, const std::string& backup) {
+    constexpr std::uint32_t kMostCompared = 64u << 20;
+    std::string now;
+    std::string kept;
+    std::uint32_t nowLength = 0;
+    std::uint32_t keptLength = 0;
+    return files::ReadWholeFile(files_, path, now, nowLength, kMostCompared) == st::kOk &&
+           files::ReadWholeFile(files_, backup, kept, keptLength, kMostCompared) == st::kOk &&
+           nowLength == keptLength && nowLength <= kMostCompared && now == kept;
+  }
+
   platform::Platform& platform_;
   platform::FileSystem& files_;
   int language_;
@@ -203,12 +245,16 @@ void UndoWork(platform::Platform& platform, int language, const std::vector<LogE
         touched.push_back(f[0]);
         break;
       case LogKind::kMove:
-        if (!undo.MoveBack(f[0], f[1], AttributesOf(f[2]))) keep.insert(Upper(f[1]));
+        if (!undo.MoveBack(f[0], f[1], AttributesOf(f[2]), f.size() > 3 ? f[3] : "")) {
+          keep.insert(Upper(f[1]));
+        }
         touched.push_back(f[0]);
         touched.push_back(f[1]);
         break;
       case LogKind::kCopied:
-        if (!undo.CopyBack(f[0], f[1], copyAttributes[Upper(f[1])])) keep.insert(Upper(f[1]));
+        if (!undo.CopyBack(f[0], f[1], copyAttributes[Upper(f[1])], f.size() > 2 ? f[2] : "")) {
+          keep.insert(Upper(f[1]));
+        }
         touched.push_back(f[0]);
         break;
       case LogKind::kValue:

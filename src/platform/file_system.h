@@ -161,8 +161,14 @@ class FileSystem {
   // Opens(kCreateNew) with the access list `access` set in the same call.
   virtual Status CreateNew(const std::string& path, Access access,
                            std::unique_ptr<BinaryFile>& file) = 0;
-  // CreateDirectoryA with the access list `access` set in the same call.
-  virtual Status CreateFolderWith(const std::string& path, Access access) = 0;
+  // A new folder `name` inside `parent`, an open folder, with the access list
+  // `access` set in the same call: made in that folder object, wherever it
+  // is now, with nothing on the way looked up by name, and opened as it is
+  // made (`made`, as OpenEntry opens). kAlreadyExists when anything has the
+  // name, a link that leads nowhere included; kInvalidName for a name that
+  // is not a single part.
+  virtual Status CreateFolderIn(FileEntry& parent, const std::string& name, Access access,
+                                std::unique_ptr<FileEntry>& made) = 0;
   // Opens the file or folder at `path` to look at it and to change it
   // through the handle: attributes, delete, move. Others may still open it.
   virtual Status OpenEntry(const std::string& path, std::unique_ptr<FileEntry>& entry) = 0;

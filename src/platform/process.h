@@ -49,13 +49,13 @@ class Process {
   virtual Status RunElevated(const std::string& arguments, const std::function<void()>& started,
                              std::uint32_t& exitCode) = 0;
 
-  // Once this program has ended, deletes `files` and then removes `folders`
-  // in the order given, each only when empty. The program's own file may be
-  // among the files: this is how an uninstaller removes itself. Only plain
-  // files go; a path that passes through a link or junction is left. Paths
-  // must be full paths. kOk means the removal is arranged, not yet done.
-  virtual Status RemoveAfterExit(const std::vector<std::string>& files,
-                                 const std::vector<std::string>& folders) = 0;
+  // Starts a copy of the program, made where only administrators may change
+  // it, that waits for this program's end and then carries out the removal
+  // written down under `ticket` (uninstall/removal_after_exit.h): this is
+  // how an uninstaller removes itself. The copy is given the ticket and
+  // nothing else. kOk means the copy is on its way, not that anything is
+  // removed yet.
+  virtual Status RemoveAfterExit(const std::string& ticket) = 0;
 
   // One program at a time. True when no other instance of the program runs;
   // from then on this one holds the claim until it ends. Asking again in the

@@ -1503,6 +1503,229 @@ constexpr Row kRows[] = {
       "quitarlo junto con las entradas.",
       "O registro da instalação foi mantido: execute a desinstalação novamente para removê-lo "
       "junto com as entradas."}},
+    {Text::kReasonNoSecretNumbers,
+     {"Windows' generator of secure random numbers did not answer, so no key could be made to "
+      "protect the installation log",
+      "il generatore di numeri casuali sicuri di Windows non ha risposto, quindi non è stato "
+      "possibile creare una chiave per proteggere il log di installazione",
+      "le générateur de nombres aléatoires sécurisés de Windows n'a pas répondu ; aucune clé n'a "
+      "donc pu être créée pour protéger le journal d'installation",
+      "der Generator für sichere Zufallszahlen von Windows hat nicht geantwortet, daher konnte "
+      "kein "
+      "Schlüssel zum Schutz des Installationsprotokolls erzeugt werden",
+      "de generator van veilige willekeurige getallen van Windows gaf geen antwoord, dus kon er "
+      "geen sleutel worden gemaakt om het installatielogboek te beschermen",
+      "el generador de números aleatorios seguros de Windows no respondió, así que no se pudo "
+      "crear una clave para proteger el registro de instalación",
+      "o gerador de números aleatórios seguros do Windows não respondeu, por isso não foi possível "
+      "criar uma chave para proteger o log de instalação"}},
+    {Text::kBackupChangedNotPutBack,
+     {"%1 was not put back: its backup %2 was changed since it was made, so it was left where it "
+      "is.",
+      "%1 non è stato ripristinato: la sua copia di sicurezza %2 è stata modificata dopo essere "
+      "stata creata, quindi è stata lasciata dov'è.",
+      "%1 n'a pas été rétabli : sa copie de sauvegarde %2 a été modifiée depuis sa création ; elle "
+      "a donc été laissée à sa place.",
+      "%1 wurde nicht wiederhergestellt: Die Sicherungskopie %2 wurde seit ihrer Erstellung "
+      "geändert und bleibt daher, wo sie ist.",
+      "%1 is niet teruggezet: de reservekopie %2 is gewijzigd nadat die was gemaakt en is daarom "
+      "blijven staan waar die is.",
+      "%1 no se ha restablecido: su copia de seguridad %2 se ha modificado desde que se creó, así "
+      "que se ha dejado donde está.",
+      "%1 não foi restaurado: sua cópia de segurança %2 foi alterada desde que foi criada, por "
+      "isso "
+      "foi mantida onde está."}},
+
+    // The entry in the system's list without its record, and refusals that
+    // name what happened.
+    {Text::kStaleEntryQuestion,
+     {"The installation record of %1 is gone, but the system's list of removable programs still "
+      "holds its entry. Remove that entry and the scenery's entry in the simulator's scenery "
+      "list? No file will be deleted.",
+      "La registrazione dell'installazione di %1 non c'è più, ma l'elenco dei programmi "
+      "rimovibili del sistema contiene ancora la sua voce. Rimuovere quella voce e la voce dello "
+      "scenario nell'elenco degli scenari del simulatore? Nessun file verrà eliminato.",
+      "L'enregistrement de l'installation de %1 a disparu, mais la liste des programmes "
+      "désinstallables du système contient encore son entrée. Supprimer cette entrée et "
+      "l'entrée de la scène dans la liste des scènes du simulateur ? Aucun fichier ne sera "
+      "supprimé.",
+      "Der Installationsvermerk von %1 ist nicht mehr vorhanden, aber die Liste der "
+      "entfernbaren Programme des Systems enthält noch seinen Eintrag. Diesen Eintrag und den "
+      "Eintrag der Szenerie in der Szenerieliste des Simulators entfernen? Es wird keine Datei "
+      "gelöscht.",
+      "De vastlegging van de installatie van %1 is verdwenen, maar de lijst van verwijderbare "
+      "programma's van het systeem bevat nog de vermelding ervan. Die vermelding en de "
+      "vermelding van de scenery in de scenerylijst van de simulator verwijderen? Er wordt geen "
+      "bestand verwijderd.",
+      "El registro de la instalación de %1 ya no existe, pero la lista de programas que se "
+      "pueden quitar del sistema todavía contiene su entrada. ¿Desea quitar esa entrada y la "
+      "entrada del escenario en la lista de escenarios del simulador? No se eliminará ningún "
+      "archivo.",
+      "O registro da instalação de %1 não existe mais, mas a lista de programas removíveis do "
+      "sistema ainda contém sua entrada. Remover essa entrada e a entrada do cenário na lista de "
+      "cenários do simulador? Nenhum arquivo será excluído."}},
+    {Text::kRemovedStaleEntry,
+     {"The entry of %1 in the system's list of removable programs has been removed.",
+      "La voce di %1 nell'elenco dei programmi rimovibili del sistema è stata rimossa.",
+      "L'entrée de %1 dans la liste des programmes désinstallables du système a été supprimée.",
+      "Der Eintrag von %1 in der Liste der entfernbaren Programme des Systems wurde entfernt.",
+      "De vermelding van %1 in de lijst van verwijderbare programma's van het systeem is "
+      "verwijderd.",
+      "Se ha quitado la entrada de %1 en la lista de programas que se pueden quitar del sistema.",
+      "A entrada de %1 na lista de programas removíveis do sistema foi removida."}},
+    {Text::kStaleEntryKept,
+     {"The entry in the system's list of removable programs stays, so that the uninstall can be "
+      "run again to finish once this is mended.",
+      "La voce nell'elenco dei programmi rimovibili del sistema resta, in modo che la "
+      "disinstallazione possa essere eseguita di nuovo e completata una volta risolto il "
+      "problema.",
+      "L'entrée dans la liste des programmes désinstallables du système est conservée, pour que "
+      "la désinstallation puisse être relancée et achevée une fois le problème corrigé.",
+      "Der Eintrag in der Liste der entfernbaren Programme des Systems bleibt erhalten, damit die "
+      "Deinstallation erneut ausgeführt und abgeschlossen werden kann, sobald dies behoben ist.",
+      "De vermelding in de lijst van verwijderbare programma's van het systeem blijft staan, "
+      "zodat u het verwijderen opnieuw kunt uitvoeren en voltooien zodra dit is verholpen.",
+      "La entrada en la lista de programas que se pueden quitar del sistema se mantiene, para "
+      "que pueda volver a ejecutar la desinstalación y terminarla cuando se haya resuelto esto.",
+      "A entrada na lista de programas removíveis do sistema foi mantida, para que a "
+      "desinstalação possa ser executada novamente e concluída depois que isso for resolvido."}},
+    {Text::kNoFileDeletedInSimulator,
+     {"No file was deleted or put back: the folder \"%1\" and whatever the installation copied "
+      "into the simulator's folder \"%2\" or changed there stay as they are. Remove by hand what "
+      "you no longer need.",
+      "Nessun file è stato eliminato o ripristinato: la cartella \"%1\" e tutto ciò che "
+      "l'installazione ha copiato o modificato nella cartella del simulatore \"%2\" restano come "
+      "sono. Rimuovere manualmente ciò che non serve più.",
+      "Aucun fichier n'a été supprimé ni rétabli : le dossier \"%1\" et tout ce que "
+      "l'installation a copié ou modifié dans le dossier du simulateur \"%2\" restent tels quels. "
+      "Supprimez manuellement ce dont vous n'avez plus besoin.",
+      "Es wurde keine Datei gelöscht oder wiederhergestellt: Der Ordner \"%1\" und alles, was die "
+      "Installation in den Ordner des Simulators \"%2\" kopiert oder dort geändert hat, bleiben "
+      "unverändert. Entfernen Sie von Hand, was Sie nicht mehr benötigen.",
+      "Er is geen bestand verwijderd of teruggezet: de map \"%1\" en alles wat de installatie in "
+      "de map van de simulator \"%2\" heeft gekopieerd of gewijzigd, blijven zoals ze zijn. "
+      "Verwijder handmatig wat u niet meer nodig hebt.",
+      "No se ha eliminado ni restablecido ningún archivo: la carpeta \"%1\" y todo lo que la "
+      "instalación copió o cambió en la carpeta del simulador \"%2\" siguen como están. Elimine "
+      "manualmente lo que ya no necesite.",
+      "Nenhum arquivo foi excluído ou restaurado: a pasta \"%1\" e tudo o que a instalação "
+      "copiou ou alterou na pasta do simulador \"%2\" continuam como estão. Remova manualmente o "
+      "que não precisar mais."}},
+    {Text::kNoFileDeletedNoFolderInSimulator,
+     {"No file was deleted or put back: whatever the installation copied into the simulator's "
+      "folder \"%1\" or changed there stays as it is. Remove by hand what you no longer need.",
+      "Nessun file è stato eliminato o ripristinato: tutto ciò che l'installazione ha copiato o "
+      "modificato nella cartella del simulatore \"%1\" resta com'è. Rimuovere manualmente ciò che "
+      "non serve più.",
+      "Aucun fichier n'a été supprimé ni rétabli : tout ce que l'installation a copié ou modifié "
+      "dans le dossier du simulateur \"%1\" reste tel quel. Supprimez manuellement ce dont vous "
+      "n'avez plus besoin.",
+      "Es wurde keine Datei gelöscht oder wiederhergestellt: Alles, was die Installation in den "
+      "Ordner des Simulators \"%1\" kopiert oder dort geändert hat, bleibt unverändert. Entfernen "
+      "Sie von Hand, was Sie nicht mehr benötigen.",
+      "Er is geen bestand verwijderd of teruggezet: alles wat de installatie in de map van de "
+      "simulator \"%1\" heeft gekopieerd of gewijzigd, blijft zoals het is. Verwijder handmatig "
+      "wat u niet meer nodig hebt.",
+      "No se ha eliminado ni restablecido ningún archivo: todo lo que la instalación copió o "
+      "cambió en la carpeta del simulador \"%1\" sigue como está. Elimine manualmente lo que ya "
+      "no necesite.",
+      "Nenhum arquivo foi excluído ou restaurado: tudo o que a instalação copiou ou alterou na "
+      "pasta do simulador \"%1\" continua como está. Remova manualmente o que não precisar "
+      "mais."}},
+    {Text::kStaleListNotLookedAt,
+     {"The simulator's folder is not in the registry (value \"%2\" of %1), so its scenery list "
+      "was not looked at.",
+      "La cartella del simulatore non è nel registro (valore \"%2\" di %1), quindi il suo elenco "
+      "degli scenari non è stato esaminato.",
+      "Le dossier du simulateur n'est pas dans le registre (valeur \"%2\" de %1) ; sa liste des "
+      "scènes n'a donc pas été examinée.",
+      "Der Ordner des Simulators steht nicht in der Registrierung (Wert \"%2\" von %1), daher "
+      "wurde seine Szenerieliste nicht geprüft.",
+      "De map van de simulator staat niet in het register (waarde \"%2\" van %1), dus de "
+      "scenerylijst ervan is niet bekeken.",
+      "La carpeta del simulador no está en el registro (valor \"%2\" de %1), así que no se ha "
+      "examinado su lista de escenarios.",
+      "A pasta do simulador não está no registro (valor \"%2\" de %1), por isso sua lista de "
+      "cenários não foi examinada."}},
+    {Text::kRecordValueNotText,
+     {"The value \"%1\" of the installation record HKEY_LOCAL_MACHINE\\%2 is of type %3, not a "
+      "text of type REG_SZ, so nothing it would name was deleted.",
+      "Il valore \"%1\" della registrazione dell'installazione HKEY_LOCAL_MACHINE\\%2 è di tipo "
+      "%3 e non un testo di tipo REG_SZ, quindi non è stato eliminato nulla di ciò che "
+      "indicherebbe.",
+      "La valeur \"%1\" de l'enregistrement de l'installation HKEY_LOCAL_MACHINE\\%2 est de "
+      "type %3 et non un texte de type REG_SZ ; rien de ce qu'elle désignerait n'a donc été "
+      "supprimé.",
+      "Der Wert \"%1\" des Installationsvermerks HKEY_LOCAL_MACHINE\\%2 ist vom Typ %3 und kein "
+      "Text vom Typ REG_SZ, daher wurde nichts gelöscht, was er bezeichnen würde.",
+      "De waarde \"%1\" van de vastlegging van de installatie HKEY_LOCAL_MACHINE\\%2 is van het "
+      "type %3 en geen tekst van het type REG_SZ, dus er is niets verwijderd van wat die zou "
+      "aanduiden.",
+      "El valor \"%1\" del registro de la instalación HKEY_LOCAL_MACHINE\\%2 es de tipo %3 y no "
+      "un texto de tipo REG_SZ, así que no se ha eliminado nada de lo que indicaría.",
+      "O valor \"%1\" do registro da instalação HKEY_LOCAL_MACHINE\\%2 é do tipo %3 e não um "
+      "texto do tipo REG_SZ, por isso nada do que ele indicaria foi excluído."}},
+    {Text::kRecordNamesNoFolder,
+     {"The value \"%1\" of the installation record HKEY_LOCAL_MACHINE\\%2 is empty: it names no "
+      "scenery folder, so no file was deleted.",
+      "Il valore \"%1\" della registrazione dell'installazione HKEY_LOCAL_MACHINE\\%2 è vuoto: "
+      "non indica alcuna cartella dello scenario, quindi non è stato eliminato alcun file.",
+      "La valeur \"%1\" de l'enregistrement de l'installation HKEY_LOCAL_MACHINE\\%2 est vide : "
+      "elle ne désigne aucun dossier de scène ; aucun fichier n'a donc été supprimé.",
+      "Der Wert \"%1\" des Installationsvermerks HKEY_LOCAL_MACHINE\\%2 ist leer: Er bezeichnet "
+      "keinen Szenerieordner, daher wurde keine Datei gelöscht.",
+      "De waarde \"%1\" van de vastlegging van de installatie HKEY_LOCAL_MACHINE\\%2 is leeg: "
+      "die duidt geen scenerymap aan, dus er is geen bestand verwijderd.",
+      "El valor \"%1\" del registro de la instalación HKEY_LOCAL_MACHINE\\%2 está vacío: no "
+      "indica ninguna carpeta del escenario, así que no se ha eliminado ningún archivo.",
+      "O valor \"%1\" do registro da instalação HKEY_LOCAL_MACHINE\\%2 está vazio: não indica "
+      "nenhuma pasta do cenário, por isso nenhum arquivo foi excluído."}},
+    {Text::kReasonLinkAt,
+     {"%1 is a link to another place (a symbolic link, a junction or a mount point), which the "
+      "program does not write or delete through",
+      "%1 è un collegamento a un'altra posizione (un collegamento simbolico, una giunzione o un "
+      "punto di montaggio), attraverso il quale il programma non scrive né elimina",
+      "%1 est un lien vers un autre emplacement (un lien symbolique, une jonction ou un point de "
+      "montage), à travers lequel le programme n'écrit et ne supprime rien",
+      "%1 ist eine Verknüpfung an einen anderen Ort (symbolische Verknüpfung, "
+      "Verzeichnisverbindung oder Bereitstellungspunkt), über die das Programm weder schreibt "
+      "noch löscht",
+      "%1 is een koppeling naar een andere plaats (een symbolische koppeling, een verbindingspunt "
+      "of een koppelpunt), en via koppelingen schrijft of verwijdert het programma niets",
+      "%1 es un vínculo a otro lugar (un vínculo simbólico, una unión o un punto de montaje), a "
+      "través del cual el programa no escribe ni elimina",
+      "%1 é um link para outro local (um link simbólico, uma junção ou um ponto de montagem), "
+      "através do qual o programa não grava nem exclui"}},
+    {Text::kInstallStoppedAtLink,
+     {"The installation could not be completed: %1.\rIts installation log %2 now lies behind %3, "
+      "a link to another place, so nothing was put back through it. The program will try again "
+      "when it is next started.",
+      "Impossibile completare l'installazione: %1.\rIl suo log di installazione %2 ora si trova "
+      "dietro %3, un collegamento a un'altra posizione, quindi attraverso di esso non è stato "
+      "ripristinato nulla. Il programma riproverà al prossimo avvio.",
+      "L'installation n'a pas pu être achevée : %1.\rSon journal d'installation %2 se trouve "
+      "désormais derrière %3, un lien vers un autre emplacement ; rien n'a donc été rétabli à "
+      "travers lui. Le programme réessaiera à son prochain démarrage.",
+      "Die Installation konnte nicht abgeschlossen werden: %1.\rIhr Installationsprotokoll %2 "
+      "liegt jetzt hinter %3, einer Verknüpfung an einen anderen Ort, daher wurde darüber nichts "
+      "wiederhergestellt. Das Programm versucht es beim nächsten Start erneut.",
+      "De installatie kon niet worden voltooid: %1.\rHet installatielogboek %2 ligt nu achter "
+      "%3, een koppeling naar een andere plaats, dus er is daarlangs niets teruggezet. Het "
+      "programma probeert het opnieuw bij de volgende start.",
+      "No se pudo completar la instalación: %1.\rSu registro de instalación %2 está ahora detrás "
+      "de %3, un vínculo a otro lugar, así que no se ha restablecido nada a través de él. El "
+      "programa lo intentará de nuevo la próxima vez que se inicie.",
+      "Não foi possível concluir a instalação: %1.\rO log de instalação %2 agora está atrás de "
+      "%3, um link para outro local, por isso nada foi restaurado através dele. O programa "
+      "tentará novamente na próxima vez que for iniciado."}},
+    {Text::kListBackupNotWritten,
+     {"a copy of the scenery list %1 could not be written to %2",
+      "non è stato possibile scrivere una copia dell'elenco degli scenari %1 in %2",
+      "une copie de la liste des scènes %1 n'a pas pu être écrite dans %2",
+      "eine Kopie der Szenerieliste %1 konnte nicht nach %2 geschrieben werden",
+      "een kopie van de scenerylijst %1 kon niet naar %2 worden geschreven",
+      "no se pudo escribir una copia de la lista de escenarios %1 en %2",
+      "não foi possível gravar uma cópia da lista de cenários %1 em %2"}},
 
 };
 
@@ -1582,6 +1805,12 @@ constexpr Names kNames[] = {
     {Text::kRecoveredInstallLogGone, "2"},
     {Text::kRecoveredSeasonLogGone, "1"},
     {Text::kRecoveredUninstallLogGone, "2"},
+    {Text::kNoFileDeletedInSimulator, "12"},
+    {Text::kNoFileDeletedNoFolderInSimulator, "1"},
+    {Text::kReasonLinkAt, "1"},
+    {Text::kInstallStoppedAtLink, "23"},
+    {Text::kListBackupNotWritten, "12"},
+    {Text::kBackupChangedNotPutBack, "12"},
 };
 
 bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }

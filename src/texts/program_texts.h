@@ -228,6 +228,23 @@ enum class Text {
   kRecoveredSeasonLogGone,     // %1: the log
   kRecoveredUninstallLogGone,  // %1: product, %2: the log, %3: what stays, each after a line break
   kRecordStays,
+  // Secrets come only from the system's generator; a backup comes back only
+  // while it holds what was kept.
+  kReasonNoSecretNumbers,
+  kBackupChangedNotPutBack,  // %1: the file, %2: its backup
+  // An entry in the system's list whose record is gone; refusals that name
+  // what happened.
+  kStaleEntryQuestion,  // %1: product
+  kRemovedStaleEntry,   // %1: product
+  kStaleEntryKept,
+  kNoFileDeletedInSimulator,          // %1: the scenery folder, %2: the simulator's folder
+  kNoFileDeletedNoFolderInSimulator,  // %1: the simulator's folder
+  kStaleListNotLookedAt,              // %1: the simulator's key, %2: the value
+  kRecordValueNotText,                // %1: value, %2: key under HKEY_LOCAL_MACHINE, %3: its type
+  kRecordNamesNoFolder,               // %1: value, %2: key under HKEY_LOCAL_MACHINE
+  kReasonLinkAt,                      // %1: the link
+  kInstallStoppedAtLink,              // %1: what stopped it, %2: the log, %3: the link
+  kListBackupNotWritten,              // %1: list file, %2: the copy
 
   kCount
 };

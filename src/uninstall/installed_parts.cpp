@@ -102,11 +102,14 @@ bool ReadInstalledParts(const std::vector<LogEntry>& entries, InstalledParts& pa
           read.listAttributes = log::AttributesOf(e[2]);
         }
         if (entry.kind == LogKind::kMove) {
-          read.replaced.push_back({e[0], e[1], log::AttributesOf(e[2]), true});
+          read.replaced.push_back(
+              {e[0], e[1], log::AttributesOf(e[2]), true, e.size() > 3 ? e[3] : ""});
         } else if (entry.kind == LogKind::kCopied && Upper(e[0]) == munich) {
-          read.patched = InstalledParts::Patched{e[0], e[1], copyAttributes[Upper(e[1])], 0, 0, {}};
+          read.patched = InstalledParts::Patched{e[0], e[1], copyAttributes[Upper(e[1])], 0,
+                                                 0,    {},   e.size() > 2 ? e[2] : ""};
         } else if (entry.kind == LogKind::kCopied && Upper(e[0]) != list) {
-          read.replaced.push_back({e[0], e[1], copyAttributes[Upper(e[1])], false});
+          read.replaced.push_back(
+              {e[0], e[1], copyAttributes[Upper(e[1])], false, e.size() > 2 ? e[2] : ""});
         } else if (entry.kind == LogKind::kPatched && read.patched && Upper(e[0]) == munich) {
           read.patched->offset = Number(e[1]);
           read.patched->length = Number(e[2]);

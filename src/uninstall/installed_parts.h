@@ -34,7 +34,8 @@ struct InstalledParts {
     std::string path;
     std::string backup;
     std::uint32_t attributes = 0;
-    bool moved = false;  // moved aside (else a copy was kept and the file changed)
+    bool moved = false;        // moved aside (else a copy was kept and the file changed)
+    std::string backupDigest;  // SHA-256 of what the backup holds; empty in earlier logs
   };
   std::vector<Replaced> replaced;
 
@@ -48,6 +49,7 @@ struct InstalledParts {
     std::uint32_t offset = 0;
     std::uint32_t length = 0;
     std::string digest;
+    std::string backupDigest;  // as for Replaced
   };
   std::optional<Patched> patched;
 

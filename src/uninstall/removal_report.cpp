@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "files/failure_reason.h"
+#include "files/file_helpers.h"
 #include "registry/product.h"
 #include "texts/program_texts.h"
 
@@ -59,6 +60,18 @@ std::string RemovalReport::Text(bool recordKept) const {
   text += "\r\r" +
           ProgramText(recordKept ? Text::kRecordKept : Text::kRemovalEverythingElse, language_);
   return text;
+}
+
+std::string NoFileDeleted(platform::FileSystem& files, int language,
+                          const std::string& sceneryFolder, const std::string& simFolder) {
+  const bool folderThere = !sceneryFolder.empty() && files::EntryExists(files, sceneryFolder);
+  if (simFolder.empty()) {
+    return folderThere ? ProgramText(Text::kNoFileDeleted, language, {sceneryFolder})
+                       : ProgramText(Text::kNoFileDeletedNoFolder, language);
+  }
+  return folderThere
+             ? ProgramText(Text::kNoFileDeletedInSimulator, language, {sceneryFolder, simFolder})
+             : ProgramText(Text::kNoFileDeletedNoFolderInSimulator, language, {simFolder});
 }
 
 }  // namespace tolmarin::uninstall

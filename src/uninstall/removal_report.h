@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/status.h"
 
 namespace tolmarin::uninstall {
@@ -42,5 +43,11 @@ class RemovalReport {
   std::vector<std::string> lines_;
   std::vector<std::string> notes_;
 };
+
+// The closing words of an uninstall that deleted no file: what stays, and
+// where: the scenery's folder when it is there, and the simulator's folder
+// the installation copied into, each when known.
+std::string NoFileDeleted(platform::FileSystem& files, int language,
+                          const std::string& sceneryFolder, const std::string& simFolder);
 
 }  // namespace tolmarin::uninstall

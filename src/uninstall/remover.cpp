@@ -89,12 +89,18 @@ bool Remover::PutBack(const InstalledParts::Replaced& file, const platform::File
         }
         if (!backupThere) return files::SetAttributesAt(files_, file.path, file.attributes);
         if (file.moved) {
+          // The package's file goes only for a backup that can come back.
+          if (Status status = log::CheckBackupDigest(files_, file.backup, file.backupDigest);
+              status != st::kOk) {
+            return status;
+          }
           if (Status status = DeleteOurs(file.path); status != st::kOk) return status;
-          return log::MoveBack(files_, file.path, file.backup, file.attributes);
+          return log::MoveBack(files_, file.path, file.backup, file.attributes, file.backupDigest);
         }
         // The user's bytes take the package's place in one step; the
         // backup goes once they are there.
-        if (Status status = log::CopyBack(platform_, file.path, file.backup, file.attributes);
+        if (Status status = log::CopyBack(platform_, file.path, file.backup, file.attributes,
+                                          file.backupDigest);
             status != st::kOk) {
           return status;
         }
@@ -112,6 +118,12 @@ void Remover::RestorePatched(const InstalledParts::Patched& patched) {
   if (const Status status = files::ReadWholeFile(files_, patched.backup, kept, length);
       status != st::kOk) {
     NotPutBack(patched.path, patched.backup, status);
+    return;
+  }
+  // A backup that no longer holds what was kept is not the file's own.
+  if (!patched.backupDigest.empty() &&
+      !files::SameMark(files::Sha256Hex(kept), patched.backupDigest)) {
+    NotPutBack(patched.path, patched.backup, files::kBackupChanged);
     return;
   }
   std::string bytes;
@@ -134,7 +146,8 @@ void Remover::RestorePatched(const InstalledParts::Patched& patched) {
         ProgramText(Text::kPatchChanged, report_.Language(), {patched.path, patched.backup}));
     return;
   }
-  PutBack(InstalledParts::Replaced{patched.path, patched.backup, patched.attributes, false});
+  PutBack(InstalledParts::Replaced{patched.path, patched.backup, patched.attributes, false,
+                                   patched.backupDigest});
 }
 
 void Remover::RemoveMadeFolder(const std::string& folder,
@@ -213,6 +226,11 @@ bool Remover::LinkOnTheWay(const std::string& path, Status status) {
 }
 
 void Remover::NotPutBack(const std::string& path, const std::string& backup, Status status) {
+  if (status == files::kBackupChanged) {
+    report_.LeftInPlace(
+        ProgramText(Text::kBackupChangedNotPutBack, report_.Language(), {path, backup}));
+    return;
+  }
   report_.LeftInPlace(
       ProgramText(Text::kUndoNotPutBack, report_.Language(),
                   {path, files::FailureReason(status, report_.Language()), backup}));

@@ -1,6 +1,7 @@
 #include "uninstall/uninstall.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -20,6 +21,7 @@
 #include "uninstall/installed_parts.h"
 #include "uninstall/list_and_keys.h"
 #include "uninstall/path_checks.h"
+#include "uninstall/removal_after_exit.h"
 #include "uninstall/removal_report.h"
 #include "uninstall/remover.h"
 
@@ -226,7 +228,8 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
     std::vector<std::string> programFolders = {FolderOf(program)};
     if (parts.folderMade) programFolders.push_back(parts.installFolder);
     // Told when it cannot be arranged: the copy would stay, unnamed.
-    if (const Status arranged = platform.process.RemoveAfterExit({program}, programFolders);
+    if (const Status arranged =
+            ArrangeRemovalAfterExit(platform, RemovalRecord{{program}, programFolders});
         arranged != st::kOk) {
       report.FileNotDeleted(program, arranged);
     }
@@ -298,13 +301,36 @@ UninstallEnd UninstallWithoutLog(copy::CommandRun& run, copy::TargetFields& targ
         (text.empty() ? "" : " ") + texts::ProgramText(Text::kRemovedListEntry, language, {list});
   }
   for (const std::string& line : report.Lines()) text += (text.empty() ? "" : "\r") + line;
-  const bool folderThere =
-      !target.InstallFolder.empty() && files::EntryExists(platform.files, target.InstallFolder);
-  text += "\r\r" + (folderThere
-                        ? texts::ProgramText(Text::kNoFileDeleted, language, {target.InstallFolder})
-                        : texts::ProgramText(Text::kNoFileDeletedNoFolder, language));
+  text += "\r\r" + NoFileDeleted(platform.files, language, target.InstallFolder, target.SimFolder);
   platform.messageBoxes.Show(text, platform::mb::kExclamationOk, title);
   return UninstallEnd::kRemoved;
+}
+
+// The registry's name of a value's type, for the user.
+std::string TypeName(std::uint32_t type) {
+  static constexpr const char* kNames[] = {"REG_NONE",   "REG_SZ",      "REG_EXPAND_SZ",
+                                           "REG_BINARY", "REG_DWORD",   "REG_DWORD_BIG_ENDIAN",
+                                           "REG_LINK",   "REG_MULTI_SZ"};
+  if (type < std::size(kNames)) return kNames[type];
+  if (type == 11) return "REG_QWORD";
+  return std::to_string(type);
+}
+
+// Why the record cannot be gone by, for a value of it that is there but no
+// text: it reads as empty, and would be taken for a folder or a log named
+// "". Empty when every value the uninstall reads is a text or missing.
+std::string RecordValueNotText(platform::Registry& registry, int language) {
+  for (const char* name : {"InstalledTo", "InstallLog", "InstallLogDigest"}) {
+    std::uint32_t type = platform::kRegSz;
+    std::string bytes;
+    if (registry::RegReadValue(registry, platform::kHkeyLocalMachine, product::kRecordKey, name,
+                               type, bytes) &&
+        type != platform::kRegSz) {
+      return texts::ProgramText(Text::kRecordValueNotText, language,
+                                {name, product::kRecordKey, TypeName(type)});
+    }
+  }
+  return {};
 }
 
 // The log as the record names it, if it is one this program wrote and
@@ -312,24 +338,42 @@ UninstallEnd UninstallWithoutLog(copy::CommandRun& run, copy::TargetFields& targ
 bool TrustedParts(platform::Platform& platform, int language, const RecordedLog& recorded,
                   const copy::TargetFields& target, InstalledParts& parts, std::string& logId,
                   std::string& why) {
+  why = RecordValueNotText(platform.registry, language);
+  if (!why.empty()) return false;
+  if (target.InstallFolder.empty()) {
+    why = texts::ProgramText(Text::kRecordNamesNoFolder, language,
+                             {"InstalledTo", product::kRecordKey});
+    return false;
+  }
   const std::string noLog =
       texts::ProgramText(Text::kUninstallNoLog, language, {target.InstallFolder});
   why = noLog;
   if (recorded.path.empty() || !Within(recorded.path, target.InstallFolder)) return false;
   log::TrustedLog log;
-  if (const log::LogRefusal refusal =
-          log::ReadTrustedLog(platform, language, recorded.path, {}, log);
-      refusal.Refused()) {
-    if (!IsMissing(refusal.status)) why = log::LogRefusedText(recorded.path, refusal.why, language);
+  const log::LogRefusal refusal = log::ReadTrustedLog(platform, language, recorded.path, {}, log);
+  if (refusal.Refused() && IsMissing(refusal.status)) return false;
+  // Edited, cut short or added to since the last work the program
+  // completed is a changed log, whatever else a reading finds in it.
+  const bool read = !refusal.Refused() || refusal.status == log::kLogNotTrusted;
+  if (read && (recorded.digest.empty() || files::Sha256Hex(log.contents) != recorded.digest)) {
+    why = texts::ProgramText(Text::kUninstallLogChanged, language, {recorded.path});
     return false;
   }
-  // Cut short or added to since: not as the program left it.
-  why = texts::ProgramText(Text::kUninstallLogChanged, language, {recorded.path});
-  if (recorded.digest.empty() || files::Sha256Hex(log.contents) != recorded.digest) return false;
-  if (!ReadInstalledParts(log.parsed.entries, parts)) {
-    why = noLog;
+  if (refusal.Refused()) {
+    why = log::LogRefusedText(recorded.path, refusal.why, language);
     return false;
   }
+  // Lines the program did not write after those it did, which a digest
+  // taken since holds too: nothing is acted on by halves, and the log could
+  // not be written on.
+  if (log.parsed.untrustedLine != 0) {
+    why = log::LogRefusedText(recorded.path,
+                              texts::ProgramText(Text::kLogWhyNotWritten, language,
+                                                 {std::to_string(log.parsed.untrustedLine)}),
+                              language);
+    return false;
+  }
+  if (!ReadInstalledParts(log.parsed.entries, parts)) return false;
   logId = log.parsed.id;
   return Upper(parts.installFolder) == Upper(target.InstallFolder);
 }
@@ -366,9 +410,16 @@ UninstallEnd FinishUninstall(copy::CommandRun& run, const log::UnfinishedWork& w
       logPath.empty() ? log::LogRefusal{st::kFileNotFound, {}}
                       : log::ReadTrustedLog(platform, language, logPath, work.id, log);
   InstalledParts parts;
-  if (refusal.Refused() && !IsMissing(refusal.status)) {
+  std::string refused = refusal.Refused() && !IsMissing(refusal.status) ? refusal.why : "";
+  // Lines the program did not write after its own are not finished by
+  // halves either: the log could not be written on.
+  if (!refusal.Refused() && log.parsed.untrustedLine != 0) {
+    refused = texts::ProgramText(Text::kLogWhyNotWritten, language,
+                                 {std::to_string(log.parsed.untrustedLine)});
+  }
+  if (!refused.empty()) {
     // Nothing is acted on; the user is told, and the pointer stays.
-    platform.messageBoxes.Show(log::LogRefusedText(logPath, refusal.why, language),
+    platform.messageBoxes.Show(log::LogRefusedText(logPath, refused, language),
                                platform::mb::kExclamationOk, run.wording.Message(27));
     return UninstallEnd::kPartly;
   }

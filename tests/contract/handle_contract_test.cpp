@@ -233,8 +233,11 @@ TEST_F(HandleContract, PrivateFilesAndFoldersAreTheAdministrators) {
   }
   file.reset();
 
-  ASSERT_EQ(files.CreateFolderWith(At("private"), Access::kPrivate), status::kOk);
-  EXPECT_EQ(files.CreateFolderWith(At("private"), Access::kPrivate), status::kAlreadyExists);
+  std::unique_ptr<FileEntry> scratch = OpenEntry(files, dir);
+  std::unique_ptr<FileEntry> made;
+  ASSERT_EQ(files.CreateFolderIn(*scratch, "private", Access::kPrivate, made), status::kOk);
+  EXPECT_EQ(files.CreateFolderIn(*scratch, "private", Access::kPrivate, made),
+            status::kAlreadyExists);
   Protection folder;
   ASSERT_EQ(OpenEntry(files, At("private"))->ReadProtection(folder), status::kOk);
   EXPECT_EQ(folder.kept, protection.kept);
@@ -285,6 +288,99 @@ TEST_F(HandleContract, ThroughALinkTheHandleNamesWhereItLeads) {
         << moved;
   }
   EXPECT_EQ(Read("target\\file.txt"), "the target's");
+}
+
+// A folder is made inside its parent object: no name on the way is looked
+// up, so a parent swapped for a link since keeps the new folder, and
+// nothing is made where the link leads.
+TEST_F(HandleContract, AFolderIsMadeInsideItsParentObject) {
+  ASSERT_EQ(files.CreateFolder(At("held")), status::kOk);
+  std::unique_ptr<FileEntry> parent = OpenEntry(files, At("held"));
+  std::unique_ptr<FileEntry> made;
+  ASSERT_EQ(files.CreateFolderIn(*parent, "new", Access::kInherited, made), status::kOk);
+  EXPECT_EQ(Attributes("held\\new") & attr::kDirectory, attr::kDirectory);
+  EXPECT_TRUE(platform::EqualIgnoringCase(FinalPathOf(*made), files.LongPath(At("held\\new"))));
+  made.reset();
+  Write("held\\file", "a file");
+  for (const char* taken : {"new", "NEW", "file"}) {
+    EXPECT_EQ(files.CreateFolderIn(*parent, taken, Access::kInherited, made),
+              status::kAlreadyExists)
+        << taken;
+  }
+  for (const char* name : {"", ".", "..", "..\\elsewhere", "a/b"}) {
+    EXPECT_EQ(files.CreateFolderIn(*parent, name, Access::kInherited, made), status::kInvalidName)
+        << name;
+  }
+  EXPECT_EQ(Attributes("elsewhere"), 0xFFFFFFFFu);
+
+  if (const std::string why = env->CannotMakeLinks(); !why.empty()) GTEST_SKIP() << why;
+  env->MakeLink(At("dangling"), At("nothing"));
+  EXPECT_EQ(files.CreateFolderIn(*OpenEntry(files, dir), "dangling", Access::kInherited, made),
+            status::kAlreadyExists);
+  EXPECT_EQ(Attributes("nothing"), 0xFFFFFFFFu);
+
+  ASSERT_EQ(files.CreateFolder(At("target")), status::kOk);
+  ASSERT_EQ(parent->MoveInto(*OpenEntry(files, dir), "aside", false), status::kOk);
+  env->MakeLink(At("held"), At("target"));
+  ASSERT_EQ(files.CreateFolderIn(*parent, "later", Access::kInherited, made), status::kOk);
+  made.reset();
+  EXPECT_EQ(Attributes("aside\\later") & attr::kDirectory, attr::kDirectory);
+  EXPECT_EQ(Attributes("target\\later"), 0xFFFFFFFFu);
+}
+
+// The handle that deletes, moves or sets the attributes of an entry is the
+// entry's own object: with the folder it was found in swapped for a link to
+// another folder that holds files of the same names, a change either
+// reaches the entry's object, wherever it is now, or is refused
+// (ERROR_STOPPED_ON_SYMLINK). Under Wine, which reopens a handle by its
+// name and renames by it, it is refused; nothing behind the link changes.
+TEST_F(HandleContract, AChangeThroughAnEntryNeverReachesWhatASwappedFolderLeadsTo) {
+  if (const std::string why = env->CannotMakeLinks(); !why.empty()) GTEST_SKIP() << why;
+  for (const char* folder : {"swap", "target", "into"}) {
+    ASSERT_EQ(files.CreateFolder(At(folder)), status::kOk);
+  }
+  for (const char* name : {"a.txt", "m.txt", "s.txt", "n.txt", "d.txt"}) {
+    Write(std::string("swap\\") + name, std::string("ours ") + name);
+    Write(std::string("target\\") + name, std::string("the victim's ") + name);
+  }
+  std::unique_ptr<FileEntry> deleting = OpenEntry(files, At("swap\\a.txt"));
+  std::unique_ptr<FileEntry> moving = OpenEntry(files, At("swap\\m.txt"));
+  std::unique_ptr<FileEntry> marking = OpenEntry(files, At("swap\\s.txt"));
+  std::unique_ptr<BinaryFile> open;
+  ASSERT_EQ(files.Open(At("swap\\n.txt"), OpenMode::kReadWrite, open), status::kOk);
+  std::unique_ptr<BinaryFile> openToDelete;
+  ASSERT_EQ(files.Open(At("swap\\d.txt"), OpenMode::kReadWrite, openToDelete), status::kOk);
+  std::unique_ptr<FileEntry> into = OpenEntry(files, At("into"));
+  const std::uint32_t victimAttributes = Attributes("target\\s.txt");
+
+  ASSERT_EQ(OpenEntry(files, At("swap"))->MoveInto(*OpenEntry(files, dir), "aside", false),
+            status::kOk);
+  env->MakeLink(At("swap"), At("target"));
+
+  const Status deleted = deleting->Delete();
+  const Status moved = moving->MoveInto(*into, "m.txt", false);
+  const Status moved2 = open->MoveInto(*into, "n.txt", false);
+  const Status deleted2 = openToDelete->Delete();
+  const Status marked = marking->SetAttributes(attr::kHidden);
+  open.reset();
+  openToDelete.reset();
+  for (const char* name : {"a.txt", "m.txt", "n.txt", "d.txt"}) {
+    EXPECT_EQ(Read(std::string("target\\") + name), std::string("the victim's ") + name) << name;
+  }
+  EXPECT_EQ(Attributes("target\\s.txt"), victimAttributes);
+  EXPECT_TRUE(deleted == status::kOk || deleted == kStoppedOnLink) << deleted;
+  EXPECT_EQ(Attributes("aside\\a.txt") == 0xFFFFFFFFu, deleted == status::kOk);
+  for (const auto& [result, name] : {std::pair{moved, "m.txt"}, std::pair{moved2, "n.txt"}}) {
+    EXPECT_TRUE(result == status::kOk || result == kStoppedOnLink) << name << " " << result;
+    EXPECT_EQ(Read(std::string("into\\") + name),
+              result == status::kOk ? std::string("ours ") + name : "<cannot open>");
+  }
+  EXPECT_TRUE(deleted2 == status::kOk || deleted2 == kStoppedOnLink) << deleted2;
+  if (marked == status::kOk) {
+    EXPECT_EQ(Attributes("aside\\s.txt") & attr::kHidden, attr::kHidden);
+  } else {
+    EXPECT_EQ(marked, kStoppedOnLink);
+  }
 }
 
 // What a flush puts on the disk shows only after a power cut (the memory

@@ -418,12 +418,10 @@ TEST(MemoryProcessTest, RemovalsAndInstanceClaimsAreRecorded) {
   const std::string uninstaller = "C:\\FS95\\Durirezo\\Uninstall\\tolmarin.exe";
   process.SetProgramPath(uninstaller);
   EXPECT_EQ(process.ProgramPath(), uninstaller);
-  EXPECT_EQ(process.RemoveAfterExit({uninstaller}, {"C:\\FS95\\Durirezo\\Uninstall"}), status::kOk);
+  EXPECT_EQ(process.RemoveAfterExit("first"), status::kOk);
   process.SetRemoveResult(status::kAccessDenied);
-  EXPECT_EQ(process.RemoveAfterExit({}, {"C:\\FS95\\Durirezo"}), status::kAccessDenied);
-  EXPECT_EQ(process.RemovalRequests(),
-            (std::vector<RemovalRequest>{{{uninstaller}, {"C:\\FS95\\Durirezo\\Uninstall"}},
-                                         {{}, {"C:\\FS95\\Durirezo"}}}));
+  EXPECT_EQ(process.RemoveAfterExit("second"), status::kAccessDenied);
+  EXPECT_EQ(process.RemovalRequests(), (std::vector<std::string>{"first", "second"}));
 
   EXPECT_TRUE(process.ClaimSingleInstance());
   MemoryProcess second;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 
 #include "contract_environment.h"
 
@@ -23,6 +24,14 @@ TEST(RandomContract, NumbersDoNotRepeatAndUseEveryBit) {
   EXPECT_EQ(seen.size(), 1000u);
   EXPECT_EQ(anySet, ~std::uint64_t{0}) << "a bit that is never set";
   EXPECT_EQ(allSet, 0u) << "a bit that is always set";
+
+  // Secrets of any length, the last bytes of an odd one filled too.
+  std::string first(33, '\0');
+  std::string second(33, '\0');
+  ASSERT_EQ(env->Random().Secret(first.data(), first.size()), platform::status::kOk);
+  ASSERT_EQ(env->Random().Secret(second.data(), second.size()), platform::status::kOk);
+  EXPECT_NE(first, second);
+  EXPECT_NE(first.substr(24), std::string(9, '\0'));
 }
 
 }  // namespace

@@ -68,6 +68,10 @@ TEST(Win32RandomTest, TheSystemGeneratorIsFoundAndTheFallbackStillNeverRepeats) 
   EXPECT_TRUE(Win32Random().FromSystemGenerator()) << "advapi32's SystemFunction036";
   Win32Random fallback(false);
   ASSERT_FALSE(fallback.FromSystemGenerator());
+  // A secret comes from the system's generator or not at all.
+  unsigned char secret[32] = {};
+  EXPECT_NE(fallback.Secret(secret, sizeof secret), status::kOk);
+  EXPECT_EQ(Win32Random().Secret(secret, sizeof secret), status::kOk);
   std::set<std::uint64_t> seen;
   std::uint64_t anySet = 0;
   std::uint64_t allSet = ~std::uint64_t{0};

@@ -5,7 +5,6 @@
 #include "platform/win32/win32_process.h"
 
 #include <gtest/gtest.h>
-#include <shellapi.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,23 +20,11 @@
 namespace tolmarin::platform::win32 {
 namespace {
 
-// Made by wine-test-env in the scratch drive: through -> real.
-constexpr char kLinkedFolder[] = "T:\\remover-link";
-
 // The system's form of a UTF-8 path, long ones in the "\\?\" form.
 std::wstring Wide(const std::string& path) { return WidePath(path).str(); }
 
 bool Exists(const std::string& path) {
   return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-  DWORD written = 0;
-  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  CloseHandle(file);
 }
 
 std::wstring TempFolder() {
@@ -133,133 +120,132 @@ TEST(Win32ProcessTest, RunElevatedStartsTheProgramAgainAndWaitsForIt) {
   EXPECT_STREQ(text, "/X=\"C:\\%OS%\"");
 }
 
-TEST(Win32RemoverTest, ArgumentsCarryEveryPathAsItIs) {
-  RemovalOrder order;
-  order.waitFor = 4294967295u;
-  order.files = {"C:\\Program Files\\Scenery & 100% done\\tolmarin.exe",
-                 "C:\\a^b\\%PATH%\\!x!\\café.txt", "C:\\Игры\\Полёт 東京.txt",
-                 "\\\\server\\share\\x y.dat"};
-  order.folders = {"C:\\Program Files\\Scenery & 100% done\\", "D:\\"};
-  RemovalOrder parsed;
-  ASSERT_TRUE(ParseRemoverArguments(RemoverArguments(order), parsed));
-  EXPECT_EQ(parsed.waitFor, order.waitFor);
-  EXPECT_EQ(parsed.files, order.files);
-  EXPECT_EQ(parsed.folders, order.folders);
+constexpr char kTicket[] = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 
-  order.files.clear();
-  ASSERT_TRUE(ParseRemoverArguments(RemoverArguments(order), parsed));
-  EXPECT_TRUE(parsed.files.empty());
-  EXPECT_EQ(parsed.folders, order.folders);
+TEST(Win32RemoverTest, ArgumentsCarryTheProcessAndTheTicketOnly) {
+  DWORD waitFor = 0;
+  std::string ticket;
+  ASSERT_TRUE(ParseRemoverArguments(RemoverArguments(4294967295u, kTicket), waitFor, ticket));
+  EXPECT_EQ(waitFor, 4294967295u);
+  EXPECT_EQ(ticket, kTicket);
 }
 
 TEST(Win32RemoverTest, ArgumentsNotMadeByTheProgramAreRefused) {
-  for (const char* arguments : {
-           "/UNINSTALL",
-           "/TOLMARIN-REMOVE-AFTER-EXITX 12 0",
-           "/TOLMARIN-REMOVE-AFTER-EXIT",
-           "/TOLMARIN-REMOVE-AFTER-EXIT 0 0 \"C:\\x\"",
-           "/TOLMARIN-REMOVE-AFTER-EXIT 12 2 \"C:\\x\"",
-           "/TOLMARIN-REMOVE-AFTER-EXIT 12 -1",
-           "/TOLMARIN-REMOVE-AFTER-EXIT 12 1 C:\\x",
-           "/TOLMARIN-REMOVE-AFTER-EXIT 12 1 \"C:\\x",
-           "/TOLMARIN-REMOVE-AFTER-EXIT 12 1 \"C:\\x\"\"C:\\y\"",
-           "/TOLMARIN-REMOVE-AFTER-EXIT 12 1 \"x.txt\"",
-           "/TOLMARIN-REMOVE-AFTER-EXIT 12 1 \"\\\\?\\unix\\etc\\passwd\"",
+  const std::string ticket = kTicket;
+  for (const std::string& arguments : {
+           std::string("/UNINSTALL"),
+           std::string("/TOLMARIN-REMOVE-AFTER-EXIT"),
+           std::string("/TOLMARIN-REMOVE-AFTER-EXIT 12"),
+           "/TOLMARIN-REMOVE-AFTER-EXIT " + ticket,
+           "/TOLMARIN-REMOVE-AFTER-EXIT 0 " + ticket,
+           "/TOLMARIN-REMOVE-AFTER-EXIT -12 " + ticket,
+           "/TOLMARIN-REMOVE-AFTER-EXIT 99999999999 " + ticket,
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12  " + ticket,
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12 " + ticket + " ",
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12 " + ticket + " \"C:\\Docs\\other.doc\"",
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12 " + ticket.substr(1),
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12 " + ticket.substr(0, 63) + "A",
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12 \"" + ticket + "\"",
+           std::string("/TOLMARIN-REMOVE-AFTER-EXIT 1 1 \"C:\\Docs\\other.doc\" \"C:\\users\\me\""),
+           std::string("/TOLMARIN-REMOVE-AFTER-EXIT 12 1 \"\\\\?\\unix\\etc\\passwd\""),
        }) {
-    RemovalOrder order;
-    EXPECT_FALSE(ParseRemoverArguments(arguments, order)) << arguments;
+    DWORD waitFor = 0;
+    std::string parsed;
+    EXPECT_FALSE(ParseRemoverArguments(arguments, waitFor, parsed)) << arguments;
   }
 }
 
-TEST(Win32RemoverTest, PathsThatAreNotFullPathsStartNothing) {
-  const std::set<std::wstring> before = RemoverCopies();
-  Win32Process process;
-  for (const char* path : {"relative\\file.txt", "\\no-drive.txt", "C:relative.txt",
-                           "C:\\with\"quote.txt", "\\\\?\\C:\\long.txt", "\\\\.\\C:\\device.txt"}) {
-    EXPECT_EQ(process.RemoveAfterExit({path}, {}), status::kBadPathName) << path;
-    EXPECT_EQ(process.RemoveAfterExit({}, {path}), status::kBadPathName) << path;
-  }
-  EXPECT_EQ(process.RemoveAfterExit({}, {}), status::kOk);
-  EXPECT_EQ(RemoverCopies(), before);
+// Where the copy of this program started as the remover writes what it
+// was given, and whether the program it waited for had ended by then.
+std::string ReportOf(const std::string& ticket) { return "T:\\remover-" + ticket + ".txt"; }
+
+std::string ReadText(const std::string& path) {
+  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "<none>";
+  char text[512] = {};
+  DWORD read = 0;
+  ReadFile(file, text, sizeof text - 1, &read, nullptr);
+  CloseHandle(file);
+  return text;
 }
 
-// A copy of this program, placed in the folder to go, asks for the removal
-// of itself and of files and folders around it, then ends. The folder's
-// name has letters of several scripts, and a folder in it lies deeper than
-// MAX_PATH (no program starts from there, but files there go).
-TEST(Win32RemoverTest, RemovesAfterTheProgramHasEnded) {
+// A copy of this program asks for the removal, then marks its own end; the
+// remover's copy of it, started in a private folder of the temp folder,
+// waits for that end, is given the ticket and nothing else, and is gone
+// when it has ended.
+TEST(Win32RemoverTest, TheRemoverWaitsForTheProgramsEndAndIsGivenTheTicket) {
+  const std::string ticket = "fedcba9876543210fedcba9876543210fedcba9876543210fedcba98765432" +
+                             std::to_string(GetCurrentProcessId() % 10) + "0";
   const std::string root = "T:\\remover-" + std::to_string(GetCurrentProcessId());
-  const std::string gone = root + "\\Scenery & 100% done Été Игры";
-  const std::string deep = gone + "\\" + std::string(120, 'd');
-  const std::string deeper = deep + "\\sub %TEMP% " + std::string(120, 'e');
-  const std::string kept = root + "\\kept";
-  const std::string real = std::string(kLinkedFolder) + "\\real";
-  const std::string through = std::string(kLinkedFolder) + "\\through";
-  ASSERT_TRUE(PassesThroughLink(through)) << "wine-test-env makes " << through;
-  ASSERT_FALSE(PassesThroughLink(real));
-
-  for (const std::string& folder : {root, gone, deep, deeper, kept}) {
-    ASSERT_TRUE(CreateDirectoryW(Wide(folder).c_str(), nullptr)) << folder;
-  }
-  ASSERT_GT(deeper.size(), std::size_t{MAX_PATH});
-  const std::string program = gone + "\\tolmarin.exe";
+  ASSERT_TRUE(CreateDirectoryW(Wide(root).c_str(), nullptr));
+  const std::string program = root + "\\tolmarin.exe";
   ASSERT_TRUE(CopyFileW(Wide(ThisProgram()).c_str(), Wide(program).c_str(), TRUE));
-  WriteText(gone + "\\read only.txt", "r");
-  SetFileAttributesW(Wide(gone + "\\read only.txt").c_str(), FILE_ATTRIBUTE_READONLY);
-  WriteText(deeper + "\\a&b.txt", "a");
-  WriteText(kept + "\\user's file.txt", "mine");
-  WriteText(real + "\\kept.txt", "through a link");
-
-  // First the file that the program makes after its request: it is there
-  // only if the removal waits for the program's end.
-  const std::vector<std::string> files = {gone + "\\made after the request.txt", program,
-                                          gone + "\\read only.txt", deeper + "\\a&b.txt",
-                                          through + "\\kept.txt"};
-  const std::vector<std::string> folders = {deeper, deep, gone, kept, through};
-  std::string arguments = "--remove-after-exit " + std::to_string(files.size());
-  for (const std::string& path : files) arguments += " \"" + path + "\"";
-  for (const std::string& path : folders) arguments += " \"" + path + "\"";
+  DeleteFileW(Wide(ReportOf(ticket)).c_str());
 
   const std::set<std::wstring> copiesBefore = RemoverCopies();
-  EXPECT_EQ(RunProgram(program, arguments), 0u) << "RemoveAfterExit's status";
-
+  EXPECT_EQ(RunProgram(program, "--remove-after-exit " + ticket), 0u) << "RemoveAfterExit's status";
   bool done = false;
   for (int waited = 0; waited < 300 && !done; ++waited) {
-    done = !Exists(gone) && RemoverCopies() == copiesBefore;
+    done = ReadText(ReportOf(ticket)) != "<none>" && RemoverCopies() == copiesBefore;
     if (!done) Sleep(100);
   }
-  EXPECT_FALSE(Exists(gone)) << "every listed file went, then the emptied folders";
+  EXPECT_EQ(ReadText(ReportOf(ticket)), ticket + " after the end");
   EXPECT_EQ(RemoverCopies(), copiesBefore) << "the remover's copy vanished when it ended";
-  EXPECT_TRUE(Exists(kept + "\\user's file.txt")) << "a folder that is not empty stays";
-  EXPECT_TRUE(Exists(real + "\\kept.txt")) << "nothing is deleted through a link";
-  EXPECT_TRUE(Exists(through));
 
-  DeleteFileW(Wide(kept + "\\user's file.txt").c_str());
-  DeleteFileW(Wide(real + "\\kept.txt").c_str());
-  RemoveDirectoryW(Wide(kept).c_str());
-  SetFileAttributesW(Wide(gone + "\\read only.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
-  for (const std::string& file : files) DeleteFileW(Wide(file).c_str());
-  for (const std::string& folder : {deeper, deep, gone}) RemoveDirectoryW(Wide(folder).c_str());
+  // Started by anyone with the remover's mark and anything else, it does
+  // nothing and says so.
+  EXPECT_EQ(
+      RunProgram(program, "/TOLMARIN-REMOVE-AFTER-EXIT 1 1 \"" + program + "\" \"" + root + "\""),
+      87u);
+  EXPECT_TRUE(Exists(program));
+
+  DeleteFileW(Wide(ReportOf(ticket)).c_str());
+  DeleteFileW(Wide(root + "\\ended").c_str());
+  DeleteFileW(Wide(program).c_str());
   EXPECT_TRUE(RemoveDirectoryW(Wide(root).c_str()));
 }
 
-// The copy's part in RemovesAfterTheProgramHasEnded: ask, then make the
-// file that was asked for while it did not exist yet, and end.
-int AskForRemoval(const std::vector<std::string>& args) {
-  const auto fileCount = static_cast<std::size_t>(std::atoi(args[2].c_str()));
-  std::vector<std::string> files(args.begin() + 3, args.begin() + 3 + fileCount);
-  std::vector<std::string> folders(args.begin() + 3 + fileCount, args.end());
-  const Status result = Win32Process().RemoveAfterExit(files, folders);
+// The copy's part in TheRemoverWaitsForTheProgramsEndAndIsGivenTheTicket:
+// ask, wait a moment, mark the end beside itself, and end.
+int AskForRemoval(const std::string& ticket) {
+  Win32Process process;
+  const Status result = process.RemoveAfterExit(ticket);
   Sleep(300);
-  for (const std::string& file : files) {
-    if (file.find("made after the request") != std::string::npos) {
-      HANDLE made = CreateFileW(Wide(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (made == INVALID_HANDLE_VALUE) return 100;
-      CloseHandle(made);
-    }
-  }
+  const std::string program = process.ProgramPath();
+  const std::string ended = program.substr(0, program.find_last_of('\\')) + "\\ended";
+  HANDLE made = CreateFileW(Wide(ended).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (made == INVALID_HANDLE_VALUE) return 100;
+  CloseHandle(made);
   return static_cast<int>(result);
+}
+
+// The remover's part: what it was given, and whether the end was marked.
+int ReportAsRemover(RemoverStart start, const std::string& ticket) {
+  if (start == RemoverStart::kRefused) return 87;
+  if (start != RemoverStart::kReady) return 1603;
+  const std::string root = "T:\\remover-";
+  bool ended = false;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(L"T:\\remover-*", &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = Utf8Text(found.cFileName);
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+          Exists("T:\\" + name + "\\ended")) {
+        ended = true;
+      }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  const std::string text = ticket + (ended ? " after the end" : " before the end");
+  HANDLE file = CreateFileW(Wide(ReportOf(ticket)).c_str(), GENERIC_WRITE, 0, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(file);
+  return 0;
 }
 
 }  // namespace
@@ -267,19 +253,14 @@ int AskForRemoval(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   using namespace tolmarin::platform::win32;
-  if (RunRemoverIfAsked()) return 0;
+  std::string ticket;
+  if (const RemoverStart start = WaitAsRemover(ticket); start != RemoverStart::kNone) {
+    return ReportAsRemover(start, ticket);
+  }
   if (argc == 2 && std::strcmp(argv[1], "--claim") == 0) {
     return Win32Process().ClaimSingleInstance() ? 0 : 1;
   }
-  if (argc >= 3 && std::strcmp(argv[1], "--remove-after-exit") == 0) {
-    // The paths as UTF-8: the C runtime's argv has them in the ANSI code page.
-    int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> args;
-    for (int i = 0; i < count; ++i) args.push_back(Utf8Text(wide[i]));
-    LocalFree(wide);
-    return AskForRemoval(args);
-  }
+  if (argc == 3 && std::strcmp(argv[1], "--remove-after-exit") == 0) return AskForRemoval(argv[2]);
   // The copy's part in RunElevatedStartsTheProgramAgainAndWaitsForIt: the
   // arguments after the file, as the command line has them, then the end.
   if (argc >= 4 && std::strcmp(argv[1], "--exit") == 0) {

@@ -5,7 +5,8 @@
 
 The shipped exe: a 32-bit x86 GUI image whose base may be moved (with the
 relocations to move it), no-execute compatible, terminal-server aware,
-without a symbol table or debug sections, importing only system DLLs.
+without a symbol table or debug sections, importing only DLLs that Windows
+always takes from its own folder.
 
 The debug copy (default: <name>.debug.exe beside the exe): the same image
 with its symbol table and debug information.
@@ -48,10 +49,13 @@ SYMBOL_SIZE = 18
 STORAGE_CLASS_FILE = 103
 SYMBOL_TYPE_FUNCTION = 0x20
 
-# Part of every Windows installation; anything else would have to ship with
-# the program.
-SYSTEM_DLLS = ("advapi32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll", "oleacc.dll",
-               "oleaut32.dll", "shell32.dll", "user32.dll")
+# DLLs that Windows always takes from its own folder (its known DLLs, on
+# every version the program runs on): one of any other name beside the
+# program would be loaded in its place before the program's first line runs.
+# shell32.dll is a known DLL too, but Wine's brings shcore.dll, which Wine
+# takes from beside the program: it is bound late, as every other DLL is.
+SYSTEM_DLLS = ("advapi32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll", "oleaut32.dll",
+               "user32.dll")
 
 STACK_GUARD_NAMES = ("___stack_chk_guard", "__stack_chk_guard")
 STACK_FAIL_NAMES = ("___stack_chk_fail", "__stack_chk_fail")
@@ -326,7 +330,8 @@ def check_image(exe, check):
     dlls = exe.imported_dlls()
     check.note(f"  imports: {' '.join(dlls)}")
     foreign = [dll for dll in dlls if dll.lower() not in SYSTEM_DLLS]
-    check.require(not foreign, f"{name}: imports DLLs that are not part of Windows: {' '.join(foreign)}")
+    check.require(not foreign, f"{name}: imports DLLs that Windows may load from the program's folder: "
+                  f"{' '.join(foreign)}")
 
 
 def check_debug_copy(exe, debug, check):

@@ -81,6 +81,11 @@ def import_a_foreign_dll(exe, debug):
     patch(exe, offset_of(exe, b"msvcrt.dll\0", start, end), b"evilrt.dll\0")
 
 
+def import_a_dll_the_program_folder_may_hold(exe, debug):
+    start, end = section_range(exe, ".idata")
+    patch(exe, offset_of(exe, b"msvcrt.dll\0", start, end), b"shcore.dll\0")
+
+
 def ship_the_debug_copy(exe, debug):
     shutil.copyfile(debug, exe)
 
@@ -145,7 +150,9 @@ class HardeningCheck(unittest.TestCase):
             ("x64", set_machine_x64, ["not i386"]),
             ("no .reloc", drop_relocation_directory, ["no base relocations"]),
             ("relocs stripped", mark_relocations_stripped, ["relocations were stripped"]),
-            ("foreign DLL", import_a_foreign_dll, ["not part of Windows: evilrt.dll"]),
+            ("foreign DLL", import_a_foreign_dll, ["from the program's folder: evilrt.dll"]),
+            ("no known DLL", import_a_dll_the_program_folder_may_hold,
+             ["from the program's folder: shcore.dll"]),
             ("unstripped", ship_the_debug_copy, ["has a COFF symbol table", "has debug sections: .debug_",
                                                  "names other than its sections'"]),
             ("no debug copy", remove_the_debug_copy, ["no debug copy at"]),

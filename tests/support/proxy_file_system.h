@@ -82,9 +82,11 @@ class ProxyFileSystem : public platform::FileSystem {
     before("CreateNew");
     return target_.CreateNew(path, access, file);
   }
-  platform::Status CreateFolderWith(const std::string& path, platform::Access access) override {
-    before("CreateFolderWith");
-    return target_.CreateFolderWith(path, access);
+  platform::Status CreateFolderIn(platform::FileEntry& parent, const std::string& name,
+                                  platform::Access access,
+                                  std::unique_ptr<platform::FileEntry>& made) override {
+    before("CreateFolderIn");
+    return target_.CreateFolderIn(parent, name, access, made);
   }
   platform::Status OpenEntry(const std::string& path,
                              std::unique_ptr<platform::FileEntry>& entry) override {

@@ -4,5 +4,5 @@
 # every finding (file:line) and exits 1 if there is any.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-flake8 e2e winedriver demo bench tools
+flake8 e2e winedriver demo bench tools tests
 echo "check_python: no findings"

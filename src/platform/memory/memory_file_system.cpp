@@ -373,15 +373,30 @@ Status MemoryFileSystem::CreateFolder(const std::string& path) {
   return status::kOk;
 }
 
-Status MemoryFileSystem::CreateFolderWith(const std::string& path, platform::Access access) {
+// In the folder's node, wherever it is now; a fault planned on the path the
+// folder was opened by, with the name, matches it.
+Status MemoryFileSystem::CreateFolderIn(FileEntry& parent, const std::string& name,
+                                        platform::Access access, std::unique_ptr<FileEntry>& made) {
+  auto* in = dynamic_cast<Handle*>(&parent);
+  const std::string path = in != nullptr ? in->OpenedPath() + "\\" + name : name;
   if (Status fault = Begin(FsOp::kCreateFolder, true, {path}); fault != status::kOk) return fault;
-  WindowsPath resolved;
+  if (in == nullptr || !in->IsOpen()) return status::kInvalidHandle;
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of("\\/:*?\"<>|") != std::string::npos) {
+    return status::kInvalidName;
+  }
+  Node& node = in->Target();
+  if (node.parent == nullptr && node.driveLetter == 0) return status::kFileNotFound;
+  if (!node.folder) return kNotAFolder;
   Place place;
-  if (Status s = Locate(path, false, resolved, place); s != status::kOk) return s;
-  if (place.node != nullptr) return status::kAlreadyExists;
-  if (place.parent == nullptr) return status::kAccessDenied;
+  place.drive = DriveOfNode(node);
+  if (place.drive != nullptr && !place.drive->ready) return status::kNotReady;
+  if (node.children.count(name) != 0) return status::kAlreadyExists;  // a link's name too
+  place.parent = &node;
+  place.name = name;
   Node& folder = AddFolder(place);
   folder.privateAccess = folder.privateAccess || access == platform::Access::kPrivate;
+  made = std::make_unique<Entry>(*this, node.children.at(name), path);
   return status::kOk;
 }
 

@@ -23,9 +23,8 @@ Status MemoryProcess::StartProgram(const std::string& path) {
   return startResult_;
 }
 
-Status MemoryProcess::RemoveAfterExit(const std::vector<std::string>& files,
-                                      const std::vector<std::string>& folders) {
-  removals_.push_back(RemovalRequest{files, folders});
+Status MemoryProcess::RemoveAfterExit(const std::string& ticket) {
+  removals_.push_back(ticket);
   return removeResult_;
 }
 

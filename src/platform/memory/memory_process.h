@@ -22,12 +22,6 @@ struct ProgramEnded {
 // arguments and gives its exit code.
 using ElevatedRun = std::function<std::uint32_t(const std::string& arguments)>;
 
-struct RemovalRequest {
-  std::vector<std::string> files;
-  std::vector<std::string> folders;
-  bool operator==(const RemovalRequest&) const = default;
-};
-
 class MemoryProcess : public Process {
  public:
   explicit MemoryProcess(std::string arguments = "");
@@ -37,10 +31,9 @@ class MemoryProcess : public Process {
   [[noreturn]] void EndProgram(std::uint32_t exitCode) override;
   // Records the path as given and answers with the result set (kOk at first).
   Status StartProgram(const std::string& path) override;
-  // Records the request and answers with the result set (kOk at first);
-  // nothing is removed.
-  Status RemoveAfterExit(const std::vector<std::string>& files,
-                         const std::vector<std::string>& folders) override;
+  // Records the ticket and answers with the result set (kOk at first);
+  // nothing is started, nothing removed.
+  Status RemoveAfterExit(const std::string& ticket) override;
   // Answers as set (true at first), the same for the whole run as on the
   // real system.
   bool ClaimSingleInstance() override;
@@ -58,7 +51,8 @@ class MemoryProcess : public Process {
   bool Ended() const;                                   // EndProgram was called
   std::uint32_t ExitCode() const { return exitCode_; }  // given to EndProgram
   void SetProgramPath(std::string path);
-  const std::vector<RemovalRequest>& RemovalRequests() const { return removals_; }
+  // The tickets of the removals asked for, refused ones included.
+  const std::vector<std::string>& RemovalRequests() const { return removals_; }
   void SetRemoveResult(Status result) { removeResult_ = result; }
   // Another instance runs: the first ClaimSingleInstance answers false.
   void SetOtherInstanceRunning(bool running) { otherInstance_ = running; }
@@ -81,7 +75,7 @@ class MemoryProcess : public Process {
   Status elevatedResult_ = status::kOk;
   ElevatedRun elevatedRun_;
   std::vector<std::string> elevatedStarts_;
-  std::vector<RemovalRequest> removals_;
+  std::vector<std::string> removals_;
   Status removeResult_ = status::kOk;
   bool otherInstance_ = false;
   bool claimed_ = false;

@@ -13,6 +13,17 @@ std::uint64_t SeededRandom::Next() {
   return z ^ (z >> 31);
 }
 
+Status SeededRandom::Secret(void* bytes, std::size_t size) {
+  if (secretFailure_ != status::kOk) return secretFailure_;
+  auto* at = static_cast<unsigned char*>(bytes);
+  for (std::size_t i = 0; i < size; i += 8) {
+    const std::uint64_t word = Next();
+    for (std::size_t b = 0; b < 8 && i + b < size; ++b)
+      at[i + b] = static_cast<unsigned char>(word >> (8 * b));
+  }
+  return status::kOk;
+}
+
 void SeededRandom::SetSeed(std::uint64_t seed) { state_ = seed; }
 
 }  // namespace tolmarin::platform::memory

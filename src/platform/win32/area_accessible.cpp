@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/win32/late_bound.h"
+
 namespace tolmarin::platform::win32 {
 
 namespace {
@@ -190,15 +192,24 @@ class AreaAccessible final : public IAccessible {
 
 }  // namespace
 
+// oleacc.dll is no DLL the system always takes from its own folder: it is
+// bound here, from there, when a screen reader first asks.
 LRESULT AreaObjectFor(HWND area, WPARAM flags, LPARAM objectId) {
   if (static_cast<LONG>(objectId) != static_cast<LONG>(OBJID_CLIENT)) return 0;
+  using CreateStandard = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
+  using ResultFromObject = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+  static const auto createStandard =
+      LateBound<CreateStandard>(L"oleacc.dll", "CreateStdAccessibleObject");
+  static const auto resultFromObject =
+      LateBound<ResultFromObject>(L"oleacc.dll", "LresultFromObject");
+  if (createStandard == nullptr || resultFromObject == nullptr) return 0;
   IAccessible* standard = nullptr;
-  if (FAILED(CreateStdAccessibleObject(area, OBJID_CLIENT, IID_IAccessible,
-                                       reinterpret_cast<void**>(&standard)))) {
+  if (FAILED(createStandard(area, OBJID_CLIENT, IID_IAccessible,
+                            reinterpret_cast<void**>(&standard)))) {
     standard = nullptr;
   }
   auto* object = new AreaAccessible(area, standard);
-  const LRESULT result = LresultFromObject(IID_IAccessible, flags, object);
+  const LRESULT result = resultFromObject(IID_IAccessible, flags, object);
   object->Release();
   return result;
 }

@@ -76,7 +76,67 @@ bool KeepsAccessLists(HANDLE handle) {
   return (flags & FILE_PERSISTENT_ACLS) != 0;
 }
 
+// The object's number on its volume (FileInternalInformation): what tells
+// it from another that has taken its name since. One ntdll call, answered
+// from the handle; GetFileInformationByHandle would ask for the volume's
+// serial number too, which costs Wine about a millisecond.
+Status ObjectIndex(HANDLE handle, std::uint64_t& index) {
+  using QueryFile = LONG(WINAPI*)(HANDLE, void*, void*, ULONG, int);
+  using ToWindowsCode = ULONG(WINAPI*)(LONG);
+  static const auto queryFile = LateBound<QueryFile>(L"ntdll.dll", "NtQueryInformationFile");
+  static const auto toWindowsCode = LateBound<ToWindowsCode>(L"ntdll.dll", "RtlNtStatusToDosError");
+  if (queryFile == nullptr || toWindowsCode == nullptr) return ERROR_CALL_NOT_IMPLEMENTED;
+  constexpr int kFileInternalInformation = 6;
+  struct {
+    LONG status;
+    ULONG_PTR information;
+  } io{};
+  LARGE_INTEGER number{};
+  const LONG result = queryFile(handle, &io, &number, sizeof number, kFileInternalInformation);
+  if (result < 0) return static_cast<Status>(toWindowsCode(result));
+  index = static_cast<std::uint64_t>(number.QuadPart);
+  return status::kOk;
+}
+
+// kLandedElsewhere unless `acting` is the object `entry` is: the same place
+// by their final paths, and the same object there.
+Status CheckSameObject(HANDLE entry, HANDLE acting) {
+  std::string entryPath;
+  std::string actingPath;
+  if (Status status = HandleFinalPath(entry, entryPath); status != status::kOk) return status;
+  if (Status status = HandleFinalPath(acting, actingPath); status != status::kOk) return status;
+  if (!EqualIgnoringCase(entryPath, actingPath)) return kLandedElsewhere;
+  std::uint64_t entryIndex = 0;
+  std::uint64_t actingIndex = 0;
+  if (Status status = ObjectIndex(entry, entryIndex); status != status::kOk) return status;
+  if (Status status = ObjectIndex(acting, actingIndex); status != status::kOk) return status;
+  return entryIndex == actingIndex ? status::kOk : kLandedElsewhere;
+}
+
+// kLandedElsewhere unless the handle's final path leads to the handle's own
+// object. Wine carries out a rename by the name the handle was opened by,
+// and reopens by it: a folder on the way swapped for a link since would
+// take the change to whatever the link leads to.
+Status NameLeadsToIt(HANDLE handle) {
+  std::string path;
+  if (Status status = HandleFinalPath(handle, path); status != status::kOk) return status;
+  const WidePath wide(path);
+  if (!wide) return wide.Error();
+  const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const KernelHandle named(CreateFileW(
+      wide.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, shareAll, nullptr, OPEN_EXISTING,
+      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!named) {
+    const Status error = LastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kLandedElsewhere
+                                                                          : error;
+  }
+  return CheckSameObject(handle, named.Get());
+}
+
 }  // namespace
+
+Status CheckNameLeadsToIt(HANDLE handle) { return NameLeadsToIt(handle); }
 
 Status Reopen(HANDLE handle, DWORD access, KernelHandle& reopened) {
   const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -131,7 +191,8 @@ Status HandleDelete(KernelHandle& handle) {
 // Into the folder object itself where the system can (RootDirectory); Wine 8
 // refuses a root and is given the folder's full path, and the entry's own
 // path after the move shows whether a link on the way took it elsewhere.
-Status HandleMoveInto(HANDLE handle, FileEntry& folder, const std::string& name, bool replace) {
+Status HandleMoveInto(HANDLE handle, FileEntry& folder, const std::string& name, bool replace,
+                      bool nameChecked) {
   auto* owner = dynamic_cast<HandleOwner*>(&folder);
   if (owner == nullptr) return status::kInvalidHandle;
   if (name.empty() || name.find_first_of("\\/:*?\"<>|") != std::string::npos) {
@@ -141,6 +202,14 @@ Status HandleMoveInto(HANDLE handle, FileEntry& folder, const std::string& name,
   if (!ToWide(name, wideName)) return status::kInvalidName;
   const Status rooted = Rename(handle, owner->NativeHandle(), wideName, replace);
   if (rooted != ERROR_INVALID_PARAMETER) return rooted;
+  // The rename goes by name: the folder's name must still lead to it, and
+  // so must the entry's own.
+  if (Status status = NameLeadsToIt(owner->NativeHandle()); status != status::kOk) {
+    return status;
+  }
+  if (!nameChecked) {
+    if (Status status = NameLeadsToIt(handle); status != status::kOk) return status;
+  }
   std::string folderPath;
   if (Status status = HandleFinalPath(owner->NativeHandle(), folderPath); status != status::kOk) {
     return status;
@@ -187,27 +256,24 @@ Status Win32FileEntry::Attributes(std::uint32_t& attributes) {
 
 Status Win32FileEntry::FinalPath(std::string& path) { return HandleFinalPath(handle_.Get(), path); }
 
+// Through the entry's own handle, whatever rights it was opened with:
+// Windows gives the right to set attributes on a read-only file, and Wine
+// sets them on the object the handle holds without asking for it. Never by
+// a path, which could lead elsewhere by now.
 Status Win32FileEntry::SetAttributes(std::uint32_t attributes) {
-  if (writesAttributes_) return HandleSetAttributes(handle_.Get(), attributes);
-  std::string path;
-  if (Status status = HandleFinalPath(handle_.Get(), path); status != status::kOk) return status;
-  const WidePath wide(path);
-  if (!wide) return wide.Error();
-  if (!SetFileAttributesW(wide.c_str(), attributes)) return LastError();
-  // Writable now, it may be so on its handle too.
-  KernelHandle writing;
-  if ((attributes & FILE_ATTRIBUTE_READONLY) == 0 &&
-      Reopen(handle_.Get(), kEntryAccess, writing) == status::kOk) {
-    handle_ = std::move(writing);
-    writesAttributes_ = true;
-  }
-  return status::kOk;
+  return HandleSetAttributes(handle_.Get(), attributes);
 }
 
+// The right to delete is taken on a second handle (Reopen), which Wine
+// opens again by the entry's name: it acts only when it holds the entry's
+// own object.
 Status Win32FileEntry::Delete() {
   KernelHandle deleting;
   if (Status status = Reopen(handle_.Get(), DELETE | kEntryAccess, deleting);
       status != status::kOk) {
+    return status;
+  }
+  if (Status status = CheckSameObject(handle_.Get(), deleting.Get()); status != status::kOk) {
     return status;
   }
   handle_.Reset();  // the deleting handle is the entry's last
@@ -215,7 +281,8 @@ Status Win32FileEntry::Delete() {
 }
 
 // Wine gives no right to move a read-only file: it is made writable for the
-// move, and read-only again after it, wherever it then is.
+// move, and read-only again after it, wherever it then is. The moving
+// handle, like the deleting one, acts only on the entry's own object.
 Status Win32FileEntry::MoveInto(FileEntry& folder, const std::string& name, bool replace) {
   KernelHandle moving;
   Status reopened = Reopen(handle_.Get(), DELETE | kEntryAccess, moving);
@@ -231,19 +298,21 @@ Status Win32FileEntry::MoveInto(FileEntry& folder, const std::string& name, bool
     madeWritable = true;
     reopened = Reopen(handle_.Get(), DELETE | kEntryAccess, moving);
   }
+  if (reopened == status::kOk) reopened = CheckSameObject(handle_.Get(), moving.Get());
   if (reopened != status::kOk) {
     if (madeWritable) platform::IgnoreResult(SetAttributes(attributes));  // as it was
     return reopened;
   }
-  const Status moved = HandleMoveInto(moving.Get(), folder, name, replace);
+  const Status moved = HandleMoveInto(moving.Get(), folder, name, replace, true);
   if (madeWritable) platform::IgnoreResult(HandleSetAttributes(moving.Get(), attributes));
   if (moved == status::kOk) {
     // The entry goes on with the handle that moved it, which knows where it
-    // is now, without the right to delete.
+    // is now, without the right to delete: one reopened from it that is the
+    // same object.
     KernelHandle plain;
-    handle_ = Reopen(moving.Get(), kEntryAccess, plain) == status::kOk ? std::move(plain)
-                                                                       : std::move(moving);
-    writesAttributes_ = true;
+    const bool same = Reopen(moving.Get(), kEntryAccess, plain) == status::kOk &&
+                      CheckSameObject(moving.Get(), plain.Get()) == status::kOk;
+    handle_ = same ? std::move(plain) : std::move(moving);
   }
   return moved;
 }

@@ -40,17 +40,25 @@ Status HandleSetAttributes(HANDLE handle, std::uint32_t attributes);
 // Marks it to be deleted, then closes it: the entry goes now, unless
 // another program still has it open.
 Status HandleDelete(KernelHandle& handle);
-Status HandleMoveInto(HANDLE handle, FileEntry& folder, const std::string& name, bool replace);
+// `nameChecked`: the handle was just found by its name (a reopen checked to
+// be the entry's object), so its name leads to it.
+Status HandleMoveInto(HANDLE handle, FileEntry& folder, const std::string& name, bool replace,
+                      bool nameChecked = false);
 Status HandleProtection(HANDLE handle, Protection& protection);
 Status HandleStamp(HANDLE handle, FileStamp& stamp);
 
+// kLandedElsewhere (ERROR_STOPPED_ON_SYMLINK) unless the path `handle` is
+// known by leads to the handle's own object. Wine carries out a rename and
+// a delete by that name, not by the object: a folder on the way swapped for
+// a link since would take the change to what the link leads to.
+Status CheckNameLeadsToIt(HANDLE handle);
+
+// Every change goes through a handle that holds the entry's own object: its
+// own for attributes, and for a delete or a move one reopened with the
+// right to do it, checked to be the same object (Wine reopens by name).
 class Win32FileEntry : public FileEntry, public HandleOwner {
  public:
-  // `writesAttributes`: the handle has the right to set attributes, which
-  // Wine gives on no read-only file; without it they are set by the path
-  // the handle was found at.
-  Win32FileEntry(KernelHandle handle, bool writesAttributes)
-      : handle_(std::move(handle)), writesAttributes_(writesAttributes) {}
+  explicit Win32FileEntry(KernelHandle handle) : handle_(std::move(handle)) {}
 
   Status Attributes(std::uint32_t& attributes) override;
   Status FinalPath(std::string& path) override;
@@ -63,7 +71,6 @@ class Win32FileEntry : public FileEntry, public HandleOwner {
 
  private:
   KernelHandle handle_;
-  bool writesAttributes_;
 };
 
 }  // namespace tolmarin::platform::win32

@@ -81,7 +81,11 @@ Status Win32BinaryFile::SetAttributes(std::uint32_t attributes) {
   return HandleSetAttributes(handle_.Get(), attributes);
 }
 
-Status Win32BinaryFile::Delete() { return HandleDelete(handle_); }
+// Wine deletes by the name the file was opened by: only while it leads here.
+Status Win32BinaryFile::Delete() {
+  if (Status status = CheckNameLeadsToIt(handle_.Get()); status != status::kOk) return status;
+  return HandleDelete(handle_);
+}
 
 Status Win32BinaryFile::MoveInto(FileEntry& folder, const std::string& name, bool replace) {
   return HandleMoveInto(handle_.Get(), folder, name, replace);

@@ -110,9 +110,12 @@ struct IoStatus {
   ULONG_PTR information;
 };
 
-// `name` opened inside the folder `root` holds, without a walk of any path:
-// an NtCreateFile relative to the folder's handle. A Windows code on failure.
-Status OpenRelative(HANDLE root, const std::wstring& name, DWORD access, KernelHandle& opened) {
+// `name` inside the folder `root` holds, without a walk of any path: an
+// NtCreateFile relative to the folder's handle, which opens what is there
+// (FILE_OPEN) or makes a new folder (FILE_CREATE with `folder`), with the
+// access list `descriptor` when it is made. A Windows code on failure.
+Status CreateRelative(HANDLE root, const std::wstring& name, DWORD access, ULONG disposition,
+                      bool folder, void* descriptor, KernelHandle& opened) {
   using CreateFile = LONG(WINAPI*)(HANDLE*, ACCESS_MASK, ObjectAttributes*, IoStatus*,
                                    LARGE_INTEGER*, ULONG, ULONG, ULONG, ULONG, void*, ULONG);
   using ToWindowsCode = ULONG(WINAPI*)(LONG);
@@ -120,24 +123,36 @@ Status OpenRelative(HANDLE root, const std::wstring& name, DWORD access, KernelH
   static const auto toWindowsCode = LateBound<ToWindowsCode>(L"ntdll.dll", "RtlNtStatusToDosError");
   if (createFile == nullptr || toWindowsCode == nullptr) return ERROR_CALL_NOT_IMPLEMENTED;
   constexpr ULONG kCaseInsensitive = 0x40;       // OBJ_CASE_INSENSITIVE
-  constexpr ULONG kOpenExisting = 1;             // FILE_OPEN
+  constexpr ULONG kDirectory = 0x1;              // FILE_DIRECTORY_FILE
   constexpr ULONG kSynchronous = 0x20;           // FILE_SYNCHRONOUS_IO_NONALERT
   constexpr ULONG kOpenReparsePoint = 0x200000;  // FILE_OPEN_REPARSE_POINT
   constexpr ULONG kBackupIntent = 0x4000;        // FILE_OPEN_FOR_BACKUP_INTENT
   std::wstring text = name;
   CountedWideText counted{static_cast<USHORT>(text.size() * sizeof(wchar_t)),
                           static_cast<USHORT>(text.size() * sizeof(wchar_t)), text.data()};
-  ObjectAttributes attributes{sizeof(ObjectAttributes), root,    &counted,
-                              kCaseInsensitive,         nullptr, nullptr};
+  ObjectAttributes attributes{sizeof(ObjectAttributes), root,       &counted,
+                              kCaseInsensitive,         descriptor, nullptr};
   IoStatus io{};
   HANDLE handle = nullptr;
-  const LONG result =
-      createFile(&handle, access, &attributes, &io, nullptr, 0,
-                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, kOpenExisting,
-                 kSynchronous | kOpenReparsePoint | kBackupIntent, nullptr, 0);
+  const ULONG options =
+      kSynchronous | kOpenReparsePoint | kBackupIntent | (folder ? kDirectory : 0);
+  const LONG result = createFile(&handle, access, &attributes, &io, nullptr, FILE_ATTRIBUTE_NORMAL,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 disposition, options, nullptr, 0);
   if (result < 0) return static_cast<Status>(toWindowsCode(result));
   opened.Reset(handle);
   return status::kOk;
+}
+
+Status OpenRelative(HANDLE root, const std::wstring& name, DWORD access, KernelHandle& opened) {
+  constexpr ULONG kOpenExisting = 1;  // FILE_OPEN
+  return CreateRelative(root, name, access, kOpenExisting, false, nullptr, opened);
+}
+
+// One part only: ".." would lead out of the folder.
+bool SinglePart(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("\\/:*?\"<>|") == std::string::npos;
 }
 
 }  // namespace
@@ -295,15 +310,28 @@ Status Win32FileSystem::CreateNew(const std::string& path, Access access,
   return status::kOk;
 }
 
-Status Win32FileSystem::CreateFolderWith(const std::string& path, Access access) {
-  const WidePath wide(path);
-  if (!wide) return wide.Error();
+// A link of the name is never followed (FILE_CREATE fails on any name that
+// is taken), and the folder is made in the parent object itself.
+Status Win32FileSystem::CreateFolderIn(FileEntry& parent, const std::string& name, Access access,
+                                       std::unique_ptr<FileEntry>& made) {
+  auto* owner = dynamic_cast<HandleOwner*>(&parent);
+  if (owner == nullptr) return status::kInvalidHandle;
+  if (!SinglePart(name)) return status::kInvalidName;
+  std::wstring wide;
+  if (!ToWide(name, wide)) return status::kInvalidName;
   SecurityDescriptor descriptor;
   if (access == Access::kPrivate) {
     if (Status status = descriptor.MakePrivateFile(); status != status::kOk) return status;
   }
-  return Result(CreateDirectoryW(wide.c_str(),
-                                 access == Access::kPrivate ? descriptor.Attributes() : nullptr));
+  void* list = access == Access::kPrivate ? descriptor.Get() : nullptr;
+  constexpr ULONG kCreate = 2;  // FILE_CREATE
+  KernelHandle handle;
+  Status created = CreateRelative(owner->NativeHandle(), wide, kEntryAccess | FILE_LIST_DIRECTORY,
+                                  kCreate, true, list, handle);
+  if (created == ERROR_FILE_EXISTS) created = status::kAlreadyExists;  // as CreateDirectory says
+  if (created != status::kOk) return created;
+  made = std::make_unique<Win32FileEntry>(std::move(handle));
+  return status::kOk;
 }
 
 // A link at the name is opened itself on Windows, and shows as one; Wine
@@ -315,13 +343,12 @@ Status Win32FileSystem::OpenEntry(const std::string& path, std::unique_ptr<FileE
   const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
   KernelHandle handle(
       CreateFileW(wide.c_str(), kEntryAccess, shareAll, nullptr, OPEN_EXISTING, flags, nullptr));
-  const bool writesAttributes = static_cast<bool>(handle);
   if (!handle && GetLastError() == ERROR_ACCESS_DENIED) {
     handle.Reset(CreateFileW(wide.c_str(), kEntryLookAccess, shareAll, nullptr, OPEN_EXISTING,
                              flags, nullptr));
   }
   if (!handle) return LastError();
-  entry = std::make_unique<Win32FileEntry>(std::move(handle), writesAttributes);
+  entry = std::make_unique<Win32FileEntry>(std::move(handle));
   return status::kOk;
 }
 
@@ -329,22 +356,16 @@ Status Win32FileSystem::OpenEntryIn(FileEntry& folder, const std::string& name,
                                     std::unique_ptr<FileEntry>& entry) {
   auto* owner = dynamic_cast<HandleOwner*>(&folder);
   if (owner == nullptr) return status::kInvalidHandle;
-  // One part only: ".." would lead out of the folder.
-  if (name.empty() || name == "." || name == ".." ||
-      name.find_first_of("\\/:*?\"<>|") != std::string::npos) {
-    return status::kInvalidName;
-  }
+  if (!SinglePart(name)) return status::kInvalidName;
   std::wstring wide;
   if (!ToWide(name, wide)) return status::kInvalidName;
   KernelHandle handle;
-  bool writesAttributes = true;
   Status opened = OpenRelative(owner->NativeHandle(), wide, kEntryAccess, handle);
   if (opened == ERROR_ACCESS_DENIED) {
-    writesAttributes = false;
     opened = OpenRelative(owner->NativeHandle(), wide, kEntryLookAccess, handle);
   }
   if (opened != status::kOk) return opened;
-  entry = std::make_unique<Win32FileEntry>(std::move(handle), writesAttributes);
+  entry = std::make_unique<Win32FileEntry>(std::move(handle));
   return status::kOk;
 }
 

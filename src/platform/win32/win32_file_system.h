@@ -29,7 +29,8 @@ class Win32FileSystem : public FileSystem {
   Status Open(const std::string& path, OpenMode mode, std::unique_ptr<BinaryFile>& file) override;
   Status CreateNew(const std::string& path, Access access,
                    std::unique_ptr<BinaryFile>& file) override;
-  Status CreateFolderWith(const std::string& path, Access access) override;
+  Status CreateFolderIn(FileEntry& parent, const std::string& name, Access access,
+                        std::unique_ptr<FileEntry>& made) override;
   Status OpenEntry(const std::string& path, std::unique_ptr<FileEntry>& entry) override;
   Status OpenEntryIn(FileEntry& folder, const std::string& name,
                      std::unique_ptr<FileEntry>& entry) override;

@@ -99,11 +99,10 @@ Status Win32Process::StartProgram(const std::string& path) {
   return status::kOk;
 }
 
-Status Win32Process::RemoveAfterExit(const std::vector<std::string>& files,
-                                     const std::vector<std::string>& folders) {
+Status Win32Process::RemoveAfterExit(const std::string& ticket) {
   const std::string program = ProgramPath();
   if (program.empty()) return status::kBadPathName;
-  return StartRemover(program, RemovalOrder{GetCurrentProcessId(), files, folders});
+  return StartRemover(program, GetCurrentProcessId(), ticket);
 }
 
 bool Win32Process::ClaimSingleInstance() {

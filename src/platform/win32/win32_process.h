@@ -20,8 +20,7 @@ class Win32Process : public Process {
   std::string ProgramPath() override;
   [[noreturn]] void EndProgram(std::uint32_t exitCode) override;
   Status StartProgram(const std::string& path) override;
-  Status RemoveAfterExit(const std::vector<std::string>& files,
-                         const std::vector<std::string>& folders) override;
+  Status RemoveAfterExit(const std::string& ticket) override;
   bool ClaimSingleInstance() override;
   void ActivateRunningInstance() override;
   bool Elevated() override;
@@ -48,17 +47,14 @@ std::string CommandLine();
 // blanks after it.
 std::string ArgumentsOf(const std::string& commandLine);
 
-// The first call of the program, before anything else runs: true when this
-// process is a copy started by RemoveAfterExit. The copy has then waited
-// for the program it serves (at most a minute; while that one still runs,
-// nothing is removed) and done its work, and must end at once.
-bool RunRemoverIfAsked();
-
 // Keeps every later DLL load out of the program's own folder and the current
 // folder, where a package medium could plant one: system folder only where
 // SetDefaultDllDirectories exists (Windows 8, or 7 with its update), and
 // never the current folder. On older systems the program's folder stays in
-// the search order; nothing in the process can change that.
+// the search order; nothing in the process can change that. The first call
+// of the program, the remover's start included: what the program imports
+// is loaded before it, and imports only DLLs the system always takes from
+// its own folder (the others are bound late, late_bound.h).
 void RestrictDllSearch();
 
 }  // namespace tolmarin::platform::win32

@@ -35,6 +35,18 @@ std::uint64_t Win32Random::Next() {
   return Mixed();
 }
 
+Status Win32Random::Secret(void* bytes, std::size_t size) {
+  if (generate_ == nullptr) return ERROR_PROC_NOT_FOUND;
+  auto* at = static_cast<unsigned char*>(bytes);
+  for (std::size_t left = size; left > 0;) {
+    const auto part = static_cast<unsigned long>(left < 0x10000 ? left : 0x10000);
+    if (!generate_(at, part)) return ERROR_GEN_FAILURE;
+    at += part;
+    left -= part;
+  }
+  return status::kOk;
+}
+
 // The state steps on by an odd constant, so it does not come back within
 // 2^64 calls; the counter adds what nobody outside can know to the step.
 std::uint64_t Win32Random::Mixed() {

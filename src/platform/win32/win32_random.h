@@ -11,12 +11,13 @@ namespace tolmarin::platform::win32 {
 class Win32Random : public Random {
  public:
   // RtlGenRandom (advapi32's SystemFunction036). Where it is missing, or
-  // with `useSystemGenerator` false, numbers mixed from the performance
-  // counter, the process id and the tick count: far weaker, but still
-  // different in every run.
+  // with `useSystemGenerator` false, names are drawn from numbers mixed
+  // from the performance counter, the process id and the tick count: far
+  // weaker, but still different in every run. Secrets are then refused.
   explicit Win32Random(bool useSystemGenerator = true);
 
   std::uint64_t Next() override;
+  Status Secret(void* bytes, std::size_t size) override;
   // Whether the numbers come from the system's generator.
   bool FromSystemGenerator() const { return generate_ != nullptr; }
 

@@ -138,7 +138,12 @@ Status Win32Process::RunElevated(const std::string& arguments, const std::functi
   info.lpFile = file.c_str();
   info.lpParameters = parameters.c_str();
   info.nShow = SW_SHOWNORMAL;
-  const BOOL executed = ShellExecuteExW(&info);
+  // shell32.dll is bound late, from the system's folder: under Wine it
+  // brings shcore.dll, which a DLL beside the program would stand in for.
+  using ShellExecute = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
+  static const auto shellExecute = LateBound<ShellExecute>(L"shell32.dll", "ShellExecuteExW");
+  if (shellExecute == nullptr) return ERROR_PROC_NOT_FOUND;
+  const BOOL executed = shellExecute(&info);
   const Status error = executed ? status::kOk : LastError();
   // Back to the folder it was in; one that went meanwhile cannot be helped.
   SetCurrentDirectoryW(current.c_str());

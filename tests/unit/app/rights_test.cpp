@@ -13,6 +13,7 @@
 #include "registry/product.h"
 #include "support/elevated_copy.h"
 #include "support/snapshots.h"
+#include "uninstall/removal_after_exit.h"
 #include "unit/install/install_fixture.h"
 
 namespace tolmarin::app {
@@ -262,10 +263,14 @@ TEST(Rights, TheSystemListsUninstallWithoutRightsAsksThenHandsOver) {
   EXPECT_EQ(w.fake.windowing.Window(copies.MainWindows()[0]).showings, 0);
   EXPECT_EQ(w.BoxTexts()[w.BoxTexts().size() - 2], "m27 ?");
   EXPECT_EQ(w.BoxTexts().back(), "m32");
-  EXPECT_EQ(copies.Copies()[0]->RemovalRequests().size(), 1u);
-  EXPECT_SAME_SNAPSHOT(w.fake.registry.Snapshot(), registry);
+  ASSERT_EQ(copies.Copies()[0]->RemovalRequests().size(), 1u);
   EXPECT_EQ(w.fake.files.WritesRefused(), 0);
   EXPECT_EQ(w.fake.registry.WritesRefused(), 0);
+  // The copy that takes the uninstaller away runs with the rights too.
+  w.fake.SetRefusedWrites(false);
+  EXPECT_TRUE(uninstall::CarryOutRemoval(w.fake.registry, w.fake.files,
+                                         copies.Copies()[0]->RemovalRequests()[0], [] {}));
+  EXPECT_SAME_SNAPSHOT(w.fake.registry.Snapshot(), registry);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/elevated_copy.h"
 #include "support/expect_ok.h"
 #include "support/snapshots.h"
+#include "uninstall/removal_after_exit.h"
 #include "unit/install/install_fixture.h"
 
 namespace tolmarin::app {
@@ -149,7 +150,7 @@ TEST(Unattended, TheQuietUninstallStringUninstalls) {
       *m.fake.registry.GetString(product::kUninstallKey, "QuietUninstallString");
   EXPECT_EQ(command,
             "\"C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe\" /UNINSTALL /S "
-            "/INSTALLDIR\"C:\\FS95\\Orvanne\\Uninstall\"");
+            "/INSTALLDIRC:\\FS95\\Orvanne\\Uninstall");
   const int windows = m.fake.windowing.WindowCount();
   const std::size_t boxes = m.fake.messageBoxes.Shown().size();
   MemoryProcess process(command.substr(command.find("\" ") + 2));
@@ -159,8 +160,11 @@ TEST(Unattended, TheQuietUninstallStringUninstalls) {
   for (int window = windows; window < m.fake.windowing.WindowCount(); ++window) {
     EXPECT_EQ(m.fake.windowing.Window(window).showings, 0);
   }
+  // The copy goes once it has ended, and the record of what it takes with it.
+  ASSERT_EQ(process.RemovalRequests().size(), 1u);
+  EXPECT_TRUE(uninstall::CarryOutRemoval(m.fake.registry, m.fake.files,
+                                         process.RemovalRequests()[0], [] {}));
   EXPECT_SAME_SNAPSHOT(m.fake.registry.Snapshot(), registryBefore);
-  ASSERT_EQ(process.RemovalRequests().size(), 1u);  // the copy goes once it has ended
 }
 
 // A failure is put back as in a window, and a "Disk Error" is given up at

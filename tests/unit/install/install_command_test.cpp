@@ -116,7 +116,7 @@ TEST_F(InstallSceneryTest, InstallsEverythingAndShowsTheSeasonPage) {
   EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "DisplayName"), "Durirezo Orvanne");
   EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "UninstallString"),
             "\"C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe\" /UNINSTALL "
-            "/INSTALLDIR\"C:\\FS95\\Orvanne\\Uninstall\"");
+            "/INSTALLDIRC:\\FS95\\Orvanne\\Uninstall");
   EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "DisplayIcon"),
             "C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe");
   EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "InstallLocation"),
@@ -175,10 +175,10 @@ TEST_F(InstallSceneryTest, TheUninstallCommandNamesTheUninstallersFolderWhatever
   const Case cases[] = {
       {"C:\\FS95\\Orvanne\\Uninstall",
        "\"C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe\" /UNINSTALL "
-       "/INSTALLDIR\"C:\\FS95\\Orvanne\\Uninstall\""},
+       "/INSTALLDIRC:\\FS95\\Orvanne\\Uninstall"},
       {"E:\\My Games & More\\Orvanne\\Uninstall",
        "\"E:\\My Games & More\\Orvanne\\Uninstall\\tolmarin.exe\" /UNINSTALL "
-       "/INSTALLDIR\"E:\\My Games & More\\Orvanne\\Uninstall\""},
+       "/INSTALLDIRE:\\My Games & More\\Orvanne\\Uninstall"},
       {"E:\\100%\\%PATH%\\Uninstall",
        "\"E:\\100%\\%PATH%\\Uninstall\\tolmarin.exe\" /UNINSTALL "
        "/INSTALLDIR\"E:\\100%\"\"\\%\"\"PATH%\"\"\\Uninstall\""},
@@ -725,6 +725,27 @@ TEST_F(InstallSceneryTest, ARegistryWriteThatFailsIsToldAndLeavesNoRecord) {
     EXPECT_FALSE(w.app.state.Installed);
     EXPECT_EQ(w.Caption(), "m6");
   }
+}
+
+// The key that marks the log's lines comes from the system's generator or
+// not at all: without it nothing is installed, and the user is told why.
+TEST_F(InstallSceneryTest, WithoutTheSystemsGeneratorNothingIsInstalled) {
+  testing::PackageWorld w;
+  w.Start();
+  const auto files = w.fake.files.Snapshot();
+  const auto registry = w.fake.registry.Snapshot();
+  w.fake.random.FailSecrets(st::kAccessDenied);
+  w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+  app::InstallScenery(w.app);
+  ASSERT_EQ(w.Boxes().size(), 2u);
+  EXPECT_NE(w.Boxes()[1].text.find("starting the installation in C:\\FS95\\Orvanne: Windows' "
+                                   "generator of secure random numbers did not answer, so no key "
+                                   "could be made to protect the installation log"),
+            std::string::npos)
+      << w.Boxes()[1].text;
+  EXPECT_SAME_SNAPSHOT(files, w.fake.files.Snapshot());
+  EXPECT_SAME_SNAPSHOT(registry, w.fake.registry.Snapshot());
+  EXPECT_FALSE(w.app.state.Installed);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "scenerylist/scenery_list_format.h"
 #include "support/expect_ok.h"
 #include "support/snapshots.h"
+#include "uninstall/removal_after_exit.h"
 #include "unit/install/install_fixture.h"
 
 namespace tolmarin::uninstall {
@@ -89,6 +91,12 @@ struct Installed : testing::PackageWorld {
     return process;
   }
 
+  // The copy that RemoveAfterExit started, once the program has ended.
+  bool RemoverRuns(const platform::memory::MemoryProcess& process) {
+    if (process.RemovalRequests().empty()) return false;
+    return CarryOutRemoval(fake.registry, fake.files, process.RemovalRequests().back(), [] {});
+  }
+
   // The state before the install, but for the sound files, which stay.
   FileSnapshot BeforeWithSounds() const {
     FileSnapshot expected = beforeFiles;
@@ -148,12 +156,22 @@ TEST(Uninstall, TheCopyInTheSceneryFolderWorksWithoutThePackageAndGoesAfterwards
   EXPECT_EQ(s.BoxTexts()[s.BoxTexts().size() - 2], "m27 ?");
   EXPECT_EQ(s.BoxTexts().back(), "m32");
   ASSERT_EQ(process.RemovalRequests().size(), 1u);
-  EXPECT_EQ(process.RemovalRequests()[0].files,
-            std::vector<std::string>{"C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe"});
-  EXPECT_EQ(process.RemovalRequests()[0].folders,
-            (std::vector<std::string>{"C:\\FS95\\Orvanne\\Uninstall", "C:\\FS95\\Orvanne"}));
-  // All else is gone already; the copy waits for the program's end.
+  std::string ticket;
+  RemovalRecord record;
+  ASSERT_TRUE(ReadRemovalRecord(s.fake.registry, ticket, record));
+  EXPECT_EQ(ticket, process.RemovalRequests()[0]) << "the copy is given the record's ticket";
+  EXPECT_EQ(record, (RemovalRecord{{"C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe"},
+                                   {"C:\\FS95\\Orvanne\\Uninstall", "C:\\FS95\\Orvanne"}}));
+  // All else is gone already; the copy waits for the program's end, and
+  // then takes the rest and its record away.
   EXPECT_SAME_SNAPSHOT(s.BeforeWithTheRunningCopy(), s.fake.files.Snapshot());
+  EXPECT_TRUE(s.RemoverRuns(process));
+  FileSnapshot gone = s.BeforeWithTheRunningCopy();
+  for (const char* path : {"C:\\FS95\\Orvanne", "C:\\FS95\\Orvanne\\Uninstall",
+                           "C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe"}) {
+    gone.erase(path);
+  }
+  EXPECT_SAME_SNAPSHOT(gone, s.fake.files.Snapshot());
   EXPECT_SAME_SNAPSHOT(s.beforeRegistry, s.fake.registry.Snapshot());
 }
 
@@ -233,7 +251,46 @@ TEST(Uninstall, WhatStaysKeepsTheUninstallerForTheSystemsList) {
   EXPECT_EQ(s.BoxTexts().back(), "m32");
   ASSERT_EQ(process.RemovalRequests().size(), 1u);
   EXPECT_SAME_SNAPSHOT(s.BeforeWithTheRunningCopy(), s.fake.files.Snapshot());
+  EXPECT_TRUE(s.RemoverRuns(process));
   EXPECT_SAME_SNAPSHOT(s.beforeRegistry, s.fake.registry.Snapshot());
+}
+
+// A backup comes back only while it holds what the install kept in it: one
+// changed since (on a drive without access lists anyone could) stays where
+// it is, is named, and the installation's file stays in its place.
+TEST(Uninstall, ABackupChangedSinceIsNotPutBackButNamed) {
+  struct Case {
+    const char* path;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"C:\\FS95\\PILOTS\\ORV1.STN", "the user's station"},          // moved aside
+      {"C:\\FS95\\scenery\\munich.bgl", testing::Bytes(5000, 'm')},  // copied, then patched
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Installed s;
+    std::string backup;
+    for (const std::string& path : s.fake.files.AllPaths()) {
+      if (path.find(".bak\\") != std::string::npos && s.fake.files.ReadFile(path) == c.kept) {
+        backup = path;
+      }
+    }
+    ASSERT_FALSE(backup.empty());
+    const std::optional<std::string> installed = s.fake.files.ReadFile(c.path);
+    s.fake.files.WriteFile(backup, "someone else's bytes");
+    s.fake.messageBoxes.SetDefaultAnswer(
+        [](const platform::memory::ShownBox&) { return mb::kAnswerOk; });
+    EXPECT_TRUE(s.Uninstall());
+    const std::string report = s.BoxTexts().back();
+    EXPECT_NE(report.find(std::string(c.path) + " was not put back: its backup " + backup +
+                          " was changed since it was made, so it was left where it is."),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(s.fake.files.ReadFile(backup), "someone else's bytes");
+    EXPECT_EQ(s.fake.files.ReadFile(c.path), installed);
+    EXPECT_TRUE(s.fake.registry.KeyExists(product::kRecordKey)) << "for a second uninstall";
+  }
 }
 
 // The simulator's scenery file gets its own bytes back only while the patch
