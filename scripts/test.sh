@@ -7,12 +7,13 @@
 #
 # Two lines of work share the cores. The Windows build comes first; its
 # tests, which mostly wait for Wine and the windows, then run in the
-# background while the native and fuzz builds and their tests run beside
-# them at a lower priority, so that the waiting of the one fills with the
-# work of the other and the scenarios keep their pace. The output of the
-# tests under Wine is kept in build/win32/test-command.log and shown when
-# they end. Every phase's time is printed at the end; the exit code is not
-# 0 when anything failed.
+# background, one more at a time than there are cores (TOLMARIN_WINE_JOBS),
+# while the native and fuzz builds and their tests run beside them at a
+# lower priority, so that the waiting of the one fills with the work of the
+# other and the scenarios keep their pace. The output of the tests under
+# Wine is kept in build/win32/test-command.log and shown when they end.
+# Every phase's time is printed at the end; the exit code is not 0 when
+# anything failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,6 +35,7 @@ phase packages bash scripts/install-deps.sh
 
 jobs=${TOLMARIN_JOBS:-2}
 export TOLMARIN_JOBS=$jobs
+wine_jobs=${TOLMARIN_WINE_JOBS:-$((jobs + 1))}
 presets=(native win32)
 if grep -q '"name": "fuzz"' CMakePresets.json; then
   presets+=(fuzz)
@@ -56,7 +58,7 @@ wine_times=build/win32/test-command.time
 (
   from=$(date +%s)
   status=0
-  ctest --preset win32 -j "$jobs" >"$wine_log" 2>&1 || status=$?
+  ctest --preset win32 -j "$wine_jobs" >"$wine_log" 2>&1 || status=$?
   echo "Wine tests: $(($(date +%s) - from)) s (from $((from - started)) s)" >"$wine_times"
   exit "$status"
 ) &
