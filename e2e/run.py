@@ -2,7 +2,7 @@
 """Runs end-to-end scenario modules.
 
     run.py [--exe EXE] [--winhelper EXE] [--build-dir DIR] [--source-dir DIR] MODULE...
-           [-k PATTERN] [--leave-out PATTERN] [--part NAME]
+           [-k PATTERN] [--leave-out PATTERN] [--part NAME] [--list]
 
 CMake's add_test passes the programs of the build; by hand the defaults are
 those of the win32 preset (build/win32). -k runs only the tests that match,
@@ -40,6 +40,14 @@ def leave_out(suite, patterns):
     return kept
 
 
+def tests_of(suite):
+    for test in suite:
+        if isinstance(test, unittest.TestSuite):
+            yield from tests_of(test)
+        else:
+            yield test
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--exe", help="tolmarin.exe")
@@ -51,6 +59,7 @@ def main(argv=None):
     parser.add_argument("--leave-out", dest="left_out", action="append", default=[],
                         help="skip tests matching this pattern (as unittest -k)")
     parser.add_argument("--part", help="a name for this run of the modules, beside others of them")
+    parser.add_argument("--list", action="store_true", help="print the tests it would run, and run none")
     parser.add_argument("-v", "--verbose", action="store_true")
     parser.add_argument("modules", nargs="+", metavar="MODULE", help="scenario modules, e.g. test_startup")
     args = parser.parse_args(argv)
@@ -69,6 +78,10 @@ def main(argv=None):
     loader.testNamePatterns = [as_pattern(p) for p in args.patterns] or None
     modules = [m[:-3] if m.endswith(".py") else m for m in args.modules]
     suite = leave_out(loader.loadTestsFromNames(modules), [as_pattern(p) for p in args.left_out])
+    if args.list:
+        for test in tests_of(suite):
+            print(test.id())
+        return 0
     result = unittest.TextTestRunner(verbosity=2 if args.verbose else 1).run(suite)
     return 0 if result.wasSuccessful() and result.testsRun > 0 else 1
 
