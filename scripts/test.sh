@@ -5,15 +5,17 @@
 # tests on the real platform and the end-to-end scenarios, all under Wine),
 # and the fuzz target for a bounded time.
 #
-# Two lines of work share the cores. The Windows build comes first; its
-# tests, which mostly wait for Wine and the windows, then run in the
-# background, one more at a time than there are cores (TOLMARIN_WINE_JOBS),
-# while the native and fuzz builds and their tests run beside them at a
-# lower priority, so that the waiting of the one fills with the work of the
-# other and the scenarios keep their pace. The output of the tests under
-# Wine is kept in build/win32/test-command.log and shown when they end.
-# Every phase's time is printed at the end; the exit code is not 0 when
-# anything failed.
+# Two lines of work share the cores. The program and what the scenarios
+# drive are built first; the end-to-end scenarios, which take longest and
+# mostly wait for Wine and the windows, then run in the background, one more
+# at a time than there are cores (TOLMARIN_WINE_JOBS). Beside them, at a
+# lower priority, the rest of the Windows build and its other tests under
+# Wine, then the native and fuzz builds and their tests, so that the
+# waiting of the one fills with the work of the other and the scenarios
+# keep their pace. The output of the tests under Wine is kept in
+# build/win32/scenarios.log and build/win32/test-command.log and shown when
+# they end. Every phase's time is printed at the end; the exit code is not
+# 0 when anything failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,24 +51,44 @@ configure_all() {
 }
 phase configure configure_all
 
-echo "== win32: build"
-phase "win32 build" cmake --build --preset win32 -j "$jobs"
+# in_background <name> <log> <command...>: runs the command in the
+# background, its output to the log and its time to the log's .time file.
+in_background() {
+  local name=$1 log=$2
+  shift 2
+  (
+    from=$(date +%s)
+    status=0
+    "$@" >"$log" 2>&1 || status=$?
+    echo "$name: $(($(date +%s) - from)) s (from $((from - started)) s)" >"$log.time"
+    exit "$status"
+  ) &
+}
 
-echo "== win32: tests, in the background (build/win32/test-command.log)"
+# The scenarios take longest and need only the program and what drives it:
+# they start as soon as those are built, and the rest of the build follows.
+failed=()
+echo "== win32: build the program and what the scenarios drive"
+phase "win32 build (program)" cmake --build --preset win32 --target tolmarin winhelper marker fltsim95 -j "$jobs"
+
+echo "== win32: the scenarios, in the background (build/win32/scenarios.log)"
+scenario_log=build/win32/scenarios.log
+in_background "Wine scenarios" "$scenario_log" ctest --preset win32 -L e2e -j "$wine_jobs"
+scenarios=$!
+
+echo "== win32: build the rest"
 wine_log=build/win32/test-command.log
-wine_times=build/win32/test-command.time
-(
-  from=$(date +%s)
-  status=0
-  ctest --preset win32 -j "$wine_jobs" >"$wine_log" 2>&1 || status=$?
-  echo "Wine tests: $(($(date +%s) - from)) s (from $((from - started)) s)" >"$wine_times"
-  exit "$status"
-) &
-wine_tests=$!
+wine_tests=
+if phase "win32 build (rest)" nice -n 10 cmake --build --preset win32 -j "$jobs"; then
+  echo "== win32: the other tests, in the background (build/win32/test-command.log)"
+  in_background "Wine tests (not scenarios)" "$wine_log" nice -n 10 ctest --preset win32 -LE e2e -j "$jobs"
+  wine_tests=$!
+else
+  failed+=("win32 build")
+fi
 
 # The native and fuzz lines, beside the tests under Wine, at a lower
 # priority; a failure here still waits for the tests under Wine to end.
-failed=()
 echo "== native: build"
 if phase "native build" nice -n 10 cmake --build --preset native -j "$jobs"; then
   echo "== native: tests"
@@ -87,9 +109,14 @@ if [[ " ${presets[*]} " == *" fuzz "* ]]; then
 fi
 
 echo "== win32: tests (waiting for them to end)"
-wait "$wine_tests" || failed+=("win32 tests")
-cat "$wine_log"
-times+=("$(cat "$wine_times")")
+if [ -n "$wine_tests" ]; then
+  wait "$wine_tests" || failed+=("win32 tests")
+  cat "$wine_log"
+  times+=("$(cat "$wine_log.time")")
+fi
+wait "$scenarios" || failed+=("win32 scenarios")
+cat "$scenario_log"
+times+=("$(cat "$scenario_log.time")")
 
 echo "== times"
 for line in "${times[@]}"; do
