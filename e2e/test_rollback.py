@@ -380,7 +380,10 @@ class RollbackTest(InstallPageTestCase):
             patch = f.read()
         with open(os.path.join(scenery, "munich.bgl"), "rb") as f:
             self.assertEqual(f.read(len(patch)), patch)
-        self.close_tolmarin(process, f"{m[22]} {m[SEASON_MESSAGES[self.today]]}")
+        # The season page follows the box; on a busy machine it may not be there yet.
+        season_page = f"{m[22]} {m[SEASON_MESSAGES[self.today]]}"
+        self.desktop.wait_title(window, season_page, timeout=30)
+        self.close_tolmarin(process, season_page)
 
     def test_a_list_with_overlapping_sections_is_refused_and_left_as_it_is(self):
         folder = self.make_simulator()
