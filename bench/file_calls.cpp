@@ -314,6 +314,16 @@ int CompareDeletes(const std::string& from, const std::string& work,
                 GetFileInformationByHandleEx(h, FileBasicInfo, &info, sizeof info) &&
                 MarkDeletedAndClose(h);
        }},
+      {"  the same + GetFileInformationByHandleEx (basic, standard)",
+       [](const std::string& t) {
+         HANDLE h = OpenInFolder(HeldFolder(t), NameIn(t), DELETE | kEntryAccess);
+         FILE_BASIC_INFO basic;
+         FILE_STANDARD_INFO standard;
+         return h != INVALID_HANDLE_VALUE &&
+                GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) &&
+                GetFileInformationByHandleEx(h, FileStandardInfo, &standard, sizeof standard) &&
+                MarkDeletedAndClose(h);
+       }},
   };
   const std::string folder = work + "x\\";
   CreateDirectoryA(folder.c_str(), nullptr);

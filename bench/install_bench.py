@@ -494,9 +494,8 @@ class Bench:
         box = self.desktop.wait_message_box(messages[14])
         if not box["text"].startswith(messages[17]):
             raise RuntimeError(f"the install did not complete: {box['text']!r}")
-        self.desktop.press_button(box["hwnd"], "OK")
         season_page = messages[22] + " " + messages[program.SEASON_NAMES[season_today()]]
-        self.desktop.wait_title(window, season_page)
+        handback, dark = self.hand_back(messages[14], window, season_page)
         self.desktop.close(season_page)
         process.wait(30)
         peak = memory.stop()
@@ -512,8 +511,58 @@ class Bench:
         self.desktop.press_button(box["hwnd"], "OK")
         remover.wait(60)
         self.removed_all(case)
-        return {"install": install, **phases, "uninstall": uninstall, "startup": startup,
-                "memory": peak}
+        return {"install": install, **phases, "handback": handback, "dark": dark, "uninstall": uninstall,
+                "startup": startup, "memory": peak}
+
+    def program_pids(self):
+        """The unix ids of the prefix's processes of the program: the user's and its copies."""
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    environment = f.read().split(b"\0")
+                with open(f"/proc/{entry}/cmdline", "rb") as f:
+                    command = f.read().lower()
+            except OSError:
+                continue
+            if b"WINEPREFIX=" + self.wine.path.encode() in environment and b"tolmarin" in command:
+                found.append(int(entry))
+        return found
+
+    def hand_back(self, box_title, window, page):
+        """Answers the copy's last box from the host, as a user's Enter; (seconds from the box's
+        going to the user's own window standing again on the page, the longest stretch meanwhile
+        with no window of the program on the screen). One look at the screen's windows a poll."""
+        def visible():
+            return {int(i) for i in self.display.xdotool("search", "--onlyvisible", "--name", "",
+                                                         check=False).stdout.split()}
+        ours = {window}
+        for pid in self.program_pids():
+            ours |= {int(i) for i in self.display.xdotool("search", "--all", "--pid", str(pid), "--name", "",
+                                                          check=False).stdout.split()}
+        boxes = [w for w in self.desktop.find_windows(box_title) if w in ours]
+        if not boxes:
+            raise RuntimeError("the copy's last box is not found as a window of the program")
+        self.desktop.key(boxes[0], "Return")
+        gone = last_seen = None
+        dark = 0.0
+        started = time.perf_counter()
+        while True:
+            now = time.perf_counter()
+            shown = visible()
+            if gone is None and boxes[0] not in shown:
+                gone = last_seen = now
+            if gone is not None:
+                if shown & ours:
+                    last_seen = now
+                else:
+                    dark = max(dark, now - last_seen)
+                if window in shown and self.desktop.window_title(window) == page:
+                    return now - gone, dark
+            if now - started > 60:
+                raise RuntimeError(f"the window did not come back on {page!r}")
 
     def answer_and_wait(self, question, title, process):
         """Answers Yes; seconds until the next window of the same title shows (self.span: both ends)."""
@@ -650,6 +699,8 @@ class Bench:
 
 MEASURES = (("install", "whole install, s"), ("copy", "copy phase, s"),
             ("before", "install before the first copy, s"), ("after", "install after the last copy, s"),
+            ("handback", "copy's last box gone to the user's window again, s"),
+            ("dark", "no window of the program meanwhile, s"),
             ("uninstall", "whole uninstall, s"),
             ("startup", "start to first window, s"), ("memory", "peak memory, MB"))
 

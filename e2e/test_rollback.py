@@ -26,8 +26,8 @@ from demo.program import season_of
 from harness import LANGUAGE_DIALOG_TITLE, UNINSTALL_KEY
 from harness.install_page import (HIDDEN, PRODUCT, READ_ONLY, RECOVERED_FINISHED, RECOVERED_INSTALL,
                                   SCENERY_FOLDER, SEASON_MESSAGES, SIMULATOR_FOLDER, STOP_QUESTION,
-                                  STOPPED_UNDONE, UNDONE, VENDOR_KEY, InstallPageTestCase, listing,
-                                  listing_difference, set_dos_attributes, sha1)
+                                  STOPPED_UNDONE, UNDONE, VENDOR_KEY, InstallPageTestCase, kill_tree, listing,
+                                  listing_difference, prefix_programs, process_tree, set_dos_attributes, sha1)
 from winedriver.desktop import ere_escape
 
 KILLS = 20
@@ -304,6 +304,35 @@ class RollbackTest(InstallPageTestCase):
             json.dump(report, f, indent=1)
         print(f"\nkills (seed {seed}, install {duration:.2f} s): {counts}; delays "
               f"{sorted(run['delay'] for run in runs)}")
+
+    def test_a_copy_killed_half_way_is_put_back_at_once_and_the_window_shows_the_install_page(self):
+        """Only the copy that makes the change is killed: the program that started it has
+        the work put back at once by a copy started for that, which says so, and shows the
+        install page again."""
+        before = self.reset_simulator()
+        self.add_package_files("SCENERY", 3000, 2048, "S")
+        m = self.english
+        process, window = self.start()
+        self.yes_by_key(process, window)
+        scenery = self.host(SCENERY_FOLDER + "\\SCENERY")
+        deadline = time.monotonic() + 120
+        while not (os.path.isdir(scenery) and len(os.listdir(scenery)) > 300):
+            self.assertLess(time.monotonic(), deadline, "the copy did not get to the scenery files")
+            time.sleep(0.02)
+        copies = [pid for pid in prefix_programs(self.wine.path, "tolmarin.exe")
+                  if pid not in process_tree(process.pid)]
+        self.assertEqual(len(copies), 1, "one copy at work")
+        kill_tree(copies[0])
+        box = self.box(PRODUCT, process, ["OK"], timeout=60)
+        self.assertEqual(box["text"], RECOVERED_INSTALL)
+        self.desktop.screenshot(f"{self.test_dir}/put-back.png")
+        self.answer(box, "OK")
+        self.desktop.wait_title(window, m[6])
+        self.assertIn(window, self.desktop.find_windows(m[6]))
+        self.desktop.screenshot(f"{self.test_dir}/install-page-again.png")
+        self.assertTrue(process.running())
+        self.assert_rolled_back(before)
+        self.close_tolmarin(process, m[6])
 
     def test_a_line_appended_to_the_log_of_unfinished_work_is_not_acted_on(self):
         """Killed during the install, its log is added to by another user, naming a file

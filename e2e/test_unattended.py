@@ -1,15 +1,20 @@
 """Unattended runs with /S and /LOG: an install, a season switch and the
 system list's quiet uninstall, each checked for its whole exit code, for
 showing nothing, for its log and for the end state the clicked run leaves;
-a failed install put back (1603), a second copy (1618) and a switch the
-program does not know (87). Under Wine every run takes the way of a start
-without administrator rights: the whole run is handed to a copy of the
-program, and both write into the same log."""
+a failed install put back (1603), a second copy (1618), a switch with a
+value it cannot use (87), a log named through a link (87, nothing written
+through it), and the copy that does the work killed half-way (put back at
+once, 1603). Under Wine every run takes the way of a start without
+administrator rights: the whole run is handed to a copy of the program,
+which sends its lines over their channel to the run that started it, and
+that run alone writes the log."""
 
 import os
 import re
 import time
 import unittest
+
+from harness.install_page import kill_tree, prefix_programs
 
 from demo.program import EXIT_DONE, EXIT_FAILED, EXIT_INVALID, EXIT_RUNNING, SEASON_NAMES, season_today
 from harness import RECORD_KEY, UNINSTALL_KEY
@@ -134,7 +139,7 @@ class UnattendedTest(InstallPageTestCase):
                                     r"Everything it had changed has been put back as it was\.$")
         self.assertEqual(events[3], f"Ends: installation into {SCENERY_FOLDER}, failed.")
 
-    def test_a_second_copy_ends_with_1618_and_an_unknown_switch_with_87(self):
+    def test_a_second_copy_ends_with_1618_and_a_value_it_cannot_use_with_87(self):
         self.make_simulator()
         process, window = self.start()
         self.assertEqual(self.run_tolmarin("/S /LOG=C:\\second.log /INSTALLDIRD:\\"), EXIT_RUNNING)
@@ -145,12 +150,76 @@ class UnattendedTest(InstallPageTestCase):
         self.assertEqual(self.desktop.find_windows(self.english[6]), [window])
         self.close_tolmarin(process, self.english[6])
 
+        # A switch it does not know is left alone and named in the log; a known one
+        # with a value it cannot use refuses the run, with no box even before the /S.
         with self.desktop.watch() as watcher:
-            self.assertEqual(self.run_tolmarin("/S /SILENT /LOG=C:\\unknown.log /INSTALLDIRD:\\"), EXIT_INVALID)
+            self.assertEqual(self.run_tolmarin("/SEASON=AUTUMN /SILENT /S /LOG=C:\\unusable.log /INSTALLDIRD:\\"),
+                             EXIT_INVALID)
         self.assertEqual(watcher.shown(exe="tolmarin.exe"), [])
-        self.assertRegex(self.log_lines("C:\\unknown.log")[1],
-                         rf'^{PRODUCT}: The program cannot use "/SILENT" from its command line\.')
+        events = self.log_lines("C:\\unusable.log")
+        self.assertEqual(events[1], "Not a switch of the program, left alone: /SILENT")
+        self.assertRegex(events[2], rf'^{PRODUCT}: The program cannot use "/SEASON=AUTUMN" from its command line\.')
         self.assertIsNone(self.wine.reg_values(RECORD_KEY))
+
+    def test_a_log_named_through_a_link_is_refused_and_nothing_is_written_through_it(self):
+        self.make_simulator()
+        before = self.simulator_listing()
+        elsewhere = self.c_folder("C:\\elsewhere")
+        target = os.path.join(elsewhere, "system.ini")
+        with open(target, "wb") as f:
+            f.write(b"[drivers]\r\n")
+        os.symlink(target, self.host("C:\\run.log"))
+        os.symlink(elsewhere, self.host("C:\\logs"))
+        for log in ("C:\\run.log", "C:\\logs\\run.log", "C:\\logs\\new.log"):
+            with self.subTest(log):
+                with self.desktop.watch() as watcher:
+                    self.assertEqual(self.run_tolmarin(f"/S /LOG={log} /INSTALLDIRD:\\"), EXIT_INVALID)
+                self.assertEqual(watcher.shown(exe="tolmarin.exe"), [])
+                with open(target, "rb") as f:
+                    self.assertEqual(f.read(), b"[drivers]\r\n")
+                self.assertEqual(sorted(os.listdir(elsewhere)), ["system.ini"])
+                self.assert_rolled_back(before)
+
+    def copy_pids(self):
+        """The processes of the copy a run handed its work to, found by their command line."""
+        return prefix_programs(self.wine.path, "/TOLMARIN-ELEVATED=")
+
+    def test_a_copy_killed_half_way_is_put_back_and_the_run_ends_with_1603(self):
+        self.make_simulator()
+        self.add_package_files("SCENERY", 3000, 2048, "S")
+        before = self.simulator_listing()
+        arguments = "/S /LOG=C:\\killed.log /INSTALLDIRD:\\"
+        runner = self.wine.start([self.config.winhelper, "run", "D:\\tolmarin.exe", arguments],
+                                 name="winhelper-run", read_lines=True)
+        scenery = self.host(SCENERY_FOLDER + "\\SCENERY")
+        deadline = time.monotonic() + 120
+        while not (os.path.isdir(scenery) and len(os.listdir(scenery)) > 300):
+            self.assertLess(time.monotonic(), deadline, "the copy did not get to the scenery files")
+            time.sleep(0.02)
+        copies = self.copy_pids()
+        self.assertEqual(len(copies), 1, "one copy at work")
+        for pid in copies:
+            kill_tree(pid)
+        result = runner.wait_line(lambda line: isinstance(line, dict) and "started" in line, 300)
+        self.assertTrue(result["started"], result)
+        self.assertEqual(result["exit"], EXIT_FAILED)
+        self.assert_rolled_back(before)
+        events = self.log_lines("C:\\killed.log")
+        self.assertEqual(events[0], f"{PRODUCT} V1.00, started with: {arguments}")
+        self.assertIn(f"Begins: installation into {SCENERY_FOLDER}.", events)
+        said = [i for i, event in enumerate(events) if re.fullmatch(
+            r"The copy of the program with administrator rights ended without saying how its work ended "
+            r"\(exit code \d+\)\.", event)]
+        self.assertEqual(len(said), 1, events)
+        interrupted = said[0]
+        self.assertNotIn(f"Ends: installation into {SCENERY_FOLDER}, done.", events)
+        # Put back at once by a copy started for that, which says so.
+        self.assertEqual(events[interrupted + 1], "Handed to a copy of the program with administrator rights: "
+                                                  "completion of interrupted work.")
+        self.assertIn(f"{PRODUCT}: An installation of {PRODUCT} was interrupted before it was complete. "
+                      "Everything it had changed has been put back as it was.", events[interrupted:])
+        self.assertEqual(events[-2:], ["Ends: the work its switches ask for, failed.",
+                                       "The program ends with exit code 1603."])
 
 
 if __name__ == "__main__":

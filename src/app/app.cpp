@@ -77,12 +77,17 @@ ui::FolderDialog& App::frmChooseDir() {
 
 void App::AtBoundary(const std::function<void()>& work) {
   if (busy_) return;  // the running command keeps the window to itself
-  struct Busy {
-    bool& flag;
-    explicit Busy(bool& f) : flag(f) { flag = true; }
-    ~Busy() { flag = false; }
-  } busy(busy_);
-  RunAtBoundary(platform, state.CurrentLanguage, false, work);
+  {
+    struct Busy {
+      bool& flag;
+      explicit Busy(bool& f) : flag(f) { flag = true; }
+      ~Busy() { flag = false; }
+    } busy(busy_);
+    RunAtBoundary(platform, state.CurrentLanguage, false, work);
+  }
+  // Closed while the command still waited for a copy of the program that
+  // had handed the window back.
+  if (closeAsked_) platform.process.EndProgram(platform::exit_code::kDone);
 }
 
 void App::OnMouseDown(platform::ControlId control, int button, int shift, double x, double y) {
@@ -114,13 +119,17 @@ bool App::ChangesHere() {
 // Closing frmMain ends the program at once, whatever else is open; during an
 // install it asks first whether to stop, and what was changed is put back.
 // While a copy of the program makes a change, the window is hidden and
-// waits for it.
+// waits for it; closed in the moment after the copy handed it back, while
+// the copy ends, it ends the program once that command is over.
 void App::OnClose() {
   if (stoppable_) {
     stopWanted_ = true;
     return;
   }
-  if (busy_) return;
+  if (busy_) {
+    closeAsked_ = true;
+    return;
+  }
   platform.process.EndProgram(platform::exit_code::kDone);
 }
 

@@ -101,6 +101,7 @@ class App : public platform::WindowEvents {
   bool busy_ = false;              // a command of the main window runs
   bool stoppable_ = false;         // it is an install that may be stopped
   bool stopWanted_ = false;        // the close box or Esc was used meanwhile
+  bool closeAsked_ = false;        // closed while a command ran that cannot be stopped
   bool messagesLookedAt_ = false;  // by StopAsked, during this work
   std::uint32_t messagesLookedAtTick_ = 0;
 };

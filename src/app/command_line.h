@@ -1,19 +1,25 @@
-// The command line: the package folder and the uninstall of old, the
-// unattended switches, and the program's own switches for the copy of
-// itself it starts with administrator rights.
+// The command line, in two kinds.
 //
-// Switches are whole arguments, separated by blanks, in any letter case; a
-// value may be quoted in part or whole ("/LOG=C:\My Logs\a.log" or
-// /LOG="C:\My Logs\a.log"), and the quotes go. Two old forms stay as they
-// always were: "/INSTALLDIR" followed directly by the folder, found
-// anywhere in the arguments, whose unquoted folder runs verbatim to the end
-// of the arguments (a quoted one ends at its closing quote), and
-// "/UNINSTALL", also found inside such an unquoted folder.
+// The one a user, a script or the system's list writes: "/INSTALLDIR"
+// followed directly by the package folder and "/UNINSTALL", both found
+// anywhere in the arguments in any letter case (inside a quoted argument
+// too), as they always were; the unattended switches /S, /LANG=, /SEASON=
+// and /LOG=; and anything else left alone. The unquoted folder runs
+// verbatim to the end of the arguments (a quoted one ends at its closing
+// quote); "/UNINSTALL" counts inside it too. Only a known switch with a
+// value it cannot use is refused.
+//
+// The one the program writes for the copy of itself it starts with
+// administrator rights (its switches begin with "/TOLMARIN-"): strict. The
+// copy takes from it only the user's choices, each once, each only for the
+// change it is started for, in the form the program writes them; anything
+// else refuses the whole line.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tolmarin::app {
 
@@ -40,9 +46,12 @@ struct CommandLine {
   std::optional<int> language;            // /LANG=eng: the language's index
   std::int16_t season = 0;                // /SEASON=WINTER: 1 to 4; 0 when not given
   std::string log;                        // /LOG=<file>; empty when not given
+  // Arguments of a user's line that are no switch of the program, left alone.
+  std::vector<std::string> ignored;
 
   // The program's own switches, for the copy it starts for a change.
   Change change = Change::kNone;           // /TOLMARIN-ELEVATED=INSTALL
+  std::string channel;                     // /TOLMARIN-CHANNEL=<name>: back to the starter
   std::optional<WindowPlace> window;       // /TOLMARIN-WINDOW=<left>,<top>
   std::optional<std::string> simFolder;    // /TOLMARIN-SIMFOLDER=<folder>
   std::optional<std::string> destination;  // /TOLMARIN-DESTINATION=<folder>
@@ -50,14 +59,22 @@ struct CommandLine {
   bool operator==(const CommandLine&) const = default;
 };
 
-// Reads the arguments (the command line without the program's own path).
-// False for an argument it does not know or a value it cannot use: the
-// first such, without its quotes, is then in `refused`, and `line` holds
-// every other.
+// A copy's line: one that holds a switch beginning with "/TOLMARIN-".
+bool IsCopysCommandLine(const std::string& arguments);
+
+// Reads the arguments (the command line without the program's own path), of
+// either kind. False for a value it cannot use, and for a copy's line
+// anything it would not have written: the first such, without its quotes,
+// is then in `refused`. A user's line is read whole all the same; of a
+// copy's, nothing is to be used.
 bool ParseCommandLine(const std::string& arguments, CommandLine& line, std::string& refused);
 
-// The arguments that give `line` to another copy of the program: every
-// value quoted, the package folder last.
+// The arguments that give `line` to a copy of the program: every folder
+// quoted (a "%" in it written as "<25>", which no name holds, so that
+// nothing on the way takes it for a variable), the package folder last.
 std::string FormatCommandLine(const CommandLine& line);
+
+// A name for the channel to a copy: 32 hexadecimal digits.
+inline constexpr std::size_t kChannelNameLength = 32;
 
 }  // namespace tolmarin::app

@@ -138,22 +138,23 @@ void InstallScenery(App& app) {
     AfterInstall(app, end);
     return;
   }
-  install::InstallEnd end = RunInstall(app, copy::Asking::kOnlyAsk);
-  if (end == install::InstallEnd::kConfirmed) {
-    const HandOver handed = HandOverChange(app, Change::kInstall);
-    if (handed.status == platform::status::kCancelled) {
-      app.state.InstallFolder = app.state.SimFolder;
-      end = install::InstallEnd::kDeclined;
-    } else if (handed.status != platform::status::kOk) {
-      TellNotHandedOver(app, handed.status);
-      end = install::InstallEnd::kNotStarted;
-    } else {
-      end = handed.exitCode == ec::kDone       ? install::InstallEnd::kInstalled
-            : handed.exitCode == ec::kDeclined ? install::InstallEnd::kStopped
-                                               : install::InstallEnd::kUndone;
-    }
+  const install::InstallEnd asked = RunInstall(app, copy::Asking::kOnlyAsk);
+  if (asked != install::InstallEnd::kConfirmed) {
+    AfterInstall(app, asked);
+    return;
   }
-  AfterInstall(app, end);
+  // The page the copy's outcome calls for, set before the window shows again.
+  const HandOver handed = HandOverChange(app, Change::kInstall, [&app](std::uint32_t code) {
+    AfterInstall(app, code == ec::kDone       ? install::InstallEnd::kInstalled
+                      : code == ec::kDeclined ? install::InstallEnd::kStopped
+                                              : install::InstallEnd::kUndone);
+  });
+  if (handed.status == platform::status::kCancelled) {
+    app.state.InstallFolder = app.state.SimFolder;
+    AfterInstall(app, install::InstallEnd::kDeclined);
+  } else if (handed.status != platform::status::kOk) {
+    TellNotHandedOver(app, handed.status);
+  }
 }
 
 std::uint32_t InstallConfirmed(App& app) {
@@ -175,12 +176,13 @@ void InstallASeason(App& app) {
     return;
   }
   if (RunSeason(app, copy::Asking::kOnlyAsk) != seasons::SeasonEnd::kConfirmed) return;
-  const HandOver handed = HandOverChange(app, Change::kSeason);
-  if (handed.status != platform::status::kOk && handed.status != platform::status::kCancelled) {
-    TellNotHandedOver(app, handed.status);
+  // The page shows the season the record holds once the copy has ended.
+  const HandOver handed =
+      HandOverChange(app, Change::kSeason, [&app](std::uint32_t) { RefreshMainWindow(app); });
+  if (handed.status != platform::status::kOk) {
+    if (handed.status != platform::status::kCancelled) TellNotHandedOver(app, handed.status);
+    RefreshMainWindow(app);
   }
-  // The page shows the season the record holds now.
-  RefreshMainWindow(app);
 }
 
 std::uint32_t ChangeSeasonConfirmed(App& app) {

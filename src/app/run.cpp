@@ -21,6 +21,7 @@ namespace tolmarin::app {
 namespace {
 
 namespace ec = platform::exit_code;
+namespace st = platform::status;
 using texts::Text;
 
 void ShowMainWindow(App& app) {
@@ -32,14 +33,40 @@ void ShowMainWindow(App& app) {
   });
 }
 
-// The destination the user chose in the window the copy was started from.
+// The destination the user chose in the window the copy was started from,
+// checked there and on the command line already by its name; its drive's
+// space is looked at again here, as the window looked.
 void TakeDestination(App& app) {
   const std::optional<std::string>& destination = app.commandLine.destination;
   if (!destination || platform::EqualIgnoringCase(*destination, app.state.InstallFolder)) return;
   app.state.InstallFolder = *destination;
   app.frmMain().imgNoSpace.SetVisible(
-      install::FreeMegabytes(app.platform.files, destination->substr(0, 2) + "\\") <=
+      install::FreeMegabytes(app.platform.files, destination->substr(0, 2) + "\\") <
       install::kRequiredMegabytes);
+}
+
+// What a copy's command line says that the window it came from could not:
+// a simulator's folder while the simulator's registry value names one, or
+// a folder the user who started it may not even list. Read before anything
+// changes.
+std::string CopysLineRefused(App& app) {
+  const CommandLine& line = app.commandLine;
+  std::string registered;
+  if (line.simFolder &&
+      registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine,
+                              product::kSimulatorKey, "InstalledTo", registered)) {
+    return "/TOLMARIN-SIMFOLDER=" + *line.simFolder;
+  }
+  const auto hidden = [&](const std::string& folder) {
+    return app.platform.process.StarterMayList(folder) == platform::status::kAccessDenied;
+  };
+  if (line.simFolder && hidden(*line.simFolder)) return "/TOLMARIN-SIMFOLDER=" + *line.simFolder;
+  // The folder the user picked, without the "\Orvanne" the rule holds it to.
+  if (line.destination && hidden(line.destination->substr(0, line.destination->size() - 8))) {
+    return "/TOLMARIN-DESTINATION=" + *line.destination;
+  }
+  if (line.installDir && hidden(*line.installDir)) return "/INSTALLDIR" + *line.installDir;
+  return {};
 }
 
 // A change as the window's commands run: at the failure boundary, with the
@@ -124,16 +151,18 @@ std::uint32_t RunChange(App& app) {
   }
 }
 
-std::uint32_t Run(App& app, const std::string& refused) {
+std::uint32_t Run(App& app, std::string refused, bool copy) {
+  if (copy && refused.empty()) refused = CopysLineRefused(app);
   if (!refused.empty()) {
-    app.platform.messageBoxes.Show(app.Words().Say(Text::kArgumentNotUsable, {refused}),
-                                   platform::mb::kStopOk, product::kProductName);
+    app.platform.messageBoxes.Show(
+        app.Words().Say(copy ? Text::kCopyArgumentRefused : Text::kArgumentNotUsable, {refused}),
+        platform::mb::kStopOk, product::kProductName);
     return ec::kInvalidArguments;
   }
   // One program at a time, as two would undo or finish each other's work:
   // a second start brings the first to the front and ends. A copy started
   // for a change runs while the one that started it waits for it.
-  if (app.commandLine.change == Change::kNone && !app.platform.process.ClaimSingleInstance()) {
+  if (!copy && !app.platform.process.ClaimSingleInstance()) {
     if (app.commandLine.silent) {
       app.Log().Write(app.Words().Say(Text::kAlreadyRunning));
     } else {
@@ -141,7 +170,7 @@ std::uint32_t Run(App& app, const std::string& refused) {
     }
     return ec::kAlreadyRunning;
   }
-  if (app.commandLine.silent || app.commandLine.change != Change::kNone) return RunChange(app);
+  if (app.commandLine.silent || copy) return RunChange(app);
   StartUp(app);
   ShowMainWindow(app);
   app.platform.windowing.RunEventLoop();
@@ -155,16 +184,22 @@ std::uint32_t RunProgram(platform::Platform& system) {
   std::string refused;
   const std::string arguments = system.process.Arguments();
   ParseCommandLine(arguments, line, refused);
+  const bool copy = IsCopysCommandLine(arguments);
   RunLog log(system.files, system.clock);
   RunMessageBoxes boxes(system.messageBoxes, log, line.silent);
   RunProcess process(system.process, log);
   platform::Platform platform{system.registry,  system.files, process,      boxes,
                               system.windowing, system.clock, system.random};
-  // A copy started for a change adds to the log of the run that started it.
-  if (!line.log.empty() &&
-      log.Open(FullPath(system.files, line.log), line.change != Change::kNone) !=
-          platform::status::kOk &&
-      refused.empty()) {
+  if (copy) {
+    // The copy's lines and its end go to the program that started it, which
+    // alone writes the user's log. A copy without that channel does nothing.
+    if (line.channel.empty() || system.process.ConnectToStarter(line.channel) != st::kOk) {
+      return ec::kInvalidArguments;
+    }
+    log.SendTo(system.process);
+    process.AsCopy(line.window.has_value() && !line.silent);
+  } else if (!line.log.empty() && log.Open(FullPath(system.files, line.log)) != st::kOk &&
+             refused.empty()) {
     refused = "/LOG=" + line.log;
   }
   App app(platform, line, log);
@@ -172,7 +207,10 @@ std::uint32_t RunProgram(platform::Platform& system) {
   process.FollowLanguage(app.state.CurrentLanguage);
   log.Write(
       app.Words().Say(Text::kLogStarted, {product::kProductName, product::kVersion, arguments}));
-  const std::uint32_t code = Run(app, refused);
+  for (const std::string& ignored : line.ignored) {
+    log.Write(app.Words().Say(Text::kLogArgumentIgnored, {ignored}));
+  }
+  const std::uint32_t code = Run(app, refused, copy);
   process.WriteEnd(code);
   return code;
 }

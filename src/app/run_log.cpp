@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/copy_messages.h"
+#include "files/checked_files.h"
 #include "texts/program_texts.h"
 
 namespace tolmarin::app {
@@ -36,24 +38,6 @@ std::string OneLine(const std::string& text) {
   return line;
 }
 
-platform::Status Append(platform::FileSystem& files, const std::string& path,
-                        const std::string& bytes) {
-  std::unique_ptr<platform::BinaryFile> file;
-  if (platform::Status s = files.Open(path, platform::OpenMode::kReadWrite, file); s != st::kOk) {
-    return s;
-  }
-  std::uint32_t length = 0;
-  std::uint32_t written = 0;
-  if (platform::Status s = file->Length(length); s != st::kOk) return s;
-  if (platform::Status s = file->Seek(length); s != st::kOk) return s;
-  if (platform::Status s =
-          file->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), written);
-      s != st::kOk) {
-    return s;
-  }
-  return file->Close();
-}
-
 // The default button's answer: the first, or the one a MB_DEFBUTTON flag names.
 int DefaultAnswer(int style) {
   constexpr int kAnswers[][3] = {
@@ -84,20 +68,31 @@ std::string AnswerName(int answer, int language) {
 
 }  // namespace
 
-platform::Status RunLog::Open(const std::string& path, bool append) {
+platform::Status RunLog::Open(const std::string& path) {
   std::unique_ptr<platform::BinaryFile> file;
-  platform::Status status = append ? files_.Open(path, platform::OpenMode::kReadWrite, file)
-                                   : files_.Open(path, platform::OpenMode::kCreateAlways, file);
-  if (status == st::kOk) status = file->Close();
-  if (status == st::kOk) path_ = path;
+  platform::Status status = files_.Open(path, platform::OpenMode::kReadWrite, file);
+  if (files::IsMissing(status)) {
+    status = files::CreateNewFileAt(files_, path, platform::Access::kInherited, file);
+  } else if (status == st::kOk) {
+    // What is there is cut only once it is known to be the file named.
+    status = files::CheckWhereNamed(files_, *file, path);
+    if (status == st::kOk) status = file->Truncate(0);
+  }
+  if (status == st::kOk) file_ = std::move(file);
   return status;
 }
 
 void RunLog::Write(const std::string& text) {
-  if (!IsOpen()) return;
-  const std::string line = Stamp(clock_.Today()) + " " + OneLine(text) + "\r\n";
   // Nowhere else to tell a line that is lost.
-  platform::IgnoreResult(Append(files_, path_, line));
+  if (starter_ != nullptr) {
+    platform::IgnoreResult(starter_->SendToStarter(LineMessage(OneLine(text))));
+    return;
+  }
+  if (!file_) return;
+  const std::string line = Stamp(clock_.Today()) + " " + OneLine(text) + "\r\n";
+  std::uint32_t written = 0;
+  platform::IgnoreResult(
+      file_->Write(line.data(), static_cast<std::uint32_t>(line.size()), written));
 }
 
 int RunMessageBoxes::Show(const std::string& text, int style, const std::string& title) {
@@ -120,8 +115,22 @@ void RunProcess::EndProgram(std::uint32_t exitCode) {
 }
 
 void RunProcess::WriteEnd(std::uint32_t exitCode) {
+  if (ended_) return;
+  ended_ = true;
   log_.Write(texts::ProgramText(texts::Text::kLogExitCode, language_ != nullptr ? *language_ : 0,
                                 {std::to_string(exitCode)}));
+  if (!copy_ || process_.SendToStarter(OutcomeMessage(exitCode)) != st::kOk) return;
+  // The starter's window first; a starter that is gone leaves this one to go
+  // after the wait.
+  std::string answer;
+  for (;;) {
+    if (process_.ReceiveFromStarter(answer, kShownWaitMs) != st::kOk) return;
+    if (ReadCopyMessage(answer).kind == CopyMessage::Kind::kShown) break;
+  }
+  // The window system puts the starter's window on the screen a moment
+  // after the starter shows it; this one stands until then. Nothing more
+  // comes from the starter.
+  if (window_) platform::IgnoreResult(process_.ReceiveFromStarter(answer, kShownLingerMs));
 }
 
 std::string FullPath(platform::FileSystem& files, const std::string& path) {

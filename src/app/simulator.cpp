@@ -8,14 +8,14 @@
 namespace tolmarin::app {
 
 std::string LocateSimulator(App& app) {
-  // The folder the user chose in the window a copy started for a change
-  // came from.
-  if (app.commandLine.simFolder) {
-    app.state.SimFolder = *app.commandLine.simFolder;
-    return app.state.SimFolder;
-  }
   if (registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine,
                               product::kSimulatorKey, "InstalledTo", app.state.SimFolder)) {
+    return app.state.SimFolder;
+  }
+  // Without that value, the folder the user picked in the window a copy
+  // started for an install came from.
+  if (app.commandLine.simFolder) {
+    app.state.SimFolder = *app.commandLine.simFolder;
     return app.state.SimFolder;
   }
   // Nobody to ask.

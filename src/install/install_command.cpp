@@ -7,6 +7,7 @@
 
 #include "files/failure_reason.h"
 #include "files/file_helpers.h"
+#include "install/destination.h"
 #include "install/free_space.h"
 #include "install/install_files.h"
 #include "install/installation_record.h"
@@ -252,6 +253,22 @@ InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
     boxes.Show(words.Message(12) + " " + target.InstallFolder + "\r" + words.Message(13), kStopOk,
                title);
     return InstallEnd::kNotStarted;
+  }
+  // The rule the copy of the program that makes the install applies again.
+  std::string linkOnTheWay;
+  switch (CheckDestination(run.platform.files, target.InstallFolder, linkOnTheWay)) {
+    case DestinationCheck::kUsable:
+      break;
+    case DestinationCheck::kThroughLink:
+      boxes.Show(words.Say(Text::kLinkRefused, {linkOnTheWay}), kStopOk, title);
+      return InstallEnd::kNotStarted;
+    case DestinationCheck::kNoSpace:
+      boxes.Show(words.Message(12) + " " + target.InstallFolder + "\r" + words.Message(13), kStopOk,
+                 title);
+      return InstallEnd::kNotStarted;
+    default:
+      boxes.Show(words.Say(Text::kDestinationNotUsable, {target.InstallFolder}), kStopOk, title);
+      return InstallEnd::kNotStarted;
   }
   // The simulator reads the folder's name from its scenery list, in the
   // system's ANSI code page: a name with letters outside it could never

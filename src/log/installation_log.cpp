@@ -269,6 +269,7 @@ CheckedLines& Checked() {
 // the next one starts. A last line without its line break is left out.
 struct Line {
   std::string_view text;
+  std::string_view withEnd;  // with its CR, when it has one
   std::uint32_t end;
 };
 
@@ -278,9 +279,10 @@ std::vector<Line> CompleteLines(const std::string& contents) {
   while (start < contents.size()) {
     const std::size_t end = contents.find('\n', start);
     if (end == std::string::npos) break;  // cut short: the change it names was never made
-    std::string_view line(contents.data() + start, end - start);
+    const std::string_view withEnd(contents.data() + start, end - start);
+    std::string_view line = withEnd;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back({line, static_cast<std::uint32_t>(end + 1)});
+    lines.push_back({line, withEnd, static_cast<std::uint32_t>(end + 1)});
     start = end + 1;
   }
   return lines;
@@ -294,6 +296,21 @@ bool ParseNumber(std::string_view text, int& number) {
     number = number * 10 + (c - '0');
   }
   return true;
+}
+
+// Whether a line that is not the program's has the form of one: a number,
+// a tab, and text to its CR LF with no other byte below a space. Someone
+// put such a line there; anything else (zeros, junk, a line a power cut
+// tore) is no line at all.
+bool HasLineForm(std::string_view text) {
+  if (text.empty() || text.back() != '\r') return false;
+  text.remove_suffix(1);
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
+  }
+  const std::size_t tab = text.find('\t');
+  int number = 0;
+  return tab != std::string_view::npos && ParseNumber(text.substr(0, tab), number);
 }
 
 }  // namespace
@@ -356,7 +373,7 @@ ParsedLog ParseLog(const std::string& contents, const LogKeyLookup& keyOf) {
                       ParseNumber(body.substr(0, first), number) && number == static_cast<int>(i) &&
                       marked(i, number, body, mark) && ParseLine(body.substr(first + 1), entry);
     if (!ours) {
-      parsed.untrustedLine = static_cast<int>(i) + 1;
+      if (HasLineForm(lines[i].withEnd)) parsed.untrustedLine = static_cast<int>(i) + 1;
       break;
     }
     entry.line = static_cast<int>(i) + 1;
@@ -386,7 +403,8 @@ platform::Status LogWriter::Create(platform::FileSystem& files, const std::strin
 }
 
 platform::Status LogWriter::Reopen(platform::FileSystem& files, const std::string& path,
-                                   const LogKeyLookup& keyOf, std::unique_ptr<LogWriter>& writer) {
+                                   const LogKeyLookup& keyOf, std::unique_ptr<LogWriter>& writer,
+                                   int* untrustedLine) {
   std::unique_ptr<platform::BinaryFile> file;
   if (platform::Status status = files.Open(path, platform::OpenMode::kReadWrite, file);
       status != st::kOk) {
@@ -399,10 +417,14 @@ platform::Status LogWriter::Reopen(platform::FileSystem& files, const std::strin
   std::string contents;
   if (platform::Status status = files::ReadAll(*file, contents); status != st::kOk) return status;
   const ParsedLog parsed = ParseLog(contents, keyOf);
-  if (parsed.version != 2 || parsed.untrustedLine != 0) return kLogNotTrusted;
+  // Nothing is added to a log whose first line is not the program's.
+  if (parsed.version != 2 || parsed.trustedEnd == 0) return kLogNotTrusted;
   std::string key;
   if (keyOf(parsed.id, key) != st::kOk) return kLogNotTrusted;
-  // A last line cut short goes: the line that follows must start a line.
+  // Nothing after the last trusted line is ever acted on, so it goes (a
+  // torn end, what a power cut left of lines never flushed, lines someone
+  // else wrote): the next line must follow a trusted one.
+  if (untrustedLine != nullptr) *untrustedLine = parsed.untrustedLine;
   if (parsed.trustedEnd != contents.size()) {
     if (platform::Status status = file->Truncate(parsed.trustedEnd); status != st::kOk)
       return status;

@@ -54,7 +54,8 @@
 // private folder they are in (checked where the drive keeps access lists).
 //
 // A last line without its line break was cut short when the program
-// stopped; it is not read. A log of the earlier form ("tolmarin-log 1", no
+// stopped; it is not read. Neither is anything after a line the program
+// did not write; the next writer cuts it off. A log of the earlier form ("tolmarin-log 1", no
 // numbers, no hashes) has no line the program can trust.
 #pragma once
 
@@ -105,7 +106,9 @@ struct ParsedLog {
   // Every complete line of the program's, in order, up to the first that is not.
   std::vector<LogEntry> entries;
   // The number of the first complete line the program did not write, a
-  // line out of order included (0: none). Nothing from there on counts.
+  // line out of order included, when it has the form of a line (0: none).
+  // Nothing from there on counts, nor from bytes that are no line at all
+  // (zeros, junk, a line torn by a power cut), which are not named.
   int untrustedLine = 0;
   std::uint32_t trustedEnd = 0;  // the byte just after the last line that counts
 };
@@ -164,11 +167,14 @@ class LogWriter {
                                  const std::string& id, const std::string& key,
                                  std::unique_ptr<LogWriter>& writer);
   // Opens an existing log to add to it; it must be where its name says and
-  // protected as it was made. A line cut short at its end is taken off;
-  // a log with lines the program did not write is not added to
-  // (kLogNotTrusted), as nothing after them would count.
+  // protected as it was made, and its first line must be the program's
+  // (kLogNotTrusted otherwise). Everything after its last trusted line is
+  // cut off through the handle that read it; `untrustedLine`, when given,
+  // learns the number of a line of another's form among it (0: none), for
+  // the caller to name.
   static platform::Status Reopen(platform::FileSystem& files, const std::string& path,
-                                 const LogKeyLookup& keyOf, std::unique_ptr<LogWriter>& writer);
+                                 const LogKeyLookup& keyOf, std::unique_ptr<LogWriter>& writer,
+                                 int* untrustedLine = nullptr);
 
   platform::Status Append(const LogEntry& entry);
   platform::Status Flush();

@@ -3,6 +3,7 @@
 #include "files/checked_files.h"
 #include "files/digest.h"
 #include "files/file_helpers.h"
+#include "log/dropped_flush.h"
 #include "log/patch_file.h"
 #include "platform/letter_case.h"
 #include "registry/registry_access.h"
@@ -148,7 +149,10 @@ Status LoggedWork::PutAside(const std::string& path, std::uint32_t attributes) {
   if (Status status = files::DigestOfFileAt(files, path, digest); status != st::kOk) {
     return status;
   }
-  if (Status status = LogAhead(LogKind::kMove, {path, backup, AttributesText(attributes), digest});
+  std::vector<std::string> fields = {path, backup, AttributesText(attributes), digest};
+  if (Status status = FlushDropped() == DroppedFlush::kMoveLine
+                          ? Log(LogKind::kMove, std::move(fields))
+                          : LogAhead(LogKind::kMove, std::move(fields));
       status != st::kOk) {
     return status;
   }
@@ -339,7 +343,9 @@ Status LoggedWork::PatchVia(const std::string& target, const std::string& patch,
     return status;
   }
   if (Status status = PatchOpenFile(files, patch, *fresh, offset); status != st::kOk) return status;
-  if (Status status = fresh->Flush(); status != st::kOk) return status;
+  if (FlushDropped() != DroppedFlush::kPatchedCopy) {
+    if (Status status = fresh->Flush(); status != st::kOk) return status;
+  }
   if (Status status = TakePlace(*fresh, target, attributes); status != st::kOk) return status;
   // What the patched bytes are, so that an uninstall can tell whether they
   // are still the patch before it puts the file's own bytes back.

@@ -217,16 +217,24 @@ Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
 
 Status BeginSeasonChange(platform::Platform& platform, int language,
                          const std::string& installFolder, const std::string& logPath, int season,
-                         std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished) {
+                         std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished,
+                         std::string& named) {
   platform::FileSystem& files = platform.files;
   unfinished = UnfinishedWork{WorkKind::kSeason, language, {}, {}, {}};
   if (!MarkUnfinished(platform.registry, unfinished)) return kPointerNotWritten;
   std::unique_ptr<LogWriter> log;
-  // Only the installation's own log, as the program wrote it, is added to.
-  const Status reopened = logPath.empty()
-                              ? Status{st::kFileNotFound}
-                              : LogWriter::Reopen(files, logPath, KeysOf(platform.registry), log);
+  // Only the installation's own log, as the program wrote it, is added to;
+  // lines another wrote after its own are named as they go.
+  int untrustedLine = 0;
+  const Status reopened =
+      logPath.empty()
+          ? Status{st::kFileNotFound}
+          : LogWriter::Reopen(files, logPath, KeysOf(platform.registry), log, &untrustedLine);
   if (reopened != st::kOk && !IsMissing(reopened)) return reopened;
+  if (untrustedLine != 0) {
+    named = texts::ProgramText(texts::Text::kLogTailNotWritten, language,
+                               {logPath, std::to_string(untrustedLine)});
+  }
   if (reopened == st::kOk) {
     unfinished.log = logPath;
     unfinished.id = log->Id();
@@ -254,6 +262,17 @@ Status BeginSeasonChange(platform::Platform& platform, int language,
   return st::kOk;
 }
 
+// Cuts the log at `logPath` back to its last trusted line, on the disk.
+Status CutToTrustedLines(platform::Platform& platform, const std::string& logPath) {
+  std::unique_ptr<LogWriter> writer;
+  if (Status status = LogWriter::Reopen(platform.files, logPath, KeysOf(platform.registry), writer);
+      status != st::kOk) {
+    return status;
+  }
+  if (Status status = writer->Flush(); status != st::kOk) return status;
+  return writer->Close();
+}
+
 // After a commit: the record learns the log's new digest, and the backups
 // the work no longer needs go. False when that could not be done: the
 // pointer then stays, for the next start to do it.
@@ -261,6 +280,11 @@ bool CompleteCommittedWork(platform::Platform& platform, WorkKind kind, const st
                            const std::string& id) {
   TrustedLog log;
   if (ReadTrustedLog(platform, 0, logPath, id, log).Refused()) return false;
+  // The record's digest is of the trusted lines alone.
+  if (log.parsed.trustedEnd != log.contents.size() &&
+      CutToTrustedLines(platform, logPath) != st::kOk) {
+    return false;
+  }
   if (!RecordLogDigest(platform, logPath)) return false;
   std::size_t begin = 0;
   if (!LastWorkIs(log.parsed.entries, kind, begin)) return false;
@@ -309,12 +333,16 @@ void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
     if (unfinished.work == WorkKind::kInstall || !committed) {
       if (!DeleteLog(files, unfinished.log, language, report)) return;
       if (!DropKey(platform.registry, log.parsed.id, language, report)) return;
-    } else if (ours) {
-      if (!WorkUndone(entries, begin)) {
+    } else {
+      // The log stays: the work is marked undone, and what follows its
+      // last trusted line goes.
+      const bool cut = log.parsed.trustedEnd != log.contents.size();
+      const bool markUndone = ours && !WorkUndone(entries, begin);
+      if (markUndone || cut) {
         std::unique_ptr<LogWriter> writer;
         if (LogWriter::Reopen(files, unfinished.log, KeysOf(platform.registry), writer) !=
                 st::kOk ||
-            writer->Append(LogEntry{LogKind::kUndone, {}}) != st::kOk ||
+            (markUndone && writer->Append(LogEntry{LogKind::kUndone, {}}) != st::kOk) ||
             writer->Flush() != st::kOk) {
           return;
         }
@@ -322,7 +350,7 @@ void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
       }
       // The record learns the log as it is now; until it has, the pointer
       // stays for the next start to tell it.
-      if (!RecordLogDigest(platform, unfinished.log)) return;
+      if ((ours || cut) && !RecordLogDigest(platform, unfinished.log)) return;
     }
   } else if (!IsMissing(refusal.status)) {
     // The log is there but cannot be acted on now: nothing is changed, the
@@ -408,6 +436,9 @@ Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& fou
     std::size_t begin = 0;
     if (LastWorkIs(log.parsed.entries, found.work, begin) &&
         WorkCommitted(log.parsed.entries, begin)) {
+      if (std::optional<std::string> tail = UntrustedTail(log, found.log, found.language)) {
+        report.notes.push_back(*tail);
+      }
       if (!CompleteCommittedWork(platform, found.work, found.log, found.id))
         return Recovery::kPartly;
       ClearUnfinished(platform.registry);

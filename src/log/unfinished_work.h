@@ -61,11 +61,13 @@ platform::Status BeginInstall(platform::Platform& platform, const InstallBegin& 
 
 // Starts a season change, added to the installation's log at `logPath`; an
 // installation without one (made before there was a log) gets a new log in
-// its folder, which the caller records.
+// its folder, which the caller records. Lines someone else wrote after the
+// log's own are cut off, never acted on; `named` gets the sentence that
+// tells the user so (empty when there were none).
 platform::Status BeginSeasonChange(platform::Platform& platform, int language,
                                    const std::string& installFolder, const std::string& logPath,
                                    int season, std::unique_ptr<LoggedWork>& work,
-                                   UnfinishedWork& unfinished);
+                                   UnfinishedWork& unfinished, std::string& named);
 
 // The work is complete: its commit line, the backups it no longer needs
 // dropped, and the pointer removed.

@@ -93,7 +93,7 @@ class FileEntry {
   // kAlreadyExists.
   virtual Status MoveInto(FileEntry& folder, const std::string& name, bool replace) = 0;
   virtual Status ReadProtection(Protection& protection) = 0;
-  // Its size and last-write time (GetFileInformationByHandle).
+  // Its size and last-write time, as GetFileInformationByHandle gives them.
   virtual Status Stamp(FileStamp& stamp) = 0;
 };
 

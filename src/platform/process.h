@@ -20,6 +20,27 @@ inline constexpr std::uint32_t kFailed = 1603;    // it failed; what it changed 
 inline constexpr std::uint32_t kAlreadyRunning = 1618;  // another copy of the program runs
 }  // namespace exit_code
 
+// The starter's end of the channel to a copy of the program it started,
+// while that copy runs.
+class CopyChannel {
+ public:
+  virtual ~CopyChannel() = default;
+  // A message to the copy, which reads them in order.
+  virtual Status Send(const std::string& message) = 0;
+};
+
+// What the program does while a copy of it it started runs.
+class CopyEvents {
+ public:
+  virtual ~CopyEvents() = default;
+  // The copy runs: the user gave it the rights.
+  virtual void Started() = 0;
+  // A message the copy sent; the answer, if any, goes through `channel`.
+  // True when nothing more is wanted of the copy: the wait for its end
+  // stops there, and the copy ends by itself, its channel still open to it.
+  virtual bool Received(const std::string& message, CopyChannel& channel) = 0;
+};
+
 class Process {
  public:
   virtual ~Process() = default;
@@ -43,11 +64,30 @@ class Process {
   // there is taken for the user's own, as an ordinary start on Windows is.
   virtual bool Elevated() = 0;
   // Starts the program's own file again with administrator rights and these
-  // arguments, as they are (the system asks the user first), calls `started`
-  // once it runs, and waits for its end; meanwhile the window's messages are
-  // handled. kCancelled when the user refused.
-  virtual Status RunElevated(const std::string& arguments, const std::function<void()>& started,
-                             std::uint32_t& exitCode) = 0;
+  // arguments, as they are (the system asks the user first), with a channel
+  // named `channel` made for it: only the process started may connect to it,
+  // and a name someone made already is not used (kPipeBusy). Calls
+  // `events` (that it runs; each message it sends, in order) and waits for
+  // its end, or until `events` wants nothing more of it (`exitCode` is then
+  // STILL_ACTIVE, 259); meanwhile the window's messages are handled.
+  // kCancelled when the user refused.
+  virtual Status RunElevated(const std::string& arguments, const std::string& channel,
+                             CopyEvents& events, std::uint32_t& exitCode) = 0;
+
+  // The copy's end of that channel: connects to `channel`, checked to be
+  // made by the process that started this one as far as the system tells
+  // (kAccessDenied when another made it). The messages go as they are, one
+  // by one and in order.
+  virtual Status ConnectToStarter(const std::string& channel) = 0;
+  virtual Status SendToStarter(const std::string& message) = 0;
+  // The starter's next message, waiting for it at most `milliseconds`:
+  // kTimeout when none came, kBrokenPipe when the starter is gone.
+  virtual Status ReceiveFromStarter(std::string& message, std::uint32_t milliseconds) = 0;
+  // Whether the user who started this copy may list `folder` with their
+  // own rights, as the window they used could have offered it to them:
+  // kOk, kAccessDenied when not, another failure when it cannot be told
+  // (kPathNotFound for a folder that is not there).
+  virtual Status StarterMayList(const std::string& folder) = 0;
 
   // Starts a copy of the program, made where only administrators may change
   // it, that waits for this program's end and then carries out the removal

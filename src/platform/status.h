@@ -42,16 +42,19 @@ inline constexpr Status kHandleEof = 38;
 inline constexpr Status kHandleDiskFull = 39;
 inline constexpr Status kFileExists = 80;
 inline constexpr Status kInvalidParameter = 87;
+inline constexpr Status kBrokenPipe = 109;  // the other end of a channel is gone
 inline constexpr Status kDiskFull = 112;
 inline constexpr Status kInvalidName = 123;
 inline constexpr Status kDirNotEmpty = 145;
 inline constexpr Status kBadPathName = 161;
 inline constexpr Status kAlreadyExists = 183;
+inline constexpr Status kPipeBusy = 231;  // a channel of that name is taken
 inline constexpr Status kMoreData = 234;
 inline constexpr Status kNoMoreItems = 259;
 // A text with no form in the code page or encoding it has to go into.
 inline constexpr Status kNoUnicodeTranslation = 1113;
 inline constexpr Status kCancelled = 1223;  // the user refused (an elevation prompt)
+inline constexpr Status kTimeout = 1460;    // nothing came in the time given
 }  // namespace status
 
 }  // namespace tolmarin::platform

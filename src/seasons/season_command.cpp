@@ -69,9 +69,12 @@ SeasonEnd InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
 
   std::unique_ptr<log::LoggedWork> work;
   log::UnfinishedWork unfinished;
+  std::string named;
   const platform::Status begun =
       log::BeginSeasonChange(run.platform, words.Language(), installFolder, logPath,
-                             seasons.SelectedSeason, work, unfinished);
+                             seasons.SelectedSeason, work, unfinished, named);
+  // Lines of another's in the log, cut off and never acted on: told once.
+  if (!named.empty()) boxes.Show(named, platform::mb::kExclamationOk, title);
   std::string stopped;
   if (begun == log::kPointerNotWritten) {
     stopped = words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});

@@ -1726,6 +1726,96 @@ constexpr Row kRows[] = {
       "een kopie van de scenerylijst %1 kon niet naar %2 worden geschreven",
       "no se pudo escribir una copia de la lista de escenarios %1 en %2",
       "não foi possível gravar uma cópia da lista de cenários %1 em %2"}},
+    {Text::kCopyArgumentRefused,
+     {"The copy of the program with administrator rights refuses \"%1\" from its command line: "
+      "the program does not write it so. Nothing was changed.",
+      "La copia del programma con i diritti di amministratore rifiuta \"%1\" della sua riga di "
+      "comando: il programma non la scrive così. Non è stato modificato nulla.",
+      "La copie du programme avec les droits d'administrateur refuse \"%1\" de sa ligne de "
+      "commande : le programme ne l'écrit pas ainsi. Rien n'a été modifié.",
+      "Die Kopie des Programms mit Administratorrechten weist \"%1\" aus ihrer Befehlszeile "
+      "zurück: So schreibt das Programm sie nicht. Es wurde nichts geändert.",
+      "De kopie van het programma met beheerdersrechten weigert \"%1\" uit haar opdrachtregel: "
+      "zo schrijft het programma die niet. Er is niets gewijzigd.",
+      "La copia del programa con derechos de administrador rechaza \"%1\" de su línea de "
+      "comandos: el programa no la escribe así. No se ha cambiado nada.",
+      "A cópia do programa com direitos de administrador recusa \"%1\" da sua linha de "
+      "comandos: o programa não a escreve assim. Nada foi alterado."}},
+    {Text::kLogCopyInterrupted,
+     {"The copy of the program with administrator rights ended without saying how its work "
+      "ended (exit code %1).",
+      "La copia del programma con i diritti di amministratore è terminata senza dire come è "
+      "finito il suo lavoro (codice di uscita %1).",
+      "La copie du programme avec les droits d'administrateur s'est arrêtée sans dire comment "
+      "son travail s'est terminé (code de sortie %1).",
+      "Die Kopie des Programms mit Administratorrechten endete, ohne zu sagen, wie ihre Arbeit "
+      "ausging (Exit-Code %1).",
+      "De kopie van het programma met beheerdersrechten stopte zonder te melden hoe haar werk "
+      "afliep (afsluitcode %1).",
+      "La copia del programa con derechos de administrador terminó sin decir cómo acabó su "
+      "trabajo (código de salida %1).",
+      "A cópia do programa com direitos de administrador terminou sem dizer como acabou o seu "
+      "trabalho (código de saída %1)."}},
+    {Text::kCopyEndedNothingLeft,
+     {"The work with administrator rights was interrupted: the copy of the program that did it "
+      "ended before it was done. Nothing of that work is left changed.",
+      "Il lavoro con i diritti di amministratore è stato interrotto: la copia del programma che "
+      "lo svolgeva è terminata prima di finirlo. Nulla di quel lavoro è rimasto modificato.",
+      "Le travail avec les droits d'administrateur a été interrompu : la copie du programme qui "
+      "le faisait s'est arrêtée avant de l'achever. Rien de ce travail n'est resté modifié.",
+      "Die Arbeit mit Administratorrechten wurde unterbrochen: Die Kopie des Programms, die sie "
+      "ausführte, endete, bevor sie fertig war. Von dieser Arbeit ist nichts geändert geblieben.",
+      "Het werk met beheerdersrechten is onderbroken: de kopie van het programma die het "
+      "uitvoerde, stopte voordat het klaar was. Van dat werk is niets gewijzigd gebleven.",
+      "El trabajo con derechos de administrador se interrumpió: la copia del programa que lo "
+      "hacía terminó antes de acabarlo. Nada de ese trabajo ha quedado cambiado.",
+      "O trabalho com direitos de administrador foi interrompido: a cópia do programa que o "
+      "fazia terminou antes de o concluir. Nada desse trabalho ficou alterado."}},
+    {Text::kCopyEndedWorkWaits,
+     {"Work of the program on %1 was interrupted, and it could not be put back now. The program "
+      "will put it back when it is next started.",
+      "Un'operazione del programma su %1 è stata interrotta e ora non è stato possibile "
+      "annullarla. Il programma la annullerà al prossimo avvio.",
+      "Une opération du programme sur %1 a été interrompue et n'a pas pu être annulée pour "
+      "l'instant. Le programme l'annulera à son prochain démarrage.",
+      "Ein Vorgang des Programms an %1 wurde unterbrochen und konnte jetzt nicht rückgängig "
+      "gemacht werden. Das Programm macht ihn beim nächsten Start rückgängig.",
+      "Een bewerking van het programma aan %1 is onderbroken en kon nu niet worden teruggezet. "
+      "Het programma zet die bij de volgende start terug.",
+      "Una operación del programa sobre %1 se interrumpió y no se ha podido restablecer ahora. "
+      "El programa la restablecerá en su próximo inicio.",
+      "Uma operação do programa sobre %1 foi interrompida e não foi possível restaurá-la agora. "
+      "O programa irá restaurá-la no próximo início."}},
+    {Text::kLogArgumentIgnored,
+     {"Not a switch of the program, left alone: %1", "Non è un'opzione del programma, ignorato: %1",
+      "Pas une option du programme, ignoré : %1", "Kein Schalter des Programms, übergangen: %1",
+      "Geen schakelaar van het programma, genegeerd: %1",
+      "No es una opción del programa, ignorado: %1", "Não é uma opção do programa, ignorado: %1"}},
+    {Text::kDestinationNotUsable,
+     {"The scenery cannot be installed in %1: the folder must be named by its full path on a "
+      "drive of this computer, each of its names of at most 255 characters, and end in \\Orvanne.",
+      "Lo scenario non può essere installato in %1: la cartella deve essere indicata con il suo "
+      "percorso completo su un'unità di questo computer, con nomi di al massimo 255 caratteri, e "
+      "terminare con \\Orvanne.",
+      "La scène ne peut pas être installée dans %1 : le dossier doit être désigné par son chemin "
+      "complet sur un lecteur de cet ordinateur, chacun de ses noms de 255 caractères au plus, et "
+      "se terminer par "
+      "\\Orvanne.",
+      "Die Szenerie kann nicht in %1 installiert werden: Der Ordner muss mit seinem vollständigen "
+      "Pfad auf einem Laufwerk dieses Computers angegeben sein, jeder Name darin mit höchstens 255 "
+      "Zeichen, und "
+      "auf \\Orvanne enden.",
+      "De scenery kan niet worden geïnstalleerd in %1: de map moet met haar volledige pad op een "
+      "station van deze computer zijn aangegeven, elke naam erin van ten hoogste 255 tekens, en op "
+      "\\Orvanne "
+      "eindigen.",
+      "El escenario no se puede instalar en %1: la carpeta debe indicarse con su ruta completa "
+      "en una unidad de este equipo, con nombres de 255 caracteres como máximo, y terminar en "
+      "\\Orvanne.",
+      "O cenário não pode ser instalado em %1: a pasta tem de ser indicada pelo seu caminho "
+      "completo numa unidade deste computador, com nomes de no máximo 255 caracteres, e terminar "
+      "em "
+      "\\Orvanne."}},
 
 };
 
@@ -1811,6 +1901,9 @@ constexpr Names kNames[] = {
     {Text::kInstallStoppedAtLink, "23"},
     {Text::kListBackupNotWritten, "12"},
     {Text::kBackupChangedNotPutBack, "12"},
+    {Text::kCopyArgumentRefused, "1"},
+    {Text::kLogArgumentIgnored, "1"},
+    {Text::kDestinationNotUsable, "1"},
 };
 
 bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }

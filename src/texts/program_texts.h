@@ -246,6 +246,15 @@ enum class Text {
   kInstallStoppedAtLink,              // %1: what stopped it, %2: the log, %3: the link
   kListBackupNotWritten,              // %1: list file, %2: the copy
 
+  // The copy of the program with administrator rights, its command line and
+  // how its work ends; the command line of a user's run.
+  kCopyArgumentRefused,   // %1: the argument
+  kLogCopyInterrupted,    // %1: the copy's exit code
+  kCopyEndedNothingLeft,  //
+  kCopyEndedWorkWaits,    // %1: product
+  kLogArgumentIgnored,    // %1: the argument
+  kDestinationNotUsable,  // %1: the folder
+
   kCount
 };
 

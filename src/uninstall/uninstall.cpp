@@ -410,12 +410,12 @@ UninstallEnd FinishUninstall(copy::CommandRun& run, const log::UnfinishedWork& w
       logPath.empty() ? log::LogRefusal{st::kFileNotFound, {}}
                       : log::ReadTrustedLog(platform, language, logPath, work.id, log);
   InstalledParts parts;
-  std::string refused = refusal.Refused() && !IsMissing(refusal.status) ? refusal.why : "";
-  // Lines the program did not write after its own are not finished by
-  // halves either: the log could not be written on.
-  if (!refusal.Refused() && log.parsed.untrustedLine != 0) {
-    refused = texts::ProgramText(Text::kLogWhyNotWritten, language,
-                                 {std::to_string(log.parsed.untrustedLine)});
+  const std::string refused = refusal.Refused() && !IsMissing(refusal.status) ? refusal.why : "";
+  // Lines another wrote after the program's own are never acted on: they
+  // are told once, and go when the uninstall writes on the log.
+  if (std::optional<std::string> tail = log::UntrustedTail(log, logPath, language);
+      tail && !refusal.Refused()) {
+    platform.messageBoxes.Show(*tail, platform::mb::kExclamationOk, run.wording.Message(27));
   }
   if (!refused.empty()) {
     // Nothing is acted on; the user is told, and the pointer stays.

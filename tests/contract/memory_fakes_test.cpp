@@ -5,6 +5,7 @@
 // and instance claims, and user actions during a pump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -306,6 +307,93 @@ struct SharedFakes {
   MemoryRegistry registry;
   MemoryFileSystem files;
 };
+
+// Writes `bytes` over a file through a handle, flushed when told.
+void Overwrite(MemoryFileSystem& files, const std::string& path, const std::string& bytes,
+               bool flush) {
+  std::unique_ptr<BinaryFile> file;
+  testing::ExpectOk(files.Open(path, OpenMode::kReadWrite, file));
+  std::uint32_t done = 0;
+  testing::ExpectOk(file->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), done));
+  if (flush) testing::ExpectOk(file->Flush());
+  testing::ExpectOk(file->Close());
+}
+
+// Each drive keeps its own journal: a flush on one puts only its own
+// changes of names on the disk, and only the flushed file's bytes.
+TEST_F(MemoryFilesTest, AFlushMakesOnlyItsOwnDrivesNamesAndItsOwnBytesDurable) {
+  files.AddDrive('D');
+  files.WriteFile("C:\\Sim\\a.bgl", "old a");
+  files.WriteFile("D:\\Scenery\\b.bgl", "old b");
+  files.TrackDurability();
+  testing::ExpectOk(files.MoveFile("C:\\Sim\\a.bgl", "C:\\Sim\\a.bak"));
+  testing::ExpectOk(files.MoveFile("D:\\Scenery\\b.bgl", "D:\\Scenery\\b.bak"));
+  Overwrite(files, "D:\\Scenery\\b.bak", "new b", false);
+  Overwrite(files, "C:\\Sim\\a.bak", "new a", true);
+  files.PowerCut(PowerCutKind::kFlushedOnly);
+  EXPECT_EQ(files.ReadFile("C:\\Sim\\a.bak"), "new a");
+  EXPECT_EQ(files.ReadFile("D:\\Scenery\\b.bgl"), "old b");
+  EXPECT_FALSE(files.ReadFile("D:\\Scenery\\b.bak"));
+}
+
+// The cut that keeps every change of names on every drive and loses every
+// byte that was not flushed: a line written ahead without its flush is
+// gone while the change it announces is there.
+TEST_F(MemoryFilesTest, EveryNameKeptLosesEveryUnflushedByte) {
+  files.AddDrive('D');
+  files.WriteFile("C:\\Sim\\a.bgl", "old a");
+  files.WriteFile("C:\\Sim\\log.txt", "line 1\r\n");
+  files.TrackDurability();
+  Overwrite(files, "C:\\Sim\\log.txt", "line 1\r\nline 2\r\n", false);
+  testing::ExpectOk(files.MoveFile("C:\\Sim\\a.bgl", "C:\\Sim\\a.bak"));
+  testing::ExpectOk(files.CreateFolder("D:\\Made"));
+  files.PowerCut(PowerCutKind::kEveryNameKept);
+  EXPECT_EQ(files.ReadFile("C:\\Sim\\a.bak"), "old a");
+  EXPECT_FALSE(files.ReadFile("C:\\Sim\\a.bgl"));
+  EXPECT_TRUE(files.FolderExists("D:\\Made"));
+  EXPECT_EQ(files.ReadFile("C:\\Sim\\log.txt"), "line 1\r\n");
+}
+
+// A seeded cut leaves each unflushed sector written, as it was, zero or
+// junk, on its own: a later sector may be on the disk while an earlier one
+// is not. Bytes no write changed stay, whatever the seed.
+TEST_F(MemoryFilesTest, SeededCutsLeaveUnflushedSectorsInAnyPattern) {
+  constexpr std::size_t kSector = 512;
+  const std::string before = "kept" + std::string(4 * kSector - 4, 'A');
+  std::string after = before;
+  std::fill(after.begin() + 4, after.end(), 'B');
+  after += std::string(kSector, 'C');  // grown by a sector
+  bool gap = false;
+  bool seen[4] = {};  // written, as it was, zero, junk
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    MemoryFileSystem cut;
+    cut.WriteFile("C:\\f", before);
+    cut.TrackDurability();
+    Overwrite(cut, "C:\\f", after, false);
+    cut.PowerCut(PowerCutKind::kSeeded, seed);
+    const std::string left = *cut.ReadFile("C:\\f");
+    ASSERT_TRUE(left.size() == before.size() || left.size() == after.size()) << left.size();
+    EXPECT_EQ(left.substr(0, 4), "kept");
+    bool earlierNotWritten = false;
+    for (std::size_t start = 0; start < left.size(); start += kSector) {
+      const std::string sector =
+          left.substr(start + (start == 0 ? 4 : 0), kSector - (start == 0 ? 4 : 0));
+      const std::string wrote = after.substr(start + (start == 0 ? 4 : 0), sector.size());
+      const std::string had = start < before.size()
+                                  ? before.substr(start + (start == 0 ? 4 : 0), sector.size())
+                                  : std::string(sector.size(), '\0');
+      const int fate = sector == wrote                              ? 0
+                       : sector == had                              ? 1
+                       : sector == std::string(sector.size(), '\0') ? 2
+                                                                    : 3;
+      seen[fate] = true;
+      if (fate == 0 && earlierNotWritten) gap = true;
+      if (fate != 0) earlierNotWritten = true;
+    }
+  }
+  EXPECT_TRUE(seen[0] && seen[1] && seen[2] && seen[3]);
+  EXPECT_TRUE(gap) << "no seed wrote a later sector before an earlier one";
+}
 
 TEST(SharedCallSequence, TheNthCallOfEitherFakeFailsOnceOrFromThenOn) {
   SharedFakes clean;

@@ -118,6 +118,37 @@ TEST(Win32FindLinkTest, OtherSpellingsOfAPlainPathAreNoLinks) {
   EXPECT_EQ(files.RemoveFolder(folder), status::kOk);
 }
 
+// A stamp reads as GetFileInformationByHandle gives it, which logs written
+// by earlier builds hold: an installed file must still be recognised.
+TEST(Win32StampTest, AStampIsWhatGetFileInformationByHandleGives) {
+  Win32FileSystem files;
+  const std::string file = "T:\\stamp-" + std::to_string(GetCurrentProcessId()) + ".bgl";
+  std::unique_ptr<BinaryFile> created;
+  ASSERT_EQ(files.Open(file, OpenMode::kCreateNew, created), status::kOk);
+  const std::string bytes(70000, 'x');
+  std::uint32_t written = 0;
+  ASSERT_EQ(created->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), written),
+            status::kOk);
+  created.reset();
+  std::unique_ptr<FileEntry> entry;
+  ASSERT_EQ(files.OpenEntry(file, entry), status::kOk);
+  FileStamp stamp;
+  ASSERT_EQ(entry->Stamp(stamp), status::kOk);
+  entry.reset();
+
+  const HANDLE handle =
+      CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  BY_HANDLE_FILE_INFORMATION info{};
+  ASSERT_TRUE(GetFileInformationByHandle(handle, &info));
+  CloseHandle(handle);
+  EXPECT_EQ(stamp.size, (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+  EXPECT_EQ(stamp.lastWrite, (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                 info.ftLastWriteTime.dwLowDateTime);
+  EXPECT_EQ(stamp.size, bytes.size());
+  EXPECT_EQ(files.DeleteFile(file), status::kOk);
+}
+
 TEST(Win32WindowingTest, AWindowTheSystemRefusesIsAnError) {
   // wine-run gives no display unless asked, and without one no window can
   // be made.

@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/win32_channel.h"
 #include "platform/win32/win32_remover.h"
 #include "platform/win32/windows_api.h"
 
@@ -88,9 +92,58 @@ TEST(Win32ProcessTest, OneInstanceAtATime) {
   EXPECT_EQ(RunProgram(self, "--claim"), 0u) << "free again once the first has ended";
 }
 
+// A channel's name, new for each test.
+std::string NewChannel() {
+  static int made = 0;
+  char name[33];
+  std::snprintf(name, sizeof name, "%08lx%08lx%016x",
+                static_cast<unsigned long>(GetCurrentProcessId()),
+                static_cast<unsigned long>(GetTickCount()), ++made);
+  return name;
+}
+
+// The starter's side of a copy's run: what came, in order; the copy's
+// "outcome" is answered with "shown".
+struct Recorded : CopyEvents {
+  std::function<void()> onStart;
+  bool doneAtOutcome = false;  // wants nothing more of the copy once it has answered
+  int started = 0;
+  std::vector<std::string> messages;
+  void Started() override {
+    ++started;
+    if (onStart) onStart();
+  }
+  bool Received(const std::string& message, CopyChannel& channel) override {
+    messages.push_back(message);
+    if (message != "outcome") return false;
+    EXPECT_EQ(channel.Send("shown"), status::kOk);
+    return doneAtOutcome;
+  }
+};
+
+// A message longer than the pipe's reads, so that it comes in parts.
+std::string LongMessage() {
+  std::string text;
+  for (int i = 0; text.size() < 20000; ++i) text += std::to_string(i) + " ";
+  return text;
+}
+
+// Starts `program` with `arguments` without waiting for it.
+void StartProgram(const std::string& program, const std::string& arguments) {
+  std::wstring commandLine = WideText("\"" + program + "\" " + arguments);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  ASSERT_TRUE(CreateProcessW(Wide(program).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                             nullptr, nullptr, &startup, &started));
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+}
+
 // Under Wine, which asks nobody for rights, the copy is started all the
 // same; its whole exit code comes back, the arguments with them, and the
-// current folder is the one it was.
+// current folder is the one it was. A copy that never connects leaves
+// nothing to wait for.
 TEST(Win32ProcessTest, RunElevatedStartsTheProgramAgainAndWaitsForIt) {
   Win32Process process;
   EXPECT_FALSE(process.Elevated()) << "a start under Wine counts as the user's own";
@@ -98,13 +151,14 @@ TEST(Win32ProcessTest, RunElevatedStartsTheProgramAgainAndWaitsForIt) {
   DeleteFileA(written.c_str());
   char before[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, before);
-  int started = 0;
+  Recorded events;
   std::uint32_t code = 0;
   // A "%NAME%" of a folder is not taken for a variable on the way.
-  const Status status = process.RunElevated(
-      "--exit 1603 " + written + " /X=\"C:\\%OS%\"", [&] { ++started; }, code);
+  const Status status = process.RunElevated("--exit 1603 " + written + " /X=\"C:\\%OS%\"",
+                                            NewChannel(), events, code);
   ASSERT_EQ(status, status::kOk);
-  EXPECT_EQ(started, 1);
+  EXPECT_EQ(events.started, 1);
+  EXPECT_TRUE(events.messages.empty());
   EXPECT_EQ(code, 1603u);
   char after[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, after);
@@ -120,14 +174,81 @@ TEST(Win32ProcessTest, RunElevatedStartsTheProgramAgainAndWaitsForIt) {
   EXPECT_STREQ(text, "/X=\"C:\\%OS%\"");
 }
 
+// The copy's messages come whole and in order, a long one too, the last
+// ones after its end; the starter's answer reaches it.
+TEST(Win32ProcessTest, TheCopyTalksWithItsStarterOverTheChannel) {
+  Win32Process process;
+  Recorded events;
+  std::uint32_t code = 0;
+  const std::string channel = NewChannel();
+  ASSERT_EQ(process.RunElevated("--copy " + channel + " 0", channel, events, code), status::kOk);
+  EXPECT_EQ(code, 7u) << "the copy got the starter's answer";
+  EXPECT_EQ(events.messages,
+            (std::vector<std::string>{"line one", LongMessage(), "outcome", "after the answer"}));
+
+  // Not waited for once the starter wants nothing more: the copy, its
+  // channel still open, gets its answer all the same and ends by itself.
+  Recorded early;
+  early.doneAtOutcome = true;
+  const std::string next = NewChannel();
+  ASSERT_EQ(process.RunElevated("--copy " + next + " 0", next, early, code), status::kOk);
+  EXPECT_EQ(code, static_cast<std::uint32_t>(STILL_ACTIVE));
+  EXPECT_EQ(early.messages, (std::vector<std::string>{"line one", LongMessage(), "outcome"}));
+}
+
+// A name someone made first is not used, and nothing is started.
+TEST(Win32ProcessTest, AChannelSomeoneMadeFirstIsNotUsed) {
+  const std::string channel = NewChannel();
+  const KernelHandle squatted(CreateNamedPipeW(PipeName(channel).c_str(), PIPE_ACCESS_DUPLEX,
+                                               PIPE_TYPE_MESSAGE, 4, 512, 512, 0, nullptr));
+  ASSERT_TRUE(squatted);
+  Win32Process process;
+  Recorded events;
+  std::uint32_t code = 0;
+  EXPECT_EQ(process.RunElevated("--copy " + channel + " 0", channel, events, code),
+            status::kPipeBusy);
+  EXPECT_EQ(events.started, 0);
+}
+
+// A process that connects before the copy is put off unheard; the copy,
+// which comes later, is heard.
+TEST(Win32ProcessTest, OnlyTheCopyStartedIsHeard) {
+  Win32Process process;
+  Recorded events;
+  const std::string channel = NewChannel();
+  events.onStart = [&] { StartProgram(ThisProgram(), "--squat " + channel); };
+  std::uint32_t code = 0;
+  ASSERT_EQ(process.RunElevated("--copy " + channel + " 1500", channel, events, code), status::kOk);
+  EXPECT_EQ(code, 7u);
+  EXPECT_EQ(events.messages,
+            (std::vector<std::string>{"line one", LongMessage(), "outcome", "after the answer"}));
+}
+
+// A copy connects only to the channel of the process that started it.
+TEST(Win32ProcessTest, ACopyConnectsOnlyToItsStartersChannel) {
+  // A pipe takes one client: a new one for each.
+  const std::string other = NewChannel();
+  StarterPipe othersPipe;
+  ASSERT_EQ(othersPipe.Create(other), status::kOk);
+  EXPECT_EQ(RunProgram(ThisProgram(), "--connect-via " + other), status::kAccessDenied)
+      << "started by another process than the pipe's";
+  const std::string own = NewChannel();
+  StarterPipe ownPipe;
+  ASSERT_EQ(ownPipe.Create(own), status::kOk);
+  EXPECT_EQ(RunProgram(ThisProgram(), "--connect " + own), status::kOk);
+}
+
 constexpr char kTicket[] = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 
-TEST(Win32RemoverTest, ArgumentsCarryTheProcessAndTheTicketOnly) {
-  DWORD waitFor = 0;
-  std::string ticket;
-  ASSERT_TRUE(ParseRemoverArguments(RemoverArguments(4294967295u, kTicket), waitFor, ticket));
-  EXPECT_EQ(waitFor, 4294967295u);
-  EXPECT_EQ(ticket, kTicket);
+TEST(Win32RemoverTest, ArgumentsCarryTheProcessesAndTheTicketOnly) {
+  for (const std::vector<DWORD>& ids :
+       {std::vector<DWORD>{4294967295u}, std::vector<DWORD>{12, 4294967295u}}) {
+    std::vector<DWORD> waitFor;
+    std::string ticket;
+    ASSERT_TRUE(ParseRemoverArguments(RemoverArguments(ids, kTicket), waitFor, ticket));
+    EXPECT_EQ(waitFor, ids);
+    EXPECT_EQ(ticket, kTicket);
+  }
 }
 
 TEST(Win32RemoverTest, ArgumentsNotMadeByTheProgramAreRefused) {
@@ -148,8 +269,12 @@ TEST(Win32RemoverTest, ArgumentsNotMadeByTheProgramAreRefused) {
            "/TOLMARIN-REMOVE-AFTER-EXIT 12 \"" + ticket + "\"",
            std::string("/TOLMARIN-REMOVE-AFTER-EXIT 1 1 \"C:\\Docs\\other.doc\" \"C:\\users\\me\""),
            std::string("/TOLMARIN-REMOVE-AFTER-EXIT 12 1 \"\\\\?\\unix\\etc\\passwd\""),
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12,13,14 " + ticket,
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12, " + ticket,
+           "/TOLMARIN-REMOVE-AFTER-EXIT ,12 " + ticket,
+           "/TOLMARIN-REMOVE-AFTER-EXIT 12,0 " + ticket,
        }) {
-    DWORD waitFor = 0;
+    std::vector<DWORD> waitFor;
     std::string parsed;
     EXPECT_FALSE(ParseRemoverArguments(arguments, waitFor, parsed)) << arguments;
   }
@@ -252,6 +377,7 @@ int ReportAsRemover(RemoverStart start, const std::string& ticket) {
 }  // namespace tolmarin::platform::win32
 
 int main(int argc, char** argv) {
+  using namespace tolmarin::platform;
   using namespace tolmarin::platform::win32;
   std::string ticket;
   if (const RemoverStart start = WaitAsRemover(ticket); start != RemoverStart::kNone) {
@@ -261,6 +387,53 @@ int main(int argc, char** argv) {
     return Win32Process().ClaimSingleInstance() ? 0 : 1;
   }
   if (argc == 3 && std::strcmp(argv[1], "--remove-after-exit") == 0) return AskForRemoval(argv[2]);
+  // The copy's part in the channel's tests: its lines, its outcome, the
+  // starter's answer, a line after it; 7 when the answer came. It connects
+  // after the delay given.
+  if (argc == 4 && std::strcmp(argv[1], "--copy") == 0) {
+    Sleep(static_cast<DWORD>(std::atoi(argv[3])));
+    Win32Process copy;
+    if (const Status connected = copy.ConnectToStarter(argv[2]); connected != status::kOk) {
+      return static_cast<int>(connected);
+    }
+    for (const std::string& message :
+         {std::string("line one"), LongMessage(), std::string("outcome")}) {
+      if (copy.SendToStarter(message) != status::kOk) return 101;
+    }
+    std::string answer;
+    if (copy.ReceiveFromStarter(answer, 10'000) != status::kOk || answer != "shown") return 102;
+    if (copy.SendToStarter("after the answer") != status::kOk) return 103;
+    return 7;
+  }
+  // Connects to a channel as fast as it can and talks as a copy would, to
+  // be put off.
+  if (argc == 3 && std::strcmp(argv[1], "--squat") == 0) {
+    for (int tries = 0; tries < 100; ++tries) {
+      HANDLE pipe = CreateFileW(PipeName(argv[2]).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+      if (pipe == INVALID_HANDLE_VALUE) {
+        Sleep(5);
+        continue;
+      }
+      DWORD mode = PIPE_READMODE_MESSAGE;
+      SetNamedPipeHandleState(pipe, &mode, nullptr, nullptr);
+      DWORD written = 0;
+      for (const char* message : {"outcome", "squatted"}) {
+        WriteFile(pipe, message, static_cast<DWORD>(std::strlen(message)), &written, nullptr);
+      }
+      Sleep(3000);
+      CloseHandle(pipe);
+      return 0;
+    }
+    return 1;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--connect") == 0) {
+    return static_cast<int>(Win32Process().ConnectToStarter(argv[2]));
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--connect-via") == 0) {
+    return static_cast<int>(
+        RunProgram(Win32Process().ProgramPath(), std::string("--connect ") + argv[2]));
+  }
   // The copy's part in RunElevatedStartsTheProgramAgainAndWaitsForIt: the
   // arguments after the file, as the command line has them, then the end.
   if (argc >= 4 && std::strcmp(argv[1], "--exit") == 0) {

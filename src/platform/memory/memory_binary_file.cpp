@@ -192,7 +192,15 @@ Status MemoryFileSystem::File::Truncate(std::uint32_t length) {
 Status MemoryFileSystem::File::Flush() {
   if (Status s = Check(FsOp::kFlush, false); s != status::kOk) return s;
   if (!writable_) return status::kAccessDenied;
-  if (files_->tracking_) files_->Commit(node_.get());
+  if (files_->tracking_) {
+    // The file's bytes, and its drive's journal: a file that is no longer
+    // in the tree has no drive to go with.
+    if (Drive* drive = files_->DriveOfNode(*node_)) {
+      files_->Commit(*drive, node_.get());
+    } else {
+      node_->durableBytes = node_->bytes;
+    }
+  }
   return status::kOk;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/memory/memory_file_system.h"
 
@@ -55,6 +56,10 @@ struct MemoryFileSystem::Drive {
   std::uint32_t bytesPerSector = 512;
   std::string currentFolder;
   std::shared_ptr<Node> root = std::make_shared<Node>();
+  // Tracked durability: the names and attributes on the disk, and the tree
+  // before each change since, in order (the drive's journal).
+  std::shared_ptr<Node> durableRoot;
+  std::vector<std::shared_ptr<Node>> journal;
 };
 
 // Where a path leads: the entry its last part names (null when nothing has

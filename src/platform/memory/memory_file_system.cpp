@@ -62,6 +62,62 @@ void Collect(const Node& folder, const std::string& prefix, FileSnapshot* snapsh
   }
 }
 
+// A copy of the tree below `node` for the journal; each copied node knows
+// the node it was taken from, whose bytes a cut goes by.
+std::shared_ptr<Node> CloneNode(const std::shared_ptr<Node>& node, Node* parent = nullptr) {
+  auto copy = std::make_shared<Node>();
+  copy->name = node->name;
+  copy->folder = node->folder;
+  copy->attributes = node->attributes;
+  copy->lastWrite = node->lastWrite;
+  copy->linkTarget = node->linkTarget;
+  copy->driveLetter = node->driveLetter;
+  copy->owner = node->owner;
+  copy->privateAccess = node->privateAccess;
+  copy->parent = parent;
+  copy->origin = node;
+  for (const auto& [name, child] : node->children) {
+    copy->children.emplace(name, CloneNode(child, copy.get()));
+  }
+  return copy;
+}
+
+// What a cut leaves of a file whose bytes in the cache differ from those on
+// the disk: the length of either, and each sector holding bytes not yet on
+// the disk written back, left as the disk had it (zeros past its old end),
+// zero, or junk, each sector on its own, since a disk may write a later
+// sector before an earlier one. A byte that no write changed since stays.
+std::string UnflushedTail(const std::string& durable, const std::string& cached, std::size_t sector,
+                          std::uint64_t& random) {
+  const std::size_t length = NextRandom(random) % 2 == 0 ? cached.size() : durable.size();
+  const std::size_t common = std::min(durable.size(), cached.size());
+  const auto at = [](const std::string& bytes, std::size_t i) {
+    return i < bytes.size() ? bytes[i] : '\0';
+  };
+  std::string left(length, '\0');
+  for (std::size_t start = 0; start < length; start += sector) {
+    const std::size_t end = std::min(start + sector, length);
+    bool changed = false;
+    for (std::size_t i = start; i < end && !changed; ++i) {
+      changed = i >= common || durable[i] != cached[i];
+    }
+    enum Fate : std::uint64_t { kWritten, kAsItWas, kZero, kJunk };
+    const std::uint64_t fate = changed ? NextRandom(random) % 4 : kAsItWas;
+    for (std::size_t i = start; i < end; ++i) {
+      if (i < common && durable[i] == cached[i]) {
+        left[i] = durable[i];
+      } else if (fate == kWritten) {
+        left[i] = at(cached, i);
+      } else if (fate == kAsItWas) {
+        left[i] = at(durable, i);
+      } else if (fate == kJunk) {
+        left[i] = static_cast<char>(NextRandom(random));
+      }
+    }
+  }
+  return left;
+}
+
 }  // namespace
 
 bool UpperLess::operator()(const std::string& a, const std::string& b) const {
@@ -110,7 +166,9 @@ MemoryFileSystem::~MemoryFileSystem() {
 
 // Every call starts here: the simulated crash, the call counts, the faults.
 Status MemoryFileSystem::Begin(FsOp op, bool mutating, std::initializer_list<std::string> paths) {
-  if (tracking_ && mutating && !calls_->Crashed()) journal_.push_back(CloneTree());
+  if (tracking_ && mutating && !calls_->Crashed()) {
+    for (const auto& [letter, drive] : drives_) drive->journal.push_back(CloneNode(drive->root));
+  }
   if (calls_->Observed()) {
     std::string what = "file op " + std::to_string(static_cast<int>(op));
     for (const std::string& path : paths) what += " " + path;
@@ -510,7 +568,7 @@ Status MemoryFileSystem::ReplaceFile(const std::string& from, const std::string&
   }
   taken->name = replaced.name;
   replaced.parent->Adopt(std::move(taken));
-  if (tracking_) Commit();  // MOVEFILE_WRITE_THROUGH
+  if (tracking_) Commit(*replaced.drive);  // MOVEFILE_WRITE_THROUGH
   return status::kOk;
 }
 
@@ -803,12 +861,12 @@ void MemoryFileSystem::WriteFile(const std::string& path, std::string_view bytes
   entry->durableBytes = entry->bytes;
   entry->attributes = StoredAttributes(false, attributes);
   Written(*entry);
-  if (tracking_) Commit();
+  if (tracking_) CommitAll();
 }
 
 void MemoryFileSystem::MakeFolders(const std::string& path) {
   HelperFolders(path);
-  if (tracking_) Commit();
+  if (tracking_) CommitAll();
 }
 
 void MemoryFileSystem::MakeLink(const std::string& path, const std::string& target) {
@@ -848,7 +906,7 @@ Status MemoryFileSystem::FlushFolder(const std::string& path) {
   if (Status s = Locate(path, true, resolved, place); s != status::kOk) return s;
   if (place.node == nullptr) return status::kFileNotFound;
   if (!place.node->folder) return kNotAFolder;
-  if (tracking_) Commit();
+  if (tracking_) Commit(*place.drive);
   return status::kOk;
 }
 
@@ -867,49 +925,19 @@ Status MemoryFileSystem::FlushVolume(const std::string& path) {
       node->durableBytes = node->bytes;
       for (const auto& [name, child] : node->children) pending.push_back(child.get());
     }
-    Commit();
+    Commit(*drive->second);
   }
   return status::kOk;
 }
 
-namespace {
-
-std::shared_ptr<MemoryFileSystem::Node> CloneNode(
-    const std::shared_ptr<MemoryFileSystem::Node>& node, MemoryFileSystem::Node* parent) {
-  auto copy = std::make_shared<MemoryFileSystem::Node>();
-  copy->name = node->name;
-  copy->folder = node->folder;
-  copy->attributes = node->attributes;
-  copy->lastWrite = node->lastWrite;
-  copy->linkTarget = node->linkTarget;
-  copy->driveLetter = node->driveLetter;
-  copy->owner = node->owner;
-  copy->privateAccess = node->privateAccess;
-  copy->parent = parent;
-  copy->origin = node;
-  for (const auto& [name, child] : node->children) {
-    copy->children.emplace(name, CloneNode(child, copy.get()));
-  }
-  return copy;
-}
-
-std::uint64_t NextRandom(std::uint64_t& state) {
-  state = state * 6364136223846793005ull + 1442695040888963407ull;
-  return state >> 33;
-}
-
-}  // namespace
-
-MemoryFileSystem::Tree MemoryFileSystem::CloneTree() const {
-  Tree tree;
-  for (const auto& [letter, drive] : drives_) tree.emplace(letter, CloneNode(drive->root, nullptr));
-  return tree;
-}
-
-void MemoryFileSystem::Commit(Node* flushed) {
+void MemoryFileSystem::Commit(Drive& drive, Node* flushed) {
   if (flushed != nullptr) flushed->durableBytes = flushed->bytes;
-  durable_ = CloneTree();
-  journal_.clear();
+  drive.durableRoot = CloneNode(drive.root);
+  drive.journal.clear();
+}
+
+void MemoryFileSystem::CommitAll() {
+  for (const auto& [letter, drive] : drives_) Commit(*drive);
 }
 
 void MemoryFileSystem::TrackDurability() {
@@ -922,10 +950,12 @@ void MemoryFileSystem::TrackDurability() {
     node->durableBytes = node->bytes;
     for (const auto& [name, child] : node->children) pending.push_back(child.get());
   }
-  Commit();
+  CommitAll();
 }
 
-std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::Materialize(const Node& copy, bool harsh,
+std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::Materialize(const Node& copy,
+                                                                      PowerCutKind kind,
+                                                                      std::size_t sector,
                                                                       std::uint64_t& random) const {
   auto node = std::make_shared<Node>();
   node->name = copy.name;
@@ -939,55 +969,40 @@ std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::Materialize(const Node
   if (!copy.folder && copy.origin != nullptr) {
     const std::string& durable = copy.origin->durableBytes;
     const std::string& cached = copy.origin->bytes;
-    node->bytes = durable;
-    if (harsh && cached != durable) {
-      switch (NextRandom(random) % 4) {
-        case 0:
-          break;
-        case 1:
-          node->bytes = cached;
-          break;
-        case 2: {  // written back up to some point, the disk's older bytes after it
-          const std::size_t point = NextRandom(random) % (cached.size() + 1);
-          node->bytes = cached.substr(0, point);
-          if (durable.size() > point) node->bytes += durable.substr(point);
-          break;
-        }
-        default:  // the length reached the disk, the bytes did not
-          node->bytes = durable.substr(0, std::min(durable.size(), cached.size()));
-          node->bytes.resize(cached.size(), '\0');
-      }
-    }
+    node->bytes = kind == PowerCutKind::kSeeded && cached != durable
+                      ? UnflushedTail(durable, cached, sector, random)
+                      : durable;
     node->durableBytes = node->bytes;
   }
   for (const auto& [name, child] : copy.children) {
-    std::shared_ptr<Node> made = Materialize(*child, harsh, random);
+    std::shared_ptr<Node> made = Materialize(*child, kind, sector, random);
     made->parent = node.get();
     node->children.emplace(name, std::move(made));
   }
   return node;
 }
 
-void MemoryFileSystem::PowerCut(bool harsh, std::uint64_t seed) {
+void MemoryFileSystem::PowerCut(PowerCutKind kind, std::uint64_t seed) {
   if (!tracking_) throw std::logic_error("a power cut needs the durability tracked");
-  std::uint64_t random = seed * 2 + 1;
-  const Tree* kept = &durable_;
-  Tree now;
-  if (harsh) {
-    const std::size_t choice = NextRandom(random) % (journal_.size() + 2);
-    if (choice > 0 && choice <= journal_.size()) kept = &journal_[choice - 1];
-    if (choice == journal_.size() + 1) {
-      now = CloneTree();
-      kept = &now;
+  std::uint64_t random = seed;
+  for (const auto& [letter, drive] : drives_) {
+    std::shared_ptr<Node> kept = drive->durableRoot;
+    if (kind == PowerCutKind::kEveryNameKept) kept = CloneNode(drive->root);
+    if (kind == PowerCutKind::kSeeded) {
+      // Each drive's journal on its own: most often all of it went to the
+      // disk (the hardest case for a line written ahead), else up to any point.
+      const std::uint64_t choice = NextRandom(random) % 4;
+      if (choice < 2) {
+        kept = CloneNode(drive->root);
+      } else if (choice == 3 && !drive->journal.empty()) {
+        kept = drive->journal[NextRandom(random) % drive->journal.size()];
+      }
     }
-  }
-  for (const auto& [letter, root] : *kept) {
-    auto drive = drives_.find(letter);
-    if (drive != drives_.end()) drive->second->root = Materialize(*root, harsh, random);
+    drive->root = Materialize(*kept, kind, drive->bytesPerSector, random);
   }
   for (Handle* handle : openHandles_) handle->Detach();
   openHandles_.clear();
-  Commit();
+  CommitAll();
 }
 
 std::optional<std::string> MemoryFileSystem::ReadFile(const std::string& path) const {

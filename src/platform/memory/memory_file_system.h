@@ -30,6 +30,7 @@
 #include "platform/file_system.h"
 #include "platform/memory/call_sequence.h"
 #include "platform/memory/fault_plan.h"
+#include "platform/memory/power_cut.h"
 #include "platform/memory/windows_path.h"
 #include "platform/unicode.h"
 
@@ -205,17 +206,15 @@ class MemoryFileSystem : public FileSystem {
   // - a file's bytes are on the disk once the file, or its drive, is
   //   flushed;
   // - the changes of names (create, rename, move, delete) and attributes go
-  //   into one journal, in the order they were made; a file's flush, a
-  //   folder's or a drive's flush and a write-through replace put the whole
-  //   journal up to that moment on the disk;
-  // - a cut keeps only what is on the disk. In the harsh variant the system
-  //   may also have written back some of the rest, chosen by `seed`: the
-  //   journal up to any later point, and of each file's unflushed bytes none,
-  //   all, the new bytes up to some point (the older ones after it), or
-  //   zeros over the length they would have had.
+  //   into a journal of their drive's, in the order they were made; a
+  //   file's flush, a folder's or a drive's flush and a write-through
+  //   replace put that drive's journal up to that moment on the disk, and
+  //   no other drive's;
+  // - what else a cut leaves is `kind`'s (power_cut.h), chosen by `seed`
+  //   where it is seeded.
   // Open handles are gone after a cut; test helpers' changes are durable.
   void TrackDurability();
-  void PowerCut(bool harsh, std::uint64_t seed);
+  void PowerCut(PowerCutKind kind, std::uint64_t seed = 0);
 
   struct Node;
   class Handle;
@@ -274,17 +273,14 @@ class MemoryFileSystem : public FileSystem {
   // the entry's name.
   Node& HelperParent(const std::string& path, std::string& name);
 
-  using Tree = std::map<char, std::shared_ptr<Node>>;  // the drives' roots
-  Tree CloneTree() const;
-  // Everything so far is on the disk: the journal, and the bytes of
-  // `flushed` (a file) when given.
-  void Commit(Node* flushed = nullptr);
-  std::shared_ptr<Node> Materialize(const Node& copy, bool harsh, std::uint64_t& random) const;
+  // Everything so far on `drive` is on the disk: its journal, and the
+  // bytes of `flushed` (a file) when given.
+  void Commit(Drive& drive, Node* flushed = nullptr);
+  void CommitAll();
+  std::shared_ptr<Node> Materialize(const Node& copy, PowerCutKind kind, std::size_t sector,
+                                    std::uint64_t& random) const;
 
   bool tracking_ = false;
-  Tree durable_;               // the names and attributes on the disk
-  std::vector<Tree> journal_;  // the tree before each change since
-
   std::map<char, std::unique_ptr<Drive>> drives_;
   std::string currentFolder_ = "C:\\";
   FaultPlan<FsOp> faults_;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/memory/wildcard.h"
+
 namespace tolmarin::platform::memory {
 
 MemoryProcess::MemoryProcess(std::string arguments) : arguments_(std::move(arguments)) {}
@@ -38,13 +40,69 @@ void MemoryProcess::ActivateRunningInstance() { ++activations_; }
 
 bool MemoryProcess::Elevated() { return elevated_; }
 
-Status MemoryProcess::RunElevated(const std::string& arguments,
-                                  const std::function<void()>& started, std::uint32_t& exitCode) {
+Status MemoryProcess::RunElevated(const std::string& arguments, const std::string& channel,
+                                  CopyEvents& events, std::uint32_t& exitCode) {
   elevatedStarts_.push_back(arguments);
   if (elevatedResult_ != status::kOk) return elevatedResult_;
-  started();
-  exitCode = elevatedRun_ ? elevatedRun_(arguments) : 0;
+  events.Started();
+  MemoryChannel link(channel, events);
+  try {
+    exitCode = elevatedRun_ ? elevatedRun_(arguments, link) : 0;
+  } catch (const StarterEnded& ended) {
+    EndProgram(ended.end.exitCode);
+  }
   return status::kOk;
+}
+
+Status MemoryProcess::ConnectToStarter(const std::string& channel) {
+  if (starter_ == nullptr || starter_->Name() != channel) return status::kFileNotFound;
+  if (connectResult_ != status::kOk) return connectResult_;
+  connected_ = true;
+  return status::kOk;
+}
+
+Status MemoryProcess::SendToStarter(const std::string& message) {
+  if (!connected_) return status::kInvalidHandle;
+  sent_.push_back(message);
+  starter_->FromCopy(message);
+  return status::kOk;
+}
+
+Status MemoryProcess::ReceiveFromStarter(std::string& message, std::uint32_t /*milliseconds*/) {
+  if (!connected_) return status::kInvalidHandle;
+  if (!starter_->NextForCopy(message)) return status::kTimeout;
+  received_.push_back(message);
+  return status::kOk;
+}
+
+void MemoryChannel::FromCopy(const std::string& message) {
+  try {
+    // The copy runs on to its end here all the same, as a copy does that
+    // is no longer waited for.
+    static_cast<void>(events_.Received(message, *this));
+  } catch (const ProgramEnded& end) {
+    throw StarterEnded{end};
+  }
+}
+
+Status MemoryProcess::StarterMayList(const std::string& folder) {
+  for (const std::string& pattern : hidden_) {
+    if (GlobMatch(pattern, folder)) return status::kAccessDenied;
+  }
+  return status::kOk;
+}
+
+Status MemoryChannel::Send(const std::string& message) {
+  if (!open_) return status::kBrokenPipe;
+  forCopy_.push_back(message);
+  return status::kOk;
+}
+
+bool MemoryChannel::NextForCopy(std::string& message) {
+  if (forCopy_.empty()) return false;
+  message = forCopy_.front();
+  forCopy_.pop_front();
+  return true;
 }
 
 const std::vector<std::string>& MemoryProcess::Started() const { return started_; }

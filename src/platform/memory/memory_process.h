@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -18,9 +19,40 @@ struct ProgramEnded {
   std::uint32_t exitCode = 0;
 };
 
+// The starter of a copy ended while the copy's message was delivered to it.
+struct StarterEnded {
+  ProgramEnded end;
+};
+
+// The channel between a program and the copy of it it started: the copy's
+// messages reach the starter's events at once, in order; the starter's wait
+// for the copy to read them.
+class MemoryChannel : public CopyChannel {
+ public:
+  MemoryChannel(std::string name, CopyEvents& events) : name_(std::move(name)), events_(events) {}
+
+  const std::string& Name() const { return name_; }
+  // The starter's message to the copy; kBrokenPipe once the copy is gone.
+  Status Send(const std::string& message) override;
+  // The copy's message to the starter. The starter's own end, when its
+  // answer ends it, unwinds past the copy to its RunElevated.
+  void FromCopy(const std::string& message);
+  // The starter's next message, if one waits.
+  bool NextForCopy(std::string& message);
+  // The copy has ended: nothing more reaches it.
+  void Close() { open_ = false; }
+
+ private:
+  std::string name_;
+  CopyEvents& events_;
+  std::deque<std::string> forCopy_;
+  bool open_ = true;
+};
+
 // Plays the copy of the program started with administrator rights: gets its
-// arguments and gives its exit code.
-using ElevatedRun = std::function<std::uint32_t(const std::string& arguments)>;
+// arguments and the channel its starter made, and gives its exit code.
+using ElevatedRun =
+    std::function<std::uint32_t(const std::string& arguments, MemoryChannel& channel)>;
 
 class MemoryProcess : public Process {
  public:
@@ -40,11 +72,23 @@ class MemoryProcess : public Process {
   void ActivateRunningInstance() override;
   // As set (true at first: the tests' process holds every right).
   bool Elevated() override;
-  // Records the arguments. Answers with the result set, kOk at first; then
-  // calls `started` and the copy set with SetElevatedRun, whose exit code
-  // it gives (0 without one).
-  Status RunElevated(const std::string& arguments, const std::function<void()>& started,
+  // Records the arguments and the channel's name. Answers with the result
+  // set, kOk at first; then tells `events` that the copy runs and runs the
+  // copy set with SetElevatedRun, whose exit code it gives (0 without one:
+  // a copy that ends at once, saying nothing).
+  Status RunElevated(const std::string& arguments, const std::string& channel, CopyEvents& events,
                      std::uint32_t& exitCode) override;
+  // The copy's end: the channel its starter made, set with SetStarter
+  // (kFileNotFound for another name or none); kAccessDenied as the
+  // system's check of the starter would give it, when set.
+  Status ConnectToStarter(const std::string& channel) override;
+  Status SendToStarter(const std::string& message) override;
+  // What the starter sent, or kTimeout at once: in a test nothing comes later.
+  Status ReceiveFromStarter(std::string& message, std::uint32_t milliseconds) override;
+  // kOk, but kAccessDenied for a folder that matches a pattern of
+  // SetHiddenFromStarter (a case-insensitive wildcard over the full path).
+  Status StarterMayList(const std::string& folder) override;
+  void SetHiddenFromStarter(std::vector<std::string> patterns) { hidden_ = std::move(patterns); }
 
   const std::vector<std::string>& Started() const;
   void SetStartResult(Status result);
@@ -63,6 +107,13 @@ class MemoryProcess : public Process {
   void SetElevatedRun(ElevatedRun run) { elevatedRun_ = std::move(run); }
   // The arguments of every elevated start asked for, refused ones included.
   const std::vector<std::string>& ElevatedStarts() const { return elevatedStarts_; }
+  // The channel this process, a copy, was started with.
+  void SetStarter(MemoryChannel* channel) { starter_ = channel; }
+  void SetConnectResult(Status result) { connectResult_ = result; }
+  bool Connected() const { return connected_; }
+  // Every message this process sent to its starter, and got from it.
+  const std::vector<std::string>& SentToStarter() const { return sent_; }
+  const std::vector<std::string>& ReceivedFromStarter() const { return received_; }
 
  private:
   std::string arguments_;
@@ -75,6 +126,12 @@ class MemoryProcess : public Process {
   Status elevatedResult_ = status::kOk;
   ElevatedRun elevatedRun_;
   std::vector<std::string> elevatedStarts_;
+  MemoryChannel* starter_ = nullptr;
+  Status connectResult_ = status::kOk;
+  bool connected_ = false;
+  std::vector<std::string> sent_;
+  std::vector<std::string> received_;
+  std::vector<std::string> hidden_;
   std::vector<std::string> removals_;
   Status removeResult_ = status::kOk;
   bool otherInstance_ = false;

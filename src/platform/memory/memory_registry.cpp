@@ -521,18 +521,17 @@ void MemoryRegistry::TrackDurability() {
   journal_.clear();
 }
 
-void MemoryRegistry::PowerCut(bool harsh, std::uint64_t seed) {
+void MemoryRegistry::PowerCut(PowerCutKind kind, std::uint64_t seed) {
   if (!tracking_) throw std::logic_error("a power cut needs the durability tracked");
   const Roots* kept = &durable_;
   Roots now;
-  if (harsh) {
-    // The durable hive, a state after any change since, or all of them.
-    const std::size_t choice = seed % (journal_.size() + 2);
-    if (choice > 0 && choice <= journal_.size()) kept = &journal_[choice - 1];
-    if (choice == journal_.size() + 1) {
-      now = Clone(roots_);
-      kept = &now;
-    }
+  std::uint64_t random = seed ^ 0x5245474953545259ull;  // not the file system's numbers
+  const std::uint64_t choice = kind == PowerCutKind::kSeeded ? NextRandom(random) % 4 : 0;
+  if (kind == PowerCutKind::kEveryNameKept || (kind == PowerCutKind::kSeeded && choice < 2)) {
+    now = Clone(roots_);
+    kept = &now;
+  } else if (kind == PowerCutKind::kSeeded && choice == 3 && !journal_.empty()) {
+    kept = &journal_[NextRandom(random) % journal_.size()];
   }
   roots_ = Clone(*kept);
   handles_.clear();

@@ -14,6 +14,7 @@
 
 #include "platform/memory/call_sequence.h"
 #include "platform/memory/fault_plan.h"
+#include "platform/memory/power_cut.h"
 #include "platform/registry.h"
 
 namespace tolmarin::platform::memory {
@@ -66,12 +67,13 @@ class MemoryRegistry : public Registry {
   Status FlushKey(RegKey key) override;
 
   // A power cut. Once durability is tracked, every change lands in a
-  // volatile cache that a cut loses: only what a FlushKey (of any key: the
-  // whole hive goes to the disk, as RegFlushKey does) made durable stays;
-  // in the harsh variant, also the changes after it up to a point chosen
-  // by `seed`, in the order they were made. Open handles are gone after it.
+  // volatile cache first: what a FlushKey (of any key: the whole hive goes
+  // to the disk, as RegFlushKey does) made durable stays, and the changes
+  // after it in the order they were made: none, all of them, or (seeded)
+  // those up to a point the seed picks (power_cut.h). Open handles are
+  // gone after it.
   void TrackDurability();
-  void PowerCut(bool harsh, std::uint64_t seed);
+  void PowerCut(PowerCutKind kind, std::uint64_t seed = 0);
   // FlushKey calls so far, failed ones included.
   int FlushCount() const { return flushes_; }
 

@@ -229,12 +229,18 @@ Status HandleMoveInto(HANDLE handle, FileEntry& folder, const std::string& name,
   return EqualIgnoringCase(landed, target) ? status::kOk : kLandedElsewhere;
 }
 
+// The same size and time GetFileInformationByHandle gives, from the basic
+// and standard information alone: it would also ask for the volume's serial
+// number, which costs Wine most of a millisecond for each file stamped.
 Status HandleStamp(HANDLE handle, FileStamp& stamp) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(handle, &info)) return LastError();
-  stamp.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-  stamp.lastWrite = (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
-                    info.ftLastWriteTime.dwLowDateTime;
+  FILE_BASIC_INFO basic{};
+  FILE_STANDARD_INFO standard{};
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) ||
+      !GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard)) {
+    return LastError();
+  }
+  stamp.size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
+  stamp.lastWrite = static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart);
   return status::kOk;
 }
 

@@ -102,7 +102,11 @@ Status Win32Process::StartProgram(const std::string& path) {
 Status Win32Process::RemoveAfterExit(const std::string& ticket) {
   const std::string program = ProgramPath();
   if (program.empty()) return status::kBadPathName;
-  return StartRemover(program, GetCurrentProcessId(), ticket);
+  // A copy with administrator rights runs from the same file as its
+  // starter, which may end after it: the file goes once both have ended.
+  std::vector<DWORD> waitFor{GetCurrentProcessId()};
+  if (starter_.Starter() != 0) waitFor.push_back(starter_.Starter());
+  return StartRemover(program, waitFor, ticket);
 }
 
 bool Win32Process::ClaimSingleInstance() {
@@ -173,6 +177,16 @@ void RestrictDllSearch() {
   if (auto setDirectory = LateBound<SetDirectory>(L"kernel32.dll", "SetDllDirectoryW")) {
     setDirectory(L"");
   }
+}
+
+Status Win32Process::ConnectToStarter(const std::string& channel) {
+  return starter_.Connect(channel);
+}
+
+Status Win32Process::SendToStarter(const std::string& message) { return starter_.Send(message); }
+
+Status Win32Process::ReceiveFromStarter(std::string& message, std::uint32_t milliseconds) {
+  return starter_.Receive(message, milliseconds);
 }
 
 std::string CommandLine() { return Utf8Text(GetCommandLineW()); }

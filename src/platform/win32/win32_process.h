@@ -2,10 +2,12 @@
 // starting others.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/process.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/win32_channel.h"
 #include "platform/win32/windows_api.h"
 
 namespace tolmarin::platform::win32 {
@@ -24,10 +26,17 @@ class Win32Process : public Process {
   bool ClaimSingleInstance() override;
   void ActivateRunningInstance() override;
   bool Elevated() override;
-  Status RunElevated(const std::string& arguments, const std::function<void()>& started,
+  Status RunElevated(const std::string& arguments, const std::string& channel, CopyEvents& events,
                      std::uint32_t& exitCode) override;
+  Status ConnectToStarter(const std::string& channel) override;
+  Status SendToStarter(const std::string& message) override;
+  Status ReceiveFromStarter(std::string& message, std::uint32_t milliseconds) override;
+  Status StarterMayList(const std::string& folder) override;
 
  private:
+  CopyPipe starter_;  // a copy's channel to the program that started it
+  // The channel to the last copy, kept open to it while it ends by itself.
+  std::unique_ptr<StarterPipe> handedBack_;
   bool claimAsked_ = false;
   bool claimed_ = false;
   KernelHandle instanceMutex_;  // closing it gives up the single-instance claim

@@ -1,10 +1,12 @@
 // The process's rights: whether it holds an administrator's, starting the
 // program again with them, and starting others with the desktop user's.
+#include <memory>
 #include <string>
 
 #include "platform/win32/late_bound.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/win32_channel.h"
 #include "platform/win32/win32_process.h"
 #include "platform/win32/windows_api.h"
 
@@ -37,14 +39,23 @@ bool TokenElevated(HANDLE token) {
   return elevation.TokenIsElevated != 0;
 }
 
-// Handles the window's messages until `process` ends.
-Status WaitWithMessages(HANDLE process) {
+// Handles the window's messages and what the copy sends until `process`
+// ends, then what it sent before its end.
+Status WaitWithMessages(HANDLE process, DWORD copy, StarterPipe& pipe, CopyEvents& events) {
   bool quit = false;
   int quitCode = 0;
+  bool open = true;
   for (;;) {
-    const DWORD woken = MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
+    const HANDLE handles[2] = {process, pipe.Event()};
+    const DWORD count = open ? 2 : 1;
+    const DWORD woken = MsgWaitForMultipleObjects(count, handles, FALSE, INFINITE, QS_ALLINPUT);
     if (woken == WAIT_OBJECT_0) break;
-    if (woken != WAIT_OBJECT_0 + 1) return LastError();
+    if (open && woken == WAIT_OBJECT_0 + 1) {
+      open = pipe.Step(copy, events);
+      if (pipe.Done()) break;
+      continue;
+    }
+    if (woken != WAIT_OBJECT_0 + count) return LastError();
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) {
@@ -56,6 +67,7 @@ Status WaitWithMessages(HANDLE process) {
       DispatchMessageW(&message);
     }
   }
+  if (open && !pipe.Done()) pipe.Drain(copy, events);
   // The event loop's own end, kept for it.
   if (quit) PostQuitMessage(quitCode);
   return status::kOk;
@@ -110,12 +122,15 @@ bool Win32Process::Elevated() {
   return !token || TokenElevated(token.Get());
 }
 
-Status Win32Process::RunElevated(const std::string& arguments, const std::function<void()>& started,
-                                 std::uint32_t& exitCode) {
+Status Win32Process::RunElevated(const std::string& arguments, const std::string& channel,
+                                 CopyEvents& events, std::uint32_t& exitCode) {
   std::wstring program;
   if (!ToWide(ProgramPath(), program)) return status::kBadPathName;
   const std::size_t slash = program.find_last_of(L'\\');
   if (slash == std::wstring::npos) return status::kBadPathName;
+  // Made before the copy starts, so that nobody can make it first for it.
+  auto pipe = std::make_unique<StarterPipe>();
+  if (const Status made = pipe->Create(channel); made != status::kOk) return made;
   // Wine expands "%NAME%" in the file and the folder it is given, which
   // Windows does not do: the program is named from its own folder, made
   // current for the call, so that no folder's name goes through. The copy
@@ -150,17 +165,53 @@ Status Win32Process::RunElevated(const std::string& arguments, const std::functi
   if (!executed) return error;
   const KernelHandle process(info.hProcess);
   if (!process) return ERROR_GEN_FAILURE;
-  // We hold the foreground (the user just answered); the copy takes it on.
   using GetProcessIdFunction = DWORD(WINAPI*)(HANDLE);
-  if (auto id = LateBound<GetProcessIdFunction>(L"kernel32.dll", "GetProcessId")) {
-    AllowSetForegroundWindow(id(process.Get()));
+  const auto processId = LateBound<GetProcessIdFunction>(L"kernel32.dll", "GetProcessId");
+  const DWORD copy = processId != nullptr ? processId(process.Get()) : 0;
+  // We hold the foreground (the user just answered); the copy takes it on.
+  if (copy != 0) AllowSetForegroundWindow(copy);
+  events.Started();
+  if (const Status waited = WaitWithMessages(process.Get(), copy, *pipe, events);
+      waited != status::kOk) {
+    return waited;
   }
-  started();
-  if (const Status waited = WaitWithMessages(process.Get()); waited != status::kOk) return waited;
+  if (pipe->Done()) {
+    // The copy ends by itself; its channel stays open to it meanwhile.
+    handedBack_ = std::move(pipe);
+    exitCode = STILL_ACTIVE;
+    return status::kOk;
+  }
   DWORD code = 0;
   if (!GetExitCodeProcess(process.Get(), &code)) return LastError();
   exitCode = code;
   return status::kOk;
+}
+
+// Opens the folder as the starter would, with the starter's own token on
+// this thread for that one call.
+Status Win32Process::StarterMayList(const std::string& folder) {
+  const WidePath path(folder.size() == 2 && folder[1] == ':' ? folder + "\\" : folder);
+  if (!path) return path.Error();
+  if (starter_.Starter() == 0) return status::kInvalidHandle;
+  const KernelHandle starter(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, starter_.Starter()));
+  HANDLE token = nullptr;
+  if (!starter || !OpenProcessToken(starter.Get(), TOKEN_DUPLICATE | TOKEN_QUERY, &token)) {
+    return LastError();
+  }
+  const KernelHandle primary(token);
+  HANDLE impersonation = nullptr;
+  if (!DuplicateTokenEx(primary.Get(), TOKEN_IMPERSONATE | TOKEN_QUERY, nullptr,
+                        SecurityImpersonation, TokenImpersonation, &impersonation)) {
+    return LastError();
+  }
+  const KernelHandle asStarter(impersonation);
+  if (!SetThreadToken(nullptr, asStarter.Get())) return LastError();
+  const KernelHandle opened(CreateFileW(
+      path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const Status result = opened ? status::kOk : LastError();
+  RevertToSelf();
+  return result;
 }
 
 bool StartWithShellRights(const std::wstring& program, std::wstring commandLine,

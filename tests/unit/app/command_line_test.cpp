@@ -1,9 +1,11 @@
-// The command line: every switch, letter cases, quotes, order, unknown and
-// unusable values, and the two old forms as they always were.
+// The command line: a user's, as the system's list, a script or a shortcut
+// writes it (every switch, letter cases, quotes, order, what is left alone,
+// what is refused), and the strict one of the copy with administrator rights.
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace tolmarin::app {
@@ -28,7 +30,14 @@ CommandLine With(CommandLine line, const std::function<void(CommandLine&)>& chan
   return line;
 }
 
-TEST(CommandLine, ReadsEverySwitch) {
+CommandLine Ignoring(CommandLine line, std::vector<std::string> ignored) {
+  line.ignored = std::move(ignored);
+  return line;
+}
+
+constexpr char kChannel[] = "0123456789abcdef0123456789abcdef";
+
+TEST(CommandLine, ReadsAUsersLine) {
   const Case cases[] = {
       {"", Line(std::nullopt)},
       {"   ", Line(std::nullopt)},
@@ -44,9 +53,19 @@ TEST(CommandLine, ReadsEverySwitch) {
       {"/uninstall /INSTALLDIRC:\\Orvanne\\Uninstall", Line("C:\\Orvanne\\Uninstall", true)},
       {"/UNINSTALL/INSTALLDIRC:\\U", Line("C:\\U", true)},
       {"/INSTALLDIRC:\\U /UNINSTALL", Line("C:\\U /UNINSTALL", true)},
+      // Both in one quoted argument, as a shortcut may hold them; /S with them.
+      {"\"/UNINSTALL /INSTALLDIRD:\\\"", Line("D:\\", true)},
+      {"\"/S /uninstall /InstallDirD:\\My Package\"", Line("D:\\My Package", true, true)},
+      // "/UNINSTALL" counts wherever it stands, as it always did.
+      {"/UNINSTALLNOW", Ignoring(Line(std::nullopt, true), {})},
       // The uninstall entry's command, quoted, with a "%" kept from cmd.
       {"/UNINSTALL /INSTALLDIR\"E:\\100%\"\"\\A & B\\Uninstall\"",
        Line("E:\\100%\\A & B\\Uninstall", true)},
+      // An old entry's unquoted program with a blank in its folder leaves the
+      // rest of that folder in front: no switch, left alone.
+      {"Downloads\\tolmarin /UNINSTALL",
+       Ignoring(Line(std::nullopt, true), {"Downloads\\tolmarin"})},
+      {"/S /SILENT /X S", Ignoring(Line(std::nullopt, false, true), {"/SILENT", "/X", "S"})},
       // A quoted folder ends at its closing quote; switches may follow.
       {"/INSTALLDIR\"D:\\My Package\" /S", Line("D:\\My Package", false, true)},
       {"/S /INSTALLDIR\"D:\\\" /UNINSTALL", Line("D:\\", true, true)},
@@ -69,22 +88,6 @@ TEST(CommandLine, ReadsEverySwitch) {
                                                                            l.season = 2;
                                                                            l.language = 2;
                                                                          })},
-      // The program's own, for the copy it starts for a change.
-      {"/TOLMARIN-ELEVATED=SEASON /SEASON=SUMMER /TOLMARIN-WINDOW=-120,3000",
-       With(Line(std::nullopt),
-            [](CommandLine& l) {
-              l.change = Change::kSeason;
-              l.season = 3;
-              l.window = WindowPlace{-120, 3000};
-            })},
-      {"/TOLMARIN-ELEVATED=install /TOLMARIN-SIMFOLDER=\"C:\\FS 95\" "
-       "/TOLMARIN-DESTINATION=\"E:\\Orvanne\"",
-       With(Line(std::nullopt),
-            [](CommandLine& l) {
-              l.change = Change::kInstall;
-              l.simFolder = "C:\\FS 95";
-              l.destination = "E:\\Orvanne";
-            })},
   };
   for (const Case& c : cases) {
     CommandLine line;
@@ -92,20 +95,19 @@ TEST(CommandLine, ReadsEverySwitch) {
     EXPECT_TRUE(ParseCommandLine(c.arguments, line, refused)) << c.arguments << ": " << refused;
     EXPECT_EQ(refused, "") << c.arguments;
     EXPECT_EQ(line, c.expected) << c.arguments;
+    EXPECT_EQ(line.ignored, c.expected.ignored) << c.arguments;
   }
 }
 
-TEST(CommandLine, RefusesWhatItDoesNotKnowAndKeepsTheRest) {
+// Only a switch it knows, with a value it cannot use; what it knows it
+// still reads, /S above all, so that an unattended run tells the refusal in
+// its log and shows no box.
+TEST(CommandLine, RefusesOnlyAKnownSwitchWithAValueItCannotUse) {
   struct Refusal {
     const char* arguments;
     const char* refused;
   };
   const Refusal cases[] = {
-      {"/X", "/X"},
-      {"/SILENT", "/SILENT"},
-      {"/S=1", "/S=1"},
-      {"/S /S2", "/S2"},
-      {"S", "S"},
       {"/LANG=english", "/LANG=english"},
       {"/LANG=", "/LANG="},
       {"/LANG", "/LANG"},
@@ -113,15 +115,10 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowAndKeepsTheRest) {
       {"/SEASON=1", "/SEASON=1"},
       {"/LOG=", "/LOG="},
       {"/LOG=\"\"", "/LOG="},
-      {"/UNINSTALLNOW", "/UNINSTALLNOW"},
-      {"/TOLMARIN-ELEVATED=EVERYTHING", "/TOLMARIN-ELEVATED=EVERYTHING"},
-      {"/TOLMARIN-WINDOW=1", "/TOLMARIN-WINDOW=1"},
-      {"/TOLMARIN-WINDOW=1,2x", "/TOLMARIN-WINDOW=1,2x"},
-      {"/TOLMARIN-WINDOW=1234567890,0", "/TOLMARIN-WINDOW=1234567890,0"},
-      {"/TOLMARIN-SIMFOLDER=", "/TOLMARIN-SIMFOLDER="},
+      {"/log", "/log"},
       // Before and after a quoted folder; the first is named.
-      {"/Q /INSTALLDIR\"D:\\\" /R", "/Q"},
-      {"/INSTALLDIR\"D:\\\" \"a b\"", "a b"},
+      {"/LANG=x /INSTALLDIR\"D:\\\" /SEASON=y", "/LANG=x"},
+      {"\"/SEASON=NONE /S\" /INSTALLDIR\"D:\\\"", "/SEASON=NONE"},
   };
   for (const Refusal& c : cases) {
     CommandLine line;
@@ -129,34 +126,112 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowAndKeepsTheRest) {
     EXPECT_FALSE(ParseCommandLine(c.arguments, line, refused)) << c.arguments;
     EXPECT_EQ(refused, c.refused) << c.arguments;
   }
-  // What it knows it still reads: an unattended run keeps its log for the refusal.
   CommandLine line;
   std::string refused;
-  EXPECT_FALSE(ParseCommandLine("/S /BAD /LOG=x.log /INSTALLDIR\"D:\\\"", line, refused));
+  EXPECT_FALSE(ParseCommandLine("/LANG=xyz /S /LOG=x.log /INSTALLDIRD:\\", line, refused));
   EXPECT_EQ(line, With(Line("D:\\", false, true), [](CommandLine& l) { l.log = "x.log"; }));
 }
 
-// What the program passes to the copy it starts reads back the same.
-TEST(CommandLine, AFormattedLineReadsBackAsItWas) {
-  CommandLine full = Line("D:\\My & Package\\", true, true);
+// What the program writes for the copy it starts reads back the same.
+TEST(CommandLine, ACopysLineReadsBackAsItWasWritten) {
+  CommandLine full = Line("D:\\My & 100% Package\\", false, true);
   full.language = 3;
   full.season = 4;
-  full.log = "C:\\Users\\me\\My Logs\\run.log";
   full.change = Change::kInstall;
+  full.channel = kChannel;
   full.window = WindowPlace{-7, 9};
   full.simFolder = "C:\\Flight Sim";
   full.destination = "E:\\100%\\Orvanne";
-  for (const CommandLine& line : {CommandLine{}, Line("D:\\"), full}) {
+  CommandLine recover;
+  recover.change = Change::kRecover;
+  recover.channel = kChannel;
+  recover.uninstall = true;
+  // Deeper than the classic 260 characters, in letters of any language.
+  CommandLine deep = full;
+  std::string folder = "C:\\Jeux Été";
+  for (int depth = 0; depth < 4; ++depth) {
+    folder += "\\Dossier très profond " + std::string(40, 'x') + std::to_string(depth);
+  }
+  deep.simFolder = folder;
+  deep.destination = folder + "\\Orvanne";
+  ASSERT_GT(deep.destination->size(), 260u);
+  for (const CommandLine& line : {full, recover, deep}) {
     CommandLine read;
     std::string refused;
     const std::string text = FormatCommandLine(line);
     EXPECT_TRUE(ParseCommandLine(text, read, refused)) << text << ": " << refused;
     EXPECT_EQ(read, line) << text;
   }
+  // No "%" on the way, which a shell would take for a variable's name.
   EXPECT_EQ(FormatCommandLine(full),
-            "/S /UNINSTALL /LANG=deu /SEASON=FALL /LOG=\"C:\\Users\\me\\My Logs\\run.log\" "
-            "/TOLMARIN-ELEVATED=INSTALL /TOLMARIN-WINDOW=-7,9 /TOLMARIN-SIMFOLDER=\"C:\\Flight "
-            "Sim\" /TOLMARIN-DESTINATION=\"E:\\100%\\Orvanne\" /INSTALLDIR\"D:\\My & Package\\\"");
+            "/S /LANG=deu /SEASON=FALL /TOLMARIN-ELEVATED=INSTALL /TOLMARIN-CHANNEL=" +
+                std::string(kChannel) +
+                " /TOLMARIN-WINDOW=-7,9 /TOLMARIN-SIMFOLDER=\"C:\\Flight Sim\" "
+                "/TOLMARIN-DESTINATION=\"E:\\100<25>\\Orvanne\" "
+                "/INSTALLDIR\"D:\\My & 100<25> Package\\\"");
+}
+
+// The copy believes nothing it would not have written itself: each case is
+// a line the program could not have produced, and all of it is refused.
+TEST(CommandLine, ACopysLineIsRefusedWholeForAnythingTheProgramDoesNotWrite) {
+  const std::string channel = std::string(" /TOLMARIN-CHANNEL=") + kChannel;
+  const std::string install = "/TOLMARIN-ELEVATED=INSTALL" + channel;
+  const std::string package = " /INSTALLDIR\"D:\\Pkg\\\"";
+  const std::string longFolder = "C:\\" + std::string(396, 'x');
+  struct Refusal {
+    std::string arguments;
+    std::string refused;
+  };
+  const Refusal cases[] = {
+      // The user's log is the starter's to write; no other switch goes.
+      {install + " /LOG=C:\\windows\\win.ini" + package, "/LOG=C:\\windows\\win.ini"},
+      {install + " /X" + package, "/X"},
+      {install + " /TOLMARIN-REMOVE-AFTER-EXIT 1 1" + package, "/TOLMARIN-REMOVE-AFTER-EXIT"},
+      {install + package + " C:\\other.doc", "C:\\other.doc"},
+      // A destination the window cannot give: not "\Orvanne", not full, not
+      // on a drive, too long, quoted, with a variable, with a way up.
+      {install + " /TOLMARIN-DESTINATION=\"C:\\windows\\system32\"" + package,
+       "/TOLMARIN-DESTINATION=C:\\windows\\system32"},
+      {install + " /TOLMARIN-DESTINATION=\"Orvanne\"" + package, "/TOLMARIN-DESTINATION=Orvanne"},
+      {install + " /TOLMARIN-DESTINATION=\"\\\\srv\\share\\Orvanne\"" + package,
+       "/TOLMARIN-DESTINATION=\\\\srv\\share\\Orvanne"},
+      {install + " /TOLMARIN-DESTINATION=\"C:\\x\\..\\windows\\Orvanne\"" + package,
+       "/TOLMARIN-DESTINATION=C:\\x\\..\\windows\\Orvanne"},
+      {install + " /TOLMARIN-DESTINATION=\"" + longFolder + "\\Orvanne\"" + package,
+       "/TOLMARIN-DESTINATION=" + longFolder + "\\Orvanne"},
+      {install + " /TOLMARIN-DESTINATION=\"C:\\%SystemRoot%\\Orvanne\"" + package,
+       "/TOLMARIN-DESTINATION=C:\\%SystemRoot%\\Orvanne"},
+      {install + " /TOLMARIN-DESTINATION=\"C:\\a\"\"b\\Orvanne\"" + package,
+       "/TOLMARIN-DESTINATION=C:\\ab\\Orvanne"},
+      {install + " /TOLMARIN-DESTINATION=C:\\Orvanne" + package,
+       "/TOLMARIN-DESTINATION=C:\\Orvanne"},
+      {install + " /TOLMARIN-SIMFOLDER=\"FS95\"" + package, "/TOLMARIN-SIMFOLDER=FS95"},
+      {install + " /TOLMARIN-SIMFOLDER=\"" + longFolder + "\"" + package,
+       "/TOLMARIN-SIMFOLDER=" + longFolder},
+      {install + " /INSTALLDIR\"D:\\Pkg<26>\\\"", "/INSTALLDIRD:\\Pkg<26>\\"},
+      {install + " /INSTALLDIR\"Pkg\"", "/INSTALLDIRPkg"},
+      // Each switch once, and only with the change that takes it.
+      {install + " /S /S" + package, "/S"},
+      {"/TOLMARIN-ELEVATED=SEASON" + channel +
+           " /SEASON=FALL /TOLMARIN-DESTINATION=\"C:\\Orvanne\"" + package,
+       "/TOLMARIN-DESTINATION="},
+      {"/TOLMARIN-ELEVATED=UNINSTALL" + channel + " /TOLMARIN-SIMFOLDER=\"C:\\FS95\"" + package,
+       "/TOLMARIN-SIMFOLDER="},
+      // Its own switches as it writes them, and its channel.
+      {"/TOLMARIN-ELEVATED=install" + channel + package, "/TOLMARIN-ELEVATED=install"},
+      {"/TOLMARIN-ELEVATED=EVERYTHING" + channel, "/TOLMARIN-ELEVATED=EVERYTHING"},
+      {"/TOLMARIN-ELEVATED=RECOVER", "/TOLMARIN-CHANNEL="},
+      {"/TOLMARIN-ELEVATED=RECOVER /TOLMARIN-CHANNEL=0123", "/TOLMARIN-CHANNEL=0123"},
+      {channel.substr(1), "/TOLMARIN-ELEVATED="},
+      {install + " /TOLMARIN-WINDOW=1,2x" + package, "/TOLMARIN-WINDOW=1,2x"},
+      {install + " /TOLMARIN-WINDOW=1234567890,0" + package, "/TOLMARIN-WINDOW=1234567890,0"},
+  };
+  for (const Refusal& c : cases) {
+    CommandLine line;
+    std::string refused;
+    EXPECT_FALSE(ParseCommandLine(c.arguments, line, refused)) << c.arguments;
+    EXPECT_EQ(refused, c.refused) << c.arguments;
+  }
 }
 
 }  // namespace

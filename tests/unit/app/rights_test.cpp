@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/copy_messages.h"
+#include "app/main_window_behaviour.h"
 #include "app/startup.h"
 #include "platform/memory/call_sequence.h"
 #include "registry/product.h"
@@ -89,12 +91,12 @@ TEST(Rights, AStandardUsersRunWritesNothingAndEveryChangeRunsInACopyWithTheRight
   u.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
   u.Click(w.ImgInstCessnaOn);
   ASSERT_EQ(copies.Copies().size(), 1u);
-  EXPECT_EQ(copies.Copies()[0]->Arguments(),
-            "/LANG=eng /TOLMARIN-ELEVATED=INSTALL /TOLMARIN-WINDOW=" +
+  // The simulator's folder is the copy's to read from its registry value.
+  EXPECT_EQ(testing::WithoutChannel(copies.Copies()[0]->Arguments()),
+            "/LANG=eng /TOLMARIN-ELEVATED=INSTALL /TOLMARIN-CHANNEL=<channel> /TOLMARIN-WINDOW=" +
                 std::to_string(std::lround(place.left)) + "," +
                 std::to_string(std::lround(place.top)) +
-                " /TOLMARIN-SIMFOLDER=\"C:\\FS95\" /TOLMARIN-DESTINATION=\"C:\\FS95\\Orvanne\" "
-                "/INSTALLDIR\"D:\\Pkg\\\"");
+                " /TOLMARIN-DESTINATION=\"C:\\FS95\\Orvanne\" /INSTALLDIR\"D:\\Pkg\\\"");
   EXPECT_FALSE(shownMeanwhile);
   const platform::memory::MemoryWindow& copysWindow =
       u.fake.windowing.Window(copies.MainWindows()[0]);
@@ -113,9 +115,10 @@ TEST(Rights, AStandardUsersRunWritesNothingAndEveryChangeRunsInACopyWithTheRight
   u.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
   u.Click(w.imgWinterOn);
   ASSERT_EQ(copies.Copies().size(), 2u);
-  EXPECT_EQ(copies.Copies()[1]->Arguments().rfind("/LANG=eng /SEASON=WINTER "
-                                                  "/TOLMARIN-ELEVATED=SEASON /TOLMARIN-WINDOW=",
-                                                  0),
+  EXPECT_EQ(testing::WithoutChannel(copies.Copies()[1]->Arguments())
+                .rfind("/LANG=eng /SEASON=WINTER /TOLMARIN-ELEVATED=SEASON "
+                       "/TOLMARIN-CHANNEL=<channel> /TOLMARIN-WINDOW=",
+                       0),
             0u);
   EXPECT_EQ(u.Record("Season"), "1");
   EXPECT_EQ(u.Caption(), "m22 Winter");
@@ -207,7 +210,9 @@ TEST(Rights, UnfinishedWorkWaitsForTheRightsItNeeds) {
   App refused(fake.platform);
   testing::AnswerLanguageDialog(fake);
   StartUp(refused);
-  ASSERT_EQ(fake.process.ElevatedStarts(), std::vector<std::string>{"/TOLMARIN-ELEVATED=RECOVER"});
+  ASSERT_EQ(fake.process.ElevatedStarts().size(), 1u);
+  EXPECT_EQ(testing::WithoutChannel(fake.process.ElevatedStarts()[0]),
+            "/TOLMARIN-ELEVATED=RECOVER /TOLMARIN-CHANNEL=<channel>");
   ASSERT_EQ(fake.messageBoxes.Shown().size(), boxes + 1);
   EXPECT_EQ(fake.messageBoxes.Shown().back().text,
             "Work of the program on Durirezo Orvanne was interrupted and is not finished yet. "
@@ -257,8 +262,8 @@ TEST(Rights, TheSystemListsUninstallWithoutRightsAsksThenHandsOver) {
   }
   EXPECT_EQ(code, ec::kDone);
   ASSERT_EQ(copies.Copies().size(), 1u);
-  EXPECT_EQ(copies.Copies()[0]->Arguments(),
-            "/UNINSTALL /LANG=eng /TOLMARIN-ELEVATED=UNINSTALL "
+  EXPECT_EQ(testing::WithoutChannel(copies.Copies()[0]->Arguments()),
+            "/UNINSTALL /LANG=eng /TOLMARIN-ELEVATED=UNINSTALL /TOLMARIN-CHANNEL=<channel> "
             "/INSTALLDIR\"C:\\FS95\\Orvanne\\Uninstall\\\"");
   EXPECT_EQ(w.fake.windowing.Window(copies.MainWindows()[0]).showings, 0);
   EXPECT_EQ(w.BoxTexts()[w.BoxTexts().size() - 2], "m27 ?");
@@ -271,6 +276,87 @@ TEST(Rights, TheSystemListsUninstallWithoutRightsAsksThenHandsOver) {
   EXPECT_TRUE(uninstall::CarryOutRemoval(w.fake.registry, w.fake.files,
                                          copies.Copies()[0]->RemovalRequests()[0], [] {}));
   EXPECT_SAME_SNAPSHOT(w.fake.registry.Snapshot(), registry);
+}
+
+// A season change whose copy is killed half-way is put back at once by a
+// copy started for that, which says so; the window comes back on the
+// season the record holds, not the one asked for.
+TEST(Rights, AKilledSeasonChangeIsPutBackAndTheWindowShowsTheRecordsSeason) {
+  StandardUser u;
+  testing::ElevatedCopies copies(u.fake);
+  u.Start();
+  ui::MainWindow& w = u.app.frmMain();
+  u.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+  u.Click(w.ImgInstCessnaOn);
+  ASSERT_EQ(u.Caption(), "m22 Summer");
+  EXPECT_EQ(copies.Copies()[0]->ReceivedFromStarter(), std::vector<std::string>{ShownMessage()})
+      << "the window stood again before the copy's went";
+  const FileSnapshot summer = u.fake.files.Snapshot();
+  const RegistrySnapshot record = u.fake.registry.Snapshot();
+
+  // Killed once the first winter texture is in place: as many changes as
+  // the same season change makes before the second one.
+  int changes = 0;
+  {
+    testing::PackageWorld probe;
+    probe.StartInstalled();
+    const int start = probe.fake.calls->Mutations();
+    probe.fake.calls->Observe([&](int, const std::string& what) {
+      if (what.find("TEXTURE\\GRD2.R8") != std::string::npos && changes == 0) {
+        changes = probe.fake.calls->Mutations() - start;
+      }
+    });
+    probe.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+    HighlightSeason(probe.app, 1);
+    InstallASeason(probe.app);
+    ASSERT_GT(changes, 0);
+  }
+  copies.KillCopyAfter(1, changes);
+  u.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+  u.Click(w.imgWinterOn);
+  ASSERT_EQ(copies.Killed(), 1);
+  ASSERT_EQ(copies.Copies().size(), 3u);
+  EXPECT_EQ(testing::WithoutChannel(copies.Copies()[2]->Arguments()),
+            "/TOLMARIN-ELEVATED=RECOVER /TOLMARIN-CHANNEL=<channel>");
+  EXPECT_EQ(u.BoxTexts().back(),
+            "A change of season was interrupted before it was complete. The textures of the season "
+            "before are back in place.");
+  // All as it was, but the installation log, which keeps the season change
+  // and its undoing, and the record's digest of it.
+  const auto withoutLog = [&](FileSnapshot files) {
+    files.erase(*u.Record("InstallLog"));
+    return files;
+  };
+  const auto withoutDigest = [](RegistrySnapshot registry) {
+    registry[product::kRecordKey].erase("InstallLogDigest");
+    return registry;
+  };
+  EXPECT_SAME_SNAPSHOT(withoutLog(u.fake.files.Snapshot()), withoutLog(summer));
+  EXPECT_SAME_SNAPSHOT(withoutDigest(u.fake.registry.Snapshot()), withoutDigest(record));
+  EXPECT_TRUE(u.MainWindow().visible);
+  EXPECT_EQ(u.Caption(), "m22 Summer");
+  EXPECT_EQ(u.app.state.SelectedSeason, 3);
+  u.ExpectNoWriteTried();
+}
+
+// Closed in the moment between the window's coming back and the copy's
+// end, the program ends once the copy has.
+TEST(Rights, ClosedWhileTheCopyEndsTheProgramEndsAfterIt) {
+  StandardUser u;
+  testing::ElevatedCopies copies(u.fake);
+  u.Start();
+  copies.WhenEnded([&] {
+    ASSERT_TRUE(u.MainWindow().visible);
+    u.fake.windowing.CloseWindow(u.app.frmMain().form.Id());
+  });
+  u.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+  try {
+    u.Click(u.app.frmMain().ImgInstCessnaOn);
+    ADD_FAILURE() << "the close was lost";
+  } catch (const ProgramEnded& end) {
+    EXPECT_EQ(end.exitCode, ec::kDone);
+  }
+  EXPECT_TRUE(u.app.state.Installed);
 }
 
 }  // namespace

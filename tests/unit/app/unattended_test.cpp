@@ -2,6 +2,9 @@
 // accepts every default, an account in /LOG, and the exit code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,10 @@ constexpr char kStamp[] = "2026-07-15 00:00:00 ";
 // The package, the simulator, and runs of the program with their own
 // arguments on that machine.
 struct Machine : testing::PackageWorld {
+  // Runs and the copies they started, kept until the machine goes.
+  std::vector<std::unique_ptr<MemoryProcess>> keep;
+  std::vector<std::unique_ptr<testing::ElevatedCopies>> keepCopies;
+
   // A whole run of the program as the system starts it; its exit code.
   std::uint32_t Run(MemoryProcess& process) {
     platform::Platform started{fake.registry,  fake.files, process,    fake.messageBoxes,
@@ -288,8 +295,10 @@ TEST(Unattended, WithoutRightsTheRunIsHandedToACopyWithThem) {
     if (refused) process.SetElevatedResult(platform::status::kCancelled);
     EXPECT_EQ(m.Run(process), refused ? ec::kDeclined : ec::kDone);
     ASSERT_EQ(process.ElevatedStarts().size(), 1u);
-    EXPECT_EQ(process.ElevatedStarts()[0],
-              "/S /LOG=\"C:\\run.log\" /TOLMARIN-ELEVATED=UNATTENDED /INSTALLDIR\"D:\\Pkg\\\"");
+    // The log is this run's to write: the copy's lines come over the channel.
+    EXPECT_EQ(testing::WithoutChannel(process.ElevatedStarts()[0]),
+              "/S /TOLMARIN-ELEVATED=UNATTENDED /TOLMARIN-CHANNEL=<channel> "
+              "/INSTALLDIR\"D:\\Pkg\\\"");
     EXPECT_EQ(m.fake.registry.KeyExists(product::kRecordKey), !refused);
     // The run without rights tried no write of its own.
     EXPECT_EQ(m.fake.files.WritesRefused(), 0);
@@ -302,6 +311,90 @@ TEST(Unattended, WithoutRightsTheRunIsHandedToACopyWithThem) {
     EXPECT_EQ(lines.back(), "The program ends with exit code " +
                                 std::to_string(refused ? ec::kDeclined : ec::kDone) + ".");
   }
+}
+
+// A run that holds the rights writes its log itself, through a handle
+// checked to be where the name says: a name that is a link, or has one on
+// the way, is refused before anything is written, and what it leads to
+// stays as it was.
+TEST(Unattended, ALogNamedThroughALinkIsRefusedAndNothingIsWrittenThroughIt) {
+  for (const char* log : {"C:\\Users\\me\\run.log", "C:\\Users\\me\\Links\\win.ini",
+                          "C:\\Users\\me\\Links\\new.log"}) {
+    Machine m;
+    m.fake.files.WriteFile("C:\\windows\\win.ini", "[fonts]\r\n");
+    m.fake.files.MakeFolders("C:\\Users\\me");
+    m.fake.files.MakeLink("C:\\Users\\me\\run.log", "C:\\windows\\win.ini");
+    m.fake.files.MakeLink("C:\\Users\\me\\Links", "C:\\windows");
+    const FileSnapshot before = m.fake.files.Snapshot();
+    EXPECT_EQ(m.Run(std::string("/S /LOG=") + log + " /INSTALLDIRD:\\Pkg"), ec::kInvalidArguments)
+        << log;
+    EXPECT_SAME_SNAPSHOT(m.fake.files.Snapshot(), before);
+    EXPECT_FALSE(m.fake.registry.KeyExists(product::kRecordKey));
+    m.ExpectNothingShown();
+  }
+}
+
+// A copy killed after any of its changes ends the run with 1603 and its
+// work put back at once by a copy started for that, or, killed once the
+// work was complete, with 0 and the work standing; the log says which. The
+// exit code the killed copy leaves is never taken for its outcome.
+TEST(Unattended, ACopyKilledAfterAnyChangeIsPutBackAndTheRunEndsWith1603) {
+  const std::string arguments = "/S /LOG=C:\\run.log /INSTALLDIRD:\\Pkg";
+  const auto run = [&](Machine& m, int killAfter, testing::ElevatedCopies*& handed) {
+    m.fake.SetStandardUser(true);
+    auto process = std::make_unique<MemoryProcess>(arguments);
+    process->SetProgramPath(m.fake.process.ProgramPath());
+    process->SetElevated(false);
+    auto copies = std::make_unique<testing::ElevatedCopies>(m.fake, process.get());
+    if (killAfter >= 0) copies->KillCopyAfter(0, killAfter);
+    const std::uint32_t code = m.Run(*process);
+    handed = copies.get();
+    m.keep.push_back(std::move(process));
+    m.keepCopies.push_back(std::move(copies));
+    return code;
+  };
+  int changes = 0;
+  FileSnapshot installed;
+  {
+    Machine whole;
+    testing::ElevatedCopies* copies = nullptr;
+    ASSERT_EQ(run(whole, -1, copies), ec::kDone);
+    changes = copies->MutationsInCopies();
+    installed = WithoutLogContents(whole.FilesWithoutTheLog());
+  }
+  ASSERT_GT(changes, 20);
+  int putBack = 0;
+  int complete = 0;
+  for (int kill = 0; kill < changes; ++kill) {
+    SCOPED_TRACE("killed after " + std::to_string(kill) + " of " + std::to_string(changes));
+    Machine m;
+    const FileSnapshot before = m.FilesWithoutTheLog();
+    const RegistrySnapshot registry = m.fake.registry.Snapshot();
+    testing::ElevatedCopies* copies = nullptr;
+    const std::uint32_t code = run(m, kill, copies);
+    if (copies->Killed() == 0) break;  // it had ended before: every kill point is done
+    EXPECT_FALSE(m.fake.registry.KeyExists(product::kUnfinishedKey));
+    const std::vector<std::string> lines = m.LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "The copy of the program with administrator rights ended without saying "
+                        "how its work ended (exit code 1)."),
+              lines.end());
+    EXPECT_EQ(lines.back(), "The program ends with exit code " + std::to_string(code) + ".");
+    m.ExpectNothingShown();
+    if (code == ec::kFailed) {
+      ++putBack;
+      EXPECT_SAME_SNAPSHOT(m.FilesWithoutTheLog(), before);
+      EXPECT_SAME_SNAPSHOT(m.fake.registry.Snapshot(), registry);
+    } else {
+      ASSERT_EQ(code, ec::kDone);
+      ++complete;
+      EXPECT_SAME_SNAPSHOT(WithoutLogContents(m.FilesWithoutTheLog()), installed);
+      EXPECT_TRUE(m.fake.registry.KeyExists(product::kRecordKey));
+    }
+  }
+  EXPECT_GT(putBack, changes / 2);
+  std::printf("killed after each of %d changes: %d put back (1603), %d complete (0)\n", changes,
+              putBack, complete);
 }
 
 }  // namespace

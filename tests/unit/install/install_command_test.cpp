@@ -430,7 +430,12 @@ TEST_F(InstallSceneryTest, AFailureOnTheWayIsUndoneToTheByte) {
        {"Disk full, continue?"},
        "the disk is full"},
       {"full disk before anything could start",
-       [](testing::FakePlatform& f) { f.files.SetFreeBytes('C', 40); },
+       [](testing::FakePlatform& f) {
+         // Filled after the question, which a full drive would not get to.
+         f.calls->Observe([&f](int, const std::string& what) {
+           if (what.rfind("registry op", 0) == 0) f.files.SetFreeBytes('C', 40);
+         });
+       },
        {},
        {},
        "starting the installation in C:\\FS95\\Orvanne: the disk is full"},

@@ -3,12 +3,15 @@
 // places the installation can have acted on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "log/confinement.h"
 #include "log/installation_log.h"
+#include "platform/memory/memory_file_system.h"
 
 namespace tolmarin::log {
 namespace {
@@ -67,7 +70,7 @@ struct ParseCase {
   std::function<std::string()> log;
   int version;
   std::size_t trusted;  // lines of the work that count
-  int untrustedLine;    // the first that does not (0: none)
+  int untrustedLine;    // the first that does not, of a line's form (0: none to name)
 };
 
 TEST(LogTrust, OnlyTheProgramsOwnLinesInTheirOrderCount) {
@@ -110,6 +113,30 @@ TEST(LogTrust, OnlyTheProgramsOwnLinesInTheirOrderCount) {
        2, 2, 4},
       {"the last line cut short (a write that never finished)",
        [&] { return whole.substr(0, whole.size() - 10); }, 2, 4, 0},
+      // What a power cut leaves of lines never flushed is no line: it
+      // stops the reading without a word, even with a whole line after it.
+      {"a line zeroed, the next one whole",
+       [&] {
+         std::vector<std::string> cut = lines;
+         cut[3] = std::string(cut[3].size(), '\0');
+         return Joined(cut);
+       },
+       2, 2, 0},
+      {"a line half zeros",
+       [&] {
+         std::vector<std::string> cut = lines;
+         std::fill(cut[3].begin() + 20, cut[3].end(), '\0');
+         return Joined(cut);
+       },
+       2, 2, 0},
+      {"junk where a line was",
+       [&] {
+         std::vector<std::string> cut = lines;
+         for (std::size_t i = 0; i < cut[3].size(); ++i) cut[3][i] = static_cast<char>(i * 37 + 1);
+         return Joined(cut);
+       },
+       2, 2, 0},
+      {"zeros after the last line", [&] { return whole + std::string(300, '\0'); }, 2, 5, 0},
       {"marked with another key", [&] { return Written(Entries(), std::string(32, 'x')); }, 2, 0,
        1},
       {"of an installation whose key is gone",
@@ -154,6 +181,55 @@ TEST(LogTrust, ALogReadAgainIsCheckedAgainstItsKey) {
     const ParsedLog parsed = ParseLog(read.log, KeyOf(read.key));
     EXPECT_EQ(parsed.entries.size(), read.trusted);
     EXPECT_EQ(parsed.untrustedLine, read.untrustedLine);
+  }
+}
+
+// The next writer cuts the log back to its last trusted line, through the
+// handle it checked, and tells of a line of another's among what went; its
+// own line then follows the trusted ones. A log whose first line is not the
+// program's is left as it is.
+TEST(LogTrust, TheNextWriterCutsTheLogBackToItsTrustedLines) {
+  const std::string path = "C:\\FS95\\Orvanne\\tolmarin.log";
+  const std::string whole = Written(Entries());
+  struct Case {
+    const char* what;
+    std::string tail;
+    int named;
+  };
+  const Case cases[] = {
+      {"nothing after", "", 0},
+      {"a torn end", "6\tfile\tC:\\FS95\\Orv", 0},
+      {"zeros", std::string(700, '\0'), 0},
+      {"zeros, then a whole line after them", std::string(90, '\0') + Lines(Written(Entries()))[2],
+       0},
+      {"a line of another's, then one of the program's form",
+       "6\tfile\tC:\\Windows\\win.ini\r\n" + Lines(whole)[2], 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::memory::MemoryFileSystem files;
+    files.MakeFolders("C:\\FS95\\Orvanne");
+    std::unique_ptr<LogWriter> writer;
+    ASSERT_EQ(LogWriter::Create(files, path, kId, kKey, writer), st::kOk);
+    for (const LogEntry& entry : Entries()) ASSERT_EQ(writer->Append(entry), st::kOk);
+    ASSERT_EQ(writer->Close(), st::kOk);
+    std::uint32_t done = 0;
+    std::unique_ptr<platform::BinaryFile> file;
+    ASSERT_EQ(files.Open(path, platform::OpenMode::kReadWrite, file), st::kOk);
+    ASSERT_EQ(file->Seek(static_cast<std::uint32_t>(whole.size())), st::kOk);
+    ASSERT_EQ(file->Write(c.tail.data(), static_cast<std::uint32_t>(c.tail.size()), done), st::kOk);
+    ASSERT_EQ(file->Close(), st::kOk);
+
+    EXPECT_EQ(LogWriter::Reopen(files, path, KeyOf(std::string(32, 'x')), writer), kLogNotTrusted);
+    EXPECT_EQ(files.ReadFile(path), whole + c.tail);
+    int named = -1;
+    ASSERT_EQ(LogWriter::Reopen(files, path, KeyOf(kKey), writer, &named), st::kOk);
+    EXPECT_EQ(named, c.named);
+    ASSERT_EQ(writer->Append(LogEntry{LogKind::kUndone, {}}), st::kOk);
+    ASSERT_EQ(writer->Close(), st::kOk);
+    std::vector<LogEntry> entries = Entries();
+    entries.push_back(LogEntry{LogKind::kUndone, {}});
+    EXPECT_EQ(files.ReadFile(path), Written(entries));
   }
 }
 

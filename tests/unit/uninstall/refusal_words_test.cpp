@@ -196,12 +196,14 @@ TEST(RefusalWords, AnUninstallWithoutATrustworthyLogSaysWhyAndDeletesNothing) {
   }
 }
 
-// An uninstall cut short whose log someone added to meanwhile is not
-// finished by halves: the next start says so, and the pointer stays.
-TEST(RefusalWords, AnUninstallCutShortIsNotFinishedByALogAddedTo) {
+// An uninstall cut short whose log someone added to meanwhile is finished
+// by the program's own lines alone: the added line is named once, and
+// nothing it names is touched.
+TEST(RefusalWords, AnUninstallCutShortIsFinishedByItsOwnLinesAlone) {
   World w;
   w.StartInstalled();
   const std::string log = w.Log();
+  w.fake.files.WriteFile("C:\\FS95\\FS95.CFG", "the user's settings");
   w.fake.calls->CrashAfter(8);
   w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
   EXPECT_THROW(app::UninstallScenery(w.app), SimulatedCrash);
@@ -209,7 +211,6 @@ TEST(RefusalWords, AnUninstallCutShortIsNotFinishedByALogAddedTo) {
   ASSERT_EQ(w.fake.registry.GetString(product::kUnfinishedKey, "Work"), "uninstall");
   const int lines = w.NextLine();
   w.fake.files.WriteFile(log, w.LogText() + "1000\tfile\tC:\\FS95\\FS95.CFG\r\n");
-  const FileSnapshot files = w.fake.files.Snapshot();
   const std::size_t first = w.Boxes().size();
 
   testing::AnswerLanguageDialog(w.fake);
@@ -218,13 +219,16 @@ TEST(RefusalWords, AnUninstallCutShortIsNotFinishedByALogAddedTo) {
     app::StartUp(again);
   } catch (const ProgramEnded&) {
   }
-  ASSERT_EQ(w.Boxes().size(), first + 1) << w.Boxes().back().text;
-  EXPECT_EQ(w.Boxes().back().text,
-            "The program does not act on the installation log " + log + ": from its line " +
-                std::to_string(lines) +
-                " on it holds lines the program did not write. Nothing it names was changed.");
-  EXPECT_SAME_SNAPSHOT(w.fake.files.Snapshot(), files);
-  EXPECT_TRUE(w.fake.registry.KeyExists(product::kUnfinishedKey));
+  ASSERT_GE(w.Boxes().size(), first + 2) << w.Boxes().back().text;
+  EXPECT_EQ(w.Boxes()[first].text, "From line " + std::to_string(lines) +
+                                       " on, the installation log " + log +
+                                       " holds lines the program did not write; they were not "
+                                       "acted on.");
+  EXPECT_EQ(w.Boxes()[first + 1].text,
+            "An uninstall of Durirezo Orvanne was interrupted. It has been finished now.");
+  EXPECT_EQ(w.fake.files.ReadFile("C:\\FS95\\FS95.CFG"), "the user's settings");
+  EXPECT_FALSE(w.fake.registry.KeyExists(product::kUnfinishedKey));
+  EXPECT_FALSE(w.fake.registry.KeyExists(product::kRecordKey));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ namespace sl = scenerylist;
 using platform::memory::FileSnapshot;
 using platform::memory::FsOp;
 using platform::memory::MemoryProcess;
+using platform::memory::PowerCutKind;
 using platform::memory::RegistrySnapshot;
 using platform::memory::SimulatedCrash;
 
@@ -238,16 +239,18 @@ TEST(StaleEntry, ACutAnywhereLeavesTheEntryToFinishWith) {
   int runs = 0;
   int strays = 0;
   for (int after = 1; after <= changes; ++after) {
-    for (const bool harsh : {false, true}) {
-      SCOPED_TRACE((harsh ? "harsh cut after " : "cut after ") + std::to_string(after));
+    for (const PowerCutKind kind :
+         {PowerCutKind::kFlushedOnly, PowerCutKind::kEveryNameKept, PowerCutKind::kSeeded}) {
+      SCOPED_TRACE("cut (kind " + std::to_string(static_cast<int>(kind)) + ") after " +
+                   std::to_string(after));
       StaleWorld w;
       w.fake.files.TrackDurability();
       w.fake.registry.TrackDurability();
       w.fake.calls->CrashAfter(after);
       EXPECT_THROW(w.RunEntry("QuietUninstallString"), SimulatedCrash);
       const auto seed = static_cast<std::uint64_t>(after);
-      w.fake.files.PowerCut(harsh, seed);
-      w.fake.registry.PowerCut(harsh, seed);
+      w.fake.files.PowerCut(kind, seed);
+      w.fake.registry.PowerCut(kind, seed);
       w.fake.calls->Restart();
       const bool named = w.ListNamesIt();
       if (!w.fake.registry.KeyExists(product::kUninstallKey)) {

@@ -3,10 +3,13 @@
 // installation can have changed, and say what they left alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
+#include "app/main_window_behaviour.h"
 #include "app/startup.h"
 #include "log/installation_log.h"
 #include "log/log_keys.h"
@@ -147,6 +150,37 @@ TEST(TamperedLog, RecoveryActsOnlyOnTheProgramsLinesInsideTheInstallation) {
       EXPECT_EQ(w.fake.files.ReadFile("C:\\FS95\\VIDEOS\\TOUR.VID"), "the user's tour");
     }
   }
+}
+
+// A season change on a log someone added to: the added lines are named
+// once, never acted on, and cut off; the change goes through, and the next
+// one says nothing of them.
+TEST(TamperedLog, ASeasonChangeNamesLinesAddedToItsLogOnceAndGoesOn) {
+  World w;
+  w.StartInstalled();
+  const std::string log = w.LogOf(product::kRecordKey, "InstallLog");
+  const std::string trusted = *w.fake.files.ReadFile(log);
+  const int line = w.LineCount(log) + 1;
+  w.Append(log, std::to_string(line - 1) + "\tfile\t" + kVictim + "\r\n");
+  for (const std::int16_t season : {std::int16_t{2}, std::int16_t{3}}) {
+    const std::size_t first = w.BoxTexts().size();
+    app::HighlightSeason(w.app, season);
+    w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+    app::InstallASeason(w.app);
+    EXPECT_EQ(w.fake.registry.GetString(product::kRecordKey, "Season"), std::to_string(season));
+    const std::vector<std::string> all = w.BoxTexts();
+    const std::vector<std::string> told(all.begin() + static_cast<std::ptrdiff_t>(first),
+                                        all.end());
+    const std::string named = "From line " + std::to_string(line) + " on, the installation log " +
+                              log +
+                              " holds lines the program did not write; they were not acted on.";
+    EXPECT_EQ(std::count(told.begin(), told.end(), named), season == 2 ? 1 : 0)
+        << ::testing::PrintToString(told);
+  }
+  EXPECT_TRUE(w.VictimUntouched());
+  const std::string now = *w.fake.files.ReadFile(log);
+  EXPECT_EQ(now.substr(0, trusted.size()), trusted);
+  EXPECT_EQ(now.find(kVictim), std::string::npos);
 }
 
 TEST(TamperedLog, TheUninstallDeletesNothingByALogChangedSince) {
