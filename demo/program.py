@@ -2,6 +2,7 @@
 package folder it runs from, its language texts and its registry keys."""
 
 import datetime
+import fcntl
 import os
 import re
 import shutil
@@ -62,13 +63,19 @@ def season_today():
 
 
 def backgrounds(cache_dir, source_dir=SOURCE_DIR):
-    """The two page backgrounds, drawn once into cache_dir (it takes seconds) and reused."""
+    """The two page backgrounds, drawn once into cache_dir (it takes seconds) and reused.
+
+    A lock keeps scenarios that start at once from drawing into the same
+    folder, or taking pictures that are only half written."""
     folder = os.path.join(cache_dir, "backgrounds")
-    if not all(os.path.isfile(os.path.join(folder, name)) for name in BACKGROUNDS):
-        os.makedirs(folder, exist_ok=True)
-        generator = os.path.join(source_dir, "tools", "artwork", "make_artwork.py")
-        subprocess.run([sys.executable, generator, "--backgrounds", folder], check=True,
-                       stdout=subprocess.DEVNULL)
+    os.makedirs(cache_dir, exist_ok=True)
+    with open(os.path.join(cache_dir, "backgrounds.lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not all(os.path.isfile(os.path.join(folder, name)) for name in BACKGROUNDS):
+            os.makedirs(folder, exist_ok=True)
+            generator = os.path.join(source_dir, "tools", "artwork", "make_artwork.py")
+            subprocess.run([sys.executable, generator, "--backgrounds", folder], check=True,
+                           stdout=subprocess.DEVNULL)
     return folder
 
 

@@ -10,7 +10,7 @@ import unittest
 
 from harness import LEFT, RIGHT, WineTestCase
 from harness.config import Config
-from winedriver import Display, DisplayError, pixel
+from winedriver import Display, DisplayError, pixel, pristine_prefix
 from winedriver.display import display_in_use, display_range, window_manager_running
 
 STAND_IN_TITLE = "Stand-in – Été window"  # non-ASCII on purpose: titles go through UTF-8
@@ -47,6 +47,23 @@ class IsolationTest(WineTestCase):
                 unix_path = "\\\\?\\unix" + path.replace("/", "\\")
                 result = self.wine.run([self.config.winhelper, "read", unix_path])
                 self.assertEqual(json.loads(result.stdout), expected)
+
+    def test_a_test_cannot_change_what_the_next_prefix_starts_from(self):
+        # Wine's own programs are hard links to the pristine prefix's, which
+        # the test's programs can neither write nor delete.
+        name = os.path.join("drive_c", "windows", "system32", "notepad.exe")
+        pristine = os.path.join(pristine_prefix(self.config.wine_dir, self.account), name)
+        copy = os.path.join(self.wine.path, name)
+        with open(pristine, "rb") as f:
+            before = f.read()
+        self.assertEqual(os.stat(pristine).st_ino, os.stat(copy).st_ino)
+
+        self.wine.run(["cmd", "/c", "echo changed>> C:\\windows\\system32\\notepad.exe"
+                       " & del /f C:\\windows\\system32\\notepad.exe"], check=False)
+        with open(pristine, "rb") as f:
+            self.assertEqual(f.read(), before, "the pristine prefix's file was written")
+        self.assertTrue(os.path.exists(copy), "deleted in the copy")
+        self.assertEqual(os.stat(pristine).st_ino, os.stat(copy).st_ino)
 
     def test_program_starts_in_the_folder_asked_for(self):
         for cwd, expected in ((self.folder("start", drive="e"), "E:\\"),
@@ -91,12 +108,16 @@ class WindowTest(WineTestCase):
         self.assertEqual(box["text"], text)
         self.assertEqual(box["buttons"], ["Yes", "No"])
 
+        self.desktop.press_button(box["hwnd"], "No")
         pressed = time.monotonic()
-        self.assertEqual(self.desktop.answer_message_box("Question", "No"), text)
         answer = process.wait_line(lambda line: isinstance(line, dict) and line.get("event") == "answer", 10)
+        answered = time.monotonic() - pressed
+        self.desktop.wait_gone(box["hwnd"])
         self.assertEqual(answer["code"], 7)
-        # Without a window manager Wine waits 2 s for the hidden box to be confirmed.
-        self.assertLess(time.monotonic() - pressed, 1.5, "the answer took as long as without a window manager")
+        # Without a window manager Wine waits 2 s for the hidden box to be
+        # confirmed. Timed from the press, not from before it: starting the
+        # press's own Wine program takes a second on a busy machine.
+        self.assertLess(answered, 1.5, "the answer took as long as without a window manager")
 
     def test_watcher_sees_windows_come_and_go(self):
         with self.desktop.watch() as watcher:

@@ -268,8 +268,12 @@ class RollbackTest(InstallPageTestCase):
             self.close_tolmarin(process, self.desktop.window_title(window))
 
         runs = []
+        before = None  # what the next run starts from; None while the installation is there
         for _ in range(KILLS):
-            before = self.reset_simulator()
+            # A run that was put back left the simulator and the registry as a
+            # new one starts from them, as its checks showed: the next goes on from there.
+            if before is None:
+                before = self.reset_simulator()
             process, window = self.start()
             delay = delays.uniform(0, duration)
             self.yes_by_key(process, window)
@@ -289,6 +293,7 @@ class RollbackTest(InstallPageTestCase):
                 self.assert_rolled_back(before)
             else:
                 self.assert_installed(self.today)
+                before = None
             self.close_tolmarin(process, title)
 
         counts = {}
@@ -404,7 +409,10 @@ class RollbackTest(InstallPageTestCase):
             patch = f.read()
         with open(os.path.join(scenery, "munich.bgl"), "rb") as f:
             self.assertEqual(f.read(len(patch)), patch)
-        self.close_tolmarin(process, f"{m[22]} {m[SEASON_MESSAGES[self.today]]}")
+        # The season page follows the box; on a busy machine it may not be there yet.
+        season_page = f"{m[22]} {m[SEASON_MESSAGES[self.today]]}"
+        self.desktop.wait_title(window, season_page, timeout=30)
+        self.close_tolmarin(process, season_page)
 
     def test_a_list_with_overlapping_sections_is_refused_and_left_as_it_is(self):
         folder = self.make_simulator()

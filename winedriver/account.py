@@ -62,7 +62,11 @@ class Account:
             os.lchown(path, self.uid, self.gid)
 
     def own_tree(self, folder):
-        """Gives everything below folder (and folder) to this user; returns how many changed."""
+        """Gives everything below folder (and folder) to this user; returns how many changed.
+
+        A file that a copied Wine prefix shares with its pristine one (a hard
+        link, read-only to everyone; see prefix.py) stays as it is.
+        """
         if not self.switch:
             return 0
         changed = 0
@@ -71,6 +75,8 @@ class Account:
                 path = root if name is None else os.path.join(root, name)
                 try:
                     info = os.lstat(path)
+                    if stat.S_ISREG(info.st_mode) and info.st_nlink > 1 and not info.st_mode & 0o222:
+                        continue
                     if info.st_uid != self.uid or info.st_gid != self.gid:
                         os.lchown(path, self.uid, self.gid)
                         changed += 1

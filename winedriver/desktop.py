@@ -13,6 +13,8 @@ import re
 import time
 
 POLL_SECONDS = 0.1
+# How long an answered dialog may stay before it is answered again.
+ANSWER_AGAIN_SECONDS = 3
 MESSAGE_BOX_CLASS = "#32770"
 LEFT, MIDDLE, RIGHT = 1, 2, 3
 
@@ -54,18 +56,29 @@ class Desktop:
         """Waits until a visible window has this exact title; returns its X id.
 
         process: fail at once when this Process ends first. answer: a dict of
-        dialog titles to callables, each called once when that dialog shows on
-        the way (a language question, a folder dialog).
+        dialog titles to callables, each called when that dialog shows on the
+        way (a language question, a folder dialog), and again while it stays:
+        a press that reaches a dialog still being made, as on a busy machine,
+        can be lost.
         """
         answer = dict(answer or {})
+        answered = {}
         deadline = time.monotonic() + timeout
         while True:
             found = self.find_windows(title)
             if found:
                 return found[0]
-            for dialog in list(answer):
+            for dialog, respond in answer.items():
+                if time.monotonic() - answered.get(dialog, -ANSWER_AGAIN_SECONDS) < ANSWER_AGAIN_SECONDS:
+                    continue
                 if self.find_windows(dialog):
-                    answer.pop(dialog)(self)
+                    try:
+                        respond(self)
+                    except RuntimeError:
+                        if dialog not in answered:
+                            raise
+                        # Answered before, and gone since it was seen: the first answer took.
+                    answered[dialog] = time.monotonic()
             if process is not None and not process.running():
                 raise AssertionError(f"{process.name} ended (code {process.returncode}) before a "
                                      f"window {title!r} appeared; visible: {self.visible_titles()!r}")
@@ -115,32 +128,33 @@ class Desktop:
         """Every top-level window of the session, as winhelper describes it."""
         return json.loads(self._helper("list").stdout.decode("utf-8"))
 
-    def find_dialog(self, title):
-        """The visible top-level window with this title, with its controls; or None."""
+    def find_dialog(self, title, window_class=None):
+        """The visible top-level window with this title (and class), with its controls; or None."""
         for window in self.list_windows():
-            if window["visible"] and window["title"] == title:
+            if (window["visible"] and window["title"] == title
+                    and window_class in (None, window["class"])):
                 return window
         return None
 
-    def wait_dialog(self, title, timeout=30, process=None):
+    def wait_dialog(self, title, timeout=30, process=None, window_class=None):
         deadline = time.monotonic() + timeout
         while True:
-            dialog = self.find_dialog(title)
+            dialog = self.find_dialog(title, window_class)
             if dialog is not None:
                 return dialog
             if process is not None and not process.running():
                 raise AssertionError(f"{process.name} ended (code {process.returncode}) before "
                                      f"a dialog {title!r} appeared")
             if time.monotonic() > deadline:
-                shown = [w["title"] for w in self.list_windows() if w["visible"]]
-                raise AssertionError(f"no dialog {title!r} within {timeout} s; visible: {shown!r}")
+                shown = [(w["title"], w["class"]) for w in self.list_windows() if w["visible"]]
+                raise AssertionError(f"no dialog {title!r} (class {window_class or 'any'}) within "
+                                     f"{timeout} s; visible: {shown!r}")
             time.sleep(POLL_SECONDS)
 
     def wait_message_box(self, title, timeout=30, process=None):
-        """Waits for a message box; returns {'text', 'buttons', 'hwnd', ...}."""
-        box = self.wait_dialog(title, timeout, process)
-        if box["class"] != MESSAGE_BOX_CLASS:
-            raise AssertionError(f"window {title!r} is a {box['class']}, not a message box")
+        """Waits for a message box; returns {'text', 'buttons', 'hwnd', ...}. A window of
+        another class with the same title (a main window named after its page) is no box."""
+        box = self.wait_dialog(title, timeout, process, MESSAGE_BOX_CLASS)
         box["buttons"] = [c["text"].replace("&", "") for c in box["children"]
                           if c["class"].lower() == "button" and c["visible"]]
         return box

@@ -1,7 +1,13 @@
 """Private 32-bit Wine prefixes that reach no host file outside their folder.
 
-A prefix is made with wineboot (about 10 s) and then copied (cp -a, about
-1.5 s) or reused. Wine links more than Z: to the host: the user folders
+A prefix is made with wineboot (about 10 s) and then copied (a tenth of a
+second) or reused. Wine's own programs and libraries in a prefix, about 580
+of its 590 MB, are never written after wineboot made them: the pristine
+prefix seals them (read-only to everyone, and root's when the Wine user is
+another), and its copies share them as hard links, so a copy costs almost
+nothing and no copy can change what the next one starts from. Everything
+else (the registry files, the settings, the user folders) is copied. Wine
+links more than Z: to the host: the user folders
 under drive_c/users/<name> point into $HOME. Every prefix the driver makes
 or copies has both cut (dosdevices keeps only c: and the drives mapped
 later; every link under drive_c that leaves the prefix becomes an empty
@@ -14,6 +20,7 @@ import fcntl
 import os
 import re
 import shutil
+import stat
 import subprocess
 import time
 
@@ -21,8 +28,11 @@ from . import processes, reaper
 from .account import owner_args
 
 # Raise when the preparation of a prefix changes, so old ones are made again.
-PREFIX_FORMAT = 2
+PREFIX_FORMAT = 3
 STAMP_NAME = ".winedriver-stamp"
+# The files below drive_c that copies share with the pristine prefix.
+SHARED_SUFFIXES = (".dll", ".exe", ".drv", ".sys", ".nls", ".ocx", ".acm", ".cpl", ".tlb", ".vxd",
+                   ".msstyles")
 
 # Wine's reg.exe writes to a pipe in the prefix's OEM code page.
 REG_OUTPUT_ENCODING = "cp437"
@@ -152,8 +162,23 @@ def make_prefix(prefix_dir, home_dir, account, log_path):
                                    f"see {log_path}")
     cut_host_links(prefix_dir, account)
     check_host_links(prefix_dir)
+    seal_shared_files(prefix_dir, account)
     write_stamp(prefix_dir, account)
     return time.monotonic() - started
+
+
+def seal_shared_files(prefix_dir, account):
+    """Makes Wine's programs and libraries of a new pristine prefix read-only to everyone,
+    and root's when the Wine user is another, so that copies can share them."""
+    for folder, _, files in os.walk(os.path.join(prefix_dir, "drive_c")):
+        for name in files:
+            path = os.path.join(folder, name)
+            info = os.lstat(path)
+            if not stat.S_ISREG(info.st_mode) or not name.lower().endswith(SHARED_SUFFIXES):
+                continue
+            if account.switch:
+                os.chown(path, 0, 0)
+            os.chmod(path, stat.S_IMODE(info.st_mode) & ~0o222)
 
 
 def write_stamp(prefix_dir, account):
@@ -190,11 +215,34 @@ def pristine_prefix(cache_dir, account):
 
 
 def copy_prefix(source, prefix_dir, account):
-    """A copy of a finished prefix in prefix_dir (which must not exist), checked for host links."""
+    """A copy of a finished prefix in prefix_dir (which must not exist), checked for host links.
+
+    Its sealed files are hard links to the source's; everything else is a
+    copy of its own, the Wine user's. Links are copied as links.
+    """
     if os.path.lexists(prefix_dir):
         raise FileExistsError(f"{prefix_dir} exists; a copy needs a new folder")
-    processes.run(["cp", "-a", source, prefix_dir], env=os.environ.copy(), cwd="/", timeout=300)
-    account.own_tree(prefix_dir)
+    for folder, dirs, files in os.walk(source):
+        relative = os.path.relpath(folder, source)
+        target = prefix_dir if relative == "." else os.path.join(prefix_dir, relative)
+        os.mkdir(target)
+        for name in dirs + files:
+            path = os.path.join(folder, name)
+            copy = os.path.join(target, name)
+            info = os.lstat(path)
+            if stat.S_ISLNK(info.st_mode):
+                os.symlink(os.readlink(path), copy)
+            elif stat.S_ISDIR(info.st_mode):
+                continue  # made when the walk gets there
+            elif (stat.S_ISREG(info.st_mode) and not info.st_mode & 0o222 and name.lower().endswith(SHARED_SUFFIXES)
+                  and (info.st_uid == 0 or not account.switch)):
+                os.link(path, copy)  # sealed: shared, and the copy's user cannot write it
+                continue
+            else:
+                shutil.copy2(path, copy, follow_symlinks=False)
+            account.own(copy)
+        shutil.copystat(folder, target)
+        account.own(target)
     cut_host_links(prefix_dir, account)
     check_host_links(prefix_dir)
 

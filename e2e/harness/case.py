@@ -40,8 +40,11 @@ class WineTestCase(unittest.TestCase):
         # Earlier harnesses kept their own pristine prefix here; the build's one replaces it.
         remove_prefix(os.path.join(cls.config.work_dir, "pristine-prefix"),
                       os.path.join(cls.config.work_dir, "pristine-home"), cls.config.work_dir)
-        cls.display = (Display.start_private(cls.class_dir, screen=cls.screen) if cls.screen
-                       else Display.start_private(cls.class_dir))
+        # Parts of one module that run at once each keep their display's files apart.
+        part = os.environ.get("TOLMARIN_E2E_PART")
+        display_dir = os.path.join(cls.class_dir, f"display-{part}") if part else cls.class_dir
+        cls.display = (Display.start_private(display_dir, screen=cls.screen) if cls.screen
+                       else Display.start_private(display_dir))
         cls.addClassCleanup(cls.display.stop)
 
     def setUp(self):

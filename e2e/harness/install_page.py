@@ -46,7 +46,7 @@ STOPPED_UNDONE = "The installation was stopped. Everything it had changed has be
 STOP_QUESTION = "Stop the installation? Everything it has changed so far will be put back as it was."
 RECOVERED_INSTALL = (f"An installation of {PRODUCT} was interrupted before it was complete. Everything it "
                      "had changed has been put back as it was.")
-RECOVERED_FINISHED = f"Work of the program on {PRODUCT} was interrupted at its very end. It is complete now."
+RECOVERED_FINISHED = f"An earlier change to {PRODUCT} was interrupted at its very end. It is complete now."
 
 
 def sha1(path):

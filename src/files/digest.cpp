@@ -51,7 +51,7 @@ Sha256Stream::Sha256Stream()
     : state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
              0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
 
-void Sha256Stream::Add(std::string_view bytes) {
+Sha256Stream& Sha256Stream::Add(std::string_view bytes) {
   length_ += bytes.size();
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t left = bytes.size();
@@ -61,13 +61,14 @@ void Sha256Stream::Add(std::string_view bytes) {
     held_ += taken;
     data += taken;
     left -= taken;
-    if (held_ < pending_.size()) return;
+    if (held_ < pending_.size()) return *this;
     Block(state_, pending_.data());
     held_ = 0;
   }
   for (; left >= 64; data += 64, left -= 64) Block(state_, data);
   std::copy(data, data + left, pending_.begin());
   held_ = left;
+  return *this;
 }
 
 std::string Sha256Stream::Digest() {
@@ -106,7 +107,7 @@ std::string Hex(std::string_view bytes) {
 std::string Sha256Hex(std::string_view bytes) { return Hex(Sha256(bytes)); }
 
 // RFC 2104 over SHA-256, with its block of 64 bytes.
-std::string HmacSha256Hex(std::string_view key, std::string_view message) {
+HmacSha256Key::HmacSha256Key(std::string_view key) {
   std::string block = key.size() > 64 ? Sha256(key) : std::string(key);
   block.resize(64, '\0');
   std::string inner(64, '\0');
@@ -115,7 +116,17 @@ std::string HmacSha256Hex(std::string_view key, std::string_view message) {
     inner[i] = static_cast<char>(block[i] ^ 0x36);
     outer[i] = static_cast<char>(block[i] ^ 0x5c);
   }
-  return Hex(Sha256(outer + Sha256(inner.append(message))));
+  inner_.Add(inner);
+  outer_.Add(outer);
+}
+
+std::string HmacSha256Key::Hex(std::string_view message) const {
+  const std::string inner = Sha256Stream(inner_).Add(message).Digest();
+  return files::Hex(Sha256Stream(outer_).Add(inner).Digest());
+}
+
+std::string HmacSha256Hex(std::string_view key, std::string_view message) {
+  return HmacSha256Key(key).Hex(message);
 }
 
 bool SameMark(std::string_view a, std::string_view b) {

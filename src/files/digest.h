@@ -15,7 +15,7 @@ namespace tolmarin::files {
 class Sha256Stream {
  public:
   Sha256Stream();
-  void Add(std::string_view bytes);
+  Sha256Stream& Add(std::string_view bytes);
   // The 32 bytes of what was added; the stream starts afresh.
   std::string Digest();
 
@@ -32,6 +32,19 @@ std::string Sha256(std::string_view bytes);
 // HMAC-SHA-256 of `message` under `key`: only who holds the key can make it.
 std::string HmacSha256Hex(std::string_view key, std::string_view message);
 std::string Hex(std::string_view bytes);
+
+// HMAC-SHA-256 under one key, for many messages: the key's two padded
+// blocks are hashed once, not for every message (a log's lines are marked
+// and checked under one key).
+class HmacSha256Key {
+ public:
+  explicit HmacSha256Key(std::string_view key);
+  std::string Hex(std::string_view message) const;
+
+ private:
+  Sha256Stream inner_;
+  Sha256Stream outer_;
+};
 
 // Whether two marks or digests are the same, in a time that does not depend
 // on where they differ: a comparison that stops at the first difference

@@ -1,8 +1,10 @@
 #include "log/installation_log.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <limits>
+#include <mutex>
 #include <string_view>
 
 #include "files/checked_files.h"
@@ -213,13 +215,54 @@ const char* NameOfKind(LogKind kind) {
 }
 
 // What a line's hash covers: the installation, the line's number, its text.
-std::string Mark(const std::string& key, const std::string& id, int number, std::string_view text) {
+std::string MarkMessage(const std::string& id, int number, std::string_view text) {
   std::string message = id;
   message += '\t';
   message += std::to_string(number);
   message += '\t';
   message += text;
-  return files::HmacSha256Hex(key, message);
+  return message;
+}
+
+std::string Mark(const std::string& key, const std::string& id, int number, std::string_view text) {
+  return files::HmacSha256Hex(key, MarkMessage(id, number, text));
+}
+
+// The bytes of the log whose marks were checked last, and the key they were
+// checked with. One piece of work reads its log several times (to add to
+// it, to finish it, to undo it, at the next start), each time with the
+// lines read before and a few more: a line whose bytes, and every byte
+// before them, are the ones checked before under the same key has the same
+// mark, and is not hashed again. Anything else is checked.
+class CheckedLines {
+ public:
+  // How many bytes at the start of `contents` were checked under `key`.
+  std::size_t Known(const std::string& key, const std::string& contents) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (key != key_) return 0;
+    const std::size_t size = std::min(bytes_.size(), contents.size());
+    return static_cast<std::size_t>(
+        std::mismatch(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(size),
+                      contents.begin())
+            .first -
+        bytes_.begin());
+  }
+
+  void Remember(const std::string& key, std::string_view checked) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    key_ = key;
+    bytes_.assign(checked);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string key_;
+  std::string bytes_;
+};
+
+CheckedLines& Checked() {
+  static CheckedLines checked;
+  return checked;
 }
 
 // The lines of `contents`: each complete line without its CR LF, and where
@@ -302,9 +345,18 @@ ParsedLog ParseLog(const std::string& contents, const LogKeyLookup& keyOf) {
   parsed.version = 2;
   parsed.id = header[1];
   std::string key;
-  if (keyOf(parsed.id, key) != platform::status::kOk ||
-      !files::SameMark(Mark(key, parsed.id, 0, lines[0].text.substr(0, lines[0].text.rfind('\t'))),
-                       header[2])) {
+  if (keyOf(parsed.id, key) != platform::status::kOk) {
+    parsed.untrustedLine = 1;
+    return parsed;
+  }
+  const files::HmacSha256Key marker(key);
+  const std::size_t known = Checked().Known(key, contents);
+  const auto marked = [&](std::size_t line, int number, std::string_view body,
+                          std::string_view mark) {
+    return lines[line].end <= known ||
+           files::SameMark(marker.Hex(MarkMessage(parsed.id, number, body)), mark);
+  };
+  if (!marked(0, 0, lines[0].text.substr(0, lines[0].text.rfind('\t')), header[2])) {
     parsed.untrustedLine = 1;
     return parsed;
   }
@@ -319,8 +371,7 @@ ParsedLog ParseLog(const std::string& contents, const LogKeyLookup& keyOf) {
     const std::size_t first = body.find('\t');
     const bool ours = tab != std::string_view::npos && first != std::string_view::npos &&
                       ParseNumber(body.substr(0, first), number) && number == static_cast<int>(i) &&
-                      files::SameMark(Mark(key, parsed.id, number, body), mark) &&
-                      ParseLine(body.substr(first + 1), entry);
+                      marked(i, number, body, mark) && ParseLine(body.substr(first + 1), entry);
     if (!ours) {
       if (HasLineForm(lines[i].withEnd)) parsed.untrustedLine = static_cast<int>(i) + 1;
       break;
@@ -329,6 +380,7 @@ ParsedLog ParseLog(const std::string& contents, const LogKeyLookup& keyOf) {
     parsed.entries.push_back(std::move(entry));
     parsed.trustedEnd = lines[i].end;
   }
+  Checked().Remember(key, std::string_view(contents).substr(0, parsed.trustedEnd));
   return parsed;
 }
 

@@ -157,6 +157,33 @@ TEST(LogTrust, OnlyTheProgramsOwnLinesInTheirOrderCount) {
   }
 }
 
+// A log read again is judged again: lines read before count only under the
+// key they were checked with, and a line changed since is checked anew.
+TEST(LogTrust, ALogReadAgainIsCheckedAgainstItsKey) {
+  const std::string whole = Written(Entries());
+  std::string changed = whole;
+  changed.replace(changed.find("ORV1.STN"), 8, "XYZ1.STN");
+  const struct {
+    const char* what;
+    std::string log;
+    std::string key;
+    std::size_t trusted;
+    int untrustedLine;
+  } reads[] = {
+      {"as written", whole, kKey, 5, 0},
+      {"the same bytes, another key", whole, std::string(32, 'x'), 0, 1},
+      {"as written again", whole, kKey, 5, 0},
+      {"a line changed since", changed, kKey, 3, 5},
+      {"as written once more", whole, kKey, 5, 0},
+  };
+  for (const auto& read : reads) {
+    SCOPED_TRACE(read.what);
+    const ParsedLog parsed = ParseLog(read.log, KeyOf(read.key));
+    EXPECT_EQ(parsed.entries.size(), read.trusted);
+    EXPECT_EQ(parsed.untrustedLine, read.untrustedLine);
+  }
+}
+
 // The next writer cuts the log back to its last trusted line, through the
 // handle it checked, and tells of a line of another's among what went; its
 // own line then follows the trusted ones. A log whose first line is not the
