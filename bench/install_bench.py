@@ -73,6 +73,7 @@ from demo import make_demo_simulator, program  # noqa: E402
 from demo.program import SIMULATOR_KEY, season_today  # noqa: E402
 from winedriver import Account, Desktop, Display, WinePrefix, inside, pristine_prefix, reaper  # noqa: E402
 from winedriver.prefix import wine_version  # noqa: E402
+from winedriver.processes import prefix_programs  # noqa: E402
 
 SIMULATOR = "C:\\FS95"
 SCENERY = "Orvanne"  # the scenery folder below the simulator, as the install names it
@@ -516,20 +517,7 @@ class Bench:
 
     def program_pids(self):
         """The unix ids of the prefix's processes of the program: the user's and its copies."""
-        found = []
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit():
-                continue
-            try:
-                with open(f"/proc/{entry}/environ", "rb") as f:
-                    environment = f.read().split(b"\0")
-                with open(f"/proc/{entry}/cmdline", "rb") as f:
-                    command = f.read().lower()
-            except OSError:
-                continue
-            if b"WINEPREFIX=" + self.wine.path.encode() in environment and b"tolmarin" in command:
-                found.append(int(entry))
-        return found
+        return prefix_programs(self.wine.path, "tolmarin")
 
     def hand_back(self, box_title, window, page):
         """Answers the copy's last box from the host, as a user's Enter; (seconds from the box's

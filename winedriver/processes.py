@@ -1,6 +1,7 @@
 """Processes the driver starts, each stopped by its own id."""
 
 import json
+import os
 import subprocess
 import tempfile
 import threading
@@ -128,3 +129,24 @@ def run(args, env, cwd, timeout, check=True, popen_args=None):
         raise RuntimeError(f"{' '.join(args)} failed with code {completed.returncode}: "
                            f"{completed.stderr.decode('utf-8', 'replace').strip()}")
     return completed
+
+
+def prefix_programs(prefix, name):
+    """Ids of the processes of a Wine prefix whose command line names a program, read from /proc.
+
+    A copy the program starts with the "runas" verb is no child of it on the host.
+    """
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                environment = f.read().split(b"\0")
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                command = f.read().lower()
+        except OSError:
+            continue  # gone meanwhile, or not ours to read
+        if b"WINEPREFIX=" + prefix.encode() in environment and name.lower().encode() in command:
+            found.append(int(entry))
+    return found

@@ -20,6 +20,7 @@ import time
 
 from demo import make_demo_simulator, program
 from demo.program import RECORD_KEY, UNINSTALL_KEY
+from winedriver.processes import prefix_programs  # noqa: F401 (the scenarios take it from here)
 
 from .case import TolmarinTestCase
 from .installed_scenery import (DOS_ATTRIBUTES, HIDDEN, POINTER_KEY, PRODUCT, READ_ONLY, SCENERY_FOLDER,
@@ -100,27 +101,6 @@ def kill_tree(pid):
             os.kill(member, signal.SIGKILL)
         except ProcessLookupError:
             pass
-
-
-def prefix_programs(prefix, name):
-    """Ids of the processes of a Wine prefix whose command line names a program, read from /proc.
-
-    A copy the program starts with the "runas" verb is no child of it on the host.
-    """
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/environ", "rb") as f:
-                environment = f.read().split(b"\0")
-            with open(f"/proc/{entry}/cmdline", "rb") as f:
-                command = f.read().lower()
-        except OSError:
-            continue  # gone meanwhile, or not ours to read
-        if b"WINEPREFIX=" + prefix.encode() in environment and name.lower().encode() in command:
-            found.append(int(entry))
-    return found
 
 
 class InstallPageTestCase(TolmarinTestCase):
