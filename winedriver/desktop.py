@@ -15,6 +15,8 @@ import time
 POLL_SECONDS = 0.1
 # How long an answered dialog may stay before it is answered again.
 ANSWER_AGAIN_SECONDS = 3
+# How long a process just started may take to show its first window.
+START_SECONDS = 90
 MESSAGE_BOX_CLASS = "#32770"
 LEFT, MIDDLE, RIGHT = 1, 2, 3
 
@@ -64,6 +66,11 @@ class Desktop:
         answer = dict(answer or {})
         answered = {}
         deadline = time.monotonic() + timeout
+        if process is not None:
+            # A process's first window waits for the start of Wine too, which
+            # with scenarios and a build sharing the cores has been seen to
+            # take longer than a window is given.
+            deadline = max(deadline, process.started + START_SECONDS)
         while True:
             found = self.find_windows(title)
             if found:

@@ -28,6 +28,7 @@ class Process:
             args, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
             stdout=subprocess.PIPE if read_lines else self._log, stderr=self._log, **(popen_args or {}))
         self.pid = self._popen.pid
+        self.started = time.monotonic()
         self._reaper_key = reaper.register(self.kill)
         self._reader = None
         if read_lines:
