@@ -1,9 +1,6 @@
 #include "uninstall/uninstall.h"
 
-#include <algorithm>
 #include <iterator>
-#include <memory>
-#include <set>
 
 #include "files/checked_files.h"
 #include "files/digest.h"
@@ -17,13 +14,11 @@
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
 #include "texts/program_texts.h"
-#include "ui/file_step.h"
 #include "uninstall/installed_parts.h"
 #include "uninstall/list_and_keys.h"
+#include "uninstall/parts_removal.h"
 #include "uninstall/path_checks.h"
-#include "uninstall/removal_after_exit.h"
 #include "uninstall/removal_report.h"
-#include "uninstall/remover.h"
 
 namespace tolmarin::uninstall {
 
@@ -32,217 +27,6 @@ namespace {
 namespace st = platform::status;
 using platform::Status;
 using texts::Text;
-
-// The log names the parts; the steps remove them in order.
-UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
-                         const std::string& logPath, const std::string& logId,
-                         const InstalledParts& parts, const std::string& program,
-                         bool quietWhenComplete = false) {
-  platform::Platform& platform = run.platform;
-  platform::FileSystem& files = platform.files;
-  const int language = run.wording.Language();
-  const std::string title = run.wording.Message(27);
-  RemovalReport report(language);
-
-  const log::UnfinishedWork unfinished{log::WorkKind::kUninstall, language,
-                                       parts.folderMade ? parts.installFolder : std::string(),
-                                       logPath, logId};
-  log::MarkUnfinished(platform.registry, unfinished);
-  // Stopped part-way with the record kept: the record learns the log as it
-  // is now, so that a second uninstall takes it up again.
-  const auto stopPartly = [&](bool recordKept) {
-    // A record that cannot learn it keeps the pointer too: the next start
-    // then finishes the uninstall from the log.
-    if (!recordKept || log::RecordLogDigest(platform, logPath)) {
-      log::ClearUnfinished(platform.registry);
-    }
-    platform.messageBoxes.Show(report.Text(recordKept), platform::mb::kExclamationOk, title);
-    return UninstallEnd::kPartly;
-  };
-  // Nothing is removed before the log says so: without it the list's entry
-  // could not be written through it, and a crash would leave a half
-  // uninstall nobody finishes.
-  std::unique_ptr<log::LogWriter> log;
-  if (ui::RunFileStep(platform.messageBoxes, [&] {
-        log.reset();
-        Status status = log::LogWriter::Reopen(files, logPath, log::KeysOf(platform.registry), log);
-        if (status == st::kOk) {
-          status = log->Append(
-              log::LogEntry{log::LogKind::kBegin,
-                            {log::WorkName(log::WorkKind::kUninstall), std::to_string(language)}});
-        }
-        return status;
-      }).end != ui::StepEnd::kDone) {
-    log::ClearUnfinished(platform.registry);
-    return UninstallEnd::kEndNow;
-  }
-  Remover remove(platform, report);
-  const bool running = !program.empty() && Within(program, parts.installFolder);
-  const std::string wav = parts.simFolder + "\\ADV\\WAV";
-  // The uninstaller's copy goes last: while anything stays, the entry in the
-  // system's list that stays with it runs that copy.
-  // (The install puts it there; the tests of both keep the two in step.)
-  const std::string uninstaller = copy::UninstallerFolder(parts.installFolder);
-
-  // The scenery folder's files, then the simulator's; the user's own come
-  // back in place of the package's.
-  std::set<std::string> putBack;
-  for (const InstalledParts::Replaced& replaced : parts.replaced) {
-    putBack.insert(Upper(replaced.path));
-  }
-  if (parts.patched) putBack.insert(Upper(parts.patched->path));
-  const auto deletable = [&](const std::string& file) {
-    return putBack.count(Upper(file)) == 0 && !(running && Upper(file) == Upper(program));
-  };
-  // Files written to since the install are the user's now: they stay, and
-  // so do the folders that hold them.
-  std::vector<std::string> usersNow;
-  const auto deleteMade = [&](const std::string& file) {
-    if (!remove.DeleteMade(file, StampOfMade(parts, file))) usersNow.push_back(file);
-  };
-  for (const std::string& file : parts.files) {
-    if (Within(file, parts.installFolder) && !Within(file, uninstaller) && deletable(file)) {
-      deleteMade(file);
-    }
-  }
-  for (const std::string& file : parts.files) {
-    // The sound files stay, as they always did.
-    if (Within(file, parts.simFolder) && !Within(file, parts.installFolder) && !Within(file, wav) &&
-        deletable(file)) {
-      deleteMade(file);
-    }
-  }
-  for (const InstalledParts::Replaced& replaced : parts.replaced) {
-    if (!remove.PutBack(replaced, StampOfMade(parts, replaced.path))) {
-      usersNow.push_back(replaced.path);
-    }
-  }
-  if (parts.patched) remove.RestorePatched(*parts.patched);
-
-  // The list's entry before the record: the list never names a scenery
-  // whose record is gone.
-  std::vector<std::string> backups = parts.backups;
-  std::vector<std::string> madeNow;  // backup folders the uninstall's own steps logged
-  Status flushed = st::kOk;
-  {
-    log::LoggedWork work(platform, std::move(log), parts.installFolder);
-    DropListEntry(run, target, work, parts.listAttributes, report);
-    // Nothing more goes before the log's lines are on the disk.
-    flushed = work.Flush();
-    backups.insert(backups.end(), work.Backups().begin(), work.Backups().end());
-    madeNow = work.BackupFolders();
-  }
-  // A log that cannot be written stops the uninstall here, closed, with the
-  // record kept.
-  if (flushed != st::kOk) {
-    report.LeftInPlace(run.wording.Say(texts::Text::kStepStopped,
-                                       {run.wording.Say(texts::Text::kStepLog, {logPath}),
-                                        files::FailureReason(flushed, language)}));
-    return stopPartly(true);
-  }
-  // The backups of the user's files went as they came back; one that is
-  // still there holds them and stays.
-  std::set<std::string> usersBackups;
-  for (const InstalledParts::Replaced& replaced : parts.replaced) {
-    usersBackups.insert(Upper(replaced.backup));
-  }
-  if (parts.patched) usersBackups.insert(Upper(parts.patched->backup));
-  for (const std::string& backup : backups) {
-    if (usersBackups.count(Upper(backup)) == 0) remove.DropBackup(backup);
-  }
-
-  // The folders, the inner ones first: the backup folders, then the others
-  // from the last made on.
-  std::vector<std::string> folders;
-  std::set<std::string> seenFolders;
-  for (const std::string& backup : backups) {
-    if (seenFolders.insert(Upper(FolderOf(backup))).second) folders.push_back(FolderOf(backup));
-  }
-  for (const std::string& folder : madeNow) {
-    if (seenFolders.insert(Upper(folder)).second) folders.push_back(folder);
-  }
-  for (auto it = parts.folders.rbegin(); it != parts.folders.rend(); ++it) {
-    if (seenFolders.insert(Upper(*it)).second) folders.push_back(*it);
-  }
-  std::vector<std::string> stillToGo = {logPath};
-  stillToGo.insert(stillToGo.end(), usersNow.begin(), usersNow.end());
-  if (running) stillToGo.push_back(program);
-  stillToGo.insert(stillToGo.end(), backups.begin(), backups.end());
-  stillToGo.insert(stillToGo.end(), folders.begin(), folders.end());
-  for (const std::string& file : parts.files) {
-    if (Within(file, uninstaller)) stillToGo.push_back(file);
-  }
-  for (const std::string& folder : folders) {
-    if (Upper(folder) == Upper(uninstaller) ||
-        (running && Upper(folder) == Upper(FolderOf(program)))) {
-      continue;
-    }
-    remove.RemoveMadeFolder(folder, stillToGo);
-  }
-
-  // What went is gone from the disk before the record is: a power cut
-  // must not bring back files that nothing names any more.
-  {
-    std::vector<std::string> changed = parts.files;
-    changed.insert(changed.end(), folders.begin(), folders.end());
-    if (Status status = files::FlushFoldersOf(files, changed); status != st::kOk) {
-      report.LeftInPlace(
-          run.wording.Say(texts::Text::kUndoNotOnDisk,
-                          {FolderOf(changed.front()), files::FailureReason(status, language)}));
-    }
-  }
-  if (!report.Empty()) return stopPartly(true);
-
-  // From here on the record is gone. What is left of the end, the next
-  // start finishes: the pointer to the log goes only once all of it is done.
-  bool keyDropped = false;
-  // The keys are gone from the disk before the log is: a log that a power
-  // cut left without its record is found by nobody.
-  if (DeleteKeys(platform.registry, parts.keys, report) &&
-      platform.registry.FlushKey(platform::kHkeyLocalMachine) == st::kOk) {
-    for (const std::string& file : parts.files) {
-      if (Within(file, uninstaller) && deletable(file)) deleteMade(file);
-    }
-    const bool madeUninstallerFolder =
-        std::any_of(parts.folders.begin(), parts.folders.end(),
-                    [&](const std::string& folder) { return Upper(folder) == Upper(uninstaller); });
-    if (madeUninstallerFolder && !(running && Upper(FolderOf(program)) == Upper(uninstaller))) {
-      remove.RemoveMadeFolder(uninstaller, stillToGo);
-    }
-    // Kept while anything else stays, for the next start to finish from;
-    // its key goes with it.
-    if (report.Empty()) remove.DeleteMade(logPath);
-    // A key that cannot go now keeps the pointer: the next start drops it.
-    // The log is gone from the disk first: one that came back without its
-    // key could never be trusted again.
-    keyDropped = report.Empty() && files::FlushFolderOf(files, logPath) == st::kOk &&
-                 log::DropLogKey(platform.registry, logId);
-    if (report.Empty() && parts.folderMade) {
-      remove.RemoveMadeFolder(parts.installFolder, stillToGo);
-      platform::IgnoreResult(
-          files::FlushFolderOf(files, parts.installFolder));  // tried again at the next uninstall
-    }
-  }
-  if (report.Empty() && keyDropped) log::ClearUnfinished(platform.registry);
-  if (running) {
-    std::vector<std::string> programFolders = {FolderOf(program)};
-    if (parts.folderMade) programFolders.push_back(parts.installFolder);
-    // Told when it cannot be arranged: the copy would stay, unnamed.
-    if (const Status arranged =
-            ArrangeRemovalAfterExit(platform, RemovalRecord{{program}, programFolders});
-        arranged != st::kOk) {
-      report.FileNotDeleted(program, arranged);
-    }
-  }
-  if (report.Empty() && report.Notes().empty()) {
-    if (!quietWhenComplete) {
-      platform.messageBoxes.Show(run.wording.Message(32), platform::mb::kOk, title);
-    }
-  } else {
-    platform.messageBoxes.Show(report.Text(), platform::mb::kExclamationOk, title);
-  }
-  return UninstallEnd::kRemoved;
-}
 
 // Nothing is deleted in a folder the program has no trustworthy log of; the
 // record and the entries go only when the user agrees. `why` says why. The
@@ -397,7 +181,7 @@ UninstallEnd UninstallScenery(copy::CommandRun& run, copy::TargetFields& target,
   if (!TrustedParts(run.platform, run.wording.Language(), recorded, target, parts, logId, why)) {
     return UninstallWithoutLog(run, target, why);
   }
-  return RemoveParts(run, target, recorded.path, logId, parts, recorded.program);
+  return RemoveParts(run, target, PartsLog{recorded.path, logId, recorded.program}, parts);
 }
 
 UninstallEnd FinishUninstall(copy::CommandRun& run, const log::UnfinishedWork& work,
@@ -462,7 +246,7 @@ UninstallEnd FinishUninstall(copy::CommandRun& run, const log::UnfinishedWork& w
   target.SimFolder = parts.simFolder;
   target.InstallFolder = parts.installFolder;
   copy::PrepareSceneryEntry(target);
-  return RemoveParts(run, target, logPath, log.parsed.id, parts, program, true);
+  return RemoveParts(run, target, PartsLog{logPath, log.parsed.id, program}, parts, true);
 }
 
 }  // namespace tolmarin::uninstall
