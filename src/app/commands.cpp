@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "app/asked_questions.h"
 #include "app/handover.h"
+#include "app/season_words.h"
 #include "app/startup.h"
 #include "files/failure_reason.h"
 #include "install/install_command.h"
@@ -89,7 +91,11 @@ seasons::SeasonEnd RunSeason(App& app, copy::Asking asking) {
   if (!ReadRecordValue(app, words, "InstallLog", words.Message(24), log)) {
     return seasons::SeasonEnd::kNotStarted;
   }
-  return seasons::InstallASeason(run, app.state, app.state.InstallFolder, log, app.state, asking);
+  AskedQuestions questions(app.platform.messageBoxes, words, words.Message(24));
+  const seasons::SeasonOutcome outcome = seasons::InstallASeason(
+      run, questions, app.state, app.state.InstallFolder, log, app.state, asking);
+  TellSeasonOutcome(app.platform.messageBoxes, words, outcome, app.state.SelectedSeasonName);
+  return outcome.end;
 }
 
 std::uint32_t ExitCodeOf(seasons::SeasonEnd end) {
