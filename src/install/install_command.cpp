@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "files/failure_reason.h"
@@ -231,79 +232,73 @@ void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const St
   run.platform.messageBoxes.Show(text, kStopOk, title);
 }
 
-}  // namespace
-
-InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
-                          copy::TargetFields& target, const seasons::SeasonFields& seasons,
-                          copy::Asking asking, std::int16_t season) {
+// What the install page and the package allow, checked before the user is
+// asked; the refusal is told. Nothing when the install may be asked for.
+std::optional<InstallEnd> RefusedBeforeAsking(copy::CommandRun& run,
+                                              const copy::PackageFields& package,
+                                              copy::TargetFields& target, std::int16_t& season) {
   platform::MessageBoxes& boxes = run.platform.messageBoxes;
   const lang::Wording& words = run.wording;
-  const int language = words.Language();
-  const std::string title = words.Message(14);
-
+  const std::string& title = words.Message(14);
+  const auto refuse = [&](const std::string& text) {
+    boxes.Show(text, kStopOk, title);
+    return InstallEnd::kNotStarted;
+  };
+  const auto noSpace = [&] {
+    return refuse(words.Message(12) + " " + target.InstallFolder + "\r" + words.Message(13));
+  };
   if (target.SimFolder.empty()) {
     boxes.Show(words.Message(19), kStopOk, title);
     return InstallEnd::kEndProgram;
   }
   if (!files::PlainFileExists(run.platform.files, target.SceneryListPath)) {
-    boxes.Show(words.Message(5) + " " + target.SimFolder, kStopOk, title);
-    return InstallEnd::kNotStarted;
+    return refuse(words.Message(5) + " " + target.SimFolder);
   }
-  if (run.window.NoSpaceShown()) {
-    boxes.Show(words.Message(12) + " " + target.InstallFolder + "\r" + words.Message(13), kStopOk,
-               title);
-    return InstallEnd::kNotStarted;
-  }
+  if (run.window.NoSpaceShown()) return noSpace();
   // The rule the copy of the program that makes the install applies again.
   std::string linkOnTheWay;
   switch (CheckDestination(run.platform.files, target.InstallFolder, linkOnTheWay)) {
     case DestinationCheck::kUsable:
       break;
     case DestinationCheck::kThroughLink:
-      boxes.Show(words.Say(Text::kLinkRefused, {linkOnTheWay}), kStopOk, title);
-      return InstallEnd::kNotStarted;
+      return refuse(words.Say(Text::kLinkRefused, {linkOnTheWay}));
     case DestinationCheck::kNoSpace:
-      boxes.Show(words.Message(12) + " " + target.InstallFolder + "\r" + words.Message(13), kStopOk,
-                 title);
-      return InstallEnd::kNotStarted;
+      return noSpace();
     default:
-      boxes.Show(words.Say(Text::kDestinationNotUsable, {target.InstallFolder}), kStopOk, title);
-      return InstallEnd::kNotStarted;
+      return refuse(words.Say(Text::kDestinationNotUsable, {target.InstallFolder}));
   }
   // The simulator reads the folder's name from its scenery list, in the
   // system's ANSI code page: a name with letters outside it could never
   // be found.
   PrepareSceneryEntry(target);
   if (sl::SceneryArea inList; !EntryForList(run.platform.files, target.SceneryEntry, inList)) {
-    boxes.Show(words.Say(Text::kFolderNotInCodePage, {target.InstallFolder}), kStopOk, title);
-    return InstallEnd::kNotStarted;
+    return refuse(words.Say(Text::kFolderNotInCodePage, {target.InstallFolder}));
   }
   if (season == 0) seasons::GetSystemSeason(run.platform.clock, season);
   // A package folder that could not be listed would leave its files out.
   if (const copy::UnreadableFolder* unreadable =
           copy::FirstUnreadable(package, {5, 6, 7, 8, 9, 10, 11, season})) {
-    boxes.Show(words.Say(Text::kPackageFolderUnreadable,
-                         {unreadable->folder, files::FailureReason(unreadable->status, language)}),
-               kStopOk, title);
-    return InstallEnd::kNotStarted;
+    return refuse(words.Say(
+        Text::kPackageFolderUnreadable,
+        {unreadable->folder, files::FailureReason(unreadable->status, words.Language())}));
   }
-  if (asking != copy::Asking::kConfirmed &&
-      boxes.Show(ConfirmationText(words, target.InstallFolder), platform::mb::kYesNo, title) !=
-          platform::mb::kAnswerYes) {
-    target.InstallFolder = target.SimFolder;
-    return InstallEnd::kDeclined;
-  }
-  if (asking == copy::Asking::kOnlyAsk) return InstallEnd::kConfirmed;
+  return std::nullopt;
+}
 
-  // Nothing is changed before the list is known to take the entry and no
-  // folder or file to be written goes through a link.
+// Nothing is changed before the list is known to take the entry and no
+// folder or file to be written goes through a link; the refusal is told.
+std::optional<InstallEnd> RefusedBeforeChanging(copy::CommandRun& run,
+                                                const copy::PackageFields& package,
+                                                copy::TargetFields& target) {
+  const lang::Wording& words = run.wording;
+  const std::string& title = words.Message(14);
   PrepareSceneryEntry(target);
-  switch (CheckSceneryListTakesEntry(run.platform, language, target.SceneryListPath,
+  switch (CheckSceneryListTakesEntry(run.platform, words.Language(), target.SceneryListPath,
                                      target.SceneryList, target.SceneryEntry)) {
     case sl::ListOutcome::kDone:
       break;
     case sl::ListOutcome::kNoFile:
-      boxes.Show(words.Message(5) + " " + target.SimFolder, kStopOk, title);
+      run.platform.messageBoxes.Show(words.Message(5) + " " + target.SimFolder, kStopOk, title);
       return InstallEnd::kNotStarted;
     case sl::ListOutcome::kRefused:
       return InstallEnd::kNotStarted;
@@ -312,30 +307,61 @@ InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
   }
   if (const std::string link = FindLinkOnTheWay(run.platform.files, package, target);
       !link.empty()) {
-    boxes.Show(words.Say(Text::kLinkRefused, {link}), kStopOk, title);
+    run.platform.messageBoxes.Show(words.Say(Text::kLinkRefused, {link}), kStopOk, title);
     return InstallEnd::kNotStarted;
   }
+  return std::nullopt;
+}
 
+// The work itself, through the log; whatever stops it is undone and told.
+InstallEnd InstallOrUndo(copy::CommandRun& run, copy::PackageFields& package,
+                         copy::TargetFields& target, std::int16_t season) {
+  const lang::Wording& words = run.wording;
   std::unique_ptr<log::LoggedWork> work;
   log::UnfinishedWork unfinished;
-  const platform::Status begun = log::BeginInstall(
-      run.platform,
-      log::InstallBegin{language, target.InstallFolder, target.SimFolder, package.SourceFolder},
-      work, unfinished);
+  const platform::Status begun =
+      log::BeginInstall(run.platform,
+                        log::InstallBegin{words.Language(), target.InstallFolder, target.SimFolder,
+                                          package.SourceFolder},
+                        work, unfinished);
   const Stop stop =
       begun == st::kOk ? InstallThroughLog(run, package, target, season, *work)
                        : Stop{BeginFailure(run.platform.files, words, target.InstallFolder, begun)};
-  if (stop.Stopped()) {
-    work.reset();  // the log is closed before it is read and taken away
-    Undo(run, unfinished, stop, title);
-    if (stop.endProgram) return InstallEnd::kEndProgram;
-    return stop.byUser ? InstallEnd::kStopped : InstallEnd::kUndone;
-  }
+  if (!stop.Stopped()) return InstallEnd::kInstalled;
+  work.reset();  // the log is closed before it is read and taken away
+  Undo(run, unfinished, stop, words.Message(14));
+  if (stop.endProgram) return InstallEnd::kEndProgram;
+  return stop.byUser ? InstallEnd::kStopped : InstallEnd::kUndone;
+}
 
-  boxes.Show(words.Message(17) + " " + target.InstallFolder + "\r" + words.Message(18) + " : " +
-                 seasons.SeasonNames[static_cast<std::size_t>(season)],
-             platform::mb::kOk, title);
-  return InstallEnd::kInstalled;
+}  // namespace
+
+InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
+                          copy::TargetFields& target, const seasons::SeasonFields& seasons,
+                          copy::Asking asking, std::int16_t season) {
+  platform::MessageBoxes& boxes = run.platform.messageBoxes;
+  const lang::Wording& words = run.wording;
+  const std::string& title = words.Message(14);
+  if (const std::optional<InstallEnd> refused = RefusedBeforeAsking(run, package, target, season)) {
+    return *refused;
+  }
+  if (asking != copy::Asking::kConfirmed &&
+      boxes.Show(ConfirmationText(words, target.InstallFolder), platform::mb::kYesNo, title) !=
+          platform::mb::kAnswerYes) {
+    target.InstallFolder = target.SimFolder;
+    return InstallEnd::kDeclined;
+  }
+  if (asking == copy::Asking::kOnlyAsk) return InstallEnd::kConfirmed;
+  if (const std::optional<InstallEnd> refused = RefusedBeforeChanging(run, package, target)) {
+    return *refused;
+  }
+  const InstallEnd end = InstallOrUndo(run, package, target, season);
+  if (end == InstallEnd::kInstalled) {
+    boxes.Show(words.Message(17) + " " + target.InstallFolder + "\r" + words.Message(18) + " : " +
+                   seasons.SeasonNames[static_cast<std::size_t>(season)],
+               platform::mb::kOk, title);
+  }
+  return end;
 }
 
 void ChooseInstallFolder(ui::FolderDialog& dialog, platform::FileSystem& files,
