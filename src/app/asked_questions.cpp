@@ -1,6 +1,8 @@
 #include "app/asked_questions.h"
 
+#include "app/removal_words.h"
 #include "install/free_space.h"
+#include "registry/product.h"
 
 namespace tolmarin::app {
 
@@ -11,12 +13,23 @@ bool AskedQuestions::ConfirmInstall(const std::string& installFolder) {
 
 bool AskedQuestions::ConfirmUninstall() { return AskYesNo(words_.Message(27) + " ?"); }
 
+bool AskedQuestions::ConfirmRemoveStaleEntry() {
+  return boxes_.Show(words_.Say(texts::Text::kStaleEntryQuestion, {product::kProductName}),
+                     platform::mb::kExclamationYesNo, title_) == platform::mb::kAnswerYes;
+}
+
 bool AskedQuestions::ConfirmSeason(const std::string& seasonName) {
   return AskYesNo(words_.Message(25) + " " + seasonName + " ?");
 }
 
 void AskedQuestions::Tell(const std::string& notice) {
   boxes_.Show(notice, platform::mb::kExclamationOk, title_);
+}
+
+bool AskedQuestions::RemoveRecordWithoutLog(const uninstall::NoTrustedLog& why) {
+  return boxes_.Show(NoTrustedLogText(why, words_.Language()) + "\r\r" +
+                         words_.Say(texts::Text::kRemoveRecordAnyway),
+                     platform::mb::kExclamationYesNo, title_) == platform::mb::kAnswerYes;
 }
 
 bool AskedQuestions::AskYesNo(const std::string& question) {

@@ -7,11 +7,11 @@
 
 #include "lang/wording.h"
 #include "platform/message_boxes.h"
-#include "work/command_questions.h"
+#include "uninstall/removal_questions.h"
 
 namespace tolmarin::app {
 
-class AskedQuestions : public work::CommandQuestions {
+class AskedQuestions : public uninstall::RemovalQuestions {
  public:
   AskedQuestions(
       platform::MessageBoxes& boxes, const lang::Wording& words, std::string title,
@@ -20,9 +20,11 @@ class AskedQuestions : public work::CommandQuestions {
 
   bool ConfirmInstall(const std::string& installFolder) override;
   bool ConfirmUninstall() override;
+  bool ConfirmRemoveStaleEntry() override;
   bool ConfirmSeason(const std::string& seasonName) override;
   bool StopAsked() override { return stopAsked_(); }
   void Tell(const std::string& notice) override;
+  bool RemoveRecordWithoutLog(const uninstall::NoTrustedLog& why) override;
 
  private:
   bool AskYesNo(const std::string& question);

@@ -4,6 +4,7 @@
 
 #include "app/asked_questions.h"
 #include "app/handover.h"
+#include "app/removal_words.h"
 #include "app/season_words.h"
 #include "app/startup.h"
 #include "files/failure_reason.h"
@@ -119,7 +120,11 @@ std::optional<uninstall::UninstallEnd> RunUninstall(App& app, copy::Asking askin
     if (!ReadRecordValue(app, words, name, words.Message(27), *value)) return std::nullopt;
   }
   recorded.program = app.platform.process.ProgramPath();
-  return uninstall::UninstallScenery(run, app.state, recorded, asking);
+  AskedQuestions questions(app.platform.messageBoxes, words, words.Message(27));
+  const uninstall::RemovalOutcome outcome =
+      uninstall::UninstallScenery(run, questions, app.state, recorded, asking);
+  TellRemovalOutcome(app.platform.messageBoxes, words, outcome);
+  return outcome.end;
 }
 
 std::uint32_t ExitCodeOf(std::optional<uninstall::UninstallEnd> end) {

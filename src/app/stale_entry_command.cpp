@@ -1,6 +1,8 @@
 #include "app/stale_entry_command.h"
 
+#include "app/asked_questions.h"
 #include "app/handover.h"
+#include "app/removal_words.h"
 #include "uninstall/stale_entry.h"
 
 namespace tolmarin::app {
@@ -13,7 +15,11 @@ using uninstall::UninstallEnd;
 UninstallEnd Remove(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
   copy::CommandRun run{app.platform, app.frmMain(), words};
-  return uninstall::RemoveStaleEntry(run, app.state, asking);
+  AskedQuestions questions(app.platform.messageBoxes, words, words.Message(27));
+  const uninstall::RemovalOutcome outcome =
+      uninstall::RemoveStaleEntry(run, questions, app.state, asking);
+  TellRemovalOutcome(app.platform.messageBoxes, words, outcome);
+  return outcome.end;
 }
 
 std::uint32_t ExitCodeOf(UninstallEnd end) {

@@ -2,11 +2,13 @@
 
 #include <functional>
 
+#include "app/asked_questions.h"
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/failure_boundary.h"
 #include "app/handover.h"
 #include "app/main_window_behaviour.h"
+#include "app/removal_words.h"
 #include "app/simulator.h"
 #include "app/stale_entry_command.h"
 #include "copy/file_lists.h"
@@ -99,10 +101,11 @@ log::Recovery RecoverUnfinishedWork(App& app) {
     ui::NoMainWindow noWindow;
     const lang::Wording words(app.state.Texts, language);
     copy::CommandRun run{app.platform, noWindow, words};
-    if (uninstall::FinishUninstall(run, found, app.platform.process.ProgramPath()) !=
-        uninstall::UninstallEnd::kRemoved) {
-      return log::Recovery::kPartly;
-    }
+    AskedQuestions questions(app.platform.messageBoxes, words, words.Message(27));
+    const uninstall::RemovalOutcome finished =
+        uninstall::FinishUninstall(run, questions, found, app.platform.process.ProgramPath());
+    TellRemovalOutcome(app.platform.messageBoxes, words, finished);
+    if (finished.end != uninstall::UninstallEnd::kRemoved) return log::Recovery::kPartly;
     app.platform.messageBoxes.Show(
         texts::ProgramText(Text::kRecoveredUninstall, language, {product::kProductName}),
         platform::mb::kExclamationOk, product::kProductName);

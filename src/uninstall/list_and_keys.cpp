@@ -1,12 +1,10 @@
 #include "uninstall/list_and_keys.h"
 
 #include "files/checked_files.h"
-#include "files/failure_reason.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_format.h"
-#include "texts/program_texts.h"
 #include "ui/file_step.h"
 
 namespace tolmarin::uninstall {
@@ -14,7 +12,6 @@ namespace tolmarin::uninstall {
 namespace st = platform::status;
 using platform::kHkeyLocalMachine;
 using platform::Status;
-using texts::Text;
 
 scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields& target,
                                        log::LoggedWork& work,
@@ -28,9 +25,8 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
   // A step that could not be done leaves the list as it is, named with why;
   // the rest of the uninstall goes on, and the record stays.
   const auto notDone = [&](Status status) {
-    report.LeftInPlace(texts::ProgramText(
-        Text::kListStillNamesBecause, language,
-        {path, target.SceneryEntry.title, files::FailureReason(status, language)}));
+    report.LeftInPlace(
+        {RemovalLine::Kind::kListStillNamesBecause, path, target.SceneryEntry.title, status});
     return sl::ListOutcome::kRefused;
   };
   Status failure = st::kOk;
@@ -57,8 +53,7 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
     }
   }
   if (outcome != sl::ListOutcome::kDone) {
-    report.LeftInPlace(
-        texts::ProgramText(Text::kListStillNames, language, {path, target.SceneryEntry.title}));
+    report.LeftInPlace({RemovalLine::Kind::kListStillNames, path, target.SceneryEntry.title});
     return outcome;
   }
   // The list's attributes as they were before the install, should a write
@@ -83,7 +78,7 @@ bool DeleteKeys(platform::Registry& registry, const std::vector<std::string>& ma
                 RemovalReport& report) {
   bool deleted = true;
   const auto notDeleted = [&](const std::string& key) {
-    report.LeftInPlace(texts::ProgramText(Text::kRegistryKeyNotDeleted, report.Language(), {key}));
+    report.LeftInPlace({RemovalLine::Kind::kRegistryKeyNotDeleted, key});
     deleted = false;
   };
   for (const char* key : {product::kUninstallKey, product::kRecordKey}) {

@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "files/checked_files.h"
-#include "files/failure_reason.h"
 #include "log/log_keys.h"
 #include "log/trusted_log.h"
 #include "log/unfinished_work.h"
-#include "texts/program_texts.h"
 #include "ui/file_step.h"
 #include "uninstall/list_and_keys.h"
 #include "uninstall/path_checks.h"
@@ -24,7 +22,6 @@ namespace {
 
 namespace st = platform::status;
 using platform::Status;
-using texts::Text;
 
 // One removal, a method per phase, in the order Run calls them.
 class PartsRemoval {
@@ -33,10 +30,8 @@ class PartsRemoval {
       : run_(run),
         platform_(run.platform),
         language_(run.wording.Language()),
-        title_(run.wording.Message(27)),
         log_(log),
         parts_(parts),
-        report_(language_),
         remove_(platform_, report_),
         running_(!log.program.empty() && Within(log.program, parts.installFolder)),
         // The uninstaller's copy goes last: while anything stays, the entry
@@ -49,7 +44,7 @@ class PartsRemoval {
     if (parts.patched) putBack_.insert(Upper(parts.patched->path));
   }
 
-  UninstallEnd Run(copy::TargetFields& target, bool quietWhenComplete) {
+  RemovalOutcome Run(copy::TargetFields& target, bool quietWhenComplete) {
     const log::UnfinishedWork unfinished{log::WorkKind::kUninstall, language_,
                                          parts_.folderMade ? parts_.installFolder : std::string(),
                                          log_.path, log_.id};
@@ -57,7 +52,7 @@ class PartsRemoval {
     std::unique_ptr<log::LogWriter> writer;
     if (!ReopenLog(writer)) {
       log::ClearUnfinished(platform_.registry);
-      return UninstallEnd::kEndNow;
+      return RemovalOutcome{UninstallEnd::kEndNow};
     }
     RemoveFiles();
     // A log that cannot be written stops the uninstall here, closed, with
@@ -69,7 +64,7 @@ class PartsRemoval {
     if (!report_.Empty()) return StopPartly(true);
     if (RemoveRecordAndLog() && report_.Empty()) log::ClearUnfinished(platform_.registry);
     if (running_) ArrangeProgramRemoval();
-    return Told(quietWhenComplete);
+    return Removed(quietWhenComplete);
   }
 
  private:
@@ -129,9 +124,7 @@ class PartsRemoval {
       madeNow_ = work.BackupFolders();
     }
     if (flushed == st::kOk) return true;
-    report_.LeftInPlace(run_.wording.Say(
-        Text::kStepStopped,
-        {run_.wording.Say(Text::kStepLog, {log_.path}), files::FailureReason(flushed, language_)}));
+    report_.LeftInPlace({RemovalLine::Kind::kLogNotWritten, log_.path, {}, flushed});
     return false;
   }
 
@@ -183,9 +176,7 @@ class PartsRemoval {
     std::vector<std::string> changed = parts_.files;
     changed.insert(changed.end(), folders_.begin(), folders_.end());
     if (Status status = files::FlushFoldersOf(platform_.files, changed); status != st::kOk) {
-      report_.LeftInPlace(
-          run_.wording.Say(Text::kUndoNotOnDisk,
-                           {FolderOf(changed.front()), files::FailureReason(status, language_)}));
+      report_.LeftInPlace({RemovalLine::Kind::kNotOnDisk, FolderOf(changed.front()), {}, status});
     }
   }
 
@@ -240,25 +231,23 @@ class PartsRemoval {
 
   // Stopped part-way with the record kept: the record learns the log as it
   // is now, so that a second uninstall takes it up again.
-  UninstallEnd StopPartly(bool recordKept) {
+  RemovalOutcome StopPartly(bool recordKept) {
     // A record that cannot learn it keeps the pointer too: the next start
     // then finishes the uninstall from the log.
     if (!recordKept || log::RecordLogDigest(platform_, log_.path)) {
       log::ClearUnfinished(platform_.registry);
     }
-    platform_.messageBoxes.Show(report_.Text(recordKept), platform::mb::kExclamationOk, title_);
-    return UninstallEnd::kPartly;
+    return RemovalOutcome{UninstallEnd::kPartly, RemovalOutcome::Closing::kReport, report_,
+                          recordKept};
   }
 
-  UninstallEnd Told(bool quietWhenComplete) {
-    if (report_.Empty() && report_.Notes().empty()) {
-      if (!quietWhenComplete) {
-        platform_.messageBoxes.Show(run_.wording.Message(32), platform::mb::kOk, title_);
-      }
-    } else {
-      platform_.messageBoxes.Show(report_.Text(), platform::mb::kExclamationOk, title_);
+  RemovalOutcome Removed(bool quietWhenComplete) const {
+    using Closing = RemovalOutcome::Closing;
+    if (!report_.Empty() || !report_.Notes().empty()) {
+      return RemovalOutcome{UninstallEnd::kRemoved, Closing::kReport, report_};
     }
-    return UninstallEnd::kRemoved;
+    return RemovalOutcome{UninstallEnd::kRemoved,
+                          quietWhenComplete ? Closing::kNone : Closing::kRemoved};
   }
 
   bool Deletable(const std::string& file) const {
@@ -274,7 +263,6 @@ class PartsRemoval {
   copy::CommandRun& run_;
   platform::Platform& platform_;
   const int language_;
-  const std::string title_;
   const PartsLog& log_;
   const InstalledParts& parts_;
   RemovalReport report_;
@@ -291,8 +279,8 @@ class PartsRemoval {
 
 }  // namespace
 
-UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target, const PartsLog& log,
-                         const InstalledParts& parts, bool quietWhenComplete) {
+RemovalOutcome RemoveParts(copy::CommandRun& run, copy::TargetFields& target, const PartsLog& log,
+                           const InstalledParts& parts, bool quietWhenComplete) {
   return PartsRemoval(run, log, parts).Run(target, quietWhenComplete);
 }
 

@@ -20,8 +20,8 @@ struct PartsLog {
 
 // The files, then the list's entry, the backups, the folders, the record
 // and last the log (see UninstallScenery). With `quietWhenComplete`, a
-// complete removal is not told.
-UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target, const PartsLog& log,
-                         const InstalledParts& parts, bool quietWhenComplete = false);
+// complete removal has nothing to tell.
+RemovalOutcome RemoveParts(copy::CommandRun& run, copy::TargetFields& target, const PartsLog& log,
+                           const InstalledParts& parts, bool quietWhenComplete = false);
 
 }  // namespace tolmarin::uninstall

@@ -13,7 +13,6 @@
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
-#include "texts/program_texts.h"
 #include "uninstall/installed_parts.h"
 #include "uninstall/list_and_keys.h"
 #include "uninstall/parts_removal.h"
@@ -26,27 +25,20 @@ namespace {
 
 namespace st = platform::status;
 using platform::Status;
-using texts::Text;
 
 // Nothing is deleted in a folder the program has no trustworthy log of; the
 // record and the entries go only when the user agrees. `why` says why. The
-// end says what was removed and that every file stays.
-UninstallEnd UninstallWithoutLog(copy::CommandRun& run, copy::TargetFields& target,
-                                 const std::string& why) {
+// end tells what was removed and that every file stays.
+RemovalOutcome UninstallWithoutLog(copy::CommandRun& run, RemovalQuestions& questions,
+                                   copy::TargetFields& target, const NoTrustedLog& why) {
   platform::Platform& platform = run.platform;
   const int language = run.wording.Language();
-  const std::string title = run.wording.Message(27);
-  if (platform.messageBoxes.Show(
-          why + "\r\r" + texts::ProgramText(Text::kRemoveRecordAnyway, language),
-          platform::mb::kExclamationYesNo, title) != platform::mb::kAnswerYes) {
-    return UninstallEnd::kDeclined;
-  }
-  RemovalReport report(language);
+  if (!questions.RemoveRecordWithoutLog(why)) return RemovalOutcome{UninstallEnd::kDeclined};
+  RemovalReport report;
   const std::string& list = target.SceneryListPath;
   const auto listNotDone = [&](Status status) {
-    report.LeftInPlace(texts::ProgramText(
-        Text::kListStillNamesBecause, language,
-        {list, target.SceneryEntry.title, files::FailureReason(status, language)}));
+    report.LeftInPlace(
+        {RemovalLine::Kind::kListStillNamesBecause, list, target.SceneryEntry.title, status});
   };
   Status failure = st::kOk;
   bool listDropped = false;
@@ -60,8 +52,7 @@ UninstallEnd UninstallWithoutLog(copy::CommandRun& run, copy::TargetFields& targ
     if (written == scenerylist::ListOutcome::kAbandoned) {
       listNotDone(failure);
     } else if (written != scenerylist::ListOutcome::kDone) {
-      report.LeftInPlace(
-          texts::ProgramText(Text::kListStillNames, language, {list, target.SceneryEntry.title}));
+      report.LeftInPlace({RemovalLine::Kind::kListStillNames, list, target.SceneryEntry.title});
     } else {
       listDropped = true;
     }
@@ -76,18 +67,12 @@ UninstallEnd UninstallWithoutLog(copy::CommandRun& run, copy::TargetFields& targ
                                 product::kVendorKey);
   }
   // What was removed, what could not be, and that no file went.
-  std::string text;
-  if (keysDeleted) {
-    text = texts::ProgramText(Text::kRemovedRecordAndEntry, language, {product::kProductName});
-  }
-  if (listDropped) {
-    text +=
-        (text.empty() ? "" : " ") + texts::ProgramText(Text::kRemovedListEntry, language, {list});
-  }
-  for (const std::string& line : report.Lines()) text += (text.empty() ? "" : "\r") + line;
-  text += "\r\r" + NoFileDeleted(platform.files, language, target.InstallFolder, target.SimFolder);
-  platform.messageBoxes.Show(text, platform::mb::kExclamationOk, title);
-  return UninstallEnd::kRemoved;
+  RemovalOutcome outcome{UninstallEnd::kRemoved, RemovalOutcome::Closing::kWithoutLog, report};
+  outcome.keysDeleted = keysDeleted;
+  outcome.listDropped = listDropped;
+  outcome.list = list;
+  outcome.kept = KeptFiles(platform.files, target.InstallFolder, target.SimFolder);
+  return outcome;
 }
 
 // The registry's name of a value's type, for the user.
@@ -102,36 +87,33 @@ std::string TypeName(std::uint32_t type) {
 
 // Why the record cannot be gone by, for a value of it that is there but no
 // text: it reads as empty, and would be taken for a folder or a log named
-// "". Empty when every value the uninstall reads is a text or missing.
-std::string RecordValueNotText(platform::Registry& registry, int language) {
+// "". False when every value the uninstall reads is a text or missing.
+bool RecordValueNotText(platform::Registry& registry, NoTrustedLog& why) {
   for (const char* name : {"InstalledTo", "InstallLog", "InstallLogDigest"}) {
     std::uint32_t type = platform::kRegSz;
     std::string bytes;
     if (registry::RegReadValue(registry, platform::kHkeyLocalMachine, product::kRecordKey, name,
                                type, bytes) &&
         type != platform::kRegSz) {
-      return texts::ProgramText(Text::kRecordValueNotText, language,
-                                {name, product::kRecordKey, TypeName(type)});
+      why = NoTrustedLog{NoTrustedLog::Why::kValueNotText, {}, name, TypeName(type)};
+      return true;
     }
   }
-  return {};
+  return false;
 }
 
 // The log as the record names it, if it is one this program wrote and
-// nobody changed since; else why not, for the user.
+// nobody changed since; else why not.
 bool TrustedParts(platform::Platform& platform, int language, const RecordedLog& recorded,
                   const copy::TargetFields& target, InstalledParts& parts, std::string& logId,
-                  std::string& why) {
-  why = RecordValueNotText(platform.registry, language);
-  if (!why.empty()) return false;
+                  NoTrustedLog& why) {
+  using Why = NoTrustedLog::Why;
+  if (RecordValueNotText(platform.registry, why)) return false;
   if (target.InstallFolder.empty()) {
-    why = texts::ProgramText(Text::kRecordNamesNoFolder, language,
-                             {"InstalledTo", product::kRecordKey});
+    why = NoTrustedLog{Why::kNoFolder};
     return false;
   }
-  const std::string noLog =
-      texts::ProgramText(Text::kUninstallNoLog, language, {target.InstallFolder});
-  why = noLog;
+  why = NoTrustedLog{Why::kNoLog, target.InstallFolder};
   if (recorded.path.empty() || !Within(recorded.path, target.InstallFolder)) return false;
   log::TrustedLog log;
   const log::LogRefusal refusal = log::ReadTrustedLog(platform, language, recorded.path, {}, log);
@@ -140,21 +122,23 @@ bool TrustedParts(platform::Platform& platform, int language, const RecordedLog&
   // completed is a changed log, whatever else a reading finds in it.
   const bool read = !refusal.Refused() || refusal.status == log::kLogNotTrusted;
   if (read && (recorded.digest.empty() || files::Sha256Hex(log.contents) != recorded.digest)) {
-    why = texts::ProgramText(Text::kUninstallLogChanged, language, {recorded.path});
+    why = NoTrustedLog{Why::kLogChanged, recorded.path};
     return false;
   }
   if (refusal.Refused()) {
-    why = log::LogRefusedText(recorded.path, refusal.why, language);
+    why = NoTrustedLog{Why::kLogRefused, recorded.path, {}, {}, refusal.why};
     return false;
   }
   // Lines the program did not write after those it did, which a digest
   // taken since holds too: nothing is acted on by halves, and the log could
   // not be written on.
   if (log.parsed.untrustedLine != 0) {
-    why = log::LogRefusedText(recorded.path,
-                              texts::ProgramText(Text::kLogWhyNotWritten, language,
-                                                 {std::to_string(log.parsed.untrustedLine)}),
-                              language);
+    why = NoTrustedLog{Why::kLinesNotWritten,
+                       recorded.path,
+                       {},
+                       {},
+                       {},
+                       static_cast<std::size_t>(log.parsed.untrustedLine)};
     return false;
   }
   if (!ReadInstalledParts(log.parsed.entries, parts)) return false;
@@ -164,28 +148,25 @@ bool TrustedParts(platform::Platform& platform, int language, const RecordedLog&
 
 }  // namespace
 
-UninstallEnd UninstallScenery(copy::CommandRun& run, copy::TargetFields& target,
-                              const RecordedLog& recorded, copy::Asking asking) {
-  platform::MessageBoxes& boxes = run.platform.messageBoxes;
-  const std::string title = run.wording.Message(27);
-  if (asking != copy::Asking::kConfirmed &&
-      boxes.Show(run.wording.Message(27) + " ?", platform::mb::kYesNo, title) !=
-          platform::mb::kAnswerYes) {
-    return UninstallEnd::kDeclined;
+RemovalOutcome UninstallScenery(copy::CommandRun& run, RemovalQuestions& questions,
+                                copy::TargetFields& target, const RecordedLog& recorded,
+                                copy::Asking asking) {
+  if (asking != copy::Asking::kConfirmed && !questions.ConfirmUninstall()) {
+    return RemovalOutcome{UninstallEnd::kDeclined};
   }
-  if (asking == copy::Asking::kOnlyAsk) return UninstallEnd::kConfirmed;
+  if (asking == copy::Asking::kOnlyAsk) return RemovalOutcome{UninstallEnd::kConfirmed};
   ui::HourglassPointer hourglass(run.window);
   InstalledParts parts;
   std::string logId;
-  std::string why;
+  NoTrustedLog why;
   if (!TrustedParts(run.platform, run.wording.Language(), recorded, target, parts, logId, why)) {
-    return UninstallWithoutLog(run, target, why);
+    return UninstallWithoutLog(run, questions, target, why);
   }
   return RemoveParts(run, target, PartsLog{recorded.path, logId, recorded.program}, parts);
 }
 
-UninstallEnd FinishUninstall(copy::CommandRun& run, const log::UnfinishedWork& work,
-                             const std::string& program) {
+RemovalOutcome FinishUninstall(copy::CommandRun& run, work::CommandQuestions& questions,
+                               const log::UnfinishedWork& work, const std::string& program) {
   const std::string& logPath = work.log;
   platform::Platform& platform = run.platform;
   const int language = run.wording.Language();
@@ -199,13 +180,14 @@ UninstallEnd FinishUninstall(copy::CommandRun& run, const log::UnfinishedWork& w
   // are told once, and go when the uninstall writes on the log.
   if (std::optional<std::string> tail = log::UntrustedTail(log, logPath, language);
       tail && !refusal.Refused()) {
-    platform.messageBoxes.Show(*tail, platform::mb::kExclamationOk, run.wording.Message(27));
+    questions.Tell(*tail);
   }
   if (!refused.empty()) {
     // Nothing is acted on; the user is told, and the pointer stays.
-    platform.messageBoxes.Show(log::LogRefusedText(logPath, refused, language),
-                               platform::mb::kExclamationOk, run.wording.Message(27));
-    return UninstallEnd::kPartly;
+    RemovalOutcome outcome{UninstallEnd::kPartly, RemovalOutcome::Closing::kLogRefused};
+    outcome.log = logPath;
+    outcome.detail = refused;
+    return outcome;
   }
   if (refusal.Refused() || !ReadInstalledParts(log.parsed.entries, parts)) {
     // The log went last but one: the scenery folder it made may be left,
@@ -216,31 +198,30 @@ UninstallEnd FinishUninstall(copy::CommandRun& run, const log::UnfinishedWork& w
       const Status removed = files::RemoveFolderAt(platform.files, work.folder);
       if (removed != st::kOk && removed != st::kDirNotEmpty && removed != files::kThroughLink &&
           !IsMissing(removed)) {
-        return UninstallEnd::kPartly;
+        return RemovalOutcome{UninstallEnd::kPartly};
       }
     }
     // The key goes with its log; a pointer cut short before it named the
     // log was written before anything was removed, and the key stays.
     if (!work.id.empty() && !logPath.empty() && !log::DropLogKey(platform.registry, work.id)) {
-      return UninstallEnd::kPartly;
+      return RemovalOutcome{UninstallEnd::kPartly};
     }
     log::ClearUnfinished(platform.registry);
     // The log goes only once all else is gone, the record included. A log
     // gone while something stays went by other hands: what stays is told,
     // and left for the user (and, with the record, a second uninstall).
-    if (!IsMissing(refusal.status) || logPath.empty()) return UninstallEnd::kRemoved;
-    std::string stays = log::WhatFolderHolds(
+    if (!IsMissing(refusal.status) || logPath.empty())
+      return RemovalOutcome{UninstallEnd::kRemoved};
+    RemovalOutcome outcome{UninstallEnd::kPartly, RemovalOutcome::Closing::kLogGone};
+    outcome.log = logPath;
+    outcome.detail = log::WhatFolderHolds(
         platform.files, work.folder.empty() ? FolderOf(logPath) : work.folder, language);
-    if (!stays.empty()) stays.insert(0, "\r");
-    if (registry::RegKeyExists(platform.registry, platform::kHkeyLocalMachine,
-                               product::kRecordKey)) {
-      stays += "\r" + texts::ProgramText(Text::kRecordStays, language);
+    outcome.recordStays =
+        registry::RegKeyExists(platform.registry, platform::kHkeyLocalMachine, product::kRecordKey);
+    if (outcome.detail.empty() && !outcome.recordStays) {
+      return RemovalOutcome{UninstallEnd::kRemoved};
     }
-    if (stays.empty()) return UninstallEnd::kRemoved;
-    platform.messageBoxes.Show(texts::ProgramText(Text::kRecoveredUninstallLogGone, language,
-                                                  {product::kProductName, logPath, stays}),
-                               platform::mb::kExclamationOk, product::kProductName);
-    return UninstallEnd::kPartly;
+    return outcome;
   }
   copy::TargetFields target;
   target.SimFolder = parts.simFolder;

@@ -14,6 +14,8 @@ class CommandQuestions {
   virtual bool ConfirmInstall(const std::string& installFolder) = 0;
   // Remove the scenery?
   virtual bool ConfirmUninstall() = 0;
+  // Remove the entry in the system's list of programs, whose record is gone?
+  virtual bool ConfirmRemoveStaleEntry() = 0;
   // Change to the season named `seasonName`?
   virtual bool ConfirmSeason(const std::string& seasonName) = 0;
   // Looked at between files: the user asked to stop, and confirmed it.
