@@ -1,6 +1,8 @@
 #include "app/stale_entry_command.h"
 
 #include "app/handover.h"
+#include "app/window_progress.h"
+#include "ui/disk_error_question.h"
 #include "uninstall/stale_entry.h"
 
 namespace tolmarin::app {
@@ -12,7 +14,9 @@ using uninstall::UninstallEnd;
 
 UninstallEnd Remove(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
-  copy::CommandRun run{app.platform, app.frmMain(), words};
+  WindowProgress view(app.frmMain(), words);
+  ui::DiskErrorQuestion failures(app.platform.messageBoxes);
+  copy::CommandRun run{app.platform, view, failures, words};
   return uninstall::RemoveStaleEntry(run, app.state, asking);
 }
 

@@ -6,6 +6,7 @@
 #include "log/unfinished_work.h"
 #include "registry/product.h"
 #include "seasons/season_files.h"
+#include "ui/step_words.h"
 
 namespace tolmarin::seasons {
 
@@ -22,7 +23,7 @@ std::string ChangeThroughLog(copy::CommandRun& command, copy::PackageFields& pac
   const lang::Wording& words = command.wording;
   copy::CopyRun run(command, package, work);
   package.CopiedFiles = 0;
-  const ui::CopyOutcome outcome = InstallSeasonFiles(run, installFolder, seasons.SelectedSeason);
+  const work::CopyOutcome outcome = InstallSeasonFiles(run, installFolder, seasons.SelectedSeason);
   if (!outcome.completed) {
     return outcome.stoppedByUser ? words.Say(Text::kStoppedByUser)
                                  : ui::DescribeStop(outcome, words.Language());
@@ -93,8 +94,8 @@ SeasonEnd InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
   work.reset();  // the log is closed before it is read
   log::UndoReport report;
   {
-    ui::HourglassPointer hourglass(run.window);
-    log::AbandonWork(run.platform, unfinished, report);
+    work::HourglassPointer hourglass(run.window);
+    log::AbandonWork(run.platform, run.failures, unfinished, report);
   }
   if (report.logGone && report.lines.empty()) {
     boxes.Show(log::LogGoneText(unfinished, report), platform::mb::kStopOk, title);

@@ -17,13 +17,13 @@
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
 #include "texts/program_texts.h"
-#include "ui/file_step.h"
 #include "uninstall/installed_parts.h"
 #include "uninstall/list_and_keys.h"
 #include "uninstall/path_checks.h"
 #include "uninstall/removal_after_exit.h"
 #include "uninstall/removal_report.h"
 #include "uninstall/remover.h"
+#include "work/file_step.h"
 
 namespace tolmarin::uninstall {
 
@@ -63,7 +63,7 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
   // could not be written through it, and a crash would leave a half
   // uninstall nobody finishes.
   std::unique_ptr<log::LogWriter> log;
-  if (ui::RunFileStep(platform.messageBoxes, [&] {
+  if (work::RunFileStep(run.failures, [&] {
         log.reset();
         Status status = log::LogWriter::Reopen(files, logPath, log::KeysOf(platform.registry), log);
         if (status == st::kOk) {
@@ -72,11 +72,11 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
                             {log::WorkName(log::WorkKind::kUninstall), std::to_string(language)}});
         }
         return status;
-      }).end != ui::StepEnd::kDone) {
+      }).end != work::StepEnd::kDone) {
     log::ClearUnfinished(platform.registry);
     return UninstallEnd::kEndNow;
   }
-  Remover remove(platform, report);
+  Remover remove(platform, run.failures, report);
   const bool running = !program.empty() && Within(program, parts.installFolder);
   const std::string wav = parts.simFolder + "\\ADV\\WAV";
   // The uninstaller's copy goes last: while anything stays, the entry in the
@@ -267,12 +267,12 @@ UninstallEnd UninstallWithoutLog(copy::CommandRun& run, copy::TargetFields& targ
   Status failure = st::kOk;
   bool listDropped = false;
   const scenerylist::ListOutcome dropped = scenerylist::UnregisterSceneryArea(
-      platform, language, list, target.SceneryList, target.SceneryEntry, &failure);
+      platform, run.failures, language, list, target.SceneryList, target.SceneryEntry, &failure);
   if (dropped == scenerylist::ListOutcome::kAbandoned) {
     listNotDone(failure);
   } else if (dropped == scenerylist::ListOutcome::kDone) {
-    const scenerylist::ListOutcome written =
-        scenerylist::WriteSceneryList(platform, language, list, target.SceneryList, &failure);
+    const scenerylist::ListOutcome written = scenerylist::WriteSceneryList(
+        platform, run.failures, language, list, target.SceneryList, &failure);
     if (written == scenerylist::ListOutcome::kAbandoned) {
       listNotDone(failure);
     } else if (written != scenerylist::ListOutcome::kDone) {
@@ -390,7 +390,7 @@ UninstallEnd UninstallScenery(copy::CommandRun& run, copy::TargetFields& target,
     return UninstallEnd::kDeclined;
   }
   if (asking == copy::Asking::kOnlyAsk) return UninstallEnd::kConfirmed;
-  ui::HourglassPointer hourglass(run.window);
+  work::HourglassPointer hourglass(run.window);
   InstalledParts parts;
   std::string logId;
   std::string why;
