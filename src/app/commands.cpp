@@ -7,12 +7,14 @@
 #include "app/removal_words.h"
 #include "app/season_words.h"
 #include "app/startup.h"
+#include "app/window_progress.h"
 #include "files/failure_reason.h"
 #include "install/install_command.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "seasons/season_command.h"
 #include "ui/about_window.h"
+#include "ui/disk_error_question.h"
 #include "uninstall/uninstall.h"
 
 namespace tolmarin::app {
@@ -28,7 +30,9 @@ void LogChangeBegins(App& app, Change change) {
 
 install::InstallEnd RunInstall(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
-  copy::CommandRun run{app.platform, app.frmMain(), words, [&app] { return app.StopAsked(); }};
+  WindowProgress view(app.frmMain(), words);
+  ui::DiskErrorQuestion failures(app.platform.messageBoxes);
+  copy::CommandRun run{app.platform, view, failures, words, [&app] { return app.StopAsked(); }};
   App::StoppableWork stoppable(app);
   return install::InstallScenery(run, app.state, app.state, app.state, asking,
                                  app.commandLine.season);
@@ -87,7 +91,9 @@ bool ReadRecordValue(App& app, const lang::Wording& words, const char* name,
 
 seasons::SeasonEnd RunSeason(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
-  copy::CommandRun run{app.platform, app.frmMain(), words};
+  WindowProgress view(app.frmMain(), words);
+  ui::DiskErrorQuestion failures(app.platform.messageBoxes);
+  copy::CommandRun run{app.platform, view, failures, words};
   std::string log;
   if (!ReadRecordValue(app, words, "InstallLog", words.Message(24), log)) {
     return seasons::SeasonEnd::kNotStarted;
@@ -113,7 +119,9 @@ std::uint32_t ExitCodeOf(seasons::SeasonEnd end) {
 // Nothing when the record could not be read (told).
 std::optional<uninstall::UninstallEnd> RunUninstall(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
-  copy::CommandRun run{app.platform, app.frmMain(), words};
+  WindowProgress view(app.frmMain(), words);
+  ui::DiskErrorQuestion failures(app.platform.messageBoxes);
+  copy::CommandRun run{app.platform, view, failures, words};
   uninstall::RecordedLog recorded;
   for (const auto& [name, value] :
        {std::pair{"InstallLog", &recorded.path}, std::pair{"InstallLogDigest", &recorded.digest}}) {
@@ -176,7 +184,9 @@ std::uint32_t InstallConfirmed(App& app) {
 }
 
 void ChooseInstallFolder(App& app) {
-  install::ChooseInstallFolder(app.frmChooseDir(), app.platform.files, app.frmMain(), app.Words(),
+  const lang::Wording words = app.Words();
+  WindowProgress view(app.frmMain(), words);
+  install::ChooseInstallFolder(app.frmChooseDir(), app.platform.files, view, words,
                                app.state.InstallFolder);
 }
 

@@ -2,6 +2,7 @@
 
 #include "files/failure_reason.h"
 #include "registry/product.h"
+#include "ui/step_words.h"
 
 namespace tolmarin::app {
 

@@ -22,8 +22,10 @@
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "texts/program_texts.h"
+#include "ui/disk_error_question.h"
 #include "ui/window_placement.h"
 #include "uninstall/uninstall.h"
+#include "work/progress_view.h"
 
 namespace tolmarin::app {
 
@@ -93,14 +95,15 @@ void HandOverUnfinishedWork(App& app) {
 log::Recovery RecoverUnfinishedWork(App& app) {
   log::UnfinishedWork found;
   log::UndoReport report;
-  log::Recovery recovery = log::RecoverUnfinishedWork(app.platform, found, report);
+  ui::DiskErrorQuestion failures(app.platform.messageBoxes);
+  log::Recovery recovery = log::RecoverUnfinishedWork(app.platform, failures, found, report);
   if (recovery == log::Recovery::kNothing) return recovery;
   using texts::Text;
   const int language = found.language;
   if (recovery == log::Recovery::kUninstall) {
-    ui::NoMainWindow noWindow;
+    work::NothingShown noWindow;
     const lang::Wording words(app.state.Texts, language);
-    copy::CommandRun run{app.platform, noWindow, words};
+    copy::CommandRun run{app.platform, noWindow, failures, words};
     AskedQuestions questions(app.platform.messageBoxes, words, words.Message(27));
     const uninstall::RemovalOutcome finished =
         uninstall::FinishUninstall(run, questions, found, app.platform.process.ProgramPath());

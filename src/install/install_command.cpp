@@ -21,6 +21,7 @@
 #include "scenerylist/scenery_list_format.h"
 #include "seasons/season_date.h"
 #include "texts/language_table.h"
+#include "ui/step_words.h"
 
 namespace tolmarin::install {
 
@@ -53,10 +54,10 @@ Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
     return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
   }
   const sl::ListOutcome read = sl::RegisterSceneryArea(
-      run.platform, language, target.SceneryListPath, target.SceneryList, entry);
+      run.platform, run.failures, language, target.SceneryListPath, target.SceneryList, entry);
   // A list gone or unreadable because a link took a folder's place since the
   // check is that link.
-  if (const std::string link = ui::LinkOnTheWay(run.platform.files, {target.SceneryListPath});
+  if (const std::string link = work::LinkOnTheWay(run.platform.files, {target.SceneryListPath});
       read != sl::ListOutcome::kDone && !link.empty()) {
     return Stop{run.wording.Say(Text::kStepStopped,
                                 {run.wording.Say(Text::kListNotWritten, {target.SceneryListPath}),
@@ -83,16 +84,15 @@ Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
   const std::string& list = target.SceneryListPath;
   platform::FileSystem& files = run.platform.files;
   const std::size_t backups = run.work.Backups().size();
-  ui::CopyOutcome written = ui::RunCopyStepAt(
-      files, run.platform.messageBoxes, run.wording.Say(Text::kListNotWritten, {list}),
-      {list, run.work.LogPath()}, [&] { return run.work.ReplaceContents(list, contents); });
+  work::CopyOutcome written = work::RunCopyStepAt(
+      files, run.failures, {work::StepKind::kWriteList, {list}}, {list, run.work.LogPath()},
+      [&] { return run.work.ReplaceContents(list, contents); });
   if (!written.completed) {
     // The copy of the list kept first is the file a full disk stops most
     // often: it is named when it is not there whole.
     if (written.link.empty() && run.work.Backups().size() > backups &&
         !files::PlainFileExists(files, run.work.Backups().back())) {
-      written.step =
-          run.wording.Say(Text::kListBackupNotWritten, {list, run.work.Backups().back()});
+      written.step = {work::StepKind::kKeepList, {list, run.work.Backups().back()}};
     }
     return Stop{ui::DescribeStop(written, language)};
   }
@@ -118,12 +118,11 @@ Stop WriteRecord(copy::CopyRun& run, const InstallationRecord& record) {
 // The program and its language files go into a folder of the installed
 // scenery, so that the system's list can uninstall it with the package's
 // medium gone.
-ui::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& installFolder) {
+work::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& installFolder) {
   platform::FileSystem& files = run.platform.files;
   const std::string folder = copy::UninstallerFolder(installFolder);
-  ui::CopyOutcome outcome = ui::RunCopyStepAt(
-      files, run.platform.messageBoxes, run.wording.Say(Text::kStepCreateFolder, {folder}),
-      {folder, run.work.LogPath()},
+  work::CopyOutcome outcome = work::RunCopyStepAt(
+      files, run.failures, {work::StepKind::kCreateFolder, {folder}}, {folder, run.work.LogPath()},
       [&] { return run.work.MakeFolder(folder, platform::Access::kPrivate); });
   if (!outcome.completed) return outcome;
   std::vector<std::pair<std::string, std::string>> copies = {
@@ -135,18 +134,16 @@ ui::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& installFo
     to += "\\" + name;
     bool there = false;
     std::uint32_t attributes = 0;
-    outcome =
-        ui::RunCopyStep(run.platform.messageBoxes, run.wording.Say(Text::kStepCopy, {from, to}),
-                        [&] { return files::LookUp(files, from, there, attributes); });
+    outcome = work::RunCopyStep(run.failures, {work::StepKind::kCopy, {from, to}},
+                                [&] { return files::LookUp(files, from, there, attributes); });
     if (!outcome.completed) return outcome;
     if (there) copies.emplace_back(from, to);
   }
   for (const auto& [from, to] : copies) {
-    outcome = ui::RunCopyStepAt(files, run.platform.messageBoxes,
-                                run.wording.Say(Text::kStepCopy, {from, to}),
-                                {to, run.work.LogPath()}, [&, &from = from, &to = to] {
-                                  return run.work.CopyIn(from, to, files::EntryExists(files, to));
-                                });
+    outcome = work::RunCopyStepAt(files, run.failures, {work::StepKind::kCopy, {from, to}},
+                                  {to, run.work.LogPath()}, [&, &from = from, &to = to] {
+                                    return run.work.CopyIn(from, to, files::EntryExists(files, to));
+                                  });
     if (!outcome.completed) return outcome;
   }
   return {};
@@ -159,11 +156,11 @@ Stop InstallThroughLog(copy::CommandRun& command, copy::PackageFields& package,
   const lang::Wording& words = command.wording;
   const int language = words.Language();
   copy::CopyRun run(command, package, work);
-  if (ui::CopyOutcome copied = InstallFiles(run, target.SimFolder, target.InstallFolder, season);
+  if (work::CopyOutcome copied = InstallFiles(run, target.SimFolder, target.InstallFolder, season);
       !copied.completed) {
     return copied.stoppedByUser ? Stop{{}, true} : Stop{ui::DescribeStop(copied, language)};
   }
-  if (ui::CopyOutcome copied = CopyUninstaller(run, target.InstallFolder); !copied.completed) {
+  if (work::CopyOutcome copied = CopyUninstaller(run, target.InstallFolder); !copied.completed) {
     return Stop{ui::DescribeStop(copied, language)};
   }
   PrepareSceneryEntry(target);
@@ -189,7 +186,7 @@ std::string BeginFailure(platform::FileSystem& files, const lang::Wording& words
   if (status == log::kPointerNotWritten) {
     return words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
   }
-  const std::string link = ui::LinkOnTheWay(files, {folder});
+  const std::string link = work::LinkOnTheWay(files, {folder});
   return words.Say(Text::kStepStopped,
                    {words.Say(Text::kStepBegin, {folder}),
                     link.empty() ? files::FailureReason(status, words.Language())
@@ -204,7 +201,7 @@ void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const St
   // A log that lies behind a link now (another program swapped a folder on
   // its way) is acted on through nothing: the pointer to the work stays,
   // for the next start to try again.
-  if (const std::string link = ui::LinkOnTheWay(run.platform.files, {unfinished.log});
+  if (const std::string link = work::LinkOnTheWay(run.platform.files, {unfinished.log});
       !link.empty()) {
     run.platform.messageBoxes.Show(
         words.Say(
@@ -215,8 +212,8 @@ void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const St
   }
   log::UndoReport report;
   {
-    ui::HourglassPointer hourglass(run.window);
-    log::AbandonWork(run.platform, unfinished, report);
+    work::HourglassPointer hourglass(run.window);
+    log::AbandonWork(run.platform, run.failures, unfinished, report);
   }
   std::string text;
   if (report.logGone && report.lines.empty()) {
@@ -293,8 +290,9 @@ std::optional<InstallEnd> RefusedBeforeChanging(copy::CommandRun& run,
   const lang::Wording& words = run.wording;
   const std::string& title = words.Message(14);
   PrepareSceneryEntry(target);
-  switch (CheckSceneryListTakesEntry(run.platform, words.Language(), target.SceneryListPath,
-                                     target.SceneryList, target.SceneryEntry)) {
+  switch (CheckSceneryListTakesEntry(run.platform, run.failures, words.Language(),
+                                     target.SceneryListPath, target.SceneryList,
+                                     target.SceneryEntry)) {
     case sl::ListOutcome::kDone:
       break;
     case sl::ListOutcome::kNoFile:
@@ -365,7 +363,7 @@ InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
 }
 
 void ChooseInstallFolder(ui::FolderDialog& dialog, platform::FileSystem& files,
-                         ui::MainWindowView& window, const lang::Wording& wording,
+                         work::ProgressView& window, const lang::Wording& wording,
                          std::string& installFolder) {
   dialog.form.SetCaption(wording.Message(20));
   dialog.ShowModal();

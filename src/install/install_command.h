@@ -33,7 +33,7 @@ InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
 // Lets the user pick the parent of the destination; hides the no-space
 // indicator when the new drive has room.
 void ChooseInstallFolder(ui::FolderDialog& dialog, platform::FileSystem& files,
-                         ui::MainWindowView& window, const lang::Wording& wording,
+                         work::ProgressView& window, const lang::Wording& wording,
                          std::string& installFolder);
 
 }  // namespace tolmarin::install

@@ -18,7 +18,8 @@ bool EntryForList(platform::FileSystem& files, const sl::SceneryArea& entry,
          files.ToAnsiCodePage(entry.title, inList.title) == platform::status::kOk;
 }
 
-sl::ListOutcome CheckSceneryListTakesEntry(platform::Platform& platform, int language,
+sl::ListOutcome CheckSceneryListTakesEntry(platform::Platform& platform,
+                                           work::FailureQuestion& question, int language,
                                            const std::string& path, sl::SceneryList& list,
                                            const sl::SceneryArea& utf8Entry) {
   if (!sl::SceneryListExists(platform.files, path)) return sl::ListOutcome::kNoFile;
@@ -30,7 +31,7 @@ sl::ListOutcome CheckSceneryListTakesEntry(platform::Platform& platform, int lan
         platform::mb::kStopOk, texts::ProgramText(texts::Text::kListTitle, language));
     return sl::ListOutcome::kRefused;
   }
-  if (sl::ListOutcome read = sl::ReadSceneryList(platform, language, path, list);
+  if (sl::ListOutcome read = sl::ReadSceneryList(platform, question, language, path, list);
       read != sl::ListOutcome::kDone) {
     return read;
   }

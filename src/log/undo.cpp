@@ -11,7 +11,7 @@
 #include "platform/letter_case.h"
 #include "registry/registry_access.h"
 #include "texts/program_texts.h"
-#include "ui/file_step.h"
+#include "work/file_step.h"
 
 namespace tolmarin::log {
 
@@ -27,15 +27,20 @@ std::string Upper(const std::string& path) { return platform::AsciiUpper(path); 
 
 class Undoer {
  public:
-  Undoer(platform::Platform& platform, int language, UndoReport& report)
-      : platform_(platform), files_(platform.files), language_(language), report_(report) {}
+  Undoer(platform::Platform& platform, work::FailureQuestion& question, int language,
+         UndoReport& report)
+      : platform_(platform),
+        question_(question),
+        files_(platform.files),
+        language_(language),
+        report_(report) {}
 
   // A step the user is asked about when it fails; false, with the failure
   // named, when it still fails.
   bool Step(const std::function<Status()>& step, Text failed, const std::string& what,
             const std::string& backup = {}) {
-    const ui::StepResult result = ui::RunFileStep(platform_.messageBoxes, step);
-    if (result.end == ui::StepEnd::kDone) return true;
+    const work::StepResult result = work::RunFileStep(question_, step);
+    if (result.end == work::StepEnd::kDone) return true;
     if (result.status == files::kBackupChanged) {
       report_.lines.push_back(
           ProgramText(Text::kBackupChangedNotPutBack, language_, {what, backup}));
@@ -161,6 +166,7 @@ class Undoer {
   }
 
   platform::Platform& platform_;
+  work::FailureQuestion& question_;
   platform::FileSystem& files_;
   int language_;
   UndoReport& report_;
@@ -202,12 +208,12 @@ bool WorkUndone(const std::vector<LogEntry>& entries, std::size_t begin) {
   return false;
 }
 
-void UndoWork(platform::Platform& platform, int language, const std::vector<LogEntry>& entries,
-              std::size_t begin, UndoReport& report) {
+void UndoWork(platform::Platform& platform, work::FailureQuestion& question, int language,
+              const std::vector<LogEntry>& entries, std::size_t begin, UndoReport& report) {
   std::size_t end = begin + 1;
   while (end < entries.size() && entries[end].kind != LogKind::kBegin) ++end;
 
-  Undoer undo(platform, language, report);
+  Undoer undo(platform, question, language, report);
   std::map<std::string, std::uint32_t> copyAttributes;  // by backup
   std::map<std::string, std::string> movedAside;        // file: its backup, both upper case
   for (std::size_t i = begin + 1; i < end; ++i) {

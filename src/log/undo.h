@@ -9,6 +9,7 @@
 
 #include "log/installation_log.h"
 #include "platform/platform.h"
+#include "work/failure_question.h"
 
 namespace tolmarin::log {
 
@@ -39,10 +40,10 @@ struct UndoReport {
 // made are deleted, files it put aside come back with their attributes,
 // registry values get their old contents (or go), keys and folders it made
 // go when they are empty, and backups that are no longer needed are deleted.
-// A step that fails is asked about with the "Disk Error" dialog and tried
-// again; one that still fails is named in `report`, and its backup stays.
-void UndoWork(platform::Platform& platform, int language, const std::vector<LogEntry>& entries,
-              std::size_t begin, UndoReport& report);
+// A step that fails is put to `question` and tried again; one that still
+// fails is named in `report`, and its backup stays.
+void UndoWork(platform::Platform& platform, work::FailureQuestion& question, int language,
+              const std::vector<LogEntry>& entries, std::size_t begin, UndoReport& report);
 
 // After a commit: deletes the backups of the work that begins at `begin`
 // and, when none of them is kept, its backup folder. The install keeps the

@@ -302,8 +302,8 @@ Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedWork& work)
   return st::kOk;
 }
 
-void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
-                 UndoReport& report) {
+void AbandonWork(platform::Platform& platform, work::FailureQuestion& question,
+                 const UnfinishedWork& unfinished, UndoReport& report) {
   platform::FileSystem& files = platform.files;
   const int language = unfinished.language;
   bool folderWhole = false;
@@ -324,7 +324,8 @@ void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
     }
     std::size_t begin = 0;
     const bool ours = LastWorkIs(entries, unfinished.work, begin);
-    if (ours && !WorkUndone(entries, begin)) UndoWork(platform, language, entries, begin, report);
+    if (ours && !WorkUndone(entries, begin))
+      UndoWork(platform, question, language, entries, begin, report);
     if (!report.Complete()) return;
     // An install's log goes with it, and its key; so does a log that a
     // season change of an installation without one made for itself.
@@ -415,8 +416,8 @@ std::string WhatFolderHolds(platform::FileSystem& files, const std::string& fold
   return texts::ProgramText(texts::Text::kFolderHolds, language, {folder, names});
 }
 
-Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& found,
-                               UndoReport& report) {
+Recovery RecoverUnfinishedWork(platform::Platform& platform, work::FailureQuestion& question,
+                               UnfinishedWork& found, UndoReport& report) {
   if (Status read = ReadUnfinished(platform.registry, found); read != st::kOk) {
     if (!IsMissing(read)) {
       // Nothing is done before the pointer can be read whole.
@@ -445,7 +446,7 @@ Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& fou
       return Recovery::kFinished;
     }
   }
-  AbandonWork(platform, found, report);
+  AbandonWork(platform, question, found, report);
   if (report.logGone && report.lines.empty()) return Recovery::kLogGone;
   return report.Complete() ? Recovery::kUndone : Recovery::kPartly;
 }

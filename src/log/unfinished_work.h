@@ -14,6 +14,7 @@
 #include "log/logged_work.h"
 #include "log/undo.h"
 #include "platform/platform.h"
+#include "work/failure_question.h"
 
 namespace tolmarin::log {
 
@@ -82,8 +83,8 @@ platform::Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedW
 // leaves nothing to go by: `report` says so (logGone) and what the folder
 // holds, once; the pointer and the log's key go, and what the work made
 // stays for the user.
-void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
-                 UndoReport& report);
+void AbandonWork(platform::Platform& platform, work::FailureQuestion& question,
+                 const UnfinishedWork& unfinished, UndoReport& report);
 
 // The message for work whose log was gone (report.logGone), in the
 // language of the one who started it.
@@ -103,7 +104,7 @@ enum class Recovery {
   kUninstall,  // an uninstall was cut short: the caller finishes it
 };
 
-Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& found,
-                               UndoReport& report);
+Recovery RecoverUnfinishedWork(platform::Platform& platform, work::FailureQuestion& question,
+                               UnfinishedWork& found, UndoReport& report);
 
 }  // namespace tolmarin::log

@@ -34,10 +34,11 @@ std::string NoRoomReason(int language, const SceneryArea& entry) {
                             {std::to_string(kMaxAreas), entry.title});
 }
 
-ListOutcome RegisterSceneryArea(platform::Platform& platform, int language, const std::string& path,
-                                SceneryList& list, const SceneryArea& entry) {
+ListOutcome RegisterSceneryArea(platform::Platform& platform, work::FailureQuestion& question,
+                                int language, const std::string& path, SceneryList& list,
+                                const SceneryArea& entry) {
   if (!SceneryListExists(platform.files, path)) return ListOutcome::kNoFile;
-  if (ListOutcome read = ReadSceneryList(platform, language, path, list);
+  if (ListOutcome read = ReadSceneryList(platform, question, language, path, list);
       read != ListOutcome::kDone) {
     return read;
   }
@@ -47,11 +48,11 @@ ListOutcome RegisterSceneryArea(platform::Platform& platform, int language, cons
   return ListOutcome::kDone;
 }
 
-ListOutcome UnregisterSceneryArea(platform::Platform& platform, int language,
-                                  const std::string& path, SceneryList& list,
+ListOutcome UnregisterSceneryArea(platform::Platform& platform, work::FailureQuestion& question,
+                                  int language, const std::string& path, SceneryList& list,
                                   const SceneryArea& entry, platform::Status* failure) {
   if (!SceneryListExists(platform.files, path)) return ListOutcome::kNoFile;
-  if (ListOutcome read = ReadSceneryList(platform, language, path, list, failure);
+  if (ListOutcome read = ReadSceneryList(platform, question, language, path, list, failure);
       read != ListOutcome::kDone) {
     return read;
   }

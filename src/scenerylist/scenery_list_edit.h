@@ -26,13 +26,14 @@ bool PutSceneryArea(SceneryList& list, const SceneryArea& entry);
 // Reads the list file and puts `entry` into it (PutSceneryArea). kNoFile when
 // there is no file; kRefused, after telling the user in `language`, when the
 // file cannot be read or has no room left for a new entry.
-ListOutcome RegisterSceneryArea(platform::Platform& platform, int language, const std::string& path,
-                                SceneryList& list, const SceneryArea& entry);
+ListOutcome RegisterSceneryArea(platform::Platform& platform, work::FailureQuestion& question,
+                                int language, const std::string& path, SceneryList& list,
+                                const SceneryArea& entry);
 
 // Reads the list file and removes the last area titled as `entry`, if any.
 // A read abandoned sets `failure` (when given) as ReadSceneryList does.
-ListOutcome UnregisterSceneryArea(platform::Platform& platform, int language,
-                                  const std::string& path, SceneryList& list,
+ListOutcome UnregisterSceneryArea(platform::Platform& platform, work::FailureQuestion& question,
+                                  int language, const std::string& path, SceneryList& list,
                                   const SceneryArea& entry, platform::Status* failure = nullptr);
 
 // Why a new entry does not fit, in `language`.

@@ -11,7 +11,7 @@
 #include "files/file_helpers.h"
 #include "scenerylist/scenery_list_format.h"
 #include "texts/program_texts.h"
-#include "ui/file_step.h"
+#include "work/file_step.h"
 
 namespace tolmarin::scenerylist {
 
@@ -21,9 +21,10 @@ using platform::IgnoreResult;
 using platform::Status;
 namespace st = platform::status;
 
-using ui::RunFileStep;
-using ui::Skipping;
-using ui::StepEnd;
+using work::RunFileStep;
+using work::Skipping;
+using work::StepEnd;
+using work::StepResult;
 
 // Reads the whole file into `bytes`, unless it is longer than a list can be;
 // `length` is the file's length either way.
@@ -174,13 +175,13 @@ ListOutcome RefuseSceneryList(platform::MessageBoxes& boxes, int language, const
   return RefuseSceneryList(boxes, language, path, RefusalReason(result, language));
 }
 
-ListOutcome ReadSceneryList(platform::Platform& platform, int language, const std::string& path,
-                            SceneryList& list, Status* failure) {
+ListOutcome ReadSceneryList(platform::Platform& platform, work::FailureQuestion& question,
+                            int language, const std::string& path, SceneryList& list,
+                            Status* failure) {
   std::vector<std::uint8_t> bytes;
   std::uint32_t length = 0;
-  if (const ui::StepResult read =
-          RunFileStep(platform.messageBoxes,
-                      [&] { return ReadListBytes(platform.files, path, bytes, length); });
+  if (const StepResult read =
+          RunFileStep(question, [&] { return ReadListBytes(platform.files, path, bytes, length); });
       read.end != StepEnd::kDone) {
     if (failure != nullptr) *failure = read.status;
     return ListOutcome::kAbandoned;
@@ -194,8 +195,9 @@ ListOutcome ReadSceneryList(platform::Platform& platform, int language, const st
   return ListOutcome::kDone;
 }
 
-ListOutcome WriteSceneryList(platform::Platform& platform, int language, const std::string& path,
-                             SceneryList& list, Status* failure) {
+ListOutcome WriteSceneryList(platform::Platform& platform, work::FailureQuestion& question,
+                             int language, const std::string& path, SceneryList& list,
+                             Status* failure) {
   std::vector<std::uint8_t> bytes;
   ListLayout layout;
   if (FormatResult result = FormatSceneryList(list, bytes, layout); !result.ok) {
@@ -203,7 +205,6 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
   }
 
   platform::FileSystem& files = platform.files;
-  platform::MessageBoxes& boxes = platform.messageBoxes;
   const std::string contents(bytes.begin(), bytes.end());
   std::unique_ptr<platform::BinaryFile> fresh;  // the complete new list beside the old one
   const std::string freshName = Beside(platform, path, ".new");
@@ -231,28 +232,28 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
 
   // Every file made beside the list is new: nothing prepared there, a link
   // included, is written through.
-  if (const ui::StepResult step = RunFileStep(
-          boxes, [&] { return files::WriteNewFile(files, freshName, contents, &fresh); });
+  if (const StepResult step = RunFileStep(
+          question, [&] { return files::WriteNewFile(files, freshName, contents, &fresh); });
       step.end != StepEnd::kDone) {
     return giveUp(step.status);
   }
-  if (const ui::StepResult step =
-          RunFileStep(boxes,
-                      [&] {
-                        if (Status status = files::LookUp(files, path, there, attributes);
-                            status != st::kOk || !there) {
-                          return status;
-                        }
-                        std::unique_ptr<platform::FileEntry> old;
-                        return files::OpenWhereNamed(files, path, old);
-                      });
+  if (const StepResult step = RunFileStep(question,
+                                          [&] {
+                                            if (Status status =
+                                                    files::LookUp(files, path, there, attributes);
+                                                status != st::kOk || !there) {
+                                              return status;
+                                            }
+                                            std::unique_ptr<platform::FileEntry> old;
+                                            return files::OpenWhereNamed(files, path, old);
+                                          });
       step.end != StepEnd::kDone) {
     return giveUp(step.status);
   }
   if (there) {
     // The backup is a spare: the user may go on without it.
-    if (const ui::StepResult step = RunFileStep(
-            boxes,
+    if (const StepResult step = RunFileStep(
+            question,
             [&] {
               const std::string name = Beside(platform, path, ".bak");
               const Status status = files::CopyToNewFile(files, path, name, attributes, false);
@@ -267,8 +268,8 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
   replacing = true;
   // A read-only list cannot be replaced; the new one gets the old one's
   // attributes once it is in place.
-  if (const ui::StepResult step = RunFileStep(
-          boxes,
+  if (const StepResult step = RunFileStep(
+          question,
           [&] {
             if (there && (attributes & platform::attr::kReadOnly) != 0 && !attributesCleared) {
               if (Status status = files::SetAttributesAt(files, path, platform::attr::kNormal);
@@ -285,7 +286,7 @@ ListOutcome WriteSceneryList(platform::Platform& platform, int language, const s
   // The new list is in place whatever happens to its attributes.
   if (there) {
     RunFileStep(
-        boxes, [&] { return fresh->SetAttributes(attributes); }, Skipping::kAllowed);
+        question, [&] { return fresh->SetAttributes(attributes); }, Skipping::kAllowed);
   }
   fresh.reset();
   // The new list is complete and in place; a backup that cannot be removed

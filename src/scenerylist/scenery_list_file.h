@@ -1,8 +1,8 @@
 // Reading and writing the simulator's scenery list file on the platform's
 // file system.
 //
-// A failed file step goes to the "Disk Error" dialog: OK or Retry runs the
-// step again (a bounded number of times), and giving up leaves the list file
+// A failed file step is put to the FailureQuestion: Retry runs the step
+// again (a bounded number of times), and giving up leaves the list file
 // as it was and returns kAbandoned: the program then ends, as the caller
 // decides. A file or list that the format cannot hold is
 // refused with a message naming the file and the reason; nothing is written
@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "scenerylist/scenery_list.h"
 #include "scenerylist/scenery_list_format.h"
+#include "work/failure_question.h"
 
 namespace tolmarin::scenerylist {
 
@@ -31,14 +32,16 @@ enum class ListOutcome {
 
 // Fills `list` from the file; a refused file leaves `list` unchanged.
 // Abandoned, `failure` (when given) is what the step met last.
-ListOutcome ReadSceneryList(platform::Platform& platform, int language, const std::string& path,
-                            SceneryList& list, platform::Status* failure = nullptr);
+ListOutcome ReadSceneryList(platform::Platform& platform, work::FailureQuestion& question,
+                            int language, const std::string& path, SceneryList& list,
+                            platform::Status* failure = nullptr);
 
 // Replaces the file with `list`, then sets the list's length and offsets to
 // what was written. Also creates the file when there is none. Abandoned,
 // `failure` (when given) is what the step met last.
-ListOutcome WriteSceneryList(platform::Platform& platform, int language, const std::string& path,
-                             SceneryList& list, platform::Status* failure = nullptr);
+ListOutcome WriteSceneryList(platform::Platform& platform, work::FailureQuestion& question,
+                             int language, const std::string& path, SceneryList& list,
+                             platform::Status* failure = nullptr);
 
 // Whether a plain file exists at `path`. A test that fails for a reason other
 // than a missing file or folder counts as "exists", so that the read reports it.

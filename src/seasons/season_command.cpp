@@ -5,6 +5,7 @@
 #include "log/unfinished_work.h"
 #include "registry/product.h"
 #include "seasons/season_files.h"
+#include "ui/step_words.h"
 
 namespace tolmarin::seasons {
 
@@ -19,7 +20,7 @@ SeasonStop ChangeThroughLog(copy::CommandRun& command, copy::PackageFields& pack
                             const SeasonFields& seasons, log::LoggedWork& work) {
   copy::CopyRun run(command, package, work);
   package.CopiedFiles = 0;
-  const ui::CopyOutcome outcome = InstallSeasonFiles(run, installFolder, seasons.SelectedSeason);
+  const work::CopyOutcome outcome = InstallSeasonFiles(run, installFolder, seasons.SelectedSeason);
   if (!outcome.completed) {
     return outcome.stoppedByUser ? SeasonStop{Kind::kByUser} : SeasonStop{Kind::kCopy, outcome};
   }
@@ -81,8 +82,8 @@ SeasonOutcome InstallASeason(copy::CommandRun& run, work::CommandQuestions& ques
   }
   work.reset();  // the log is closed before it is read
   {
-    ui::HourglassPointer hourglass(run.window);
-    log::AbandonWork(run.platform, outcome.unfinished, outcome.undo);
+    work::HourglassPointer hourglass(run.window);
+    log::AbandonWork(run.platform, run.failures, outcome.unfinished, outcome.undo);
   }
   outcome.end = SeasonEnd::kUndone;
   return outcome;

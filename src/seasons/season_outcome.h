@@ -8,7 +8,7 @@
 #include "log/undo.h"
 #include "log/unfinished_work.h"
 #include "platform/status.h"
-#include "ui/file_step.h"
+#include "work/file_step.h"
 
 namespace tolmarin::seasons {
 
@@ -31,7 +31,7 @@ struct SeasonStop {
     kLog,                // the log at `log` (or its folder) failed with `status`
   };
   Kind kind = Kind::kNone;
-  ui::CopyOutcome copy = {};
+  work::CopyOutcome copy = {};
   std::string value = {};
   std::string log = {};
   platform::Status status = platform::status::kOk;

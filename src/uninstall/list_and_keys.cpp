@@ -5,7 +5,7 @@
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_format.h"
-#include "ui/file_step.h"
+#include "work/file_step.h"
 
 namespace tolmarin::uninstall {
 
@@ -31,7 +31,7 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
   };
   Status failure = st::kOk;
   sl::ListOutcome outcome =
-      sl::ReadSceneryList(platform, language, path, target.SceneryList, &failure);
+      sl::ReadSceneryList(platform, run.failures, language, path, target.SceneryList, &failure);
   if (outcome == sl::ListOutcome::kAbandoned) return notDone(failure);
   // An uninstall run again finds the entry gone already.
   const std::int16_t index = outcome == sl::ListOutcome::kDone
@@ -47,9 +47,9 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
       outcome = sl::ListOutcome::kRefused;
     } else {
       const std::string contents(bytes.begin(), bytes.end());
-      const ui::StepResult written = ui::RunFileStep(
-          platform.messageBoxes, [&] { return work.ReplaceContents(path, contents); });
-      if (written.end != ui::StepEnd::kDone) return notDone(written.status);
+      const work::StepResult written =
+          work::RunFileStep(run.failures, [&] { return work.ReplaceContents(path, contents); });
+      if (written.end != work::StepEnd::kDone) return notDone(written.status);
     }
   }
   if (outcome != sl::ListOutcome::kDone) {
@@ -59,8 +59,8 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
   // The list's attributes as they were before the install, should a write
   // cut short have left them changed.
   if (attributes) {
-    ui::RunFileStep(
-        platform.messageBoxes,
+    work::RunFileStep(
+        run.failures,
         [&] {
           std::uint32_t now = 0;
           if (Status status = platform.files.GetAttributes(path, now); status != st::kOk) {
@@ -69,7 +69,7 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
           return now == *attributes ? Status{st::kOk}
                                     : files::SetAttributesAt(platform.files, path, *attributes);
         },
-        ui::Skipping::kAllowed);
+        work::Skipping::kAllowed);
   }
   return outcome;
 }

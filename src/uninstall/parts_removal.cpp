@@ -9,12 +9,12 @@
 #include "log/log_keys.h"
 #include "log/trusted_log.h"
 #include "log/unfinished_work.h"
-#include "ui/file_step.h"
 #include "uninstall/list_and_keys.h"
 #include "uninstall/path_checks.h"
 #include "uninstall/removal_after_exit.h"
 #include "uninstall/removal_report.h"
 #include "uninstall/remover.h"
+#include "work/file_step.h"
 
 namespace tolmarin::uninstall {
 
@@ -32,7 +32,7 @@ class PartsRemoval {
         language_(run.wording.Language()),
         log_(log),
         parts_(parts),
-        remove_(platform_, report_),
+        remove_(platform_, run.failures, report_),
         running_(!log.program.empty() && Within(log.program, parts.installFolder)),
         // The uninstaller's copy goes last: while anything stays, the entry
         // in the system's list that stays with it runs that copy. (The
@@ -72,7 +72,7 @@ class PartsRemoval {
   // could not be written through it, and a crash would leave a half
   // uninstall nobody finishes.
   bool ReopenLog(std::unique_ptr<log::LogWriter>& writer) {
-    return ui::RunFileStep(platform_.messageBoxes, [&] {
+    return work::RunFileStep(run_.failures, [&] {
              writer.reset();
              Status status = log::LogWriter::Reopen(platform_.files, log_.path,
                                                     log::KeysOf(platform_.registry), writer);
@@ -82,7 +82,7 @@ class PartsRemoval {
                    {log::WorkName(log::WorkKind::kUninstall), std::to_string(language_)}});
              }
              return status;
-           }).end == ui::StepEnd::kDone;
+           }).end == work::StepEnd::kDone;
   }
 
   // The scenery folder's files, then the simulator's; the user's own come

@@ -6,8 +6,8 @@
 #include "files/file_helpers.h"
 #include "log/put_back.h"
 #include "platform/letter_case.h"
-#include "ui/file_step.h"
 #include "uninstall/path_checks.h"
+#include "work/file_step.h"
 
 namespace tolmarin::uninstall {
 
@@ -229,8 +229,8 @@ void Remover::NotPutBack(const std::string& path, const std::string& backup, Sta
 }
 
 void Remover::Step(const std::function<Status()>& step, const std::function<void(Status)>& failed) {
-  const ui::StepResult result = ui::RunFileStep(platform_.messageBoxes, step);
-  if (result.end != ui::StepEnd::kDone) failed(result.status);
+  const work::StepResult result = work::RunFileStep(question_, step);
+  if (result.end != work::StepEnd::kDone) failed(result.status);
 }
 
 }  // namespace tolmarin::uninstall

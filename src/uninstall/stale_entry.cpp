@@ -32,7 +32,7 @@ bool DropFromList(copy::CommandRun& run, copy::TargetFields& target, RemovalRepo
   if (!sl::SceneryListExists(platform.files, list)) return true;
   Status failure = st::kOk;
   const sl::ListOutcome read =
-      sl::ReadSceneryList(platform, language, list, target.SceneryList, &failure);
+      sl::ReadSceneryList(platform, run.failures, language, list, target.SceneryList, &failure);
   if (read == sl::ListOutcome::kAbandoned) return stays(failure);
   // A list the program cannot handle was named in a box of its own.
   if (read != sl::ListOutcome::kDone) {
@@ -43,7 +43,7 @@ bool DropFromList(copy::CommandRun& run, copy::TargetFields& target, RemovalRepo
   if (index == 0) return true;
   sl::RemoveSceneryAreaAt(target.SceneryList, index);
   const sl::ListOutcome written =
-      sl::WriteSceneryList(platform, language, list, target.SceneryList, &failure);
+      sl::WriteSceneryList(platform, run.failures, language, list, target.SceneryList, &failure);
   if (written == sl::ListOutcome::kAbandoned) return stays(failure);
   if (written != sl::ListOutcome::kDone) {
     report.LeftInPlace({RemovalLine::Kind::kListStillNames, list, target.SceneryEntry.title});
@@ -89,7 +89,7 @@ RemovalOutcome RemoveStaleEntry(copy::CommandRun& run, work::CommandQuestions& q
     return RemovalOutcome{UninstallEnd::kDeclined};
   }
   if (asking == copy::Asking::kOnlyAsk) return RemovalOutcome{UninstallEnd::kConfirmed};
-  ui::HourglassPointer hourglass(run.window);
+  work::HourglassPointer hourglass(run.window);
 
   // The record named the simulator; without it the simulator's own value
   // does. The scenery's folder, for the last words only, is the entry's.

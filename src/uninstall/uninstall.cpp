@@ -43,12 +43,12 @@ RemovalOutcome UninstallWithoutLog(copy::CommandRun& run, RemovalQuestions& ques
   Status failure = st::kOk;
   bool listDropped = false;
   const scenerylist::ListOutcome dropped = scenerylist::UnregisterSceneryArea(
-      platform, language, list, target.SceneryList, target.SceneryEntry, &failure);
+      platform, run.failures, language, list, target.SceneryList, target.SceneryEntry, &failure);
   if (dropped == scenerylist::ListOutcome::kAbandoned) {
     listNotDone(failure);
   } else if (dropped == scenerylist::ListOutcome::kDone) {
-    const scenerylist::ListOutcome written =
-        scenerylist::WriteSceneryList(platform, language, list, target.SceneryList, &failure);
+    const scenerylist::ListOutcome written = scenerylist::WriteSceneryList(
+        platform, run.failures, language, list, target.SceneryList, &failure);
     if (written == scenerylist::ListOutcome::kAbandoned) {
       listNotDone(failure);
     } else if (written != scenerylist::ListOutcome::kDone) {
@@ -155,7 +155,7 @@ RemovalOutcome UninstallScenery(copy::CommandRun& run, RemovalQuestions& questio
     return RemovalOutcome{UninstallEnd::kDeclined};
   }
   if (asking == copy::Asking::kOnlyAsk) return RemovalOutcome{UninstallEnd::kConfirmed};
-  ui::HourglassPointer hourglass(run.window);
+  work::HourglassPointer hourglass(run.window);
   InstalledParts parts;
   std::string logId;
   NoTrustedLog why;

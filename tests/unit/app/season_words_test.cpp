@@ -18,9 +18,9 @@ TEST(SeasonStopText, NamesWhatStoppedTheChange) {
     int language;
     std::string text;
   };
-  ui::CopyOutcome copy;
+  work::CopyOutcome copy;
   copy.completed = false;
-  copy.step = "copying A to B";
+  copy.step = {work::StepKind::kCopy, {"A", "B"}};
   copy.status = st::kAccessDenied;
   const Case cases[] = {
       {{Kind::kNone}, 0, ""},

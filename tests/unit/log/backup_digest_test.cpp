@@ -59,7 +59,7 @@ TEST(BackupDigest, AChangedBackupStaysAndIsNamedTheOthersComeBack) {
         w.fake.files.DeleteFile(std::string("C:\\FS95\\PILOTS\\") + name + ".STN"));
   }
   UndoReport report;
-  UndoWork(w.fake.platform, 0, w.Entries(), 0, report);
+  UndoWork(w.fake.platform, w.fake.diskErrors, 0, w.Entries(), 0, report);
 
   EXPECT_EQ(w.fake.files.ReadFile("C:\\FS95\\PILOTS\\B.STN"), "B's own") << "an earlier build's";
   EXPECT_EQ(w.fake.files.ReadFile("C:\\FS95\\PILOTS\\C.STN"), "C's own");

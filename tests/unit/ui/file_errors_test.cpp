@@ -8,6 +8,7 @@
 #include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "platform/memory/scripted_message_boxes.h"
+#include "ui/disk_error_question.h"
 
 namespace tolmarin::install {
 namespace {
@@ -83,6 +84,41 @@ TEST(RuntimeErrorFromStatus, MapsWindowsErrorsOntoTheRuntimeConditions) {
   };
   for (const auto& [status, code] : mapping) {
     EXPECT_EQ(ui::RuntimeErrorFromStatus(status), code) << "status " << status;
+  }
+}
+
+// The work's question put as a "Disk Error": the dialog's answer becomes
+// the work's; a failure the dialog has no message for is not asked, and
+// nobody at an unattended run can mend a full disk.
+TEST(DiskErrorQuestion, PutsTheFailureToTheDialogAndTurnsItsAnswer) {
+  using work::FailureAnswer;
+  struct Case {
+    platform::Status failed;
+    int answer;
+    bool unattended;
+    FailureAnswer result;
+    std::size_t boxes;
+  };
+  const Case cases[] = {
+      {st::kDiskFull, mb::kAnswerYes, false, FailureAnswer::kNotAsked, 1},
+      {st::kDiskFull, mb::kAnswerRetry, false, FailureAnswer::kRetry, 1},
+      {st::kAccessDenied, mb::kAnswerOk, false, FailureAnswer::kRetry, 1},
+      {st::kDiskFull, mb::kAnswerIgnore, false, FailureAnswer::kGoOn, 1},
+      {st::kDiskFull, mb::kAnswerCancel, false, FailureAnswer::kGiveUp, 1},
+      {st::kDiskFull, mb::kAnswerOk, true, FailureAnswer::kGiveUp, 1},
+      {st::kFileNotFound, mb::kAnswerOk, false, FailureAnswer::kNotAsked, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.failed) + " answered " + std::to_string(c.answer));
+    struct Boxes : ScriptedMessageBoxes {
+      bool unattended = false;
+      bool Unattended() const override { return unattended; }
+    } boxes;
+    boxes.unattended = c.unattended;
+    boxes.QueueAnswer(c.answer);
+    ui::DiskErrorQuestion question(boxes);
+    EXPECT_EQ(question.Ask(c.failed), c.result);
+    EXPECT_EQ(boxes.Shown().size(), c.boxes);
   }
 }
 
