@@ -24,6 +24,23 @@ namespace {
 namespace ec = platform::exit_code;
 using texts::Text;
 
+// The folder dialog, captioned `caption`, offers the choice.
+class FolderDialogChoice : public work::FolderChoice {
+ public:
+  FolderDialogChoice(ui::FolderDialog& dialog, std::string caption)
+      : dialog_(dialog), caption_(std::move(caption)) {}
+
+  std::string ChooseFolder() override {
+    dialog_.form.SetCaption(caption_);
+    dialog_.ShowModal();
+    return dialog_.directory;
+  }
+
+ private:
+  ui::FolderDialog& dialog_;
+  std::string caption_;
+};
+
 void LogChangeBegins(App& app, Change change) {
   app.Log().Write(app.Words().Say(Text::kLogBegins, {ChangeName(app, change)}));
 }
@@ -186,8 +203,8 @@ std::uint32_t InstallConfirmed(App& app) {
 void ChooseInstallFolder(App& app) {
   const lang::Wording words = app.Words();
   WindowProgress view(app.frmMain(), words);
-  install::ChooseInstallFolder(app.frmChooseDir(), app.platform.files, view, words,
-                               app.state.InstallFolder);
+  FolderDialogChoice choice(app.frmChooseDir(), words.Message(20));
+  install::ChooseInstallFolder(choice, app.platform.files, view, app.state.InstallFolder);
 }
 
 void InstallASeason(App& app) {

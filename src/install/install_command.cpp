@@ -362,12 +362,9 @@ InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
   return end;
 }
 
-void ChooseInstallFolder(ui::FolderDialog& dialog, platform::FileSystem& files,
-                         work::ProgressView& window, const lang::Wording& wording,
-                         std::string& installFolder) {
-  dialog.form.SetCaption(wording.Message(20));
-  dialog.ShowModal();
-  installFolder = dialog.directory + "\\Orvanne";
+void ChooseInstallFolder(work::FolderChoice& choice, platform::FileSystem& files,
+                         work::ProgressView& window, std::string& installFolder) {
+  installFolder = choice.ChooseFolder() + "\\Orvanne";
   if (FreeMegabytes(files, installFolder.substr(0, 2) + "\\") > kRequiredMegabytes) {
     window.HideNoSpace();
   }

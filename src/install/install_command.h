@@ -5,7 +5,8 @@
 #include "copy/copy_file_list.h"
 #include "copy/install_fields.h"
 #include "seasons/seasons.h"
-#include "ui/folder_dialog.h"
+#include "work/folder_choice.h"
+#include "work/progress_view.h"
 
 namespace tolmarin::install {
 
@@ -32,8 +33,7 @@ InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
 
 // Lets the user pick the parent of the destination; hides the no-space
 // indicator when the new drive has room.
-void ChooseInstallFolder(ui::FolderDialog& dialog, platform::FileSystem& files,
-                         work::ProgressView& window, const lang::Wording& wording,
-                         std::string& installFolder);
+void ChooseInstallFolder(work::FolderChoice& choice, platform::FileSystem& files,
+                         work::ProgressView& window, std::string& installFolder);
 
 }  // namespace tolmarin::install
