@@ -51,7 +51,8 @@ install::InstallEnd RunInstall(App& app, copy::Asking asking) {
   ui::DiskErrorQuestion failures(app.platform.messageBoxes);
   copy::CommandRun run{app.platform, view, failures, words, [&app] { return app.StopAsked(); }};
   App::StoppableWork stoppable(app);
-  return install::InstallScenery(run, app.state, app.state, app.state, asking,
+  AskedQuestions questions(app.platform.messageBoxes, words, words.Message(14));
+  return install::InstallScenery(run, questions, app.state, app.state, app.state, asking,
                                  app.commandLine.season);
 }
 

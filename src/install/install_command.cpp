@@ -32,11 +32,6 @@ namespace st = platform::status;
 using platform::mb::kStopOk;
 using texts::Text;
 
-std::string ConfirmationText(const lang::Wording& words, const std::string& installFolder) {
-  return words.Message(14) + "  " + words.Message(15) + "\r" + installFolder + "\r" + "( " +
-         std::to_string(kRequiredMegabytes) + words.Message(16) + " )?";
-}
-
 // Why the work stopped, for the user.
 struct Stop {
   std::string what;         // what failed, as the message names it
@@ -334,18 +329,17 @@ InstallEnd InstallOrUndo(copy::CommandRun& run, copy::PackageFields& package,
 
 }  // namespace
 
-InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
-                          copy::TargetFields& target, const seasons::SeasonFields& seasons,
-                          copy::Asking asking, std::int16_t season) {
+InstallEnd InstallScenery(copy::CommandRun& run, work::CommandQuestions& questions,
+                          copy::PackageFields& package, copy::TargetFields& target,
+                          const seasons::SeasonFields& seasons, copy::Asking asking,
+                          std::int16_t season) {
   platform::MessageBoxes& boxes = run.platform.messageBoxes;
   const lang::Wording& words = run.wording;
   const std::string& title = words.Message(14);
   if (const std::optional<InstallEnd> refused = RefusedBeforeAsking(run, package, target, season)) {
     return *refused;
   }
-  if (asking != copy::Asking::kConfirmed &&
-      boxes.Show(ConfirmationText(words, target.InstallFolder), platform::mb::kYesNo, title) !=
-          platform::mb::kAnswerYes) {
+  if (asking != copy::Asking::kConfirmed && !questions.ConfirmInstall(target.InstallFolder)) {
     target.InstallFolder = target.SimFolder;
     return InstallEnd::kDeclined;
   }

@@ -5,6 +5,7 @@
 #include "copy/copy_file_list.h"
 #include "copy/install_fields.h"
 #include "seasons/seasons.h"
+#include "work/command_questions.h"
 #include "work/folder_choice.h"
 #include "work/progress_view.h"
 
@@ -27,9 +28,10 @@ enum class InstallEnd {
 // the list and records the installation, every change through the
 // installation log. Whatever stops it on the way (a failure, the user)
 // undoes every change it made, and the user is told.
-InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
-                          copy::TargetFields& target, const seasons::SeasonFields& seasons,
-                          copy::Asking asking, std::int16_t season);
+InstallEnd InstallScenery(copy::CommandRun& run, work::CommandQuestions& questions,
+                          copy::PackageFields& package, copy::TargetFields& target,
+                          const seasons::SeasonFields& seasons, copy::Asking asking,
+                          std::int16_t season);
 
 // Lets the user pick the parent of the destination; hides the no-space
 // indicator when the new drive has room.
