@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "files/failure_reason.h"
 #include "log/unfinished_work.h"
 #include "registry/product.h"
 #include "seasons/season_files.h"
+#include "ui/failure_words.h"
 #include "ui/step_words.h"
 
 namespace tolmarin::seasons {
@@ -40,7 +40,7 @@ std::string ChangeThroughLog(copy::CommandRun& command, copy::PackageFields& pac
   if (platform::Status finished = log::FinishWork(command.platform, log::WorkKind::kSeason, work);
       finished != st::kOk) {
     return words.Say(Text::kStepStopped, {words.Say(Text::kStepLog, {work.LogPath()}),
-                                          files::FailureReason(finished, words.Language())});
+                                          ui::FailureReason(finished, words.Language())});
   }
   return {};
 }
@@ -57,7 +57,7 @@ SeasonEnd InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
           copy::FirstUnreadable(package, {seasons.SelectedSeason})) {
     boxes.Show(
         words.Say(Text::kPackageFolderUnreadable,
-                  {unreadable->folder, files::FailureReason(unreadable->status, words.Language())}),
+                  {unreadable->folder, ui::FailureReason(unreadable->status, words.Language())}),
         platform::mb::kStopOk, title);
     return SeasonEnd::kNotStarted;
   }
@@ -82,7 +82,7 @@ SeasonEnd InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
   } else if (begun != st::kOk) {
     stopped = words.Say(Text::kStepStopped,
                         {words.Say(Text::kStepLog, {logPath.empty() ? installFolder : logPath}),
-                         files::FailureReason(begun, words.Language())});
+                         ui::FailureReason(begun, words.Language())});
   } else {
     stopped = ChangeThroughLog(run, package, installFolder, logPath, seasons, *work);
   }

@@ -1,12 +1,13 @@
 #include "uninstall/list_and_keys.h"
 
 #include "files/checked_files.h"
-#include "files/failure_reason.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_format.h"
 #include "texts/program_texts.h"
+#include "ui/failure_words.h"
+#include "ui/list_words.h"
 #include "work/file_step.h"
 
 namespace tolmarin::uninstall {
@@ -28,15 +29,19 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
   // A step that could not be done leaves the list as it is, named with why;
   // the rest of the uninstall goes on, and the record stays.
   const auto notDone = [&](Status status) {
-    report.LeftInPlace(texts::ProgramText(
-        Text::kListStillNamesBecause, language,
-        {path, target.SceneryEntry.title, files::FailureReason(status, language)}));
+    report.LeftInPlace(
+        texts::ProgramText(Text::kListStillNamesBecause, language,
+                           {path, target.SceneryEntry.title, ui::FailureReason(status, language)}));
     return sl::ListOutcome::kRefused;
   };
   Status failure = st::kOk;
+  sl::ListRefusal refusal;
   sl::ListOutcome outcome =
-      sl::ReadSceneryList(platform, run.failures, language, path, target.SceneryList, &failure);
+      sl::ReadSceneryList(platform, run.failures, path, target.SceneryList, refusal, &failure);
   if (outcome == sl::ListOutcome::kAbandoned) return notDone(failure);
+  if (outcome == sl::ListOutcome::kRefused) {
+    ui::ShowListRefusal(platform.messageBoxes, language, refusal);
+  }
   // An uninstall run again finds the entry gone already.
   const std::int16_t index = outcome == sl::ListOutcome::kDone
                                  ? sl::FindSceneryArea(target.SceneryList, target.SceneryEntry)
@@ -47,7 +52,7 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
     sl::ListLayout layout;
     if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout);
         !result.ok) {
-      sl::RefuseSceneryList(platform.messageBoxes, language, path, result);
+      ui::ShowListRefusal(platform.messageBoxes, language, sl::ListRefusal{path, result});
       outcome = sl::ListOutcome::kRefused;
     } else {
       const std::string contents(bytes.begin(), bytes.end());

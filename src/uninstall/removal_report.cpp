@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "registry/product.h"
 #include "texts/program_texts.h"
+#include "ui/failure_words.h"
 
 namespace tolmarin::uninstall {
 
@@ -19,18 +19,18 @@ using texts::Text;
 }  // namespace
 
 void RemovalReport::FileNotDeleted(const std::string& path, platform::Status status) {
-  lines_.push_back(ProgramText(Text::kFileNotDeleted, language_,
-                               {path, files::FailureReason(status, language_)}));
+  lines_.push_back(
+      ProgramText(Text::kFileNotDeleted, language_, {path, ui::FailureReason(status, language_)}));
 }
 
 void RemovalReport::FolderNotSearched(const std::string& pattern, platform::Status status) {
   lines_.push_back(ProgramText(Text::kFilesNotLookedUp, language_,
-                               {pattern, files::FailureReason(status, language_)}));
+                               {pattern, ui::FailureReason(status, language_)}));
 }
 
 void RemovalReport::FolderNotRemoved(const std::string& path, platform::Status status) {
   lines_.push_back(ProgramText(Text::kFolderNotRemoved, language_,
-                               {path, files::FailureReason(status, language_)}));
+                               {path, ui::FailureReason(status, language_)}));
 }
 
 void RemovalReport::FolderStillHoldsFiles(const std::string& path) {

@@ -2,11 +2,11 @@
 
 #include "files/checked_files.h"
 #include "files/digest.h"
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "log/put_back.h"
 #include "platform/letter_case.h"
 #include "texts/program_texts.h"
+#include "ui/failure_words.h"
 #include "uninstall/path_checks.h"
 #include "work/file_step.h"
 
@@ -231,9 +231,8 @@ void Remover::NotPutBack(const std::string& path, const std::string& backup, Sta
         ProgramText(Text::kBackupChangedNotPutBack, report_.Language(), {path, backup}));
     return;
   }
-  report_.LeftInPlace(
-      ProgramText(Text::kUndoNotPutBack, report_.Language(),
-                  {path, files::FailureReason(status, report_.Language()), backup}));
+  report_.LeftInPlace(ProgramText(Text::kUndoNotPutBack, report_.Language(),
+                                  {path, ui::FailureReason(status, report_.Language()), backup}));
 }
 
 void Remover::Step(const std::function<Status()>& step, const std::function<void(Status)>& failed) {

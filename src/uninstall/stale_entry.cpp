@@ -1,12 +1,13 @@
 #include "uninstall/stale_entry.h"
 
 #include "files/checked_files.h"
-#include "files/failure_reason.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
 #include "texts/program_texts.h"
+#include "ui/failure_words.h"
+#include "ui/list_words.h"
 #include "uninstall/removal_report.h"
 
 namespace tolmarin::uninstall {
@@ -27,16 +28,20 @@ bool DropFromList(copy::CommandRun& run, copy::TargetFields& target, RemovalRepo
   const int language = run.wording.Language();
   const std::string& list = target.SceneryListPath;
   const auto stays = [&](Status status) {
-    report.LeftInPlace(texts::ProgramText(
-        Text::kListStillNamesBecause, language,
-        {list, target.SceneryEntry.title, files::FailureReason(status, language)}));
+    report.LeftInPlace(
+        texts::ProgramText(Text::kListStillNamesBecause, language,
+                           {list, target.SceneryEntry.title, ui::FailureReason(status, language)}));
     return false;
   };
   if (!sl::SceneryListExists(platform.files, list)) return true;
   Status failure = st::kOk;
+  sl::ListRefusal refusal;
   const sl::ListOutcome read =
-      sl::ReadSceneryList(platform, run.failures, language, list, target.SceneryList, &failure);
+      sl::ReadSceneryList(platform, run.failures, list, target.SceneryList, refusal, &failure);
   if (read == sl::ListOutcome::kAbandoned) return stays(failure);
+  if (read == sl::ListOutcome::kRefused) {
+    ui::ShowListRefusal(platform.messageBoxes, language, refusal);
+  }
   // A list the program cannot handle was named in a box of its own.
   if (read != sl::ListOutcome::kDone) {
     report.LeftInPlace(
@@ -47,8 +52,11 @@ bool DropFromList(copy::CommandRun& run, copy::TargetFields& target, RemovalRepo
   if (index == 0) return true;
   sl::RemoveSceneryAreaAt(target.SceneryList, index);
   const sl::ListOutcome written =
-      sl::WriteSceneryList(platform, run.failures, language, list, target.SceneryList, &failure);
+      sl::WriteSceneryList(platform, run.failures, list, target.SceneryList, refusal, &failure);
   if (written == sl::ListOutcome::kAbandoned) return stays(failure);
+  if (written == sl::ListOutcome::kRefused) {
+    ui::ShowListRefusal(platform.messageBoxes, language, refusal);
+  }
   if (written != sl::ListOutcome::kDone) {
     report.LeftInPlace(
         texts::ProgramText(Text::kListStillNames, language, {list, target.SceneryEntry.title}));
@@ -59,7 +67,7 @@ bool DropFromList(copy::CommandRun& run, copy::TargetFields& target, RemovalRepo
   if (const Status flushed = files::FlushFolderOf(platform.files, list); flushed != st::kOk) {
     report.LeftInPlace(
         texts::ProgramText(Text::kUndoNotOnDisk, language,
-                           {files::FolderOf(list), files::FailureReason(flushed, language)}));
+                           {files::FolderOf(list), ui::FailureReason(flushed, language)}));
     return false;
   }
   dropped = true;

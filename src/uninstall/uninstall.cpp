@@ -7,7 +7,6 @@
 
 #include "files/checked_files.h"
 #include "files/digest.h"
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "log/log_keys.h"
 #include "log/trusted_log.h"
@@ -17,6 +16,8 @@
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
 #include "texts/program_texts.h"
+#include "ui/failure_words.h"
+#include "ui/list_words.h"
 #include "uninstall/installed_parts.h"
 #include "uninstall/list_and_keys.h"
 #include "uninstall/path_checks.h"
@@ -135,9 +136,9 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
   // A log that cannot be written stops the uninstall here, closed, with the
   // record kept.
   if (flushed != st::kOk) {
-    report.LeftInPlace(run.wording.Say(texts::Text::kStepStopped,
-                                       {run.wording.Say(texts::Text::kStepLog, {logPath}),
-                                        files::FailureReason(flushed, language)}));
+    report.LeftInPlace(run.wording.Say(
+        texts::Text::kStepStopped,
+        {run.wording.Say(texts::Text::kStepLog, {logPath}), ui::FailureReason(flushed, language)}));
     return stopPartly(true);
   }
   // The backups of the user's files went as they came back; one that is
@@ -188,7 +189,7 @@ UninstallEnd RemoveParts(copy::CommandRun& run, copy::TargetFields& target,
     if (Status status = files::FlushFoldersOf(files, changed); status != st::kOk) {
       report.LeftInPlace(
           run.wording.Say(texts::Text::kUndoNotOnDisk,
-                          {FolderOf(changed.front()), files::FailureReason(status, language)}));
+                          {FolderOf(changed.front()), ui::FailureReason(status, language)}));
     }
   }
   if (!report.Empty()) return stopPartly(true);
@@ -260,19 +261,26 @@ UninstallEnd UninstallWithoutLog(copy::CommandRun& run, copy::TargetFields& targ
   RemovalReport report(language);
   const std::string& list = target.SceneryListPath;
   const auto listNotDone = [&](Status status) {
-    report.LeftInPlace(texts::ProgramText(
-        Text::kListStillNamesBecause, language,
-        {list, target.SceneryEntry.title, files::FailureReason(status, language)}));
+    report.LeftInPlace(
+        texts::ProgramText(Text::kListStillNamesBecause, language,
+                           {list, target.SceneryEntry.title, ui::FailureReason(status, language)}));
   };
   Status failure = st::kOk;
   bool listDropped = false;
+  scenerylist::ListRefusal refusal;
   const scenerylist::ListOutcome dropped = scenerylist::UnregisterSceneryArea(
-      platform, run.failures, language, list, target.SceneryList, target.SceneryEntry, &failure);
+      platform, run.failures, list, target.SceneryList, target.SceneryEntry, refusal, &failure);
+  if (dropped == scenerylist::ListOutcome::kRefused) {
+    ui::ShowListRefusal(platform.messageBoxes, language, refusal);
+  }
   if (dropped == scenerylist::ListOutcome::kAbandoned) {
     listNotDone(failure);
   } else if (dropped == scenerylist::ListOutcome::kDone) {
     const scenerylist::ListOutcome written = scenerylist::WriteSceneryList(
-        platform, run.failures, language, list, target.SceneryList, &failure);
+        platform, run.failures, list, target.SceneryList, refusal, &failure);
+    if (written == scenerylist::ListOutcome::kRefused) {
+      ui::ShowListRefusal(platform.messageBoxes, language, refusal);
+    }
     if (written == scenerylist::ListOutcome::kAbandoned) {
       listNotDone(failure);
     } else if (written != scenerylist::ListOutcome::kDone) {

@@ -38,13 +38,25 @@ TEST(RunFileStep, TheAnswerDecidesAndRetriesAreBounded) {
   };
   const Case cases[] = {
       {"succeeds at once", 0, {}, Skipping::kNotAllowed, StepEnd::kDone, 1},
-      {"retried until it succeeds", 2, {A::kRetry, A::kRetry}, Skipping::kNotAllowed,
-       StepEnd::kDone, 3},
-      {"retries stop at the bound", 99, {A::kRetry, A::kRetry, A::kRetry, A::kRetry},
-       Skipping::kNotAllowed, StepEnd::kAbandoned, kMaxFileStepAttempts},
+      {"retried until it succeeds",
+       2,
+       {A::kRetry, A::kRetry},
+       Skipping::kNotAllowed,
+       StepEnd::kDone,
+       3},
+      {"retries stop at the bound",
+       99,
+       {A::kRetry, A::kRetry, A::kRetry, A::kRetry},
+       Skipping::kNotAllowed,
+       StepEnd::kAbandoned,
+       kMaxFileStepAttempts},
       {"go on where allowed", 99, {A::kGoOn}, Skipping::kAllowed, StepEnd::kSkipped, 1},
-      {"go on where not allowed gives up", 99, {A::kGoOn}, Skipping::kNotAllowed,
-       StepEnd::kAbandoned, 1},
+      {"go on where not allowed gives up",
+       99,
+       {A::kGoOn},
+       Skipping::kNotAllowed,
+       StepEnd::kAbandoned,
+       1},
       {"give up", 99, {A::kGiveUp}, Skipping::kAllowed, StepEnd::kAbandoned, 1},
       {"not asked gives up", 99, {A::kNotAsked}, Skipping::kAllowed, StepEnd::kAbandoned, 1},
   };
@@ -53,8 +65,7 @@ TEST(RunFileStep, TheAnswerDecidesAndRetriesAreBounded) {
     ScriptedQuestion question(c.answers);
     int tries = 0;
     const StepResult result = RunFileStep(
-        question,
-        [&] { return ++tries <= c.failures ? platform::Status{st::kDiskFull} : st::kOk; },
+        question, [&] { return ++tries <= c.failures ? platform::Status{st::kDiskFull} : st::kOk; },
         c.skipping);
     EXPECT_EQ(result.end, c.end);
     EXPECT_EQ(tries, c.tries);
