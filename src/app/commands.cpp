@@ -8,13 +8,13 @@
 #include "app/season_words.h"
 #include "app/startup.h"
 #include "app/window_progress.h"
-#include "files/failure_reason.h"
 #include "install/install_command.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "seasons/season_command.h"
 #include "ui/about_window.h"
 #include "ui/disk_error_question.h"
+#include "ui/failure_words.h"
 #include "uninstall/uninstall.h"
 
 namespace tolmarin::app {
@@ -102,7 +102,7 @@ bool ReadRecordValue(App& app, const lang::Wording& words, const char* name,
   if (read == platform::status::kOk) return true;
   app.platform.messageBoxes.Show(
       words.Say(texts::Text::kValueNotRead,
-                {name, product::kRecordKey, files::FailureReason(read, words.Language())}),
+                {name, product::kRecordKey, ui::FailureReason(read, words.Language())}),
       platform::mb::kStopOk, title);
   return false;
 }

@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
-#include "files/failure_reason.h"
 #include "log/trusted_log.h"
 #include "log/unfinished_work.h"
 #include "registry/product.h"
 #include "texts/program_texts.h"
+#include "ui/failure_words.h"
 
 namespace tolmarin::app {
 
@@ -23,7 +23,7 @@ using texts::Text;
 std::string RemovalLineText(const uninstall::RemovalLine& line, int language) {
   const std::string& path = line.path;
   const std::string& other = line.other;
-  const auto reason = [&] { return files::FailureReason(line.status, language); };
+  const auto reason = [&] { return ui::FailureReason(line.status, language); };
   switch (line.kind) {
     case Kind::kFileNotDeleted:
       return ProgramText(Text::kFileNotDeleted, language, {path, reason()});

@@ -1,7 +1,7 @@
 #include "app/season_words.h"
 
-#include "files/failure_reason.h"
 #include "registry/product.h"
+#include "ui/failure_words.h"
 #include "ui/step_words.h"
 
 namespace tolmarin::app {
@@ -23,7 +23,7 @@ std::string SeasonStopText(const seasons::SeasonStop& stop, const lang::Wording&
       return words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
     case Kind::kLog:
       return words.Say(Text::kStepStopped, {words.Say(Text::kStepLog, {stop.log}),
-                                            files::FailureReason(stop.status, words.Language())});
+                                            ui::FailureReason(stop.status, words.Language())});
   }
   return {};
 }
@@ -39,7 +39,7 @@ void TellSeasonOutcome(platform::MessageBoxes& boxes, const lang::Wording& words
     case seasons::SeasonEnd::kNotStarted:
       show(words.Say(Text::kPackageFolderUnreadable,
                      {outcome.unreadable.folder,
-                      files::FailureReason(outcome.unreadable.status, words.Language())}),
+                      ui::FailureReason(outcome.unreadable.status, words.Language())}),
            platform::mb::kStopOk);
       return;
     case seasons::SeasonEnd::kChanged:

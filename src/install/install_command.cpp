@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "install/destination.h"
 #include "install/free_space.h"
@@ -21,6 +20,8 @@
 #include "scenerylist/scenery_list_format.h"
 #include "seasons/season_date.h"
 #include "texts/language_table.h"
+#include "ui/failure_words.h"
+#include "ui/list_words.h"
 #include "ui/step_words.h"
 
 namespace tolmarin::install {
@@ -48,8 +49,12 @@ Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
   if (!EntryForList(run.platform.files, target.SceneryEntry, entry)) {
     return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
   }
+  sl::ListRefusal refusal;
   const sl::ListOutcome read = sl::RegisterSceneryArea(
-      run.platform, run.failures, language, target.SceneryListPath, target.SceneryList, entry);
+      run.platform, run.failures, target.SceneryListPath, target.SceneryList, entry, refusal);
+  if (read == sl::ListOutcome::kRefused) {
+    ui::ShowListRefusal(run.platform.messageBoxes, language, refusal);
+  }
   // A list gone or unreadable because a link took a folder's place since the
   // check is that link.
   if (const std::string link = work::LinkOnTheWay(run.platform.files, {target.SceneryListPath});
@@ -72,7 +77,8 @@ Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
   sl::ListLayout layout;
   if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout);
       !result.ok) {
-    sl::RefuseSceneryList(run.platform.messageBoxes, language, target.SceneryListPath, result);
+    ui::ShowListRefusal(run.platform.messageBoxes, language,
+                        sl::ListRefusal{target.SceneryListPath, result});
     return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
   }
   const std::string contents(bytes.begin(), bytes.end());
@@ -170,7 +176,7 @@ Stop InstallThroughLog(copy::CommandRun& command, copy::PackageFields& package,
   if (platform::Status finished = FinishWork(command.platform, log::WorkKind::kInstall, work);
       finished != st::kOk) {
     return Stop{words.Say(Text::kStepStopped, {words.Say(Text::kStepLog, {work.LogPath()}),
-                                               files::FailureReason(finished, language)})};
+                                               ui::FailureReason(finished, language)})};
   }
   return {};
 }
@@ -182,10 +188,9 @@ std::string BeginFailure(platform::FileSystem& files, const lang::Wording& words
     return words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
   }
   const std::string link = work::LinkOnTheWay(files, {folder});
-  return words.Say(Text::kStepStopped,
-                   {words.Say(Text::kStepBegin, {folder}),
-                    link.empty() ? files::FailureReason(status, words.Language())
-                                 : words.Say(Text::kReasonLinkAt, {link})});
+  return words.Say(Text::kStepStopped, {words.Say(Text::kStepBegin, {folder}),
+                                        link.empty() ? ui::FailureReason(status, words.Language())
+                                                     : words.Say(Text::kReasonLinkAt, {link})});
 }
 
 // Everything the install changed is put back; the user is told why it
@@ -270,9 +275,9 @@ std::optional<InstallEnd> RefusedBeforeAsking(copy::CommandRun& run,
   // A package folder that could not be listed would leave its files out.
   if (const copy::UnreadableFolder* unreadable =
           copy::FirstUnreadable(package, {5, 6, 7, 8, 9, 10, 11, season})) {
-    return refuse(words.Say(
-        Text::kPackageFolderUnreadable,
-        {unreadable->folder, files::FailureReason(unreadable->status, words.Language())}));
+    return refuse(
+        words.Say(Text::kPackageFolderUnreadable,
+                  {unreadable->folder, ui::FailureReason(unreadable->status, words.Language())}));
   }
   return std::nullopt;
 }

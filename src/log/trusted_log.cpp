@@ -1,10 +1,10 @@
 #include "log/trusted_log.h"
 
 #include "files/checked_files.h"
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "log/log_keys.h"
 #include "texts/program_texts.h"
+#include "ui/failure_words.h"
 
 namespace tolmarin::log {
 
@@ -46,13 +46,13 @@ LogRefusal ReadTrustedLog(platform::Platform& platform, int language, const std:
   std::unique_ptr<platform::BinaryFile> file;
   if (Status status = files::OpenToRead(files, path, file); status != st::kOk) {
     if (status == st::kFileNotFound || status == st::kPathNotFound) return Refuse(status, {});
-    return Refuse(status, files::FailureReason(status, language));
+    return Refuse(status, ui::FailureReason(status, language));
   }
   if (Status status = files::CheckProtected(*file); status != st::kOk) {
-    return Refuse(status, files::FailureReason(status, language));
+    return Refuse(status, ui::FailureReason(status, language));
   }
   if (Status status = files::ReadAll(*file, log.contents); status != st::kOk) {
-    return Refuse(status, files::FailureReason(status, language));
+    return Refuse(status, ui::FailureReason(status, language));
   }
   Status keyStatus = st::kOk;
   log.parsed = ParseLog(log.contents, [&](const std::string& logId, std::string& key) {

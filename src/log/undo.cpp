@@ -4,13 +4,13 @@
 #include <set>
 
 #include "files/checked_files.h"
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "log/logged_work.h"
 #include "log/put_back.h"
 #include "platform/letter_case.h"
 #include "registry/registry_access.h"
 #include "texts/program_texts.h"
+#include "ui/failure_words.h"
 #include "work/file_step.h"
 
 namespace tolmarin::log {
@@ -46,7 +46,7 @@ class Undoer {
           ProgramText(Text::kBackupChangedNotPutBack, language_, {what, backup}));
       return false;
     }
-    const std::string reason = files::FailureReason(result.status, language_);
+    const std::string reason = ui::FailureReason(result.status, language_);
     report_.lines.push_back(backup.empty()
                                 ? ProgramText(failed, language_, {what, reason})
                                 : ProgramText(failed, language_, {what, reason, backup}));
@@ -139,7 +139,7 @@ class Undoer {
       if (const Status removed = files::RemoveFolderAt(files_, folder);
           removed != st::kOk && !IsMissing(removed)) {
         report_.lines.push_back(ProgramText(Text::kUndoFolderNotRemoved, language_,
-                                            {folder, files::FailureReason(removed, language_)}));
+                                            {folder, ui::FailureReason(removed, language_)}));
       }
       return;
     }
@@ -291,7 +291,7 @@ void UndoWork(platform::Platform& platform, work::FailureQuestion& question, int
   if (Status flushed = files::FlushFoldersOf(platform.files, touched); flushed != st::kOk) {
     report.lines.push_back(
         ProgramText(Text::kUndoNotOnDisk, language,
-                    {files::FolderOf(touched.front()), files::FailureReason(flushed, language)}));
+                    {files::FolderOf(touched.front()), ui::FailureReason(flushed, language)}));
   }
 }
 

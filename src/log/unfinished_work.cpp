@@ -2,13 +2,13 @@
 
 #include "files/checked_files.h"
 #include "files/digest.h"
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "log/log_keys.h"
 #include "log/trusted_log.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "texts/program_texts.h"
+#include "ui/failure_words.h"
 
 namespace tolmarin::log {
 
@@ -99,7 +99,7 @@ bool DeleteLog(platform::FileSystem& files, const std::string& path, int languag
   if (deleted == st::kOk || IsMissing(deleted)) deleted = files::FlushFolderOf(files, path);
   if (deleted == st::kOk) return true;
   report.lines.push_back(texts::ProgramText(texts::Text::kUndoNotDeleted, language,
-                                            {path, files::FailureReason(deleted, language)}));
+                                            {path, ui::FailureReason(deleted, language)}));
   return false;
 }
 
@@ -368,7 +368,7 @@ void AbandonWork(platform::Platform& platform, work::FailureQuestion& question,
       removed != st::kOk) {
     report.lines.push_back(
         texts::ProgramText(texts::Text::kUndoFolderNotRemoved, language,
-                           {unfinished.folder, files::FailureReason(removed, language)}));
+                           {unfinished.folder, ui::FailureReason(removed, language)}));
     return;
   }
   // A log that was named and is gone took with it what the work had done,
@@ -421,9 +421,9 @@ Recovery RecoverUnfinishedWork(platform::Platform& platform, work::FailureQuesti
   if (Status read = ReadUnfinished(platform.registry, found); read != st::kOk) {
     if (!IsMissing(read)) {
       // Nothing is done before the pointer can be read whole.
-      report.lines.push_back(texts::ProgramText(
-          texts::Text::kKeyNotRead, found.language,
-          {product::kUnfinishedKey, files::FailureReason(read, found.language)}));
+      report.lines.push_back(
+          texts::ProgramText(texts::Text::kKeyNotRead, found.language,
+                             {product::kUnfinishedKey, ui::FailureReason(read, found.language)}));
       return Recovery::kPartly;
     }
     // The program's vendor key, when a run could not remove it at its end.

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "files/failure_reason.h"
 #include "texts/program_texts.h"
+#include "ui/failure_words.h"
 
 namespace tolmarin::ui {
 
@@ -42,7 +42,7 @@ std::string DescribeStep(const work::CopyStep& step, int language) {
 }
 
 std::string DescribeStop(const work::CopyOutcome& outcome, int language) {
-  const std::string reason = outcome.link.empty() ? files::FailureReason(outcome.status, language)
+  const std::string reason = outcome.link.empty() ? ui::FailureReason(outcome.status, language)
                                                   : texts::ProgramText(texts::Text::kReasonLinkAt,
                                                                        language, {outcome.link});
   return texts::ProgramText(texts::Text::kStepStopped, language,

@@ -5,6 +5,7 @@
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_format.h"
+#include "ui/list_words.h"
 #include "work/file_step.h"
 
 namespace tolmarin::uninstall {
@@ -30,9 +31,13 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
     return sl::ListOutcome::kRefused;
   };
   Status failure = st::kOk;
+  sl::ListRefusal refusal;
   sl::ListOutcome outcome =
-      sl::ReadSceneryList(platform, run.failures, language, path, target.SceneryList, &failure);
+      sl::ReadSceneryList(platform, run.failures, path, target.SceneryList, refusal, &failure);
   if (outcome == sl::ListOutcome::kAbandoned) return notDone(failure);
+  if (outcome == sl::ListOutcome::kRefused) {
+    ui::ShowListRefusal(platform.messageBoxes, language, refusal);
+  }
   // An uninstall run again finds the entry gone already.
   const std::int16_t index = outcome == sl::ListOutcome::kDone
                                  ? sl::FindSceneryArea(target.SceneryList, target.SceneryEntry)
@@ -43,7 +48,7 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
     sl::ListLayout layout;
     if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout);
         !result.ok) {
-      sl::RefuseSceneryList(platform.messageBoxes, language, path, result);
+      ui::ShowListRefusal(platform.messageBoxes, language, sl::ListRefusal{path, result});
       outcome = sl::ListOutcome::kRefused;
     } else {
       const std::string contents(bytes.begin(), bytes.end());

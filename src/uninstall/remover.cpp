@@ -2,7 +2,6 @@
 
 #include "files/checked_files.h"
 #include "files/digest.h"
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "log/put_back.h"
 #include "platform/letter_case.h"

@@ -1,11 +1,11 @@
 #include "uninstall/stale_entry.h"
 
 #include "files/checked_files.h"
-#include "files/failure_reason.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
+#include "ui/list_words.h"
 #include "uninstall/removal_report.h"
 
 namespace tolmarin::uninstall {
@@ -31,9 +31,13 @@ bool DropFromList(copy::CommandRun& run, copy::TargetFields& target, RemovalRepo
   };
   if (!sl::SceneryListExists(platform.files, list)) return true;
   Status failure = st::kOk;
+  sl::ListRefusal refusal;
   const sl::ListOutcome read =
-      sl::ReadSceneryList(platform, run.failures, language, list, target.SceneryList, &failure);
+      sl::ReadSceneryList(platform, run.failures, list, target.SceneryList, refusal, &failure);
   if (read == sl::ListOutcome::kAbandoned) return stays(failure);
+  if (read == sl::ListOutcome::kRefused) {
+    ui::ShowListRefusal(platform.messageBoxes, language, refusal);
+  }
   // A list the program cannot handle was named in a box of its own.
   if (read != sl::ListOutcome::kDone) {
     report.LeftInPlace({RemovalLine::Kind::kListStillNames, list, target.SceneryEntry.title});
@@ -43,8 +47,11 @@ bool DropFromList(copy::CommandRun& run, copy::TargetFields& target, RemovalRepo
   if (index == 0) return true;
   sl::RemoveSceneryAreaAt(target.SceneryList, index);
   const sl::ListOutcome written =
-      sl::WriteSceneryList(platform, run.failures, language, list, target.SceneryList, &failure);
+      sl::WriteSceneryList(platform, run.failures, list, target.SceneryList, refusal, &failure);
   if (written == sl::ListOutcome::kAbandoned) return stays(failure);
+  if (written == sl::ListOutcome::kRefused) {
+    ui::ShowListRefusal(platform.messageBoxes, language, refusal);
+  }
   if (written != sl::ListOutcome::kDone) {
     report.LeftInPlace({RemovalLine::Kind::kListStillNames, list, target.SceneryEntry.title});
     return false;

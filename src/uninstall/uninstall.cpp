@@ -4,7 +4,6 @@
 
 #include "files/checked_files.h"
 #include "files/digest.h"
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "log/log_keys.h"
 #include "log/trusted_log.h"
@@ -13,6 +12,7 @@
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
+#include "ui/list_words.h"
 #include "uninstall/installed_parts.h"
 #include "uninstall/list_and_keys.h"
 #include "uninstall/parts_removal.h"
@@ -42,13 +42,20 @@ RemovalOutcome UninstallWithoutLog(copy::CommandRun& run, RemovalQuestions& ques
   };
   Status failure = st::kOk;
   bool listDropped = false;
+  scenerylist::ListRefusal refusal;
   const scenerylist::ListOutcome dropped = scenerylist::UnregisterSceneryArea(
-      platform, run.failures, language, list, target.SceneryList, target.SceneryEntry, &failure);
+      platform, run.failures, list, target.SceneryList, target.SceneryEntry, refusal, &failure);
+  if (dropped == scenerylist::ListOutcome::kRefused) {
+    ui::ShowListRefusal(platform.messageBoxes, language, refusal);
+  }
   if (dropped == scenerylist::ListOutcome::kAbandoned) {
     listNotDone(failure);
   } else if (dropped == scenerylist::ListOutcome::kDone) {
     const scenerylist::ListOutcome written = scenerylist::WriteSceneryList(
-        platform, run.failures, language, list, target.SceneryList, &failure);
+        platform, run.failures, list, target.SceneryList, refusal, &failure);
+    if (written == scenerylist::ListOutcome::kRefused) {
+      ui::ShowListRefusal(platform.messageBoxes, language, refusal);
+    }
     if (written == scenerylist::ListOutcome::kAbandoned) {
       listNotDone(failure);
     } else if (written != scenerylist::ListOutcome::kDone) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "platform/memory/scripted_message_boxes.h"
 #include "ui/disk_error_question.h"
+#include "ui/failure_words.h"
 
 namespace tolmarin::install {
 namespace {
@@ -125,14 +125,14 @@ TEST(DiskErrorQuestion, PutsTheFailureToTheDialogAndTurnsItsAnswer) {
 // Every status the program makes or meets often has its own words; others
 // are named by number.
 TEST(FailureReason, NamesWhatWentWrongInTheUsersLanguage) {
-  EXPECT_EQ(files::FailureReason(files::kThroughLink, 0),
+  EXPECT_EQ(ui::FailureReason(files::kThroughLink, 0),
             "the path goes through a link to another place (a symbolic link, a junction or a mount "
             "point), "
             "which the program does not write or delete through");
-  EXPECT_EQ(files::FailureReason(st::kDiskFull, 3), files::FailureReason(st::kHandleDiskFull, 3));
-  EXPECT_NE(files::FailureReason(st::kDiskFull, 3), files::FailureReason(st::kDiskFull, 0))
+  EXPECT_EQ(ui::FailureReason(st::kDiskFull, 3), ui::FailureReason(st::kHandleDiskFull, 3));
+  EXPECT_NE(ui::FailureReason(st::kDiskFull, 3), ui::FailureReason(st::kDiskFull, 0))
       << "German, not English";
-  EXPECT_EQ(files::FailureReason(1234, 0), "Windows error 1234");
+  EXPECT_EQ(ui::FailureReason(1234, 0), "Windows error 1234");
 }
 
 }  // namespace
