@@ -3,6 +3,7 @@
 #include "app/removal_words.h"
 #include "install/free_space.h"
 #include "registry/product.h"
+#include "ui/list_words.h"
 
 namespace tolmarin::app {
 
@@ -30,6 +31,10 @@ bool AskedQuestions::RemoveRecordWithoutLog(const uninstall::NoTrustedLog& why) 
   return boxes_.Show(NoTrustedLogText(why, words_.Language()) + "\r\r" +
                          words_.Say(texts::Text::kRemoveRecordAnyway),
                      platform::mb::kExclamationYesNo, title_) == platform::mb::kAnswerYes;
+}
+
+void AskedQuestions::TellListRefused(const scenerylist::ListRefusal& refusal) {
+  ui::ShowListRefusal(boxes_, words_.Language(), refusal);
 }
 
 bool AskedQuestions::AskYesNo(const std::string& question) {

@@ -25,6 +25,7 @@ class AskedQuestions : public uninstall::RemovalQuestions {
   bool StopAsked() override { return stopAsked_(); }
   void Tell(const std::string& notice) override;
   bool RemoveRecordWithoutLog(const uninstall::NoTrustedLog& why) override;
+  void TellListRefused(const scenerylist::ListRefusal& refusal) override;
 
  private:
   bool AskYesNo(const std::string& question);

@@ -5,8 +5,6 @@
 #include "log/unfinished_work.h"
 #include "registry/product.h"
 #include "seasons/season_files.h"
-#include "ui/failure_words.h"
-#include "ui/step_words.h"
 
 namespace tolmarin::seasons {
 

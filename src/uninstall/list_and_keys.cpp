@@ -5,7 +5,6 @@
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_format.h"
-#include "ui/list_words.h"
 #include "work/file_step.h"
 
 namespace tolmarin::uninstall {
@@ -14,13 +13,12 @@ namespace st = platform::status;
 using platform::kHkeyLocalMachine;
 using platform::Status;
 
-scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields& target,
-                                       log::LoggedWork& work,
+scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, RemovalQuestions& questions,
+                                       copy::TargetFields& target, log::LoggedWork& work,
                                        std::optional<std::uint32_t> attributes,
                                        RemovalReport& report) {
   namespace sl = scenerylist;
   platform::Platform& platform = run.platform;
-  const int language = run.wording.Language();
   const std::string& path = target.SceneryListPath;
   if (!sl::SceneryListExists(platform.files, path)) return sl::ListOutcome::kNoFile;
   // A step that could not be done leaves the list as it is, named with why;
@@ -36,7 +34,7 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
       sl::ReadSceneryList(platform, run.failures, path, target.SceneryList, refusal, &failure);
   if (outcome == sl::ListOutcome::kAbandoned) return notDone(failure);
   if (outcome == sl::ListOutcome::kRefused) {
-    ui::ShowListRefusal(platform.messageBoxes, language, refusal);
+    questions.TellListRefused(refusal);
   }
   // An uninstall run again finds the entry gone already.
   const std::int16_t index = outcome == sl::ListOutcome::kDone
@@ -48,7 +46,7 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
     sl::ListLayout layout;
     if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout);
         !result.ok) {
-      ui::ShowListRefusal(platform.messageBoxes, language, sl::ListRefusal{path, result});
+      questions.TellListRefused(sl::ListRefusal{path, result});
       outcome = sl::ListOutcome::kRefused;
     } else {
       const std::string contents(bytes.begin(), bytes.end());

@@ -26,8 +26,10 @@ using platform::Status;
 // One removal, a method per phase, in the order Run calls them.
 class PartsRemoval {
  public:
-  PartsRemoval(copy::CommandRun& run, const PartsLog& log, const InstalledParts& parts)
+  PartsRemoval(copy::CommandRun& run, RemovalQuestions& questions, const PartsLog& log,
+               const InstalledParts& parts)
       : run_(run),
+        questions_(questions),
         platform_(run.platform),
         language_(run.wording.Language()),
         log_(log),
@@ -117,7 +119,7 @@ class PartsRemoval {
     Status flushed = st::kOk;
     {
       log::LoggedWork work(platform_, std::move(writer), parts_.installFolder);
-      DropListEntry(run_, target, work, parts_.listAttributes, report_);
+      DropListEntry(run_, questions_, target, work, parts_.listAttributes, report_);
       // Nothing more goes before the log's lines are on the disk.
       flushed = work.Flush();
       backups_.insert(backups_.end(), work.Backups().begin(), work.Backups().end());
@@ -261,6 +263,7 @@ class PartsRemoval {
   }
 
   copy::CommandRun& run_;
+  RemovalQuestions& questions_;
   platform::Platform& platform_;
   const int language_;
   const PartsLog& log_;
@@ -279,9 +282,10 @@ class PartsRemoval {
 
 }  // namespace
 
-RemovalOutcome RemoveParts(copy::CommandRun& run, copy::TargetFields& target, const PartsLog& log,
+RemovalOutcome RemoveParts(copy::CommandRun& run, RemovalQuestions& questions,
+                           copy::TargetFields& target, const PartsLog& log,
                            const InstalledParts& parts, bool quietWhenComplete) {
-  return PartsRemoval(run, log, parts).Run(target, quietWhenComplete);
+  return PartsRemoval(run, questions, log, parts).Run(target, quietWhenComplete);
 }
 
 }  // namespace tolmarin::uninstall

@@ -7,6 +7,7 @@
 #include "copy/copy_file_list.h"
 #include "copy/install_fields.h"
 #include "uninstall/installed_parts.h"
+#include "uninstall/removal_questions.h"
 #include "uninstall/uninstall.h"
 
 namespace tolmarin::uninstall {
@@ -21,7 +22,8 @@ struct PartsLog {
 // The files, then the list's entry, the backups, the folders, the record
 // and last the log (see UninstallScenery). With `quietWhenComplete`, a
 // complete removal has nothing to tell.
-RemovalOutcome RemoveParts(copy::CommandRun& run, copy::TargetFields& target, const PartsLog& log,
+RemovalOutcome RemoveParts(copy::CommandRun& run, RemovalQuestions& questions,
+                           copy::TargetFields& target, const PartsLog& log,
                            const InstalledParts& parts, bool quietWhenComplete = false);
 
 }  // namespace tolmarin::uninstall

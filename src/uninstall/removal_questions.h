@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "scenerylist/scenery_list_file.h"
 #include "work/command_questions.h"
 
 namespace tolmarin::uninstall {
@@ -32,6 +33,8 @@ class RemovalQuestions : public work::CommandQuestions {
  public:
   // Remove the record and the entries, deleting no file, for the reason `why`?
   virtual bool RemoveRecordWithoutLog(const NoTrustedLog& why) = 0;
+  // The scenery list cannot be handled, for `refusal`: told at once.
+  virtual void TellListRefused(const scenerylist::ListRefusal& refusal) = 0;
 };
 
 }  // namespace tolmarin::uninstall

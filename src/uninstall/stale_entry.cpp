@@ -5,7 +5,6 @@
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
-#include "ui/list_words.h"
 #include "uninstall/removal_report.h"
 
 namespace tolmarin::uninstall {
@@ -19,10 +18,9 @@ using platform::Status;
 
 // This scenery's entry leaves the list; false, with what stays in `report`,
 // when the list still names it.
-bool DropFromList(copy::CommandRun& run, copy::TargetFields& target, RemovalReport& report,
-                  bool& dropped) {
+bool DropFromList(copy::CommandRun& run, RemovalQuestions& questions, copy::TargetFields& target,
+                  RemovalReport& report, bool& dropped) {
   platform::Platform& platform = run.platform;
-  const int language = run.wording.Language();
   const std::string& list = target.SceneryListPath;
   const auto stays = [&](Status status) {
     report.LeftInPlace(
@@ -36,7 +34,7 @@ bool DropFromList(copy::CommandRun& run, copy::TargetFields& target, RemovalRepo
       sl::ReadSceneryList(platform, run.failures, list, target.SceneryList, refusal, &failure);
   if (read == sl::ListOutcome::kAbandoned) return stays(failure);
   if (read == sl::ListOutcome::kRefused) {
-    ui::ShowListRefusal(platform.messageBoxes, language, refusal);
+    questions.TellListRefused(refusal);
   }
   // A list the program cannot handle was named in a box of its own.
   if (read != sl::ListOutcome::kDone) {
@@ -50,7 +48,7 @@ bool DropFromList(copy::CommandRun& run, copy::TargetFields& target, RemovalRepo
       sl::WriteSceneryList(platform, run.failures, list, target.SceneryList, refusal, &failure);
   if (written == sl::ListOutcome::kAbandoned) return stays(failure);
   if (written == sl::ListOutcome::kRefused) {
-    ui::ShowListRefusal(platform.messageBoxes, language, refusal);
+    questions.TellListRefused(refusal);
   }
   if (written != sl::ListOutcome::kDone) {
     report.LeftInPlace({RemovalLine::Kind::kListStillNames, list, target.SceneryEntry.title});
@@ -89,7 +87,7 @@ bool StaleEntryThere(platform::Registry& registry) {
   return registry::RegKeyExists(registry, kHkeyLocalMachine, product::kUninstallKey);
 }
 
-RemovalOutcome RemoveStaleEntry(copy::CommandRun& run, work::CommandQuestions& questions,
+RemovalOutcome RemoveStaleEntry(copy::CommandRun& run, RemovalQuestions& questions,
                                 copy::TargetFields& target, copy::Asking asking) {
   platform::Platform& platform = run.platform;
   if (asking != copy::Asking::kConfirmed && !questions.ConfirmRemoveStaleEntry()) {
@@ -113,7 +111,7 @@ RemovalOutcome RemoveStaleEntry(copy::CommandRun& run, work::CommandQuestions& q
   if (target.SimFolder.empty()) {
     report.Note({RemovalLine::Kind::kStaleListNotLookedAt, product::kSimulatorKey, "InstalledTo"});
   } else {
-    outcome.listDone = DropFromList(run, target, report, outcome.listDropped);
+    outcome.listDone = DropFromList(run, questions, target, report, outcome.listDropped);
   }
   if (outcome.listDone) DropEntry(platform.registry, report);
   outcome.list = target.SceneryListPath;

@@ -12,7 +12,6 @@
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
-#include "ui/list_words.h"
 #include "uninstall/installed_parts.h"
 #include "uninstall/list_and_keys.h"
 #include "uninstall/parts_removal.h"
@@ -32,7 +31,6 @@ using platform::Status;
 RemovalOutcome UninstallWithoutLog(copy::CommandRun& run, RemovalQuestions& questions,
                                    copy::TargetFields& target, const NoTrustedLog& why) {
   platform::Platform& platform = run.platform;
-  const int language = run.wording.Language();
   if (!questions.RemoveRecordWithoutLog(why)) return RemovalOutcome{UninstallEnd::kDeclined};
   RemovalReport report;
   const std::string& list = target.SceneryListPath;
@@ -46,7 +44,7 @@ RemovalOutcome UninstallWithoutLog(copy::CommandRun& run, RemovalQuestions& ques
   const scenerylist::ListOutcome dropped = scenerylist::UnregisterSceneryArea(
       platform, run.failures, list, target.SceneryList, target.SceneryEntry, refusal, &failure);
   if (dropped == scenerylist::ListOutcome::kRefused) {
-    ui::ShowListRefusal(platform.messageBoxes, language, refusal);
+    questions.TellListRefused(refusal);
   }
   if (dropped == scenerylist::ListOutcome::kAbandoned) {
     listNotDone(failure);
@@ -54,7 +52,7 @@ RemovalOutcome UninstallWithoutLog(copy::CommandRun& run, RemovalQuestions& ques
     const scenerylist::ListOutcome written = scenerylist::WriteSceneryList(
         platform, run.failures, list, target.SceneryList, refusal, &failure);
     if (written == scenerylist::ListOutcome::kRefused) {
-      ui::ShowListRefusal(platform.messageBoxes, language, refusal);
+      questions.TellListRefused(refusal);
     }
     if (written == scenerylist::ListOutcome::kAbandoned) {
       listNotDone(failure);
@@ -169,10 +167,11 @@ RemovalOutcome UninstallScenery(copy::CommandRun& run, RemovalQuestions& questio
   if (!TrustedParts(run.platform, run.wording.Language(), recorded, target, parts, logId, why)) {
     return UninstallWithoutLog(run, questions, target, why);
   }
-  return RemoveParts(run, target, PartsLog{recorded.path, logId, recorded.program}, parts);
+  return RemoveParts(run, questions, target, PartsLog{recorded.path, logId, recorded.program},
+                     parts);
 }
 
-RemovalOutcome FinishUninstall(copy::CommandRun& run, work::CommandQuestions& questions,
+RemovalOutcome FinishUninstall(copy::CommandRun& run, RemovalQuestions& questions,
                                const log::UnfinishedWork& work, const std::string& program) {
   const std::string& logPath = work.log;
   platform::Platform& platform = run.platform;
@@ -234,7 +233,8 @@ RemovalOutcome FinishUninstall(copy::CommandRun& run, work::CommandQuestions& qu
   target.SimFolder = parts.simFolder;
   target.InstallFolder = parts.installFolder;
   copy::PrepareSceneryEntry(target);
-  return RemoveParts(run, target, PartsLog{logPath, log.parsed.id, program}, parts, true);
+  return RemoveParts(run, questions, target, PartsLog{logPath, log.parsed.id, program}, parts,
+                     true);
 }
 
 }  // namespace tolmarin::uninstall

@@ -37,7 +37,7 @@ RemovalOutcome UninstallScenery(copy::CommandRun& run, RemovalQuestions& questio
 // Finishes an uninstall that was cut short (the program was killed, or the
 // last steps failed), without asking (`questions` only tells what the user
 // should know): the same steps, each of which finds what is already done.
-RemovalOutcome FinishUninstall(copy::CommandRun& run, work::CommandQuestions& questions,
+RemovalOutcome FinishUninstall(copy::CommandRun& run, RemovalQuestions& questions,
                                const log::UnfinishedWork& work, const std::string& program);
 
 }  // namespace tolmarin::uninstall
