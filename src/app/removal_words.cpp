@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t kMaxLinesShown = 12;
 
-using Kind = uninstall::RemovalLine::Kind;
+using LineKind = uninstall::RemovalLine::Kind;
 using texts::ProgramText;
 using texts::Text;
 
@@ -25,40 +25,40 @@ std::string RemovalLineText(const uninstall::RemovalLine& line, int language) {
   const std::string& other = line.other;
   const auto reason = [&] { return ui::FailureReason(line.status, language); };
   switch (line.kind) {
-    case Kind::kFileNotDeleted:
+    case LineKind::kFileNotDeleted:
       return ProgramText(Text::kFileNotDeleted, language, {path, reason()});
-    case Kind::kFolderNotSearched:
+    case LineKind::kFolderNotSearched:
       return ProgramText(Text::kFilesNotLookedUp, language, {path, reason()});
-    case Kind::kFolderNotRemoved:
+    case LineKind::kFolderNotRemoved:
       return ProgramText(Text::kFolderNotRemoved, language, {path, reason()});
-    case Kind::kFolderStillHoldsFiles:
+    case LineKind::kFolderStillHoldsFiles:
       return ProgramText(Text::kFolderStillHoldsFiles, language, {path});
-    case Kind::kNotMadeByInstall:
+    case LineKind::kNotMadeByInstall:
       return ProgramText(Text::kNotMadeByInstall, language, {path});
-    case Kind::kLinkLeft:
+    case LineKind::kLinkLeft:
       return ProgramText(Text::kLinkLeft, language, {path});
-    case Kind::kNotPutBack:
+    case LineKind::kNotPutBack:
       return ProgramText(Text::kUndoNotPutBack, language, {path, reason(), other});
-    case Kind::kBackupChangedNotPutBack:
+    case LineKind::kBackupChangedNotPutBack:
       return ProgramText(Text::kBackupChangedNotPutBack, language, {path, other});
-    case Kind::kListStillNames:
+    case LineKind::kListStillNames:
       return ProgramText(Text::kListStillNames, language, {path, other});
-    case Kind::kListStillNamesBecause:
+    case LineKind::kListStillNamesBecause:
       return ProgramText(Text::kListStillNamesBecause, language, {path, other, reason()});
-    case Kind::kRegistryKeyNotDeleted:
+    case LineKind::kRegistryKeyNotDeleted:
       return ProgramText(Text::kRegistryKeyNotDeleted, language, {path});
-    case Kind::kNotOnDisk:
+    case LineKind::kNotOnDisk:
       return ProgramText(Text::kUndoNotOnDisk, language, {path, reason()});
-    case Kind::kLogNotWritten:
+    case LineKind::kLogNotWritten:
       return ProgramText(Text::kStepStopped, language,
                          {ProgramText(Text::kStepLog, language, {path}), reason()});
-    case Kind::kChangedLeft:
+    case LineKind::kChangedLeft:
       return ProgramText(Text::kChangedLeft, language, {path});
-    case Kind::kChangedLeftBackupKept:
+    case LineKind::kChangedLeftBackupKept:
       return ProgramText(Text::kChangedLeftBackupKept, language, {path, other});
-    case Kind::kPatchChanged:
+    case LineKind::kPatchChanged:
       return ProgramText(Text::kPatchChanged, language, {path, other});
-    case Kind::kStaleListNotLookedAt:
+    case LineKind::kStaleListNotLookedAt:
       return ProgramText(Text::kStaleListNotLookedAt, language,
                          {"HKEY_LOCAL_MACHINE\\" + path, other});
   }

@@ -7,21 +7,21 @@
 namespace tolmarin::app {
 
 using texts::Text;
-using Kind = seasons::SeasonStop::Kind;
+using StopKind = seasons::SeasonStop::Kind;
 
 std::string SeasonStopText(const seasons::SeasonStop& stop, const lang::Wording& words) {
   switch (stop.kind) {
-    case Kind::kNone:
+    case StopKind::kNone:
       return {};
-    case Kind::kByUser:
+    case StopKind::kByUser:
       return words.Say(Text::kStoppedByUser);
-    case Kind::kCopy:
+    case StopKind::kCopy:
       return ui::DescribeStop(stop.copy, words.Language());
-    case Kind::kValueNotWritten:
+    case StopKind::kValueNotWritten:
       return words.Say(Text::kValueNotWritten, {stop.value, product::kRecordKey});
-    case Kind::kPointerNotWritten:
+    case StopKind::kPointerNotWritten:
       return words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
-    case Kind::kLog:
+    case StopKind::kLog:
       return words.Say(Text::kStepStopped, {words.Say(Text::kStepLog, {stop.log}),
                                             ui::FailureReason(stop.status, words.Language())});
   }
