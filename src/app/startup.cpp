@@ -21,6 +21,7 @@
 #include "registry/registry_access.h"
 #include "texts/program_texts.h"
 #include "ui/disk_error_question.h"
+#include "ui/log_words.h"
 #include "ui/window_placement.h"
 #include "uninstall/uninstall.h"
 #include "work/progress_view.h"
@@ -128,7 +129,7 @@ log::Recovery RecoverUnfinishedWork(App& app) {
       text = LogGoneText(found, report);
       break;
     default: {
-      const std::string lines = report.Shown(language);
+      const std::string lines = ui::UndoReportText(report, language);
       text = say(Text::kRecoveredPartly, {product::kProductName, lines});
     }
   }

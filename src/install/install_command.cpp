@@ -21,6 +21,7 @@
 #include "texts/language_table.h"
 #include "ui/failure_words.h"
 #include "ui/list_words.h"
+#include "ui/log_words.h"
 #include "ui/step_words.h"
 
 namespace tolmarin::install {
@@ -226,7 +227,7 @@ void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const St
     text = stop.byUser ? words.Say(Text::kInstallStoppedUndone)
                        : words.Say(Text::kInstallUndone, {stop.what});
   } else {
-    const std::string lines = report.Shown(words.Language());
+    const std::string lines = ui::UndoReportText(report, words.Language());
     text = words.Say(Text::kInstallNotUndone,
                      {stop.byUser ? words.Say(Text::kStoppedByUser) : stop.what, lines});
   }

@@ -4,7 +4,6 @@
 #include "files/file_helpers.h"
 #include "log/log_keys.h"
 #include "texts/program_texts.h"
-#include "ui/failure_words.h"
 
 namespace tolmarin::log {
 
@@ -45,14 +44,11 @@ LogRefusal ReadTrustedLog(platform::Platform& platform, int language, const std:
   platform::FileSystem& files = platform.files;
   std::unique_ptr<platform::BinaryFile> file;
   if (Status status = files::OpenToRead(files, path, file); status != st::kOk) {
-    if (status == st::kFileNotFound || status == st::kPathNotFound) return Refuse(status, {});
-    return Refuse(status, ui::FailureReason(status, language));
+    return Refuse(status, {});
   }
-  if (Status status = files::CheckProtected(*file); status != st::kOk) {
-    return Refuse(status, ui::FailureReason(status, language));
-  }
+  if (Status status = files::CheckProtected(*file); status != st::kOk) return Refuse(status, {});
   if (Status status = files::ReadAll(*file, log.contents); status != st::kOk) {
-    return Refuse(status, ui::FailureReason(status, language));
+    return Refuse(status, {});
   }
   Status keyStatus = st::kOk;
   log.parsed = ParseLog(log.contents, [&](const std::string& logId, std::string& key) {

@@ -24,15 +24,16 @@ struct TrustedLog {
 // Why a log is not acted on.
 struct LogRefusal {
   platform::Status status = platform::status::kOk;  // kOk: it is acted on
-  std::string why;  // the sentence that says so, in the user's language
+  // Why a log that could be read is not trusted, in the user's language;
+  // empty where a call failed (`status` says why).
+  std::string why;
   bool Refused() const { return status != platform::status::kOk; }
 };
 
 // Reads the log at `path`. `id`, when known (the record's or the pointer's),
 // is the installation the log must belong to. A log with lines the program
 // did not write after lines it did is taken up to them; the caller tells
-// the user (TrustedTail). kFileNotFound and kPathNotFound pass through
-// with no words: there is no log.
+// the user (TrustedTail). kFileNotFound and kPathNotFound: there is no log.
 LogRefusal ReadTrustedLog(platform::Platform& platform, int language, const std::string& path,
                           const std::string& id, TrustedLog& log);
 

@@ -8,7 +8,6 @@
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "texts/program_texts.h"
-#include "ui/failure_words.h"
 
 namespace tolmarin::log {
 
@@ -91,25 +90,21 @@ bool HeaderNeverWritten(platform::Registry& registry, const std::string& id, std
 
 // The log of work that was undone; one that cannot be deleted now is told,
 // and the next start tries again.
-bool DeleteLog(platform::FileSystem& files, const std::string& path, int language,
-               UndoReport& report) {
+bool DeleteLog(platform::FileSystem& files, const std::string& path, UndoReport& report) {
   Status deleted = files::DeleteFileAt(files, path);
   // Gone from the disk before its key is: a log left without its key could
   // never be trusted again.
   if (deleted == st::kOk || IsMissing(deleted)) deleted = files::FlushFolderOf(files, path);
   if (deleted == st::kOk) return true;
-  report.lines.push_back(texts::ProgramText(texts::Text::kUndoNotDeleted, language,
-                                            {path, ui::FailureReason(deleted, language)}));
+  report.lines.push_back({UndoTrouble::kNotDeleted, path, deleted});
   return false;
 }
 
 // The key of a log that is gone; one that cannot be deleted now is told,
 // and the next start tries again.
-bool DropKey(platform::Registry& registry, const std::string& id, int language,
-             UndoReport& report) {
+bool DropKey(platform::Registry& registry, const std::string& id, UndoReport& report) {
   if (DropLogKey(registry, id)) return true;
-  report.lines.push_back(
-      texts::ProgramText(texts::Text::kUndoValueNotPutBack, language, {id, product::kLogKeysKey}));
+  report.lines.push_back({UndoTrouble::kValueNotPutBack, id, st::kOk, product::kLogKeysKey});
   return false;
 }
 
@@ -314,8 +309,8 @@ void AbandonWork(platform::Platform& platform, work::FailureQuestion& question,
           : ReadTrustedLog(platform, language, unfinished.log, unfinished.id, log);
   if (refusal.status == kLogNotTrusted &&
       HeaderNeverWritten(platform.registry, unfinished.id, log.contents)) {
-    if (!DeleteLog(files, unfinished.log, language, report)) return;
-    if (!DropKey(platform.registry, unfinished.id, language, report)) return;
+    if (!DeleteLog(files, unfinished.log, report)) return;
+    if (!DropKey(platform.registry, unfinished.id, report)) return;
   } else if (!refusal.Refused()) {
     const std::vector<LogEntry>& entries = log.parsed.entries;
     folderWhole = unfinished.work == WorkKind::kInstall && InstallMadeFolder(entries);
@@ -324,16 +319,15 @@ void AbandonWork(platform::Platform& platform, work::FailureQuestion& question,
     }
     std::size_t begin = 0;
     const bool ours = LastWorkIs(entries, unfinished.work, begin);
-    if (ours && !WorkUndone(entries, begin))
-      UndoWork(platform, question, language, entries, begin, report);
+    if (ours && !WorkUndone(entries, begin)) UndoWork(platform, question, entries, begin, report);
     if (!report.Complete()) return;
     // An install's log goes with it, and its key; so does a log that a
     // season change of an installation without one made for itself.
     bool committed = false;
     for (const LogEntry& entry : entries) committed = committed || entry.kind == LogKind::kCommit;
     if (unfinished.work == WorkKind::kInstall || !committed) {
-      if (!DeleteLog(files, unfinished.log, language, report)) return;
-      if (!DropKey(platform.registry, log.parsed.id, language, report)) return;
+      if (!DeleteLog(files, unfinished.log, report)) return;
+      if (!DropKey(platform.registry, log.parsed.id, report)) return;
     } else {
       // The log stays: the work is marked undone, and what follows its
       // last trusted line goes.
@@ -356,19 +350,17 @@ void AbandonWork(platform::Platform& platform, work::FailureQuestion& question,
   } else if (!IsMissing(refusal.status)) {
     // The log is there but cannot be acted on now: nothing is changed, the
     // user is told why, and the next start tries again.
-    report.lines.push_back(LogRefusedText(unfinished.log, refusal.why, language));
+    report.lines.push_back({UndoTrouble::kLogRefused, unfinished.log, refusal.status, refusal.why});
     return;
   } else if (!unfinished.id.empty()) {
     // Work stopped before its log was made, or after it went, leaves its
     // key; a log that is gone needs none.
-    if (!DropKey(platform.registry, unfinished.id, language, report)) return;
+    if (!DropKey(platform.registry, unfinished.id, report)) return;
   }
   // A folder that cannot be removed now is told, and the next start tries again.
   if (const Status removed = RemoveFolderIfEmpty(files, unfinished.folder, folderWhole);
       removed != st::kOk) {
-    report.lines.push_back(
-        texts::ProgramText(texts::Text::kUndoFolderNotRemoved, language,
-                           {unfinished.folder, ui::FailureReason(removed, language)}));
+    report.lines.push_back({UndoTrouble::kFolderNotRemoved, unfinished.folder, removed});
     return;
   }
   // A log that was named and is gone took with it what the work had done,
@@ -421,9 +413,7 @@ Recovery RecoverUnfinishedWork(platform::Platform& platform, work::FailureQuesti
   if (Status read = ReadUnfinished(platform.registry, found); read != st::kOk) {
     if (!IsMissing(read)) {
       // Nothing is done before the pointer can be read whole.
-      report.lines.push_back(
-          texts::ProgramText(texts::Text::kKeyNotRead, found.language,
-                             {product::kUnfinishedKey, ui::FailureReason(read, found.language)}));
+      report.lines.push_back({UndoTrouble::kKeyNotRead, product::kUnfinishedKey, read});
       return Recovery::kPartly;
     }
     // The program's vendor key, when a run could not remove it at its end.

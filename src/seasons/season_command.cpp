@@ -6,6 +6,7 @@
 #include "registry/product.h"
 #include "seasons/season_files.h"
 #include "ui/failure_words.h"
+#include "ui/log_words.h"
 #include "ui/step_words.h"
 
 namespace tolmarin::seasons {
@@ -103,7 +104,7 @@ SeasonEnd InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
     boxes.Show(words.Say(Text::kSeasonUndone, {seasons.SelectedSeasonName, stopped}),
                platform::mb::kStopOk, title);
   } else {
-    const std::string lines = report.Shown(words.Language());
+    const std::string lines = ui::UndoReportText(report, words.Language());
     boxes.Show(words.Say(Text::kSeasonNotUndone, {seasons.SelectedSeasonName, stopped, lines}),
                platform::mb::kStopOk, title);
   }

@@ -76,8 +76,9 @@ std::string RefusalReason(const scenerylist::FormatResult& result, int language)
   // The part of the list a number or text is in: a section's own text is
   // named by the section, every other part by its index.
   const auto part = [&] {
-    return say(PartOf(result.field),
-               {number(result.field == scenerylist::Field::kSectionText ? result.section : result.index)});
+    return say(
+        PartOf(result.field),
+        {number(result.field == scenerylist::Field::kSectionText ? result.section : result.index)});
   };
   const std::string section = number(result.section);
   const std::string found = number(result.number);

@@ -18,6 +18,7 @@
 #include "texts/program_texts.h"
 #include "ui/failure_words.h"
 #include "ui/list_words.h"
+#include "ui/log_words.h"
 #include "uninstall/installed_parts.h"
 #include "uninstall/list_and_keys.h"
 #include "uninstall/path_checks.h"
@@ -368,7 +369,7 @@ bool TrustedParts(platform::Platform& platform, int language, const RecordedLog&
     return false;
   }
   if (refusal.Refused()) {
-    why = log::LogRefusedText(recorded.path, refusal.why, language);
+    why = log::LogRefusedText(recorded.path, ui::LogRefusalWhy(refusal, language), language);
     return false;
   }
   // Lines the program did not write after those it did, which a digest
@@ -418,7 +419,8 @@ UninstallEnd FinishUninstall(copy::CommandRun& run, const log::UnfinishedWork& w
       logPath.empty() ? log::LogRefusal{st::kFileNotFound, {}}
                       : log::ReadTrustedLog(platform, language, logPath, work.id, log);
   InstalledParts parts;
-  const std::string refused = refusal.Refused() && !IsMissing(refusal.status) ? refusal.why : "";
+  const std::string refused =
+      refusal.Refused() && !IsMissing(refusal.status) ? ui::LogRefusalWhy(refusal, language) : "";
   // Lines another wrote after the program's own are never acted on: they
   // are told once, and go when the uninstall writes on the log.
   if (std::optional<std::string> tail = log::UntrustedTail(log, logPath, language);
