@@ -126,7 +126,7 @@ log::Recovery RecoverUnfinishedWork(App& app) {
       text = say(Text::kRecoveredFinished, {product::kProductName});
       break;
     case log::Recovery::kLogGone:
-      text = LogGoneText(found, report);
+      text = ui::LogGoneText(found, report);
       break;
     default: {
       const std::string lines = ui::UndoReportText(report, language);
@@ -135,7 +135,7 @@ log::Recovery RecoverUnfinishedWork(App& app) {
   }
   // What was found and not acted on (lines of the log the program did not write).
   if (recovery != log::Recovery::kLogGone) {
-    for (const std::string& note : report.notes) text += "\r" + note;
+    for (const log::UndoNote& note : report.notes) text += "\r" + ui::UndoNoteText(note, language);
   }
   app.platform.messageBoxes.Show(text, platform::mb::kExclamationOk, product::kProductName);
   return recovery;

@@ -222,7 +222,7 @@ void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const St
   }
   std::string text;
   if (report.logGone && report.lines.empty()) {
-    text = log::LogGoneText(unfinished, report);
+    text = ui::LogGoneText(unfinished, report);
   } else if (report.Complete()) {
     text = stop.byUser ? words.Say(Text::kInstallStoppedUndone)
                        : words.Say(Text::kInstallUndone, {stop.what});

@@ -21,12 +21,21 @@ struct TrustedLog {
   WorkPlaces places;     // the scenery folder (the log's own) and the simulator's
 };
 
+// Why a log that could be read is not trusted.
+enum class Distrust {
+  kNone,               // it is, or it could not be read (the status says why)
+  kNotWritten,         // line `line` is not one the program wrote
+  kOtherInstallation,  // it belongs to another installation
+  kNoKey,              // its key is not there
+  kOutside,            // line `line` names `named`, outside the installation's places
+};
+
 // Why a log is not acted on.
 struct LogRefusal {
   platform::Status status = platform::status::kOk;  // kOk: it is acted on
-  // Why a log that could be read is not trusted, in the user's language;
-  // empty where a call failed (`status` says why).
-  std::string why;
+  Distrust distrust = Distrust::kNone;
+  int line = 0;
+  std::string named = {};
   bool Refused() const { return status != platform::status::kOk; }
 };
 
@@ -34,17 +43,8 @@ struct LogRefusal {
 // is the installation the log must belong to. A log with lines the program
 // did not write after lines it did is taken up to them; the caller tells
 // the user (TrustedTail). kFileNotFound and kPathNotFound: there is no log.
-LogRefusal ReadTrustedLog(platform::Platform& platform, int language, const std::string& path,
+LogRefusal ReadTrustedLog(platform::System& platform, const std::string& path,
                           const std::string& id, TrustedLog& log);
-
-// The sentence for a log whose lines stop being the program's part-way,
-// or none.
-std::optional<std::string> UntrustedTail(const TrustedLog& log, const std::string& path,
-                                         int language);
-
-// The whole sentence telling the user that the log `path` is not acted on,
-// and why (`why`, a reason as ReadTrustedLog gives it).
-std::string LogRefusedText(const std::string& path, const std::string& why, int language);
 
 // The key lookup of the logs: the registry's store of log keys.
 LogKeyLookup KeysOf(platform::Registry& registry);

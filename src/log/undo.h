@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "log/installation_log.h"
+#include "log/trusted_log.h"
 #include "platform/platform.h"
 #include "work/failure_question.h"
 
@@ -30,7 +31,7 @@ enum class UndoTrouble {
   kFolderNotRemoved,  // the folder `path` could not be removed (`status`)
   kNotOnDisk,         // what the undo did in the folder `path` may not be on the disk (`status`)
   kKeyNotRead,        // the key `path` could not be read (`status`)
-  kLogRefused,        // the log `path` is not acted on; `other` says why
+  kLogRefused,        // the log `path` is not acted on; `refusal` says why
 };
 
 struct UndoLine {
@@ -38,14 +39,35 @@ struct UndoLine {
   std::string path;
   platform::Status status = platform::status::kOk;
   std::string other = {};
+  LogRefusal refusal = {};
+};
+
+// What a folder holds: its first names, and how many there are in all.
+struct FolderContents {
+  std::string folder;
+  std::vector<std::string> names = {};
+  std::size_t count = 0;
+};
+
+// What the user should know that is no failure.
+enum class UndoNoteKind {
+  kTailNotTrusted,  // the log `path` holds lines the program did not write from line `line` on
+  kFolderHolds,     // a folder still holds something (`holds`)
+};
+
+struct UndoNote {
+  UndoNoteKind kind;
+  std::string path = {};
+  int line = 0;
+  FolderContents holds = {};
 };
 
 // What could not be put back, one line each.
 struct UndoReport {
   std::vector<UndoLine> lines;
   // What the user should know that is no failure (lines of a log that were
-  // not acted on), one sentence each.
-  std::vector<std::string> notes;
+  // not acted on, what a folder still holds).
+  std::vector<UndoNote> notes;
   // The log of the work was gone: nothing it names could be put back, and
   // `notes` says what its folder still holds.
   bool logGone = false;

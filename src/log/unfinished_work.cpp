@@ -7,7 +7,6 @@
 #include "log/trusted_log.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
-#include "texts/program_texts.h"
 
 namespace tolmarin::log {
 
@@ -213,23 +212,19 @@ Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
 Status BeginSeasonChange(platform::Platform& platform, int language,
                          const std::string& installFolder, const std::string& logPath, int season,
                          std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished,
-                         std::string& named) {
+                         int& untrustedLine) {
   platform::FileSystem& files = platform.files;
   unfinished = UnfinishedWork{WorkKind::kSeason, language, {}, {}, {}};
   if (!MarkUnfinished(platform.registry, unfinished)) return kPointerNotWritten;
   std::unique_ptr<LogWriter> log;
   // Only the installation's own log, as the program wrote it, is added to;
   // lines another wrote after its own are named as they go.
-  int untrustedLine = 0;
+  untrustedLine = 0;
   const Status reopened =
       logPath.empty()
           ? Status{st::kFileNotFound}
           : LogWriter::Reopen(files, logPath, KeysOf(platform.registry), log, &untrustedLine);
   if (reopened != st::kOk && !IsMissing(reopened)) return reopened;
-  if (untrustedLine != 0) {
-    named = texts::ProgramText(texts::Text::kLogTailNotWritten, language,
-                               {logPath, std::to_string(untrustedLine)});
-  }
   if (reopened == st::kOk) {
     unfinished.log = logPath;
     unfinished.id = log->Id();
@@ -274,7 +269,7 @@ Status CutToTrustedLines(platform::Platform& platform, const std::string& logPat
 bool CompleteCommittedWork(platform::Platform& platform, WorkKind kind, const std::string& logPath,
                            const std::string& id) {
   TrustedLog log;
-  if (ReadTrustedLog(platform, 0, logPath, id, log).Refused()) return false;
+  if (ReadTrustedLog(platform, logPath, id, log).Refused()) return false;
   // The record's digest is of the trusted lines alone.
   if (log.parsed.trustedEnd != log.contents.size() &&
       CutToTrustedLines(platform, logPath) != st::kOk) {
@@ -300,13 +295,11 @@ Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedWork& work)
 void AbandonWork(platform::Platform& platform, work::FailureQuestion& question,
                  const UnfinishedWork& unfinished, UndoReport& report) {
   platform::FileSystem& files = platform.files;
-  const int language = unfinished.language;
   bool folderWhole = false;
   TrustedLog log;
-  const LogRefusal refusal =
-      unfinished.log.empty()
-          ? LogRefusal{st::kFileNotFound, {}}
-          : ReadTrustedLog(platform, language, unfinished.log, unfinished.id, log);
+  const LogRefusal refusal = unfinished.log.empty()
+                                 ? LogRefusal{st::kFileNotFound}
+                                 : ReadTrustedLog(platform, unfinished.log, unfinished.id, log);
   if (refusal.status == kLogNotTrusted &&
       HeaderNeverWritten(platform.registry, unfinished.id, log.contents)) {
     if (!DeleteLog(files, unfinished.log, report)) return;
@@ -314,7 +307,7 @@ void AbandonWork(platform::Platform& platform, work::FailureQuestion& question,
   } else if (!refusal.Refused()) {
     const std::vector<LogEntry>& entries = log.parsed.entries;
     folderWhole = unfinished.work == WorkKind::kInstall && InstallMadeFolder(entries);
-    if (std::optional<std::string> tail = UntrustedTail(log, unfinished.log, language)) {
+    if (std::optional<UndoNote> tail = UntrustedTail(log, unfinished.log)) {
       report.notes.push_back(*tail);
     }
     std::size_t begin = 0;
@@ -350,7 +343,7 @@ void AbandonWork(platform::Platform& platform, work::FailureQuestion& question,
   } else if (!IsMissing(refusal.status)) {
     // The log is there but cannot be acted on now: nothing is changed, the
     // user is told why, and the next start tries again.
-    report.lines.push_back({UndoTrouble::kLogRefused, unfinished.log, refusal.status, refusal.why});
+    report.lines.push_back({UndoTrouble::kLogRefused, unfinished.log, refusal.status, {}, refusal});
     return;
   } else if (!unfinished.id.empty()) {
     // Work stopped before its log was made, or after it went, leaves its
@@ -370,42 +363,33 @@ void AbandonWork(platform::Platform& platform, work::FailureQuestion& question,
   if (IsMissing(refusal.status) && !unfinished.log.empty()) {
     const std::string folder =
         unfinished.folder.empty() ? files::FolderOf(unfinished.log) : unfinished.folder;
-    const std::string holds = WhatFolderHolds(files, folder, language);
-    if (unfinished.folder.empty() || !holds.empty()) {
+    const FolderContents holds = FolderContentsOf(files, folder);
+    if (unfinished.folder.empty() || holds.count != 0) {
       report.logGone = true;
-      if (!holds.empty()) report.notes.push_back(holds);
+      if (holds.count != 0) report.notes.push_back({UndoNoteKind::kFolderHolds, {}, 0, holds});
     }
   }
   ClearUnfinished(platform.registry);
 }
 
-std::string LogGoneText(const UnfinishedWork& work, const UndoReport& report) {
-  if (work.work == WorkKind::kSeason) {
-    return texts::ProgramText(texts::Text::kRecoveredSeasonLogGone, work.language, {work.log});
-  }
-  std::string holds;
-  for (const std::string& note : report.notes) holds += "\r" + note;
-  return texts::ProgramText(texts::Text::kRecoveredInstallLogGone, work.language,
-                            {product::kProductName, work.log, holds});
+std::optional<UndoNote> UntrustedTail(const TrustedLog& log, const std::string& path) {
+  if (log.parsed.untrustedLine == 0) return std::nullopt;
+  return UndoNote{UndoNoteKind::kTailNotTrusted, path, log.parsed.untrustedLine};
 }
 
-std::string WhatFolderHolds(platform::FileSystem& files, const std::string& folder, int language) {
+FolderContents FolderContentsOf(platform::FileSystem& files, const std::string& folder) {
   constexpr std::size_t kNamesShown = 8;
-  constexpr std::size_t kNameShown = 60;
+  FolderContents contents{folder};
   std::vector<platform::DirEntry> entries;
   if (folder.empty() || !files::FolderExists(files, folder) ||
-      files.FindEntries(folder + "\\*", entries) != st::kOk || entries.empty()) {
-    return {};
+      files.FindEntries(folder + "\\*", entries) != st::kOk) {
+    return contents;
   }
-  std::string names;
   for (std::size_t i = 0; i < entries.size() && i < kNamesShown; ++i) {
-    names += (i == 0 ? "" : ", ") + texts::ShortenedInMiddle(entries[i].name, kNameShown);
+    contents.names.push_back(entries[i].name);
   }
-  if (entries.size() > kNamesShown) {
-    names += ", " + texts::ProgramText(texts::Text::kNamesMore, language,
-                                       {std::to_string(entries.size() - kNamesShown)});
-  }
-  return texts::ProgramText(texts::Text::kFolderHolds, language, {folder, names});
+  contents.count = entries.size();
+  return contents;
 }
 
 Recovery RecoverUnfinishedWork(platform::Platform& platform, work::FailureQuestion& question,
@@ -422,12 +406,11 @@ Recovery RecoverUnfinishedWork(platform::Platform& platform, work::FailureQuesti
   }
   if (found.work == WorkKind::kUninstall) return Recovery::kUninstall;
   TrustedLog log;
-  if (!found.log.empty() &&
-      !ReadTrustedLog(platform, found.language, found.log, found.id, log).Refused()) {
+  if (!found.log.empty() && !ReadTrustedLog(platform, found.log, found.id, log).Refused()) {
     std::size_t begin = 0;
     if (LastWorkIs(log.parsed.entries, found.work, begin) &&
         WorkCommitted(log.parsed.entries, begin)) {
-      if (std::optional<std::string> tail = UntrustedTail(log, found.log, found.language)) {
+      if (std::optional<UndoNote> tail = UntrustedTail(log, found.log)) {
         report.notes.push_back(*tail);
       }
       if (!CompleteCommittedWork(platform, found.work, found.log, found.id))

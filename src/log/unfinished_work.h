@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "log/logged_work.h"
@@ -63,12 +64,12 @@ platform::Status BeginInstall(platform::Platform& platform, const InstallBegin& 
 // Starts a season change, added to the installation's log at `logPath`; an
 // installation without one (made before there was a log) gets a new log in
 // its folder, which the caller records. Lines someone else wrote after the
-// log's own are cut off, never acted on; `named` gets the sentence that
-// tells the user so (empty when there were none).
+// log's own are cut off, never acted on; `untrustedLine` gets the first of
+// them, for the user to be told (0 when there were none).
 platform::Status BeginSeasonChange(platform::Platform& platform, int language,
                                    const std::string& installFolder, const std::string& logPath,
                                    int season, std::unique_ptr<LoggedWork>& work,
-                                   UnfinishedWork& unfinished, std::string& named);
+                                   UnfinishedWork& unfinished, int& untrustedLine);
 
 // The work is complete: its commit line, the backups it no longer needs
 // dropped, and the pointer removed.
@@ -86,13 +87,11 @@ platform::Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedW
 void AbandonWork(platform::Platform& platform, work::FailureQuestion& question,
                  const UnfinishedWork& unfinished, UndoReport& report);
 
-// The message for work whose log was gone (report.logGone), in the
-// language of the one who started it.
-std::string LogGoneText(const UnfinishedWork& work, const UndoReport& report);
+// The note for a log whose lines stop being the program's part-way, or none.
+std::optional<UndoNote> UntrustedTail(const TrustedLog& log, const std::string& path);
 
-// "The folder ... still holds: A, B, C and 5 more." in `language`, or
-// nothing when the folder holds nothing or is not there.
-std::string WhatFolderHolds(platform::FileSystem& files, const std::string& folder, int language);
+// What `folder` holds: nothing when it holds nothing or is not there.
+FolderContents FolderContentsOf(platform::FileSystem& files, const std::string& folder);
 
 // What a start found and did.
 enum class Recovery {

@@ -71,12 +71,16 @@ SeasonEnd InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
 
   std::unique_ptr<log::LoggedWork> work;
   log::UnfinishedWork unfinished;
-  std::string named;
+  int untrustedLine = 0;
   const platform::Status begun =
       log::BeginSeasonChange(run.platform, words.Language(), installFolder, logPath,
-                             seasons.SelectedSeason, work, unfinished, named);
+                             seasons.SelectedSeason, work, unfinished, untrustedLine);
   // Lines of another's in the log, cut off and never acted on: told once.
-  if (!named.empty()) boxes.Show(named, platform::mb::kExclamationOk, title);
+  if (untrustedLine != 0) {
+    boxes.Show(ui::UndoNoteText({log::UndoNoteKind::kTailNotTrusted, logPath, untrustedLine},
+                                words.Language()),
+               platform::mb::kExclamationOk, title);
+  }
   std::string stopped;
   if (begun == log::kPointerNotWritten) {
     stopped = words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
@@ -99,7 +103,7 @@ SeasonEnd InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
     log::AbandonWork(run.platform, run.failures, unfinished, report);
   }
   if (report.logGone && report.lines.empty()) {
-    boxes.Show(log::LogGoneText(unfinished, report), platform::mb::kStopOk, title);
+    boxes.Show(ui::LogGoneText(unfinished, report), platform::mb::kStopOk, title);
   } else if (report.Complete()) {
     boxes.Show(words.Say(Text::kSeasonUndone, {seasons.SelectedSeasonName, stopped}),
                platform::mb::kStopOk, title);

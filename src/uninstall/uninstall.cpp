@@ -359,7 +359,7 @@ bool TrustedParts(platform::Platform& platform, int language, const RecordedLog&
   why = noLog;
   if (recorded.path.empty() || !Within(recorded.path, target.InstallFolder)) return false;
   log::TrustedLog log;
-  const log::LogRefusal refusal = log::ReadTrustedLog(platform, language, recorded.path, {}, log);
+  const log::LogRefusal refusal = log::ReadTrustedLog(platform, recorded.path, {}, log);
   if (refusal.Refused() && IsMissing(refusal.status)) return false;
   // Edited, cut short or added to since the last work the program
   // completed is a changed log, whatever else a reading finds in it.
@@ -369,17 +369,17 @@ bool TrustedParts(platform::Platform& platform, int language, const RecordedLog&
     return false;
   }
   if (refusal.Refused()) {
-    why = log::LogRefusedText(recorded.path, ui::LogRefusalWhy(refusal, language), language);
+    why = ui::LogRefusedText(recorded.path, ui::LogRefusalWhy(refusal, language), language);
     return false;
   }
   // Lines the program did not write after those it did, which a digest
   // taken since holds too: nothing is acted on by halves, and the log could
   // not be written on.
   if (log.parsed.untrustedLine != 0) {
-    why = log::LogRefusedText(recorded.path,
-                              texts::ProgramText(Text::kLogWhyNotWritten, language,
-                                                 {std::to_string(log.parsed.untrustedLine)}),
-                              language);
+    why = ui::LogRefusedText(recorded.path,
+                             texts::ProgramText(Text::kLogWhyNotWritten, language,
+                                                {std::to_string(log.parsed.untrustedLine)}),
+                             language);
     return false;
   }
   if (!ReadInstalledParts(log.parsed.entries, parts)) return false;
@@ -415,21 +415,22 @@ UninstallEnd FinishUninstall(copy::CommandRun& run, const log::UnfinishedWork& w
   platform::Platform& platform = run.platform;
   const int language = run.wording.Language();
   log::TrustedLog log;
-  const log::LogRefusal refusal =
-      logPath.empty() ? log::LogRefusal{st::kFileNotFound, {}}
-                      : log::ReadTrustedLog(platform, language, logPath, work.id, log);
+  const log::LogRefusal refusal = logPath.empty()
+                                      ? log::LogRefusal{st::kFileNotFound}
+                                      : log::ReadTrustedLog(platform, logPath, work.id, log);
   InstalledParts parts;
   const std::string refused =
       refusal.Refused() && !IsMissing(refusal.status) ? ui::LogRefusalWhy(refusal, language) : "";
   // Lines another wrote after the program's own are never acted on: they
   // are told once, and go when the uninstall writes on the log.
-  if (std::optional<std::string> tail = log::UntrustedTail(log, logPath, language);
+  if (std::optional<log::UndoNote> tail = log::UntrustedTail(log, logPath);
       tail && !refusal.Refused()) {
-    platform.messageBoxes.Show(*tail, platform::mb::kExclamationOk, run.wording.Message(27));
+    platform.messageBoxes.Show(ui::UndoNoteText(*tail, language), platform::mb::kExclamationOk,
+                               run.wording.Message(27));
   }
   if (!refused.empty()) {
     // Nothing is acted on; the user is told, and the pointer stays.
-    platform.messageBoxes.Show(log::LogRefusedText(logPath, refused, language),
+    platform.messageBoxes.Show(ui::LogRefusedText(logPath, refused, language),
                                platform::mb::kExclamationOk, run.wording.Message(27));
     return UninstallEnd::kPartly;
   }
@@ -455,8 +456,10 @@ UninstallEnd FinishUninstall(copy::CommandRun& run, const log::UnfinishedWork& w
     // gone while something stays went by other hands: what stays is told,
     // and left for the user (and, with the record, a second uninstall).
     if (!IsMissing(refusal.status) || logPath.empty()) return UninstallEnd::kRemoved;
-    std::string stays = log::WhatFolderHolds(
-        platform.files, work.folder.empty() ? FolderOf(logPath) : work.folder, language);
+    std::string stays = ui::FolderHoldsText(
+        log::FolderContentsOf(platform.files,
+                              work.folder.empty() ? FolderOf(logPath) : work.folder),
+        language);
     if (!stays.empty()) stays.insert(0, "\r");
     if (registry::RegKeyExists(platform.registry, platform::kHkeyLocalMachine,
                                product::kRecordKey)) {

@@ -13,7 +13,8 @@ namespace {
 using log::UndoTrouble;
 namespace st = platform::status;
 
-// Each line of an undo's report worded with what it names and why.
+// Each line of an undo's report worded with what it names and why; a
+// refused log for the failed call, or for what made it untrusted.
 TEST(UndoLineText, WordsEachTroubleWithItsPathsAndReason) {
   struct Case {
     log::UndoLine line;
@@ -35,14 +36,21 @@ TEST(UndoLineText, WordsEachTroubleWithItsPathsAndReason) {
       {{UndoTrouble::kKeyNotRead, "SOFTWARE\\X", st::kAccessDenied},
        "The registry key HKEY_LOCAL_MACHINE\\SOFTWARE\\X could not be read: access is denied (it "
        "may be read-only)."},
-      // A log that could not be read is refused for the failed call; one that
-      // was read, for what made it untrusted.
-      {{UndoTrouble::kLogRefused, "C:\\S\\t.log", st::kAccessDenied},
+      {{UndoTrouble::kLogRefused,
+        "C:\\S\\t.log",
+        st::kAccessDenied,
+        {},
+        log::LogRefusal{st::kAccessDenied}},
        "The program does not act on the installation log C:\\S\\t.log: access is denied (it may "
        "be read-only). Nothing it names was changed."},
-      {{UndoTrouble::kLogRefused, "C:\\S\\t.log", log::kLogNotTrusted, "why"},
-       "The program does not act on the installation log C:\\S\\t.log: why. Nothing it names was "
-       "changed."},
+      {{UndoTrouble::kLogRefused,
+        "C:\\S\\t.log",
+        log::kLogNotTrusted,
+        {},
+        log::LogRefusal{log::kLogNotTrusted, log::Distrust::kOutside, 7, "C:\\Elsewhere"}},
+       "The program does not act on the installation log C:\\S\\t.log: its line 7 names "
+       "C:\\Elsewhere, which is no place this installation can have changed. Nothing it names "
+       "was changed."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UndoLineText(c.line, 0), c.text);
@@ -59,6 +67,16 @@ TEST(UndoReportText, ShowsTwelveLinesThenHowManyMore) {
   EXPECT_NE(text.find("\"11\""), std::string::npos);
   EXPECT_EQ(text.find("\"12\""), std::string::npos);
   EXPECT_EQ(text.substr(text.rfind('\r')), "\r... and 2 more.");
+}
+
+// What a folder still holds: the first eight names, each shortened in the
+// middle when long, then how many more.
+TEST(FolderHoldsText, NamesTheFirstEntriesThenCountsTheRest) {
+  log::FolderContents contents{"C:\\S", {"A", "B"}, 2};
+  EXPECT_EQ(FolderHoldsText(contents, 0), "The folder C:\\S still holds: A, B.");
+  contents.count = 7;
+  EXPECT_EQ(FolderHoldsText(contents, 0), "The folder C:\\S still holds: A, B, 5 more.");
+  EXPECT_EQ(FolderHoldsText(log::FolderContents{"C:\\S"}, 0), "");
 }
 
 }  // namespace
