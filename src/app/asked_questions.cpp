@@ -4,6 +4,7 @@
 #include "install/free_space.h"
 #include "registry/product.h"
 #include "ui/list_words.h"
+#include "ui/log_words.h"
 
 namespace tolmarin::app {
 
@@ -23,8 +24,9 @@ bool AskedQuestions::ConfirmSeason(const std::string& seasonName) {
   return AskYesNo(words_.Message(25) + " " + seasonName + " ?");
 }
 
-void AskedQuestions::Tell(const std::string& notice) {
-  boxes_.Show(notice, platform::mb::kExclamationOk, title_);
+void AskedQuestions::TellUntrustedTail(const std::string& log, int line) {
+  boxes_.Show(ui::UndoNoteText({log::UndoNoteKind::kTailNotTrusted, log, line}, words_.Language()),
+              platform::mb::kExclamationOk, title_);
 }
 
 bool AskedQuestions::RemoveRecordWithoutLog(const uninstall::NoTrustedLog& why) {

@@ -23,7 +23,7 @@ class AskedQuestions : public uninstall::RemovalQuestions {
   bool ConfirmRemoveStaleEntry() override;
   bool ConfirmSeason(const std::string& seasonName) override;
   bool StopAsked() override { return stopAsked_(); }
-  void Tell(const std::string& notice) override;
+  void TellUntrustedTail(const std::string& log, int line) override;
   bool RemoveRecordWithoutLog(const uninstall::NoTrustedLog& why) override;
   void TellListRefused(const scenerylist::ListRefusal& refusal) override;
 

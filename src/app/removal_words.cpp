@@ -2,11 +2,10 @@
 
 #include <cstddef>
 
-#include "log/trusted_log.h"
-#include "log/unfinished_work.h"
 #include "registry/product.h"
 #include "texts/program_texts.h"
 #include "ui/failure_words.h"
+#include "ui/log_words.h"
 
 namespace tolmarin::app {
 
@@ -156,9 +155,9 @@ std::string NoTrustedLogText(const uninstall::NoTrustedLog& why, int language) {
     case Why::kLogChanged:
       return ProgramText(Text::kUninstallLogChanged, language, {why.path});
     case Why::kLogRefused:
-      return log::LogRefusedText(why.path, why.detail, language);
+      return ui::LogRefusedText(why.path, ui::LogRefusalWhy(why.refusal, language), language);
     case Why::kLinesNotWritten:
-      return log::LogRefusedText(
+      return ui::LogRefusedText(
           why.path, ProgramText(Text::kLogWhyNotWritten, language, {std::to_string(why.line)}),
           language);
   }
@@ -187,11 +186,13 @@ void TellRemovalOutcome(platform::MessageBoxes& boxes, const lang::Wording& word
       boxes.Show(StaleEntryText(outcome, language), platform::mb::kExclamationOk, title);
       return;
     case Closing::kLogRefused:
-      boxes.Show(log::LogRefusedText(outcome.log, outcome.detail, language),
-                 platform::mb::kExclamationOk, title);
+      boxes.Show(
+          ui::LogRefusedText(outcome.log, ui::LogRefusalWhy(outcome.refusal, language), language),
+          platform::mb::kExclamationOk, title);
       return;
     case Closing::kLogGone: {
-      std::string stays = outcome.detail.empty() ? "" : "\r" + outcome.detail;
+      std::string stays = ui::FolderHoldsText(outcome.holds, language);
+      if (!stays.empty()) stays.insert(0, "\r");
       if (outcome.recordStays) stays += "\r" + ProgramText(Text::kRecordStays, language);
       boxes.Show(ProgramText(Text::kRecoveredUninstallLogGone, language,
                              {product::kProductName, outcome.log, stays}),

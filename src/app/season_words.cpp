@@ -2,6 +2,7 @@
 
 #include "registry/product.h"
 #include "ui/failure_words.h"
+#include "ui/log_words.h"
 #include "ui/step_words.h"
 
 namespace tolmarin::app {
@@ -51,11 +52,12 @@ void TellSeasonOutcome(platform::MessageBoxes& boxes, const lang::Wording& words
   const log::UndoReport& undo = outcome.undo;
   const std::string stopped = SeasonStopText(outcome.stop, words);
   if (undo.logGone && undo.lines.empty()) {
-    show(log::LogGoneText(outcome.unfinished, undo), platform::mb::kStopOk);
+    show(ui::LogGoneText(outcome.unfinished, undo), platform::mb::kStopOk);
   } else if (undo.Complete()) {
     show(words.Say(Text::kSeasonUndone, {seasonName, stopped}), platform::mb::kStopOk);
   } else {
-    show(words.Say(Text::kSeasonNotUndone, {seasonName, stopped, undo.Shown(words.Language())}),
+    show(words.Say(Text::kSeasonNotUndone,
+                   {seasonName, stopped, ui::UndoReportText(undo, words.Language())}),
          platform::mb::kStopOk);
   }
 }

@@ -23,6 +23,7 @@
 #include "registry/registry_access.h"
 #include "texts/program_texts.h"
 #include "ui/disk_error_question.h"
+#include "ui/log_words.h"
 #include "ui/window_placement.h"
 #include "uninstall/uninstall.h"
 #include "work/progress_view.h"
@@ -128,16 +129,16 @@ log::Recovery RecoverUnfinishedWork(App& app) {
       text = say(Text::kRecoveredFinished, {product::kProductName});
       break;
     case log::Recovery::kLogGone:
-      text = LogGoneText(found, report);
+      text = ui::LogGoneText(found, report);
       break;
     default: {
-      const std::string lines = report.Shown(language);
+      const std::string lines = ui::UndoReportText(report, language);
       text = say(Text::kRecoveredPartly, {product::kProductName, lines});
     }
   }
   // What was found and not acted on (lines of the log the program did not write).
   if (recovery != log::Recovery::kLogGone) {
-    for (const std::string& note : report.notes) text += "\r" + note;
+    for (const log::UndoNote& note : report.notes) text += "\r" + ui::UndoNoteText(note, language);
   }
   app.platform.messageBoxes.Show(text, platform::mb::kExclamationOk, product::kProductName);
   return recovery;

@@ -22,6 +22,7 @@
 #include "texts/language_table.h"
 #include "ui/failure_words.h"
 #include "ui/list_words.h"
+#include "ui/log_words.h"
 #include "ui/step_words.h"
 
 namespace tolmarin::install {
@@ -217,12 +218,12 @@ void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const St
   }
   std::string text;
   if (report.logGone && report.lines.empty()) {
-    text = log::LogGoneText(unfinished, report);
+    text = ui::LogGoneText(unfinished, report);
   } else if (report.Complete()) {
     text = stop.byUser ? words.Say(Text::kInstallStoppedUndone)
                        : words.Say(Text::kInstallUndone, {stop.what});
   } else {
-    const std::string lines = report.Shown(words.Language());
+    const std::string lines = ui::UndoReportText(report, words.Language());
     text = words.Say(Text::kInstallNotUndone,
                      {stop.byUser ? words.Say(Text::kStoppedByUser) : stop.what, lines});
   }

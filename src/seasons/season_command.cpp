@@ -66,12 +66,12 @@ SeasonOutcome InstallASeason(copy::CommandRun& run, work::CommandQuestions& ques
   if (asking == copy::Asking::kOnlyAsk) return outcome;
 
   std::unique_ptr<log::LoggedWork> work;
-  std::string named;
+  int untrustedLine = 0;
   const platform::Status begun =
       log::BeginSeasonChange(run.platform, run.wording.Language(), installFolder, logPath,
-                             seasons.SelectedSeason, work, outcome.unfinished, named);
+                             seasons.SelectedSeason, work, outcome.unfinished, untrustedLine);
   // Lines of another's in the log, cut off and never acted on: told once.
-  if (!named.empty()) questions.Tell(named);
+  if (untrustedLine != 0) questions.TellUntrustedTail(logPath, untrustedLine);
   outcome.stop = begun == st::kOk
                      ? ChangeThroughLog(run, package, installFolder, logPath, seasons, *work)
                      : BeginFailure(begun, installFolder, logPath);

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "log/trusted_log.h"
+#include "log/undo.h"
 #include "uninstall/removal_report.h"
 
 namespace tolmarin::uninstall {
@@ -23,8 +25,8 @@ struct RemovalOutcome {
     kReport,      // `report`, and whether the record was kept for a second uninstall
     kWithoutLog,  // the record and entries removed without a log: no file deleted
     kStaleEntry,  // the system list's entry removed, its record gone: no file deleted
-    kLogRefused,  // unfinished work's log `log` not acted on, for `detail`
-    kLogGone,     // unfinished work's log `log` gone while `detail` (what its folder holds)
+    kLogRefused,  // unfinished work's log `log` not acted on, for `refusal`
+    kLogGone,     // unfinished work's log `log` gone while what its folder `holds`
                   // and, with `recordStays`, the record stay
   };
   UninstallEnd end = UninstallEnd::kDeclined;
@@ -35,10 +37,11 @@ struct RemovalOutcome {
   bool listDropped = false;  // kWithoutLog, kStaleEntry: the entry left the scenery list `list`
   bool listDone = true;      // kStaleEntry: false while the list still names the scenery
   std::string list = {};
-  FilesKept kept = {};       // kWithoutLog, kStaleEntry
-  std::string log = {};      // kLogRefused, kLogGone
-  std::string detail = {};   // kLogRefused, kLogGone, as the log's reader words it
-  bool recordStays = false;  // kLogGone
+  FilesKept kept = {};             // kWithoutLog, kStaleEntry
+  std::string log = {};            // kLogRefused, kLogGone
+  log::LogRefusal refusal = {};    // kLogRefused
+  log::FolderContents holds = {};  // kLogGone
+  bool recordStays = false;        // kLogGone
 };
 
 }  // namespace tolmarin::uninstall

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "log/trusted_log.h"
 #include "scenerylist/scenery_list_file.h"
 #include "work/command_questions.h"
 
@@ -18,14 +19,14 @@ struct NoTrustedLog {
     kNoFolder,         // the record names no folder
     kNoLog,            // there is no log of this program's for the folder `path`
     kLogChanged,       // the log `path` was changed since the last work completed
-    kLogRefused,       // the log `path` is refused for `detail`, as the log's reader says
+    kLogRefused,       // the log `path` is refused for `refusal`
     kLinesNotWritten,  // the log `path` holds lines from `line` on that the program did not write
   };
   Why why = Why::kNoLog;
   std::string path = {};
   std::string name = {};
   std::string type = {};
-  std::string detail = {};
+  log::LogRefusal refusal = {};
   std::size_t line = 0;
 };
 

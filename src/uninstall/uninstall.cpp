@@ -109,7 +109,7 @@ bool RecordValueNotText(platform::Registry& registry, NoTrustedLog& why) {
 
 // The log as the record names it, if it is one this program wrote and
 // nobody changed since; else why not.
-bool TrustedParts(platform::Platform& platform, int language, const RecordedLog& recorded,
+bool TrustedParts(platform::System& platform, const RecordedLog& recorded,
                   const copy::TargetFields& target, InstalledParts& parts, std::string& logId,
                   NoTrustedLog& why) {
   using Why = NoTrustedLog::Why;
@@ -121,7 +121,7 @@ bool TrustedParts(platform::Platform& platform, int language, const RecordedLog&
   why = NoTrustedLog{Why::kNoLog, target.InstallFolder};
   if (recorded.path.empty() || !Within(recorded.path, target.InstallFolder)) return false;
   log::TrustedLog log;
-  const log::LogRefusal refusal = log::ReadTrustedLog(platform, language, recorded.path, {}, log);
+  const log::LogRefusal refusal = log::ReadTrustedLog(platform, recorded.path, {}, log);
   if (refusal.Refused() && IsMissing(refusal.status)) return false;
   // Edited, cut short or added to since the last work the program
   // completed is a changed log, whatever else a reading finds in it.
@@ -131,7 +131,8 @@ bool TrustedParts(platform::Platform& platform, int language, const RecordedLog&
     return false;
   }
   if (refusal.Refused()) {
-    why = NoTrustedLog{Why::kLogRefused, recorded.path, {}, {}, refusal.why};
+    why = NoTrustedLog{Why::kLogRefused, recorded.path};
+    why.refusal = refusal;
     return false;
   }
   // Lines the program did not write after those it did, which a digest
@@ -164,7 +165,7 @@ RemovalOutcome UninstallScenery(copy::CommandRun& run, RemovalQuestions& questio
   InstalledParts parts;
   std::string logId;
   NoTrustedLog why;
-  if (!TrustedParts(run.platform, run.wording.Language(), recorded, target, parts, logId, why)) {
+  if (!TrustedParts(run.platform, recorded, target, parts, logId, why)) {
     return UninstallWithoutLog(run, questions, target, why);
   }
   return RemoveParts(run, questions, target, PartsLog{recorded.path, logId, recorded.program},
@@ -175,24 +176,23 @@ RemovalOutcome FinishUninstall(copy::CommandRun& run, RemovalQuestions& question
                                const log::UnfinishedWork& work, const std::string& program) {
   const std::string& logPath = work.log;
   platform::Platform& platform = run.platform;
-  const int language = run.wording.Language();
   log::TrustedLog log;
-  const log::LogRefusal refusal =
-      logPath.empty() ? log::LogRefusal{st::kFileNotFound, {}}
-                      : log::ReadTrustedLog(platform, language, logPath, work.id, log);
+  const log::LogRefusal refusal = logPath.empty()
+                                      ? log::LogRefusal{st::kFileNotFound}
+                                      : log::ReadTrustedLog(platform, logPath, work.id, log);
   InstalledParts parts;
-  const std::string refused = refusal.Refused() && !IsMissing(refusal.status) ? refusal.why : "";
+  const bool refused = refusal.Refused() && !IsMissing(refusal.status);
   // Lines another wrote after the program's own are never acted on: they
   // are told once, and go when the uninstall writes on the log.
-  if (std::optional<std::string> tail = log::UntrustedTail(log, logPath, language);
+  if (std::optional<log::UndoNote> tail = log::UntrustedTail(log, logPath);
       tail && !refusal.Refused()) {
-    questions.Tell(*tail);
+    questions.TellUntrustedTail(tail->path, tail->line);
   }
-  if (!refused.empty()) {
+  if (refused) {
     // Nothing is acted on; the user is told, and the pointer stays.
     RemovalOutcome outcome{UninstallEnd::kPartly, RemovalOutcome::Closing::kLogRefused};
     outcome.log = logPath;
-    outcome.detail = refused;
+    outcome.refusal = refusal;
     return outcome;
   }
   if (refusal.Refused() || !ReadInstalledParts(log.parsed.entries, parts)) {
@@ -220,11 +220,11 @@ RemovalOutcome FinishUninstall(copy::CommandRun& run, RemovalQuestions& question
       return RemovalOutcome{UninstallEnd::kRemoved};
     RemovalOutcome outcome{UninstallEnd::kPartly, RemovalOutcome::Closing::kLogGone};
     outcome.log = logPath;
-    outcome.detail = log::WhatFolderHolds(
-        platform.files, work.folder.empty() ? FolderOf(logPath) : work.folder, language);
+    outcome.holds = log::FolderContentsOf(platform.files,
+                                          work.folder.empty() ? FolderOf(logPath) : work.folder);
     outcome.recordStays =
         registry::RegKeyExists(platform.registry, platform::kHkeyLocalMachine, product::kRecordKey);
-    if (outcome.detail.empty() && !outcome.recordStays) {
+    if (outcome.holds.count == 0 && !outcome.recordStays) {
       return RemovalOutcome{UninstallEnd::kRemoved};
     }
     return outcome;

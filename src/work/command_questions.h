@@ -20,9 +20,9 @@ class CommandQuestions {
   virtual bool ConfirmSeason(const std::string& seasonName) = 0;
   // Looked at between files: the user asked to stop, and confirmed it.
   virtual bool StopAsked() = 0;
-  // Something the user should know before the command goes on, told at
-  // once and not asked about.
-  virtual void Tell(const std::string& notice) = 0;
+  // The log `log` holds lines from line `line` on that the program did not
+  // write: they are not acted on. Told at once, not asked about.
+  virtual void TellUntrustedTail(const std::string& log, int line) = 0;
 };
 
 }  // namespace tolmarin::work
