@@ -29,7 +29,7 @@ Status InTurn(const Calls&... calls) {
 
 }  // namespace
 
-LoggedWork::LoggedWork(platform::Platform& platform, std::unique_ptr<LogWriter> log,
+LoggedWork::LoggedWork(platform::System& platform, std::unique_ptr<LogWriter> log,
                        std::string backupParent)
     : platform_(platform), log_(std::move(log)), backupParent_(std::move(backupParent)) {}
 

@@ -23,7 +23,7 @@ std::string Upper(const std::string& path) { return platform::AsciiUpper(path); 
 
 class Undoer {
  public:
-  Undoer(platform::Platform& platform, work::FailureQuestion& question, UndoReport& report)
+  Undoer(platform::System& platform, work::FailureQuestion& question, UndoReport& report)
       : platform_(platform), question_(question), files_(platform.files), report_(report) {}
 
   // A step the user is asked about when it fails; false, with the failure
@@ -151,7 +151,7 @@ class Undoer {
            nowLength == keptLength && nowLength <= kMostCompared && now == kept;
   }
 
-  platform::Platform& platform_;
+  platform::System& platform_;
   work::FailureQuestion& question_;
   platform::FileSystem& files_;
   UndoReport& report_;
@@ -182,7 +182,7 @@ bool WorkUndone(const std::vector<LogEntry>& entries, std::size_t begin) {
   return false;
 }
 
-void UndoWork(platform::Platform& platform, work::FailureQuestion& question,
+void UndoWork(platform::System& platform, work::FailureQuestion& question,
               const std::vector<LogEntry>& entries, std::size_t begin, UndoReport& report) {
   std::size_t end = begin + 1;
   while (end < entries.size() && entries[end].kind != LogKind::kBegin) ++end;
@@ -267,7 +267,7 @@ void UndoWork(platform::Platform& platform, work::FailureQuestion& question,
   }
 }
 
-bool DropBackups(platform::Platform& platform, const std::vector<LogEntry>& entries,
+bool DropBackups(platform::System& platform, const std::vector<LogEntry>& entries,
                  std::size_t begin, bool keepReplaced) {
   platform::FileSystem& files = platform.files;
   std::size_t end = begin + 1;

@@ -80,7 +80,7 @@ struct UndoReport {
 // go when they are empty, and backups that are no longer needed are deleted.
 // A step that fails is put to `question` and tried again; one that still
 // fails is named in `report`, and its backup stays.
-void UndoWork(platform::Platform& platform, work::FailureQuestion& question,
+void UndoWork(platform::System& platform, work::FailureQuestion& question,
               const std::vector<LogEntry>& entries, std::size_t begin, UndoReport& report);
 
 // After a commit: deletes the backups of the work that begins at `begin`
@@ -89,7 +89,7 @@ void UndoWork(platform::Platform& platform, work::FailureQuestion& question,
 // put back; a season change keeps none.
 // False when some of them could not be dropped now (the next start tries
 // again).
-bool DropBackups(platform::Platform& platform, const std::vector<LogEntry>& entries,
+bool DropBackups(platform::System& platform, const std::vector<LogEntry>& entries,
                  std::size_t begin, bool keepReplaced);
 
 }  // namespace tolmarin::log

@@ -53,7 +53,7 @@ bool InstallMadeFolder(const std::vector<LogEntry>& entries) {
 // A new log of the installation `id` in `folder`, under a name nobody can
 // prepare in advance; recorded in the pointer before it is made, so that a
 // start after a crash finds it whatever it holds.
-Status MakeLog(platform::Platform& platform, const std::string& folder, const std::string& id,
+Status MakeLog(platform::System& platform, const std::string& folder, const std::string& id,
                const std::string& key, UnfinishedWork& unfinished,
                std::unique_ptr<LogWriter>& log) {
   Status made = st::kFileExists;
@@ -157,7 +157,7 @@ void ClearUnfinished(platform::Registry& registry) {
   platform::IgnoreResult(registry.FlushKey(kHkeyLocalMachine));
 }
 
-bool RecordLogDigest(platform::Platform& platform, const std::string& logPath) {
+bool RecordLogDigest(platform::System& platform, const std::string& logPath) {
   std::unique_ptr<platform::BinaryFile> file;
   std::string contents;
   if (files::OpenToRead(platform.files, logPath, file) != st::kOk ||
@@ -168,7 +168,7 @@ bool RecordLogDigest(platform::Platform& platform, const std::string& logPath) {
                                   "InstallLogDigest", files::Sha256Hex(contents));
 }
 
-Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
+Status BeginInstall(platform::System& platform, const InstallBegin& begin,
                     std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished) {
   platform::FileSystem& files = platform.files;
   const bool folderThere = files::EntryExists(files, begin.installFolder);
@@ -209,10 +209,9 @@ Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
   return st::kOk;
 }
 
-Status BeginSeasonChange(platform::Platform& platform, int language,
-                         const std::string& installFolder, const std::string& logPath, int season,
-                         std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished,
-                         int& untrustedLine) {
+Status BeginSeasonChange(platform::System& platform, int language, const std::string& installFolder,
+                         const std::string& logPath, int season, std::unique_ptr<LoggedWork>& work,
+                         UnfinishedWork& unfinished, int& untrustedLine) {
   platform::FileSystem& files = platform.files;
   unfinished = UnfinishedWork{WorkKind::kSeason, language, {}, {}, {}};
   if (!MarkUnfinished(platform.registry, unfinished)) return kPointerNotWritten;
@@ -253,7 +252,7 @@ Status BeginSeasonChange(platform::Platform& platform, int language,
 }
 
 // Cuts the log at `logPath` back to its last trusted line, on the disk.
-Status CutToTrustedLines(platform::Platform& platform, const std::string& logPath) {
+Status CutToTrustedLines(platform::System& platform, const std::string& logPath) {
   std::unique_ptr<LogWriter> writer;
   if (Status status = LogWriter::Reopen(platform.files, logPath, KeysOf(platform.registry), writer);
       status != st::kOk) {
@@ -266,7 +265,7 @@ Status CutToTrustedLines(platform::Platform& platform, const std::string& logPat
 // After a commit: the record learns the log's new digest, and the backups
 // the work no longer needs go. False when that could not be done: the
 // pointer then stays, for the next start to do it.
-bool CompleteCommittedWork(platform::Platform& platform, WorkKind kind, const std::string& logPath,
+bool CompleteCommittedWork(platform::System& platform, WorkKind kind, const std::string& logPath,
                            const std::string& id) {
   TrustedLog log;
   if (ReadTrustedLog(platform, logPath, id, log).Refused()) return false;
@@ -283,7 +282,7 @@ bool CompleteCommittedWork(platform::Platform& platform, WorkKind kind, const st
          files::FlushFolderOf(platform.files, logPath) == st::kOk;
 }
 
-Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedWork& work) {
+Status FinishWork(platform::System& platform, WorkKind kind, LoggedWork& work) {
   const std::string id = work.LogId();
   if (Status status = work.Commit(); status != st::kOk) return status;
   // The work is complete from here on; what is left of its end the next
@@ -292,7 +291,7 @@ Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedWork& work)
   return st::kOk;
 }
 
-void AbandonWork(platform::Platform& platform, work::FailureQuestion& question,
+void AbandonWork(platform::System& platform, work::FailureQuestion& question,
                  const UnfinishedWork& unfinished, UndoReport& report) {
   platform::FileSystem& files = platform.files;
   bool folderWhole = false;
@@ -392,7 +391,7 @@ FolderContents FolderContentsOf(platform::FileSystem& files, const std::string& 
   return contents;
 }
 
-Recovery RecoverUnfinishedWork(platform::Platform& platform, work::FailureQuestion& question,
+Recovery RecoverUnfinishedWork(platform::System& platform, work::FailureQuestion& question,
                                UnfinishedWork& found, UndoReport& report) {
   if (Status read = ReadUnfinished(platform.registry, found); read != st::kOk) {
     if (!IsMissing(read)) {
