@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "install/destination.h"
 #include "install/free_space.h"
@@ -20,6 +20,10 @@
 #include "scenerylist/scenery_list_format.h"
 #include "seasons/season_date.h"
 #include "texts/language_table.h"
+#include "ui/failure_words.h"
+#include "ui/list_words.h"
+#include "ui/log_words.h"
+#include "ui/step_words.h"
 
 namespace tolmarin::install {
 
@@ -29,11 +33,6 @@ namespace sl = scenerylist;
 namespace st = platform::status;
 using platform::mb::kStopOk;
 using texts::Text;
-
-std::string ConfirmationText(const lang::Wording& words, const std::string& installFolder) {
-  return words.Message(14) + "  " + words.Message(15) + "\r" + installFolder + "\r" + "( " +
-         std::to_string(kRequiredMegabytes) + words.Message(16) + " )?";
-}
 
 // Why the work stopped, for the user.
 struct Stop {
@@ -51,11 +50,15 @@ Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
   if (!EntryForList(run.platform.files, target.SceneryEntry, entry)) {
     return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
   }
+  sl::ListRefusal refusal;
   const sl::ListOutcome read = sl::RegisterSceneryArea(
-      run.platform, language, target.SceneryListPath, target.SceneryList, entry);
+      run.platform, run.failures, target.SceneryListPath, target.SceneryList, entry, refusal);
+  if (read == sl::ListOutcome::kRefused) {
+    ui::ShowListRefusal(run.platform.messageBoxes, language, refusal);
+  }
   // A list gone or unreadable because a link took a folder's place since the
   // check is that link.
-  if (const std::string link = ui::LinkOnTheWay(run.platform.files, {target.SceneryListPath});
+  if (const std::string link = work::LinkOnTheWay(run.platform.files, {target.SceneryListPath});
       read != sl::ListOutcome::kDone && !link.empty()) {
     return Stop{run.wording.Say(Text::kStepStopped,
                                 {run.wording.Say(Text::kListNotWritten, {target.SceneryListPath}),
@@ -75,23 +78,23 @@ Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
   sl::ListLayout layout;
   if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout);
       !result.ok) {
-    sl::RefuseSceneryList(run.platform.messageBoxes, language, target.SceneryListPath, result);
+    ui::ShowListRefusal(run.platform.messageBoxes, language,
+                        sl::ListRefusal{target.SceneryListPath, result});
     return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
   }
   const std::string contents(bytes.begin(), bytes.end());
   const std::string& list = target.SceneryListPath;
   platform::FileSystem& files = run.platform.files;
   const std::size_t backups = run.work.Backups().size();
-  ui::CopyOutcome written = ui::RunCopyStepAt(
-      files, run.platform.messageBoxes, run.wording.Say(Text::kListNotWritten, {list}),
-      {list, run.work.LogPath()}, [&] { return run.work.ReplaceContents(list, contents); });
+  work::CopyOutcome written = work::RunCopyStepAt(
+      files, run.failures, {work::StepKind::kWriteList, {list}}, {list, run.work.LogPath()},
+      [&] { return run.work.ReplaceContents(list, contents); });
   if (!written.completed) {
     // The copy of the list kept first is the file a full disk stops most
     // often: it is named when it is not there whole.
     if (written.link.empty() && run.work.Backups().size() > backups &&
         !files::PlainFileExists(files, run.work.Backups().back())) {
-      written.step =
-          run.wording.Say(Text::kListBackupNotWritten, {list, run.work.Backups().back()});
+      written.step = {work::StepKind::kKeepList, {list, run.work.Backups().back()}};
     }
     return Stop{ui::DescribeStop(written, language)};
   }
@@ -117,12 +120,11 @@ Stop WriteRecord(copy::CopyRun& run, const InstallationRecord& record) {
 // The program and its language files go into a folder of the installed
 // scenery, so that the system's list can uninstall it with the package's
 // medium gone.
-ui::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& installFolder) {
+work::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& installFolder) {
   platform::FileSystem& files = run.platform.files;
   const std::string folder = copy::UninstallerFolder(installFolder);
-  ui::CopyOutcome outcome = ui::RunCopyStepAt(
-      files, run.platform.messageBoxes, run.wording.Say(Text::kStepCreateFolder, {folder}),
-      {folder, run.work.LogPath()},
+  work::CopyOutcome outcome = work::RunCopyStepAt(
+      files, run.failures, {work::StepKind::kCreateFolder, {folder}}, {folder, run.work.LogPath()},
       [&] { return run.work.MakeFolder(folder, platform::Access::kPrivate); });
   if (!outcome.completed) return outcome;
   std::vector<std::pair<std::string, std::string>> copies = {
@@ -134,18 +136,16 @@ ui::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& installFo
     to += "\\" + name;
     bool there = false;
     std::uint32_t attributes = 0;
-    outcome =
-        ui::RunCopyStep(run.platform.messageBoxes, run.wording.Say(Text::kStepCopy, {from, to}),
-                        [&] { return files::LookUp(files, from, there, attributes); });
+    outcome = work::RunCopyStep(run.failures, {work::StepKind::kCopy, {from, to}},
+                                [&] { return files::LookUp(files, from, there, attributes); });
     if (!outcome.completed) return outcome;
     if (there) copies.emplace_back(from, to);
   }
   for (const auto& [from, to] : copies) {
-    outcome = ui::RunCopyStepAt(files, run.platform.messageBoxes,
-                                run.wording.Say(Text::kStepCopy, {from, to}),
-                                {to, run.work.LogPath()}, [&, &from = from, &to = to] {
-                                  return run.work.CopyIn(from, to, files::EntryExists(files, to));
-                                });
+    outcome = work::RunCopyStepAt(files, run.failures, {work::StepKind::kCopy, {from, to}},
+                                  {to, run.work.LogPath()}, [&, &from = from, &to = to] {
+                                    return run.work.CopyIn(from, to, files::EntryExists(files, to));
+                                  });
     if (!outcome.completed) return outcome;
   }
   return {};
@@ -158,11 +158,11 @@ Stop InstallThroughLog(copy::CommandRun& command, copy::PackageFields& package,
   const lang::Wording& words = command.wording;
   const int language = words.Language();
   copy::CopyRun run(command, package, work);
-  if (ui::CopyOutcome copied = InstallFiles(run, target.SimFolder, target.InstallFolder, season);
+  if (work::CopyOutcome copied = InstallFiles(run, target.SimFolder, target.InstallFolder, season);
       !copied.completed) {
     return copied.stoppedByUser ? Stop{{}, true} : Stop{ui::DescribeStop(copied, language)};
   }
-  if (ui::CopyOutcome copied = CopyUninstaller(run, target.InstallFolder); !copied.completed) {
+  if (work::CopyOutcome copied = CopyUninstaller(run, target.InstallFolder); !copied.completed) {
     return Stop{ui::DescribeStop(copied, language)};
   }
   PrepareSceneryEntry(target);
@@ -177,7 +177,7 @@ Stop InstallThroughLog(copy::CommandRun& command, copy::PackageFields& package,
   if (platform::Status finished = FinishWork(command.platform, log::WorkKind::kInstall, work);
       finished != st::kOk) {
     return Stop{words.Say(Text::kStepStopped, {words.Say(Text::kStepLog, {work.LogPath()}),
-                                               files::FailureReason(finished, language)})};
+                                               ui::FailureReason(finished, language)})};
   }
   return {};
 }
@@ -188,11 +188,10 @@ std::string BeginFailure(platform::FileSystem& files, const lang::Wording& words
   if (status == log::kPointerNotWritten) {
     return words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
   }
-  const std::string link = ui::LinkOnTheWay(files, {folder});
-  return words.Say(Text::kStepStopped,
-                   {words.Say(Text::kStepBegin, {folder}),
-                    link.empty() ? files::FailureReason(status, words.Language())
-                                 : words.Say(Text::kReasonLinkAt, {link})});
+  const std::string link = work::LinkOnTheWay(files, {folder});
+  return words.Say(Text::kStepStopped, {words.Say(Text::kStepBegin, {folder}),
+                                        link.empty() ? ui::FailureReason(status, words.Language())
+                                                     : words.Say(Text::kReasonLinkAt, {link})});
 }
 
 // Everything the install changed is put back; the user is told why it
@@ -203,7 +202,7 @@ void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const St
   // A log that lies behind a link now (another program swapped a folder on
   // its way) is acted on through nothing: the pointer to the work stays,
   // for the next start to try again.
-  if (const std::string link = ui::LinkOnTheWay(run.platform.files, {unfinished.log});
+  if (const std::string link = work::LinkOnTheWay(run.platform.files, {unfinished.log});
       !link.empty()) {
     run.platform.messageBoxes.Show(
         words.Say(
@@ -214,96 +213,91 @@ void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const St
   }
   log::UndoReport report;
   {
-    ui::HourglassPointer hourglass(run.window);
-    log::AbandonWork(run.platform, unfinished, report);
+    work::HourglassPointer hourglass(run.window);
+    log::AbandonWork(run.platform, run.failures, unfinished, report);
   }
   std::string text;
   if (report.logGone && report.lines.empty()) {
-    text = log::LogGoneText(unfinished, report);
+    text = ui::LogGoneText(unfinished, report);
   } else if (report.Complete()) {
     text = stop.byUser ? words.Say(Text::kInstallStoppedUndone)
                        : words.Say(Text::kInstallUndone, {stop.what});
   } else {
-    const std::string lines = report.Shown(words.Language());
+    const std::string lines = ui::UndoReportText(report, words.Language());
     text = words.Say(Text::kInstallNotUndone,
                      {stop.byUser ? words.Say(Text::kStoppedByUser) : stop.what, lines});
   }
   run.platform.messageBoxes.Show(text, kStopOk, title);
 }
 
-}  // namespace
-
-InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
-                          copy::TargetFields& target, const seasons::SeasonFields& seasons,
-                          copy::Asking asking, std::int16_t season) {
+// What the install page and the package allow, checked before the user is
+// asked; the refusal is told. Nothing when the install may be asked for.
+std::optional<InstallEnd> RefusedBeforeAsking(copy::CommandRun& run,
+                                              const copy::PackageFields& package,
+                                              copy::TargetFields& target, std::int16_t& season) {
   platform::MessageBoxes& boxes = run.platform.messageBoxes;
   const lang::Wording& words = run.wording;
-  const int language = words.Language();
-  const std::string title = words.Message(14);
-
+  const std::string& title = words.Message(14);
+  const auto refuse = [&](const std::string& text) {
+    boxes.Show(text, kStopOk, title);
+    return InstallEnd::kNotStarted;
+  };
+  const auto noSpace = [&] {
+    return refuse(words.Message(12) + " " + target.InstallFolder + "\r" + words.Message(13));
+  };
   if (target.SimFolder.empty()) {
     boxes.Show(words.Message(19), kStopOk, title);
     return InstallEnd::kEndProgram;
   }
   if (!files::PlainFileExists(run.platform.files, target.SceneryListPath)) {
-    boxes.Show(words.Message(5) + " " + target.SimFolder, kStopOk, title);
-    return InstallEnd::kNotStarted;
+    return refuse(words.Message(5) + " " + target.SimFolder);
   }
-  if (run.window.NoSpaceShown()) {
-    boxes.Show(words.Message(12) + " " + target.InstallFolder + "\r" + words.Message(13), kStopOk,
-               title);
-    return InstallEnd::kNotStarted;
-  }
+  if (run.window.NoSpaceShown()) return noSpace();
   // The rule the copy of the program that makes the install applies again.
   std::string linkOnTheWay;
   switch (CheckDestination(run.platform.files, target.InstallFolder, linkOnTheWay)) {
     case DestinationCheck::kUsable:
       break;
     case DestinationCheck::kThroughLink:
-      boxes.Show(words.Say(Text::kLinkRefused, {linkOnTheWay}), kStopOk, title);
-      return InstallEnd::kNotStarted;
+      return refuse(words.Say(Text::kLinkRefused, {linkOnTheWay}));
     case DestinationCheck::kNoSpace:
-      boxes.Show(words.Message(12) + " " + target.InstallFolder + "\r" + words.Message(13), kStopOk,
-                 title);
-      return InstallEnd::kNotStarted;
+      return noSpace();
     default:
-      boxes.Show(words.Say(Text::kDestinationNotUsable, {target.InstallFolder}), kStopOk, title);
-      return InstallEnd::kNotStarted;
+      return refuse(words.Say(Text::kDestinationNotUsable, {target.InstallFolder}));
   }
   // The simulator reads the folder's name from its scenery list, in the
   // system's ANSI code page: a name with letters outside it could never
   // be found.
   PrepareSceneryEntry(target);
   if (sl::SceneryArea inList; !EntryForList(run.platform.files, target.SceneryEntry, inList)) {
-    boxes.Show(words.Say(Text::kFolderNotInCodePage, {target.InstallFolder}), kStopOk, title);
-    return InstallEnd::kNotStarted;
+    return refuse(words.Say(Text::kFolderNotInCodePage, {target.InstallFolder}));
   }
   if (season == 0) seasons::GetSystemSeason(run.platform.clock, season);
   // A package folder that could not be listed would leave its files out.
   if (const copy::UnreadableFolder* unreadable =
           copy::FirstUnreadable(package, {5, 6, 7, 8, 9, 10, 11, season})) {
-    boxes.Show(words.Say(Text::kPackageFolderUnreadable,
-                         {unreadable->folder, files::FailureReason(unreadable->status, language)}),
-               kStopOk, title);
-    return InstallEnd::kNotStarted;
+    return refuse(
+        words.Say(Text::kPackageFolderUnreadable,
+                  {unreadable->folder, ui::FailureReason(unreadable->status, words.Language())}));
   }
-  if (asking != copy::Asking::kConfirmed &&
-      boxes.Show(ConfirmationText(words, target.InstallFolder), platform::mb::kYesNo, title) !=
-          platform::mb::kAnswerYes) {
-    target.InstallFolder = target.SimFolder;
-    return InstallEnd::kDeclined;
-  }
-  if (asking == copy::Asking::kOnlyAsk) return InstallEnd::kConfirmed;
+  return std::nullopt;
+}
 
-  // Nothing is changed before the list is known to take the entry and no
-  // folder or file to be written goes through a link.
+// Nothing is changed before the list is known to take the entry and no
+// folder or file to be written goes through a link; the refusal is told.
+std::optional<InstallEnd> RefusedBeforeChanging(copy::CommandRun& run,
+                                                const copy::PackageFields& package,
+                                                copy::TargetFields& target) {
+  const lang::Wording& words = run.wording;
+  const std::string& title = words.Message(14);
   PrepareSceneryEntry(target);
-  switch (CheckSceneryListTakesEntry(run.platform, language, target.SceneryListPath,
-                                     target.SceneryList, target.SceneryEntry)) {
+  switch (CheckSceneryListTakesEntry(run.platform, run.failures, words.Language(),
+                                     target.SceneryListPath, target.SceneryList,
+                                     target.SceneryEntry)) {
     case sl::ListOutcome::kDone:
       break;
     case sl::ListOutcome::kNoFile:
-      boxes.Show(words.Message(5) + " " + target.SimFolder, kStopOk, title);
+      run.platform.messageBoxes.Show(words.Message(5) + " " + target.SimFolder, kStopOk, title);
       return InstallEnd::kNotStarted;
     case sl::ListOutcome::kRefused:
       return InstallEnd::kNotStarted;
@@ -312,38 +306,65 @@ InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
   }
   if (const std::string link = FindLinkOnTheWay(run.platform.files, package, target);
       !link.empty()) {
-    boxes.Show(words.Say(Text::kLinkRefused, {link}), kStopOk, title);
+    run.platform.messageBoxes.Show(words.Say(Text::kLinkRefused, {link}), kStopOk, title);
     return InstallEnd::kNotStarted;
   }
+  return std::nullopt;
+}
 
+// The work itself, through the log; whatever stops it is undone and told.
+InstallEnd InstallOrUndo(copy::CommandRun& run, copy::PackageFields& package,
+                         copy::TargetFields& target, std::int16_t season) {
+  const lang::Wording& words = run.wording;
   std::unique_ptr<log::LoggedWork> work;
   log::UnfinishedWork unfinished;
-  const platform::Status begun = log::BeginInstall(
-      run.platform,
-      log::InstallBegin{language, target.InstallFolder, target.SimFolder, package.SourceFolder},
-      work, unfinished);
+  const platform::Status begun =
+      log::BeginInstall(run.platform,
+                        log::InstallBegin{words.Language(), target.InstallFolder, target.SimFolder,
+                                          package.SourceFolder},
+                        work, unfinished);
   const Stop stop =
       begun == st::kOk ? InstallThroughLog(run, package, target, season, *work)
                        : Stop{BeginFailure(run.platform.files, words, target.InstallFolder, begun)};
-  if (stop.Stopped()) {
-    work.reset();  // the log is closed before it is read and taken away
-    Undo(run, unfinished, stop, title);
-    if (stop.endProgram) return InstallEnd::kEndProgram;
-    return stop.byUser ? InstallEnd::kStopped : InstallEnd::kUndone;
-  }
-
-  boxes.Show(words.Message(17) + " " + target.InstallFolder + "\r" + words.Message(18) + " : " +
-                 seasons.SeasonNames[static_cast<std::size_t>(season)],
-             platform::mb::kOk, title);
-  return InstallEnd::kInstalled;
+  if (!stop.Stopped()) return InstallEnd::kInstalled;
+  work.reset();  // the log is closed before it is read and taken away
+  Undo(run, unfinished, stop, words.Message(14));
+  if (stop.endProgram) return InstallEnd::kEndProgram;
+  return stop.byUser ? InstallEnd::kStopped : InstallEnd::kUndone;
 }
 
-void ChooseInstallFolder(ui::FolderDialog& dialog, platform::FileSystem& files,
-                         ui::MainWindowView& window, const lang::Wording& wording,
-                         std::string& installFolder) {
-  dialog.form.SetCaption(wording.Message(20));
-  dialog.ShowModal();
-  installFolder = dialog.directory + "\\Orvanne";
+}  // namespace
+
+InstallEnd InstallScenery(copy::CommandRun& run, work::CommandQuestions& questions,
+                          copy::PackageFields& package, copy::TargetFields& target,
+                          const seasons::SeasonFields& seasons, copy::Asking asking,
+                          std::int16_t season) {
+  platform::MessageBoxes& boxes = run.platform.messageBoxes;
+  const lang::Wording& words = run.wording;
+  const std::string& title = words.Message(14);
+  if (const std::optional<InstallEnd> refused = RefusedBeforeAsking(run, package, target, season)) {
+    return *refused;
+  }
+  if (asking != copy::Asking::kConfirmed && !questions.ConfirmInstall(target.InstallFolder)) {
+    target.InstallFolder = target.SimFolder;
+    return InstallEnd::kDeclined;
+  }
+  if (asking == copy::Asking::kOnlyAsk) return InstallEnd::kConfirmed;
+  if (const std::optional<InstallEnd> refused = RefusedBeforeChanging(run, package, target)) {
+    return *refused;
+  }
+  const InstallEnd end = InstallOrUndo(run, package, target, season);
+  if (end == InstallEnd::kInstalled) {
+    boxes.Show(words.Message(17) + " " + target.InstallFolder + "\r" + words.Message(18) + " : " +
+                   seasons.SeasonNames[static_cast<std::size_t>(season)],
+               platform::mb::kOk, title);
+  }
+  return end;
+}
+
+void ChooseInstallFolder(work::FolderChoice& choice, platform::FileSystem& files,
+                         work::ProgressView& window, std::string& installFolder) {
+  installFolder = choice.ChooseFolder() + "\\Orvanne";
   if (FreeMegabytes(files, installFolder.substr(0, 2) + "\\") > kRequiredMegabytes) {
     window.HideNoSpace();
   }

@@ -5,7 +5,9 @@
 #include "copy/copy_file_list.h"
 #include "copy/install_fields.h"
 #include "seasons/seasons.h"
-#include "ui/folder_dialog.h"
+#include "work/command_questions.h"
+#include "work/folder_choice.h"
+#include "work/progress_view.h"
 
 namespace tolmarin::install {
 
@@ -26,14 +28,14 @@ enum class InstallEnd {
 // the list and records the installation, every change through the
 // installation log. Whatever stops it on the way (a failure, the user)
 // undoes every change it made, and the user is told.
-InstallEnd InstallScenery(copy::CommandRun& run, copy::PackageFields& package,
-                          copy::TargetFields& target, const seasons::SeasonFields& seasons,
-                          copy::Asking asking, std::int16_t season);
+InstallEnd InstallScenery(copy::CommandRun& run, work::CommandQuestions& questions,
+                          copy::PackageFields& package, copy::TargetFields& target,
+                          const seasons::SeasonFields& seasons, copy::Asking asking,
+                          std::int16_t season);
 
 // Lets the user pick the parent of the destination; hides the no-space
 // indicator when the new drive has room.
-void ChooseInstallFolder(ui::FolderDialog& dialog, platform::FileSystem& files,
-                         ui::MainWindowView& window, const lang::Wording& wording,
-                         std::string& installFolder);
+void ChooseInstallFolder(work::FolderChoice& choice, platform::FileSystem& files,
+                         work::ProgressView& window, std::string& installFolder);
 
 }  // namespace tolmarin::install

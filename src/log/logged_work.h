@@ -25,7 +25,7 @@
 
 #include "files/file_helpers.h"
 #include "log/installation_log.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 
 namespace tolmarin::log {
 
@@ -41,8 +41,7 @@ class LoggedWork {
  public:
   // `log` is open and its "begin" line written; backups go into a folder
   // made below `backupParent` when the first one is needed.
-  LoggedWork(platform::Platform& platform, std::unique_ptr<LogWriter> log,
-             std::string backupParent);
+  LoggedWork(platform::System& platform, std::unique_ptr<LogWriter> log, std::string backupParent);
 
   // Makes the folder when nothing of that name exists, with the access list
   // `access`; a folder that is there is used as it is (a file in the way
@@ -126,7 +125,7 @@ class LoggedWork {
                             std::uint32_t offset, std::unique_ptr<platform::BinaryFile>& fresh,
                             std::string& name);
 
-  platform::Platform& platform_;
+  platform::System& platform_;
   std::unique_ptr<LogWriter> log_;
   std::string backupParent_;
   std::string backupFolder_;

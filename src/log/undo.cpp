@@ -4,14 +4,12 @@
 #include <set>
 
 #include "files/checked_files.h"
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "log/logged_work.h"
 #include "log/put_back.h"
 #include "platform/letter_case.h"
 #include "registry/registry_access.h"
-#include "texts/program_texts.h"
-#include "ui/file_step.h"
+#include "work/file_step.h"
 
 namespace tolmarin::log {
 
@@ -20,31 +18,25 @@ namespace {
 namespace st = platform::status;
 using files::IsMissing;
 using platform::Status;
-using texts::ProgramText;
-using texts::Text;
 
 std::string Upper(const std::string& path) { return platform::AsciiUpper(path); }
 
 class Undoer {
  public:
-  Undoer(platform::Platform& platform, int language, UndoReport& report)
-      : platform_(platform), files_(platform.files), language_(language), report_(report) {}
+  Undoer(platform::System& platform, work::FailureQuestion& question, UndoReport& report)
+      : platform_(platform), question_(question), files_(platform.files), report_(report) {}
 
   // A step the user is asked about when it fails; false, with the failure
   // named, when it still fails.
-  bool Step(const std::function<Status()>& step, Text failed, const std::string& what,
+  bool Step(const std::function<Status()>& step, UndoTrouble failed, const std::string& what,
             const std::string& backup = {}) {
-    const ui::StepResult result = ui::RunFileStep(platform_.messageBoxes, step);
-    if (result.end == ui::StepEnd::kDone) return true;
+    const work::StepResult result = work::RunFileStep(question_, step);
+    if (result.end == work::StepEnd::kDone) return true;
     if (result.status == files::kBackupChanged) {
-      report_.lines.push_back(
-          ProgramText(Text::kBackupChangedNotPutBack, language_, {what, backup}));
+      report_.lines.push_back({UndoTrouble::kBackupChanged, what, result.status, backup});
       return false;
     }
-    const std::string reason = files::FailureReason(result.status, language_);
-    report_.lines.push_back(backup.empty()
-                                ? ProgramText(failed, language_, {what, reason})
-                                : ProgramText(failed, language_, {what, reason, backup}));
+    report_.lines.push_back({failed, what, result.status, backup});
     return false;
   }
 
@@ -62,7 +54,7 @@ class Undoer {
           const Status deleted = files::DeleteFileAt(files_, path);
           return IsMissing(deleted) ? st::kOk : deleted;
         },
-        Text::kUndoNotDeleted, path);
+        UndoTrouble::kNotDeleted, path);
   }
 
   // A file moved aside comes back to its place, while its backup holds what
@@ -71,7 +63,7 @@ class Undoer {
                 const std::string& digest) {
     if (!files::PlainFileExists(files_, backup)) return true;  // never moved, or back already
     return Step([&] { return log::MoveBack(files_, path, backup, attributes, digest); },
-                Text::kUndoNotPutBack, path, backup);
+                UndoTrouble::kNotPutBack, path, backup);
   }
 
   // A file changed after a copy of it was kept gets the copy's bytes back.
@@ -89,10 +81,10 @@ class Undoer {
             if (looked != st::kOk || now == attributes) return looked;
             return files::SetAttributesAt(files_, path, attributes);
           },
-          Text::kUndoNotPutBack, path, backup);
+          UndoTrouble::kNotPutBack, path, backup);
     }
     return Step([&] { return log::CopyBack(platform_, path, backup, attributes, digest); },
-                Text::kUndoNotPutBack, path, backup);
+                UndoTrouble::kNotPutBack, path, backup);
   }
 
   void PutValueBack(const std::string& key, const std::string& name, const std::string& encoded) {
@@ -109,7 +101,7 @@ class Undoer {
                                               old.type, old.bytes)
                     : registry::RegDeleteValue(registry, platform::kHkeyLocalMachine, key, name);
     if (!done) {
-      report_.lines.push_back(ProgramText(Text::kUndoValueNotPutBack, language_, {name, key}));
+      report_.lines.push_back({UndoTrouble::kValueNotPutBack, name, st::kOk, key});
     }
   }
 
@@ -133,8 +125,7 @@ class Undoer {
     if (!whole) {
       if (const Status removed = files::RemoveFolderAt(files_, folder);
           removed != st::kOk && !IsMissing(removed)) {
-        report_.lines.push_back(ProgramText(Text::kUndoFolderNotRemoved, language_,
-                                            {folder, files::FailureReason(removed, language_)}));
+        report_.lines.push_back({UndoTrouble::kFolderNotRemoved, folder, removed});
       }
       return;
     }
@@ -144,7 +135,7 @@ class Undoer {
                                        : files::RemoveFolderAt(files_, folder);
           return IsMissing(removed) ? st::kOk : removed;
         },
-        Text::kUndoFolderNotRemoved, folder);
+        UndoTrouble::kFolderNotRemoved, folder);
   }
 
  private:
@@ -160,24 +151,13 @@ class Undoer {
            nowLength == keptLength && nowLength <= kMostCompared && now == kept;
   }
 
-  platform::Platform& platform_;
+  platform::System& platform_;
+  work::FailureQuestion& question_;
   platform::FileSystem& files_;
-  int language_;
   UndoReport& report_;
 };
 
 }  // namespace
-
-std::string UndoReport::Shown(int language) const {
-  constexpr std::size_t kLinesShown = 12;
-  std::string text;
-  for (std::size_t i = 0; i < lines.size() && i < kLinesShown; ++i) text += "\r" + lines[i];
-  if (lines.size() > kLinesShown) {
-    text += "\r" + texts::ProgramText(texts::Text::kRemovalMore, language,
-                                      {std::to_string(lines.size() - kLinesShown)});
-  }
-  return text;
-}
 
 std::size_t LastWorkBegins(const std::vector<LogEntry>& entries) {
   for (std::size_t i = entries.size(); i-- > 0;) {
@@ -202,12 +182,12 @@ bool WorkUndone(const std::vector<LogEntry>& entries, std::size_t begin) {
   return false;
 }
 
-void UndoWork(platform::Platform& platform, int language, const std::vector<LogEntry>& entries,
-              std::size_t begin, UndoReport& report) {
+void UndoWork(platform::System& platform, work::FailureQuestion& question,
+              const std::vector<LogEntry>& entries, std::size_t begin, UndoReport& report) {
   std::size_t end = begin + 1;
   while (end < entries.size() && entries[end].kind != LogKind::kBegin) ++end;
 
-  Undoer undo(platform, language, report);
+  Undoer undo(platform, question, report);
   std::map<std::string, std::uint32_t> copyAttributes;  // by backup
   std::map<std::string, std::string> movedAside;        // file: its backup, both upper case
   for (std::size_t i = begin + 1; i < end; ++i) {
@@ -283,13 +263,11 @@ void UndoWork(platform::Platform& platform, int language, const std::vector<LogE
   }
   // The undo is on the disk before anything says it is done.
   if (Status flushed = files::FlushFoldersOf(platform.files, touched); flushed != st::kOk) {
-    report.lines.push_back(
-        ProgramText(Text::kUndoNotOnDisk, language,
-                    {files::FolderOf(touched.front()), files::FailureReason(flushed, language)}));
+    report.lines.push_back({UndoTrouble::kNotOnDisk, files::FolderOf(touched.front()), flushed});
   }
 }
 
-bool DropBackups(platform::Platform& platform, const std::vector<LogEntry>& entries,
+bool DropBackups(platform::System& platform, const std::vector<LogEntry>& entries,
                  std::size_t begin, bool keepReplaced) {
   platform::FileSystem& files = platform.files;
   std::size_t end = begin + 1;

@@ -15,13 +15,14 @@
 #include "platform/platform.h"
 #include "uninstall/installed_parts.h"
 #include "uninstall/removal_report.h"
+#include "work/failure_question.h"
 
 namespace tolmarin::uninstall {
 
 class Remover {
  public:
-  Remover(platform::Platform& platform, RemovalReport& report)
-      : platform_(platform), files_(platform.files), report_(report) {}
+  Remover(platform::Platform& platform, work::FailureQuestion& question, RemovalReport& report)
+      : platform_(platform), question_(question), files_(platform.files), report_(report) {}
 
   // A file the installation made goes; one already gone, or a folder by
   // that name, is left as it is. With `unchanged`, the size and last-write
@@ -73,6 +74,7 @@ class Remover {
             const std::function<void(platform::Status)>& failed);
 
   platform::Platform& platform_;
+  work::FailureQuestion& question_;
   platform::FileSystem& files_;
   RemovalReport& report_;
   std::set<std::string> links_;                // links named to the user, upper case
