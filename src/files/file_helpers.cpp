@@ -42,42 +42,13 @@ bool FolderExists(platform::FileSystem& files, const std::string& path) {
          (attributes & platform::attr::kDirectory) != 0;
 }
 
-platform::Status ReadWholeFile(platform::FileSystem& files, const std::string& path,
-                               std::string& contents, std::uint32_t& length, std::uint32_t limit) {
-  contents.clear();
-  length = 0;
-  std::unique_ptr<platform::BinaryFile> file;
-  if (platform::Status status = files.Open(path, platform::OpenMode::kRead, file);
-      status != st::kOk) {
-    return status;
-  }
-  if (platform::Status status = file->Length(length); status != st::kOk) return status;
-  contents.resize(std::min(length, limit));
-  std::uint32_t total = 0;
-  while (total < contents.size()) {
-    std::uint32_t done = 0;
-    const auto wanted = static_cast<std::uint32_t>(contents.size()) - total;
-    if (platform::Status status = file->Read(contents.data() + total, wanted, done);
-        status != st::kOk) {
-      contents.resize(total);
-      return status;
-    }
-    if (done == 0) break;
-    total += done;
-  }
-  contents.resize(total);
-  // Everything is in memory and a read-only handle has nothing to flush, so
-  // a failing close cannot change what was read.
-  platform::IgnoreResult(file->Close());
-  return st::kOk;
-}
+namespace {
 
-platform::Status ReadAll(platform::BinaryFile& file, std::string& contents) {
-  contents.clear();
-  std::uint32_t length = 0;
-  if (platform::Status status = file.Length(length); status != st::kOk) return status;
-  if (platform::Status status = file.Seek(0); status != st::kOk) return status;
-  contents.resize(length);
+// Reads `count` bytes from where the file stands into `contents`, fewer if
+// it ends sooner. On a failure `contents` holds what was read before it.
+platform::Status ReadFromHere(platform::BinaryFile& file, std::uint32_t count,
+                              std::string& contents) {
+  contents.resize(count);
   std::uint32_t total = 0;
   while (total < contents.size()) {
     std::uint32_t done = 0;
@@ -92,6 +63,36 @@ platform::Status ReadAll(platform::BinaryFile& file, std::string& contents) {
   }
   contents.resize(total);
   return st::kOk;
+}
+
+}  // namespace
+
+platform::Status ReadWholeFile(platform::FileSystem& files, const std::string& path,
+                               std::string& contents, std::uint32_t& length, std::uint32_t limit) {
+  contents.clear();
+  length = 0;
+  std::unique_ptr<platform::BinaryFile> file;
+  if (platform::Status status = files.Open(path, platform::OpenMode::kRead, file);
+      status != st::kOk) {
+    return status;
+  }
+  if (platform::Status status = file->Length(length); status != st::kOk) return status;
+  if (platform::Status status = ReadFromHere(*file, std::min(length, limit), contents);
+      status != st::kOk) {
+    return status;
+  }
+  // Everything is in memory and a read-only handle has nothing to flush, so
+  // a failing close cannot change what was read.
+  platform::IgnoreResult(file->Close());
+  return st::kOk;
+}
+
+platform::Status ReadAll(platform::BinaryFile& file, std::string& contents) {
+  contents.clear();
+  std::uint32_t length = 0;
+  if (platform::Status status = file.Length(length); status != st::kOk) return status;
+  if (platform::Status status = file.Seek(0); status != st::kOk) return status;
+  return ReadFromHere(file, length, contents);
 }
 
 platform::Status WriteNewFile(platform::FileSystem& files, const std::string& path,

@@ -1,8 +1,14 @@
 // The program's own texts: everything it says that does not come from the
 // language files and is not one of the fixed English texts of the design
 // (the "Disk Error" messages, "LANGUAGE SELECTION", "Choose Flight
-// Simulator directory", " FS Launcher"). One table holds every text in the
-// seven languages of the language files, in the same order.
+// Simulator directory", " FS Launcher"), in the seven languages of the
+// language files.
+//
+// A translator edits one file a language, program_texts/<code>.txt beside
+// this header (the codes of the language table): one text a line,
+// "<name> = <text>", by the names of Text below. The build checks every file
+// (the same texts as English, with the same places, in UTF-8) and compiles
+// them in as one table; the file's first lines say how it is written.
 //
 // A text may hold the places %1 to %9, filled in order by the arguments;
 // the places that hold a name (NamePlaces) get it shortened to

@@ -277,6 +277,14 @@ Status MemoryFileSystem::LocateSourceFile(const std::string& path, Place& place)
   return status::kOk;
 }
 
+Status MemoryFileSystem::BeginFromTo(FsOp op, const std::string& from, const std::string& to,
+                                     bool followTarget, Place& source, Place& target) {
+  if (Status fault = Begin(op, true, {from, to}); fault != status::kOk) return fault;
+  if (Status s = LocateSourceFile(from, source); s != status::kOk) return s;
+  WindowsPath resolved;
+  return Locate(to, followTarget, resolved, target);
+}
+
 MemoryFileSystem::Node& MemoryFileSystem::AddFile(const Place& place, std::string bytes,
                                                   std::uint32_t attributes) {
   auto file = std::make_shared<Node>();
@@ -488,12 +496,11 @@ Status MemoryFileSystem::DeleteFile(const std::string& path) {
 }
 
 Status MemoryFileSystem::CopyFile(const std::string& from, const std::string& to) {
-  if (Status fault = Begin(FsOp::kCopyFile, true, {from, to}); fault != status::kOk) return fault;
-  WindowsPath target;
   Place read;
   Place write;
-  if (Status s = LocateSourceFile(from, read); s != status::kOk) return s;
-  if (Status s = Locate(to, true, target, write); s != status::kOk) return s;
+  if (Status s = BeginFromTo(FsOp::kCopyFile, from, to, true, read, write); s != status::kOk) {
+    return s;
+  }
   if (write.parent == nullptr) return status::kAccessDenied;  // a drive root
   Node* existing = write.node;
   if (existing != nullptr) {
@@ -518,14 +525,11 @@ Status MemoryFileSystem::CopyFile(const std::string& from, const std::string& to
 }
 
 Status MemoryFileSystem::CopyFileNew(const std::string& from, const std::string& to) {
-  if (Status fault = Begin(FsOp::kCopyFileNew, true, {from, to}); fault != status::kOk) {
-    return fault;
-  }
-  WindowsPath target;
   Place read;
   Place write;
-  if (Status s = LocateSourceFile(from, read); s != status::kOk) return s;
-  if (Status s = Locate(to, false, target, write); s != status::kOk) return s;
+  if (Status s = BeginFromTo(FsOp::kCopyFileNew, from, to, false, read, write); s != status::kOk) {
+    return s;
+  }
   if (write.node != nullptr) return status::kFileExists;
   Drive& drive = *write.drive;
   if (read.node->bytes.size() > drive.freeBytes) return status::kDiskFull;
@@ -535,16 +539,14 @@ Status MemoryFileSystem::CopyFileNew(const std::string& from, const std::string&
 }
 
 Status MemoryFileSystem::ReplaceFile(const std::string& from, const std::string& to) {
-  if (Status fault = Begin(FsOp::kReplaceFile, true, {from, to}); fault != status::kOk) {
-    return fault;
-  }
-  WindowsPath target;
   Place moving;
   Place replaced;
   // Wine moves what a link at `from` leads to, and replaces a link at `to`.
-  if (Status s = LocateSourceFile(from, moving); s != status::kOk) return s;
+  if (Status s = BeginFromTo(FsOp::kReplaceFile, from, to, false, moving, replaced);
+      s != status::kOk) {
+    return s;
+  }
   Node* node = moving.node;
-  if (Status s = Locate(to, false, target, replaced); s != status::kOk) return s;
   if (replaced.parent == nullptr) return status::kAccessDenied;
   if (InUse(*node)) return status::kSharingViolation;
   Node* old = replaced.node;
@@ -574,14 +576,14 @@ Status MemoryFileSystem::ReplaceFile(const std::string& from, const std::string&
 }
 
 Status MemoryFileSystem::MoveFile(const std::string& from, const std::string& to) {
-  if (Status fault = Begin(FsOp::kMoveFile, true, {from, to}); fault != status::kOk) return fault;
-  WindowsPath target;
   Place moving;
   Place arriving;
   // Wine moves what a link at `from` leads to.
-  if (Status s = LocateSourceFile(from, moving); s != status::kOk) return s;
+  if (Status s = BeginFromTo(FsOp::kMoveFile, from, to, false, moving, arriving);
+      s != status::kOk) {
+    return s;
+  }
   Node* node = moving.node;
-  if (Status s = Locate(to, false, target, arriving); s != status::kOk) return s;
   if (arriving.parent == nullptr) return status::kAccessDenied;
   if (arriving.node != nullptr) return status::kAlreadyExists;
   if (moving.drive != arriving.drive) return kNotSameDevice;

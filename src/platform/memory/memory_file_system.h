@@ -254,6 +254,11 @@ class MemoryFileSystem : public FileSystem {
   // The file a copy or a move reads: Locate, following a link at `path` as
   // Wine does; a folder or a drive root is refused.
   Status LocateSourceFile(const std::string& path, Place& place) const;
+  // What a copy, a replace and a move start with: the fault `op` may bring,
+  // the file read (LocateSourceFile) and the place written, a link there
+  // followed when `followTarget`.
+  Status BeginFromTo(FsOp op, const std::string& from, const std::string& to, bool followTarget,
+                     Place& source, Place& target);
   Drive* FindDrive(char letter) const;
   Drive& DriveOf(char letter);
   Status ChangeFolder(const std::string& path);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -74,6 +75,31 @@ TEST(ProgramTexts, EveryTranslationMatchesEnglish) {
       EXPECT_EQ(Count(words, '\n'), 0) << words;
       EXPECT_EQ(EndsWithFullStop(words), EndsWithFullStop(english)) << words;
     }
+  }
+}
+
+// Each language's texts, byte for byte, as the program shows them: the
+// texts come from a file a language, and a fault in reading those (an escape
+// taken wrongly, a text cut at a "#", a ";" or a backslash, a byte order mark
+// kept) shows here as the language it is in. A text changed on purpose
+// changes its language's digest (FNV-1a 64 of every text in the order of
+// Text, each followed by a NUL).
+TEST(ProgramTexts, EveryTextIsAsShown) {
+  constexpr std::array<std::uint64_t, texts::kProgramTextLanguages> kDigests = {
+      0x2d6311165c227d90, 0xd6f0366fede540d1, 0x3940f956c0f60fff, 0x63b8f3adbcf31183,
+      0xb21682415c9785ac, 0xdeba6e073df0de02, 0x0ad6b68e255917bb};
+  for (int language = 0; language < texts::kProgramTextLanguages; ++language) {
+    std::uint64_t digest = 0xcbf29ce484222325;
+    for (int t = 0; t < static_cast<int>(texts::Text::kCount); ++t) {
+      const char* source = texts::ProgramTextSource(static_cast<texts::Text>(t), language);
+      ASSERT_NE(source, nullptr);
+      const std::string_view words(source, std::char_traits<char>::length(source) + 1);
+      for (const char byte : words) {
+        digest = (digest ^ static_cast<unsigned char>(byte)) * 0x100000001b3;
+      }
+    }
+    EXPECT_EQ(digest, kDigests[static_cast<std::size_t>(language)])
+        << kLanguageNames[static_cast<std::size_t>(language)];
   }
 }
 
