@@ -89,29 +89,27 @@ Status OpenToRead(platform::FileSystem& files, const std::string& path,
   return st::kOk;
 }
 
+Status FlushSoonAt(platform::FileSystem& files, platform::BackgroundFlush& flush,
+                   const std::string& path) {
+  std::unique_ptr<platform::BinaryFile> file;
+  if (Status status = files.Open(path, platform::OpenMode::kReadWrite, file); status != st::kOk) {
+    return status;
+  }
+  if (Status status = CheckWhereNamed(files, *file, path); status != st::kOk) return status;
+  flush.Add(std::move(file));
+  return st::kOk;
+}
+
 Status FlushFilesAt(platform::FileSystem& files, const std::vector<std::string>& paths) {
-  // Enough to keep the disk busy, few enough to keep open at once.
-  constexpr std::size_t kTogether = 64;
-  for (std::size_t start = 0; start < paths.size(); start += kTogether) {
-    const std::size_t end = std::min(paths.size(), start + kTogether);
-    std::vector<std::unique_ptr<platform::BinaryFile>> open;
-    std::vector<platform::BinaryFile*> batch;
-    for (std::size_t i = start; i < end; ++i) {
-      std::unique_ptr<platform::BinaryFile> file;
-      if (Status status = files.Open(paths[i], platform::OpenMode::kReadWrite, file);
-          status != st::kOk) {
-        return status;
-      }
-      if (Status status = CheckWhereNamed(files, *file, paths[i]); status != st::kOk) return status;
-      batch.push_back(file.get());
-      open.push_back(std::move(file));
-    }
-    if (Status status = files.FlushEach(batch); status != st::kOk) return status;
-    for (auto& file : open) {
-      if (Status status = file->Close(); status != st::kOk) return status;
+  if (paths.empty()) return st::kOk;
+  const std::unique_ptr<platform::BackgroundFlush> flush = files.StartBackgroundFlush();
+  for (const std::string& path : paths) {
+    if (Status status = FlushSoonAt(files, *flush, path); status != st::kOk) {
+      platform::IgnoreResult(flush->Wait());  // the first failure is this one
+      return status;
     }
   }
-  return st::kOk;
+  return flush->Wait();
 }
 
 Status CreateNewFileAt(platform::FileSystem& files, const std::string& path,

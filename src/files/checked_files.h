@@ -71,9 +71,14 @@ platform::Status DeleteFileIn(platform::FileSystem& files, platform::FileEntry& 
 // Removes the empty folder at `path`.
 platform::Status RemoveFolderAt(platform::FileSystem& files, const std::string& path);
 
-// Pushes each file of `paths` to the disk, opened where its name says; the
-// flushes of a few dozen at a time go side by side (FileSystem::FlushEach).
-// Stops at the first failure.
+// Hands the file at `path`, opened where its name says, to `flush`, which
+// pushes it to the disk while the caller goes on.
+platform::Status FlushSoonAt(platform::FileSystem& files, platform::BackgroundFlush& flush,
+                             const std::string& path);
+
+// Pushes each file of `paths` to the disk, opened where its name says, the
+// flushes side by side (FileSystem::StartBackgroundFlush). Stops at the
+// first file that cannot be opened; returns the first failure.
 platform::Status FlushFilesAt(platform::FileSystem& files, const std::vector<std::string>& paths);
 
 // Removes the folder at `path` with everything in it, the inner entries

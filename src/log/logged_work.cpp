@@ -1,5 +1,7 @@
 #include "log/logged_work.h"
 
+#include <utility>
+
 #include "files/checked_files.h"
 #include "files/digest.h"
 #include "files/file_helpers.h"
@@ -25,6 +27,10 @@ Status InTurn(const Calls&... calls) {
   Status status = st::kOk;
   static_cast<void>((((status = calls()) == st::kOk) && ...));
   return status;
+}
+
+char DriveOf(const std::string& path) {
+  return static_cast<char>(platform::AsciiUpper(path.substr(0, 1))[0]);
 }
 
 }  // namespace
@@ -184,11 +190,12 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
     return files::CopyToNewFile(files, from, to, platform::attr::kNormal, false);
   };
   if (made_.count(key) != 0) {
-    // This work's own copy, made by a try before: made again.
+    // This work's own copy, made by a try before: made again, once its
+    // flush no longer holds it open.
+    WaitForCopiesFlush();
     const Status deleted = files::DeleteFileAt(files, to);
     if (deleted != st::kOk && deleted != st::kFileNotFound) return deleted;
-    unflushed_.push_back(to);
-    return InTurn(copy, [&] { return LogStamp(to); });
+    return InTurn(copy, [&] { return Copied(to); });
   }
   std::uint32_t attributes = 0;
   if (existing) {
@@ -210,8 +217,7 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
     const Status copied = copy();
     if (copied == st::kOk) {
       made_.insert(key);
-      unflushed_.push_back(to);
-      return LogStamp(to);
+      return Copied(to);
     }
     if (copied != st::kFileExists && copied != st::kAlreadyExists) return copied;
     // Something came there since the folder was looked at: not ours.
@@ -227,8 +233,35 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
     return status;
   }
   made_.insert(key);
-  unflushed_.push_back(to);
-  return LogStamp(to);
+  return Copied(to);
+}
+
+Status LoggedWork::Copied(const std::string& path) {
+  if (Status status = LogStamp(path); status != st::kOk) return status;
+  StartFlushOf(path);
+  return st::kOk;
+}
+
+// On a drive whose volume the system cannot flush (under Wine, or without
+// administrator rights) each copy's flush starts as soon as it is made and
+// goes on beside the next copies, and the commit waits for them once; on
+// one it can, the commit flushes the volume. The first copy to a drive
+// finds out which by flushing the volume, while there is little to flush.
+void LoggedWork::StartFlushOf(const std::string& path) {
+  platform::FileSystem& files = platform_.files;
+  const auto [drive, first] = volumeFlushes_.try_emplace(DriveOf(path), false);
+  if (first) drive->second = files.FlushVolume(path) == st::kOk;
+  if (!drive->second) {
+    if (copiesFlush_ == nullptr) copiesFlush_ = files.StartBackgroundFlush();
+    if (files::FlushSoonAt(files, *copiesFlush_, path) == st::kOk) return;
+  }
+  unflushed_.push_back(path);  // flushed at the commit, which names what fails
+}
+
+void LoggedWork::WaitForCopiesFlush() {
+  if (copiesFlush_ == nullptr) return;
+  const Status flushed = copiesFlush_->Wait();
+  if (copiesFlushFailure_ == st::kOk) copiesFlushFailure_ = flushed;
 }
 
 // Read once the new file is closed: a system may set its time as it closes.
@@ -249,6 +282,8 @@ std::uint32_t LoggedWork::FirstAttributes(const std::string& path, std::uint32_t
 }
 
 Status LoggedWork::ReplaceContents(const std::string& target, const std::string& bytes) {
+  // A copy of this work's own is replaced once its flush no longer holds it.
+  if (made_.count(platform::AsciiUpper(target)) != 0) WaitForCopiesFlush();
   std::unique_ptr<platform::BinaryFile> fresh;
   std::string name;
   const Status status = ReplaceContentsVia(target, bytes, fresh, name);
@@ -302,6 +337,7 @@ Status LoggedWork::TakePlace(platform::BinaryFile& fresh, const std::string& tar
 
 Status LoggedWork::PatchInPlace(const std::string& target, const std::string& patch,
                                 std::uint32_t offset) {
+  if (made_.count(platform::AsciiUpper(target)) != 0) WaitForCopiesFlush();
   std::unique_ptr<platform::BinaryFile> fresh;
   std::string name;
   const Status status = PatchVia(target, patch, offset, fresh, name);
@@ -408,10 +444,12 @@ Status LoggedWork::Flush() { return log_->Flush(); }
 
 Status LoggedWork::FlushCopies() {
   platform::FileSystem& files = platform_.files;
-  std::map<char, std::vector<std::string>> byDrive;
-  for (const std::string& path : unflushed_) {
-    byDrive[static_cast<char>(platform::AsciiUpper(path.substr(0, 1))[0])].push_back(path);
+  WaitForCopiesFlush();
+  if (Status failed = std::exchange(copiesFlushFailure_, st::kOk); failed != st::kOk) {
+    return failed;
   }
+  std::map<char, std::vector<std::string>> byDrive;
+  for (const std::string& path : unflushed_) byDrive[DriveOf(path)].push_back(path);
   for (const auto& [drive, paths] : byDrive) {
     // Wine cannot flush a volume (ERROR_INVALID_FUNCTION), nor can a user
     // without administrator rights.

@@ -103,6 +103,11 @@ class LoggedWork {
   platform::Status LogAhead(LogKind kind, std::vector<std::string> fields);
   // Whether `path` lies in a folder this work made.
   bool InMadeFolder(const std::string& path) const;
+  // A file this work has just copied in: its stamp logged, its flush begun.
+  platform::Status Copied(const std::string& path);
+  void StartFlushOf(const std::string& path);
+  // The copies' flushes begun so far, done; a failure is kept for the commit.
+  void WaitForCopiesFlush();
   // The data of the files copied in, on the disk: one flush of each volume
   // they are on, or where the system cannot flush a volume, each file's own.
   platform::Status FlushCopies();
@@ -132,9 +137,12 @@ class LoggedWork {
   std::unique_ptr<platform::FileEntry> backupFolderEntry_;  // open while the work lasts
   std::vector<std::string> backups_;
   std::vector<std::string> backupFolders_;
-  std::set<std::string> made_;                            // files this work made, upper case
-  std::set<std::string> madeFolders_;                     // folders this work made, upper case
-  std::vector<std::string> unflushed_;                    // copies not flushed yet
+  std::set<std::string> made_;          // files this work made, upper case
+  std::set<std::string> madeFolders_;   // folders this work made, upper case
+  std::vector<std::string> unflushed_;  // copies for the commit to flush
+  std::map<char, bool> volumeFlushes_;  // drive: whether its volume can be flushed
+  std::unique_ptr<platform::BackgroundFlush> copiesFlush_;  // copies being flushed
+  platform::Status copiesFlushFailure_ = platform::status::kOk;
   std::map<std::string, std::string> copiedAside_;        // file, upper case: its backup
   std::map<std::string, std::uint32_t> firstAttributes_;  // file, upper case: as first seen
   std::uint32_t FirstAttributes(const std::string& path, std::uint32_t now);

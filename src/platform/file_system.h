@@ -115,6 +115,22 @@ class BinaryFile : public FileEntry {
   virtual Status Close() = 0;
 };
 
+// Flushes that go on while the caller works: each file handed over is
+// pushed to the disk as its own Flush would, side by side with the others
+// (a disk takes many waiting writes in one pass), and closed. Wait returns
+// once every file handed over so far is flushed and closed, with the first
+// failure in the order they were handed over; dropping the flusher waits
+// too. A file handed over is no longer the caller's, and stays open, with
+// whatever sharing it was opened with, until its flush is done.
+class BackgroundFlush {
+ public:
+  virtual ~BackgroundFlush() = default;
+  // May wait for earlier flushes first, so that only a few dozen files are
+  // held open at a time.
+  virtual void Add(std::unique_ptr<BinaryFile> file) = 0;
+  virtual Status Wait() = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -205,11 +221,8 @@ class FileSystem {
   // file written on it, and its journal, are on the disk before it
   // returns. Needs administrator rights (kAccessDenied without).
   virtual Status FlushVolume(const std::string& path) = 0;
-  // Each of `files` pushed to the disk as its own Flush would, the system
-  // left free to write them side by side: a disk takes many waiting writes
-  // in one pass. Every file is tried; the first failure, in their order, is
-  // returned.
-  virtual Status FlushEach(const std::vector<BinaryFile*>& files) = 0;
+  // A flusher for files whose flush may run while the caller goes on.
+  virtual std::unique_ptr<BackgroundFlush> StartBackgroundFlush() = 0;
 
   // `text` in the system's ANSI code page, as a program that uses the -A
   // calls reads and writes it (the simulator's scenery list holds such

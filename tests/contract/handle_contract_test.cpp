@@ -407,24 +407,32 @@ TEST_F(HandleContract, FoldersAreFlushedByName) {
   EXPECT_EQ(files.RemoveFolder(At("flushed")), status::kOk);
 }
 
-// Files flushed side by side: every one is flushed and stays as written,
-// however many there are, and none at all is no failure.
-TEST_F(HandleContract, ManyFilesAreFlushedSideBySide) {
-  EXPECT_EQ(files.FlushEach({}), status::kOk);
-  std::vector<std::unique_ptr<platform::BinaryFile>> open;
-  std::vector<platform::BinaryFile*> batch;
-  for (int i = 0; i < 9; ++i) {
+// Files flushed while the caller goes on: more than are ever held open at
+// once, each flushed and closed by the time Wait returns (it can then be
+// deleted), the flusher usable again after a wait, and waiting on nothing
+// no failure. Dropping a flusher finishes what was handed to it.
+TEST_F(HandleContract, FilesFlushedInTheBackgroundAreDoneByTheWait) {
+  const auto hand = [&](platform::BackgroundFlush& flush, int from, int to) {
+    for (int i = from; i < to; ++i) {
+      const std::string name = "f" + std::to_string(i) + ".bgl";
+      Write(name, "bytes " + std::to_string(i));
+      std::unique_ptr<platform::BinaryFile> file;
+      ASSERT_EQ(files.Open(At(name), platform::OpenMode::kReadWrite, file), status::kOk);
+      flush.Add(std::move(file));
+    }
+  };
+  std::unique_ptr<platform::BackgroundFlush> flush = files.StartBackgroundFlush();
+  EXPECT_EQ(flush->Wait(), status::kOk);
+  hand(*flush, 0, 150);
+  EXPECT_EQ(flush->Wait(), status::kOk);
+  hand(*flush, 150, 160);
+  EXPECT_EQ(flush->Wait(), status::kOk);
+  hand(*flush, 160, 170);
+  flush.reset();
+  for (int i = 0; i < 170; ++i) {
     const std::string name = "f" + std::to_string(i) + ".bgl";
-    Write(name, "bytes " + std::to_string(i));
-    std::unique_ptr<platform::BinaryFile> file;
-    ASSERT_EQ(files.Open(At(name), platform::OpenMode::kReadWrite, file), status::kOk);
-    batch.push_back(file.get());
-    open.push_back(std::move(file));
-  }
-  EXPECT_EQ(files.FlushEach(batch), status::kOk);
-  for (auto& file : open) EXPECT_EQ(file->Close(), status::kOk);
-  for (int i = 0; i < 9; ++i) {
-    EXPECT_EQ(Read("f" + std::to_string(i) + ".bgl"), "bytes " + std::to_string(i));
+    EXPECT_EQ(Read(name), "bytes " + std::to_string(i));
+    EXPECT_EQ(files.DeleteFile(At(name)), status::kOk) << name << " is still held open";
   }
 }
 

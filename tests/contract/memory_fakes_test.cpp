@@ -336,26 +336,38 @@ TEST_F(MemoryFilesTest, AFlushMakesOnlyItsOwnDrivesNamesAndItsOwnBytesDurable) {
   EXPECT_FALSE(files.ReadFile("D:\\Scenery\\b.bak"));
 }
 
-// Files flushed side by side are each on the disk; a file left out is not.
-TEST_F(MemoryFilesTest, FlushEachPutsEveryFileItIsGivenOnTheDisk) {
-  for (const char* name : {"C:\\Sim\\a.bgl", "C:\\Sim\\b.bgl", "C:\\Sim\\c.bgl"}) {
-    files.WriteFile(name, "old");
-  }
+// Files handed to a background flush are on the disk once the wait
+// returns, and not before: the model never promises a flush that may not
+// have happened. The wait names the first failure in the order handed over.
+TEST_F(MemoryFilesTest, ABackgroundFlushIsOnTheDiskOnlyAfterTheWait) {
+  const std::vector<std::string> names = {"C:\\Sim\\a.bgl", "C:\\Sim\\b.bgl", "C:\\Sim\\c.bgl"};
+  for (const std::string& name : names) files.WriteFile(name, "old");
   files.TrackDurability();
-  std::vector<std::unique_ptr<BinaryFile>> open;
-  for (const char* name : {"C:\\Sim\\a.bgl", "C:\\Sim\\b.bgl", "C:\\Sim\\c.bgl"}) {
-    std::unique_ptr<BinaryFile> file;
-    testing::ExpectOk(files.Open(name, OpenMode::kReadWrite, file));
-    std::uint32_t done = 0;
-    testing::ExpectOk(file->Write("new", 3, done));
-    open.push_back(std::move(file));
+  const auto handOver = [&](BackgroundFlush& flush) {
+    for (const std::string& name : names) {
+      std::unique_ptr<BinaryFile> file;
+      testing::ExpectOk(files.Open(name, OpenMode::kReadWrite, file));
+      std::uint32_t done = 0;
+      testing::ExpectOk(file->Write("new", 3, done));
+      flush.Add(std::move(file));
+    }
+  };
+  {
+    std::unique_ptr<BackgroundFlush> flush = files.StartBackgroundFlush();
+    handOver(*flush);
+    files.FailOn(FsOp::kFlush, "*\\C.BGL", status::kDiskFull);
+    files.FailOn(FsOp::kFlush, "*\\B.BGL", status::kNotReady);
+    EXPECT_EQ(flush->Wait(), status::kNotReady);
   }
-  testing::ExpectOk(files.FlushEach({open[0].get(), open[2].get()}));
-  for (auto& file : open) testing::ExpectOk(file->Close());
   files.PowerCut(PowerCutKind::kFlushedOnly);
-  EXPECT_EQ(files.ReadFile("C:\\Sim\\a.bgl"), "new");
-  EXPECT_EQ(files.ReadFile("C:\\Sim\\b.bgl"), "old");
-  EXPECT_EQ(files.ReadFile("C:\\Sim\\c.bgl"), "new");
+  EXPECT_EQ(files.ReadFile(names[0]), "new");
+  EXPECT_EQ(files.ReadFile(names[1]), "old");
+  EXPECT_EQ(files.ReadFile(names[2]), "old");
+
+  std::unique_ptr<BackgroundFlush> flush = files.StartBackgroundFlush();
+  handOver(*flush);
+  files.PowerCut(PowerCutKind::kFlushedOnly);
+  for (const std::string& name : {names[1], names[2]}) EXPECT_EQ(files.ReadFile(name), "old");
 }
 
 // The cut that keeps every change of names on every drive and loses every

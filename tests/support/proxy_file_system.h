@@ -119,9 +119,9 @@ class ProxyFileSystem : public platform::FileSystem {
     before("FlushFolder");
     return target_.FlushFolder(path);
   }
-  platform::Status FlushEach(const std::vector<platform::BinaryFile*>& files) override {
-    before("FlushEach");
-    return target_.FlushEach(files);
+  std::unique_ptr<platform::BackgroundFlush> StartBackgroundFlush() override {
+    before("StartBackgroundFlush");
+    return target_.StartBackgroundFlush();
   }
   platform::Status FlushVolume(const std::string& path) override {
     before("FlushVolume");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <stdexcept>
 #include <utility>
 
@@ -912,13 +913,37 @@ Status MemoryFileSystem::FlushFolder(const std::string& path) {
   return status::kOk;
 }
 
-Status MemoryFileSystem::FlushEach(const std::vector<BinaryFile*>& files) {
-  Status first = status::kOk;
-  for (BinaryFile* file : files) {
-    const Status flushed = file->Flush();
-    if (first == status::kOk) first = flushed;
+namespace {
+
+// The files are flushed one after another, in the order they were handed
+// over, when the caller waits: a cut before that finds none of them flushed.
+class DeferredFlush : public BackgroundFlush {
+ public:
+  ~DeferredFlush() override {
+    // Dropped on the way out of a simulated crash: the process is gone, and
+    // so are the flushes it had not waited for.
+    if (std::uncaught_exceptions() == 0) IgnoreResult(Wait());
   }
-  return first;
+  void Add(std::unique_ptr<BinaryFile> file) override { files_.push_back(std::move(file)); }
+  Status Wait() override {
+    Status first = status::kOk;
+    for (auto& file : files_) {
+      const Status flushed = file->Flush();
+      const Status closed = file->Close();
+      if (first == status::kOk) first = flushed != status::kOk ? flushed : closed;
+    }
+    files_.clear();
+    return first;
+  }
+
+ private:
+  std::vector<std::unique_ptr<BinaryFile>> files_;
+};
+
+}  // namespace
+
+std::unique_ptr<BackgroundFlush> MemoryFileSystem::StartBackgroundFlush() {
+  return std::make_unique<DeferredFlush>();
 }
 
 Status MemoryFileSystem::FlushVolume(const std::string& path) {

@@ -126,7 +126,7 @@ class MemoryFileSystem : public FileSystem {
   Status FlushFolder(const std::string& path) override;
   Status FlushVolume(const std::string& path) override;
   // One after another, in their order: each Flush is a call of its own.
-  Status FlushEach(const std::vector<BinaryFile*>& files) override;
+  std::unique_ptr<BackgroundFlush> StartBackgroundFlush() override;
   // Into the code page SetAnsiCodePage gave, 1252 (Western) unless told.
   // Neither counted nor failed: the real call touches no file.
   Status ToAnsiCodePage(const std::string& text, std::string& bytes) override;

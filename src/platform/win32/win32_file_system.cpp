@@ -10,6 +10,7 @@
 #include "platform/win32/late_bound.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/win32_background_flush.h"
 #include "platform/win32/win32_binary_file.h"
 #include "platform/win32/windows_api.h"
 
@@ -473,58 +474,12 @@ Status Win32FileSystem::FlushFolder(const std::string& path) {
   return Result(FlushFileBuffers(folder.Get()));
 }
 
+std::unique_ptr<BackgroundFlush> Win32FileSystem::StartBackgroundFlush() {
+  return std::make_unique<Win32BackgroundFlush>();
+}
+
 // The volume is opened as a device: "\\.\C:" for a drive, the volume's
 // own name for a folder it is mounted on.
-namespace {
-
-// A share of the files to flush: every `step`-th from `first`.
-struct FlushShare {
-  const std::vector<BinaryFile*>* files = nullptr;
-  std::size_t first = 0;
-  std::size_t step = 1;
-  std::vector<Status>* results = nullptr;
-};
-
-DWORD WINAPI FlushShareOf(LPVOID parameter) {
-  const auto& share = *static_cast<const FlushShare*>(parameter);
-  for (std::size_t i = share.first; i < share.files->size(); i += share.step) {
-    (*share.results)[i] = (*share.files)[i]->Flush();
-  }
-  return 0;
-}
-
-}  // namespace
-
-// Each flush waits for its file's data to reach the disk; a few waiting
-// at once let the disk (and Wine's fsync) take them together.
-Status Win32FileSystem::FlushEach(const std::vector<BinaryFile*>& files) {
-  constexpr std::size_t kWorkers = 4;
-  std::vector<Status> results(files.size(), status::kOk);
-  const std::size_t workers = std::min(kWorkers, files.size());
-  std::vector<FlushShare> shares(workers);
-  std::vector<HANDLE> threads;
-  for (std::size_t w = 0; w < workers; ++w) {
-    shares[w] = FlushShare{&files, w, workers, &results};
-    // The last share runs here; so does any a thread could not be made for.
-    HANDLE thread = w + 1 < workers ? CreateThread(nullptr, 64 * 1024, &FlushShareOf, &shares[w],
-                                                   STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr)
-                                    : nullptr;
-    if (thread != nullptr) {
-      threads.push_back(thread);
-    } else {
-      FlushShareOf(&shares[w]);
-    }
-  }
-  for (HANDLE thread : threads) {
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-  }
-  for (Status result : results) {
-    if (result != status::kOk) return result;
-  }
-  return status::kOk;
-}
-
 Status Win32FileSystem::FlushVolume(const std::string& path) {
   const WidePath wide(path);
   if (!wide) return wide.Error();

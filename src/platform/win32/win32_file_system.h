@@ -43,7 +43,7 @@ class Win32FileSystem : public FileSystem {
   Status GetDiskFreeSpace(const std::string& root, DiskFreeSpace& space) override;
   Status FlushFolder(const std::string& path) override;
   Status FlushVolume(const std::string& path) override;
-  Status FlushEach(const std::vector<BinaryFile*>& files) override;
+  std::unique_ptr<BackgroundFlush> StartBackgroundFlush() override;
   Status ToAnsiCodePage(const std::string& text, std::string& bytes) override;
 };
 
