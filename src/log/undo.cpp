@@ -182,89 +182,132 @@ bool WorkUndone(const std::vector<LogEntry>& entries, std::size_t begin) {
   return false;
 }
 
-void UndoWork(platform::System& platform, work::FailureQuestion& question,
-              const std::vector<LogEntry>& entries, std::size_t begin, UndoReport& report) {
-  std::size_t end = begin + 1;
-  while (end < entries.size() && entries[end].kind != LogKind::kBegin) ++end;
+namespace {
 
-  Undoer undo(platform, question, report);
-  std::map<std::string, std::uint32_t> copyAttributes;  // by backup
-  std::map<std::string, std::string> movedAside;        // file: its backup, both upper case
-  for (std::size_t i = begin + 1; i < end; ++i) {
-    if (entries[i].kind == LogKind::kCopy) {
-      copyAttributes[Upper(entries[i].fields[1])] = AttributesOf(entries[i].fields[2]);
-    }
-    if (entries[i].kind == LogKind::kMove) {
-      movedAside[Upper(entries[i].fields[0])] = entries[i].fields[1];
+// One work's lines of the log, from its "begin" line to the next one or the
+// end, and what the undo of them learns on the way.
+class WorkUndo {
+ public:
+  WorkUndo(platform::System& platform, work::FailureQuestion& question,
+           const std::vector<LogEntry>& entries, std::size_t begin, UndoReport& report)
+      : platform_(platform), entries_(entries), begin_(begin), undo_(platform, question, report) {
+    end_ = begin + 1;
+    while (end_ < entries.size() && entries[end_].kind != LogKind::kBegin) ++end_;
+  }
+
+  // What the backups are: the attributes of each copy kept, and the backup
+  // of each file moved aside.
+  void ReadBackups() {
+    for (std::size_t i = begin_ + 1; i < end_; ++i) {
+      const LogEntry& entry = entries_[i];
+      if (entry.kind == LogKind::kCopy) {
+        copyAttributes_[Upper(entry.fields[1])] = AttributesOf(entry.fields[2]);
+      }
+      if (entry.kind == LogKind::kMove) movedAside_[Upper(entry.fields[0])] = entry.fields[1];
     }
   }
+
+  // Files and values, the last change first.
+  void UndoFilesAndValues() {
+    std::set<std::string> unmade;
+    for (std::size_t i = end_; i-- > begin_ + 1;) {
+      const LogEntry& entry = entries_[i];
+      const auto& f = entry.fields;
+      switch (entry.kind) {
+        case LogKind::kUnmade:
+          unmade.insert(Upper(f[0]));
+          unmadeFolders_.insert(Upper(f[0]));
+          break;
+        case LogKind::kFile:
+          if (unmade.erase(Upper(f[0])) == 0 && !UsersOwn(f[0])) undo_.DeleteMade(f[0]);
+          touched_.push_back(f[0]);
+          break;
+        case LogKind::kMove:
+          if (!undo_.MoveBack(f[0], f[1], AttributesOf(f[2]), f.size() > 3 ? f[3] : "")) {
+            keep_.insert(Upper(f[1]));
+          }
+          touched_.push_back(f[0]);
+          touched_.push_back(f[1]);
+          break;
+        case LogKind::kCopied:
+          if (!undo_.CopyBack(f[0], f[1], copyAttributes_[Upper(f[1])], f.size() > 2 ? f[2] : "")) {
+            keep_.insert(Upper(f[1]));
+          }
+          touched_.push_back(f[0]);
+          break;
+        case LogKind::kValue:
+          undo_.PutValueBack(f[0], f[1], f[2]);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  // The backups of what was put back; those of what could not be stay.
+  void DropBackups() {
+    for (std::size_t i = begin_ + 1; i < end_; ++i) {
+      const LogEntry& entry = entries_[i];
+      if ((entry.kind == LogKind::kCopy || entry.kind == LogKind::kMove) &&
+          keep_.count(Upper(entry.fields[1])) == 0) {
+        undo_.DropBackup(entry.fields[1]);
+      }
+    }
+  }
+
+  // The folders and keys the work made, which are empty only by now.
+  void RemoveFoldersAndKeys() {
+    for (std::size_t i = end_; i-- > begin_ + 1;) {
+      const LogEntry& entry = entries_[i];
+      if (entry.kind == LogKind::kFolder && unmadeFolders_.count(Upper(entry.fields[0])) == 0) {
+        undo_.RemoveMadeFolder(entry.fields[0], keep_.empty());
+        touched_.push_back(entry.fields[0]);
+      }
+      if (entry.kind == LogKind::kKey) {
+        registry::RegDeleteEmptyKey(platform_.registry, platform::kHkeyLocalMachine,
+                                    entry.fields[0]);
+      }
+    }
+  }
+
+  // The undo is on the disk before anything says it is done.
+  void Flush(UndoReport& report) {
+    if (Status flushed = files::FlushFoldersOf(platform_.files, touched_); flushed != st::kOk) {
+      report.lines.push_back({UndoTrouble::kNotOnDisk, files::FolderOf(touched_.front()), flushed});
+    }
+  }
+
+ private:
   // A file that was to be moved aside before the work's own took its place
   // is the user's while its backup is missing: never moved (a power cut
   // kept the line but not the move), or moved back by an undo before.
-  const auto usersOwn = [&](const std::string& path) {
-    const auto moved = movedAside.find(Upper(path));
-    return moved != movedAside.end() && !files::PlainFileExists(platform.files, moved->second);
-  };
+  bool UsersOwn(const std::string& path) const {
+    const auto moved = movedAside_.find(Upper(path));
+    return moved != movedAside_.end() && !files::PlainFileExists(platform_.files, moved->second);
+  }
 
-  // Files and values first, the last change first; the backups of what was
-  // put back go after; then the folders, which are empty only by then.
-  std::set<std::string> unmade;
-  std::set<std::string> unmadeFolders;  // named by a folder line, made by someone else
-  std::set<std::string> keep;           // backups of what could not be put back
-  std::vector<std::string> touched;     // what the undo changed, for the flush at its end
-  for (std::size_t i = end; i-- > begin + 1;) {
-    const LogEntry& entry = entries[i];
-    const auto& f = entry.fields;
-    switch (entry.kind) {
-      case LogKind::kUnmade:
-        unmade.insert(Upper(f[0]));
-        unmadeFolders.insert(Upper(f[0]));
-        break;
-      case LogKind::kFile:
-        if (unmade.erase(Upper(f[0])) == 0 && !usersOwn(f[0])) undo.DeleteMade(f[0]);
-        touched.push_back(f[0]);
-        break;
-      case LogKind::kMove:
-        if (!undo.MoveBack(f[0], f[1], AttributesOf(f[2]), f.size() > 3 ? f[3] : "")) {
-          keep.insert(Upper(f[1]));
-        }
-        touched.push_back(f[0]);
-        touched.push_back(f[1]);
-        break;
-      case LogKind::kCopied:
-        if (!undo.CopyBack(f[0], f[1], copyAttributes[Upper(f[1])], f.size() > 2 ? f[2] : "")) {
-          keep.insert(Upper(f[1]));
-        }
-        touched.push_back(f[0]);
-        break;
-      case LogKind::kValue:
-        undo.PutValueBack(f[0], f[1], f[2]);
-        break;
-      default:
-        break;
-    }
-  }
-  for (std::size_t i = begin + 1; i < end; ++i) {
-    const LogEntry& entry = entries[i];
-    if ((entry.kind == LogKind::kCopy || entry.kind == LogKind::kMove) &&
-        keep.count(Upper(entry.fields[1])) == 0) {
-      undo.DropBackup(entry.fields[1]);
-    }
-  }
-  for (std::size_t i = end; i-- > begin + 1;) {
-    const LogEntry& entry = entries[i];
-    if (entry.kind == LogKind::kFolder && unmadeFolders.count(Upper(entry.fields[0])) == 0) {
-      undo.RemoveMadeFolder(entry.fields[0], keep.empty());
-      touched.push_back(entry.fields[0]);
-    }
-    if (entry.kind == LogKind::kKey) {
-      registry::RegDeleteEmptyKey(platform.registry, platform::kHkeyLocalMachine, entry.fields[0]);
-    }
-  }
-  // The undo is on the disk before anything says it is done.
-  if (Status flushed = files::FlushFoldersOf(platform.files, touched); flushed != st::kOk) {
-    report.lines.push_back({UndoTrouble::kNotOnDisk, files::FolderOf(touched.front()), flushed});
-  }
+  platform::System& platform_;
+  const std::vector<LogEntry>& entries_;
+  std::size_t begin_;
+  std::size_t end_;
+  Undoer undo_;
+  std::map<std::string, std::uint32_t> copyAttributes_;  // by backup
+  std::map<std::string, std::string> movedAside_;        // file: its backup, both upper case
+  std::set<std::string> unmadeFolders_;  // named by a folder line, made by someone else
+  std::set<std::string> keep_;           // backups of what could not be put back
+  std::vector<std::string> touched_;     // what the undo changed, for the flush at its end
+};
+
+}  // namespace
+
+void UndoWork(platform::System& platform, work::FailureQuestion& question,
+              const std::vector<LogEntry>& entries, std::size_t begin, UndoReport& report) {
+  WorkUndo work(platform, question, entries, begin, report);
+  work.ReadBackups();
+  work.UndoFilesAndValues();
+  work.DropBackups();
+  work.RemoveFoldersAndKeys();
+  work.Flush(report);
 }
 
 bool DropBackups(platform::System& platform, const std::vector<LogEntry>& entries,

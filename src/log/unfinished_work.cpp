@@ -291,6 +291,68 @@ Status FinishWork(platform::System& platform, WorkKind kind, LoggedWork& work) {
   return st::kOk;
 }
 
+namespace {
+
+// A committed season change's log stays: the work is marked undone, and
+// what follows its last trusted line goes; the record then learns the log
+// as it is now. False while the pointer must stay for the next start.
+bool MarkLogUndone(platform::System& platform, const UnfinishedWork& unfinished,
+                   const TrustedLog& log, bool markUndone, bool ours) {
+  const bool cut = log.parsed.trustedEnd != log.contents.size();
+  if (markUndone || cut) {
+    std::unique_ptr<LogWriter> writer;
+    if (LogWriter::Reopen(platform.files, unfinished.log, KeysOf(platform.registry), writer) !=
+            st::kOk ||
+        (markUndone && writer->Append(LogEntry{LogKind::kUndone, {}}) != st::kOk) ||
+        writer->Flush() != st::kOk) {
+      return false;
+    }
+    platform::IgnoreResult(writer->Close());  // flushed already: nothing is left to lose
+  }
+  return !(ours || cut) || RecordLogDigest(platform, unfinished.log);
+}
+
+// The work undone through its trusted log, and the log then dropped, or
+// kept and marked undone. False when something stays for the next start.
+bool UndoThroughLog(platform::System& platform, work::FailureQuestion& question,
+                    const UnfinishedWork& unfinished, const TrustedLog& log, UndoReport& report) {
+  const std::vector<LogEntry>& entries = log.parsed.entries;
+  if (std::optional<UndoNote> tail = UntrustedTail(log, unfinished.log)) {
+    report.notes.push_back(*tail);
+  }
+  std::size_t begin = 0;
+  const bool ours = LastWorkIs(entries, unfinished.work, begin);
+  const bool undone = ours && WorkUndone(entries, begin);
+  if (ours && !undone) UndoWork(platform, question, entries, begin, report);
+  if (!report.Complete()) return false;
+  // An install's log goes with it, and its key; so does a log that a
+  // season change of an installation without one made for itself.
+  bool committed = false;
+  for (const LogEntry& entry : entries) committed = committed || entry.kind == LogKind::kCommit;
+  if (unfinished.work == WorkKind::kInstall || !committed) {
+    return DeleteLog(platform.files, unfinished.log, report) &&
+           DropKey(platform.registry, log.parsed.id, report);
+  }
+  return MarkLogUndone(platform, unfinished, log, ours && !undone, ours);
+}
+
+// A log that was named and is gone took with it what the work had done,
+// unless the folder it made is empty: then it had done nothing there yet,
+// or all of it was put back before the log went. Nothing is left to try
+// again with; the user is told once.
+void NoteLogGone(platform::FileSystem& files, const UnfinishedWork& unfinished,
+                 UndoReport& report) {
+  const std::string folder =
+      unfinished.folder.empty() ? files::FolderOf(unfinished.log) : unfinished.folder;
+  const FolderContents holds = FolderContentsOf(files, folder);
+  if (unfinished.folder.empty() || holds.count != 0) {
+    report.logGone = true;
+    if (holds.count != 0) report.notes.push_back({UndoNoteKind::kFolderHolds, {}, 0, holds});
+  }
+}
+
+}  // namespace
+
 void AbandonWork(platform::System& platform, work::FailureQuestion& question,
                  const UnfinishedWork& unfinished, UndoReport& report) {
   platform::FileSystem& files = platform.files;
@@ -304,41 +366,8 @@ void AbandonWork(platform::System& platform, work::FailureQuestion& question,
     if (!DeleteLog(files, unfinished.log, report)) return;
     if (!DropKey(platform.registry, unfinished.id, report)) return;
   } else if (!refusal.Refused()) {
-    const std::vector<LogEntry>& entries = log.parsed.entries;
-    folderWhole = unfinished.work == WorkKind::kInstall && InstallMadeFolder(entries);
-    if (std::optional<UndoNote> tail = UntrustedTail(log, unfinished.log)) {
-      report.notes.push_back(*tail);
-    }
-    std::size_t begin = 0;
-    const bool ours = LastWorkIs(entries, unfinished.work, begin);
-    if (ours && !WorkUndone(entries, begin)) UndoWork(platform, question, entries, begin, report);
-    if (!report.Complete()) return;
-    // An install's log goes with it, and its key; so does a log that a
-    // season change of an installation without one made for itself.
-    bool committed = false;
-    for (const LogEntry& entry : entries) committed = committed || entry.kind == LogKind::kCommit;
-    if (unfinished.work == WorkKind::kInstall || !committed) {
-      if (!DeleteLog(files, unfinished.log, report)) return;
-      if (!DropKey(platform.registry, log.parsed.id, report)) return;
-    } else {
-      // The log stays: the work is marked undone, and what follows its
-      // last trusted line goes.
-      const bool cut = log.parsed.trustedEnd != log.contents.size();
-      const bool markUndone = ours && !WorkUndone(entries, begin);
-      if (markUndone || cut) {
-        std::unique_ptr<LogWriter> writer;
-        if (LogWriter::Reopen(files, unfinished.log, KeysOf(platform.registry), writer) !=
-                st::kOk ||
-            (markUndone && writer->Append(LogEntry{LogKind::kUndone, {}}) != st::kOk) ||
-            writer->Flush() != st::kOk) {
-          return;
-        }
-        platform::IgnoreResult(writer->Close());  // flushed already: nothing is left to lose
-      }
-      // The record learns the log as it is now; until it has, the pointer
-      // stays for the next start to tell it.
-      if ((ours || cut) && !RecordLogDigest(platform, unfinished.log)) return;
-    }
+    folderWhole = unfinished.work == WorkKind::kInstall && InstallMadeFolder(log.parsed.entries);
+    if (!UndoThroughLog(platform, question, unfinished, log, report)) return;
   } else if (!IsMissing(refusal.status)) {
     // The log is there but cannot be acted on now: nothing is changed, the
     // user is told why, and the next start tries again.
@@ -355,19 +384,7 @@ void AbandonWork(platform::System& platform, work::FailureQuestion& question,
     report.lines.push_back({UndoTrouble::kFolderNotRemoved, unfinished.folder, removed});
     return;
   }
-  // A log that was named and is gone took with it what the work had done,
-  // unless the folder it made is empty: then it had done nothing there
-  // yet, or all of it was put back before the log went. Nothing is left to
-  // try again with; the user is told once.
-  if (IsMissing(refusal.status) && !unfinished.log.empty()) {
-    const std::string folder =
-        unfinished.folder.empty() ? files::FolderOf(unfinished.log) : unfinished.folder;
-    const FolderContents holds = FolderContentsOf(files, folder);
-    if (unfinished.folder.empty() || holds.count != 0) {
-      report.logGone = true;
-      if (holds.count != 0) report.notes.push_back({UndoNoteKind::kFolderHolds, {}, 0, holds});
-    }
-  }
+  if (IsMissing(refusal.status) && !unfinished.log.empty()) NoteLogGone(files, unfinished, report);
   ClearUnfinished(platform.registry);
 }
 

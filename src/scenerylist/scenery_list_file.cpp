@@ -77,6 +77,113 @@ ListOutcome ReadSceneryList(platform::System& platform, work::FailureQuestion& q
   return ListOutcome::kDone;
 }
 
+namespace {
+
+// The new list written whole beside the old one, a spare copy of the old
+// one kept, and the new one put in its place. Giving up leaves the old list
+// as it was; once the replace has been tried the spare stays, in case a
+// failed replace did not leave the old file whole. What it tidies up is the
+// user's to see: the failure that made them give up has been shown, and
+// nothing more can be asked.
+class ListReplacement {
+ public:
+  ListReplacement(platform::System& platform, work::FailureQuestion& question,
+                  const std::string& path)
+      : platform_(platform),
+        files_(platform.files),
+        question_(question),
+        path_(path),
+        freshName_(Beside(platform, path, ".new")) {}
+
+  // Every file made beside the list is new: nothing prepared there, a link
+  // included, is written through.
+  StepResult WriteBeside(const std::string& contents) {
+    return RunFileStep(question_,
+                       [&] { return files::WriteNewFile(files_, freshName_, contents, &fresh_); });
+  }
+
+  StepResult LookAtOld() {
+    return RunFileStep(question_, [&] {
+      if (Status status = files::LookUp(files_, path_, there_, attributes_);
+          status != st::kOk || !there_) {
+        return status;
+      }
+      std::unique_ptr<platform::FileEntry> old;
+      return files::OpenWhereNamed(files_, path_, old);
+    });
+  }
+
+  // The spare copy: the user may go on without it.
+  StepResult KeepSpare() {
+    if (!there_) return {};
+    return RunFileStep(
+        question_,
+        [&] {
+          const std::string name = Beside(platform_, path_, ".bak");
+          const Status status = files::CopyToNewFile(files_, path_, name, attributes_, false);
+          if (status == st::kOk) backup_ = name;
+          return status;
+        },
+        Skipping::kAllowed);
+  }
+
+  // A read-only list cannot be replaced; the new one gets the old one's
+  // attributes once it is in place.
+  StepResult TakePlace() {
+    replacing_ = true;
+    return RunFileStep(question_, [&] {
+      if (there_ && (attributes_ & platform::attr::kReadOnly) != 0 && !attributesCleared_) {
+        if (Status status = files::SetAttributesAt(files_, path_, platform::attr::kNormal);
+            status != st::kOk) {
+          return status;
+        }
+        attributesCleared_ = true;
+      }
+      return files::MoveEntryTo(files_, *fresh_, path_, true);
+    });
+  }
+
+  // The new list is in place whatever happens to its attributes; a spare
+  // that cannot be removed is only a copy of the old list.
+  void Finish() {
+    if (there_) {
+      RunFileStep(
+          question_, [&] { return fresh_->SetAttributes(attributes_); }, Skipping::kAllowed);
+    }
+    fresh_.reset();
+    if (!backup_.empty()) IgnoreResult(files::DeleteFileAt(files_, backup_));
+  }
+
+  ListOutcome GiveUp(Status status, Status* failure) {
+    if (failure != nullptr) *failure = status;
+    // A spare beside the list; once it has taken the list's place, the list.
+    if (fresh_ != nullptr) IgnoreResult(files::DeleteIfStillAt(files_, *fresh_, freshName_));
+    if (attributesCleared_) {
+      IgnoreResult(files::SetAttributesAt(files_, path_, attributes_));  // best effort
+    }
+    if (!backup_.empty() && !replacing_) {
+      IgnoreResult(
+          files::DeleteFileAt(files_, backup_));  // a spare copy of the list as it still is
+    }
+    return ListOutcome::kAbandoned;
+  }
+
+ private:
+  platform::System& platform_;
+  platform::FileSystem& files_;
+  work::FailureQuestion& question_;
+  const std::string& path_;
+  std::string freshName_;
+  std::unique_ptr<platform::BinaryFile> fresh_;  // the complete new list beside the old one
+  std::string backup_;  // the spare copy of the old list while the new one takes its place
+  bool there_ = false;  // whether there is an old list
+  std::uint32_t attributes_ = 0;  // the old list's
+  bool attributesCleared_ = false;
+  bool replacing_ = false;
+};
+
+}  // namespace
+
 ListOutcome WriteSceneryList(platform::System& platform, work::FailureQuestion& question,
                              const std::string& path, SceneryList& list, ListRefusal& refusal,
                              Status* failure) {
@@ -85,98 +192,21 @@ ListOutcome WriteSceneryList(platform::System& platform, work::FailureQuestion& 
   if (FormatResult result = FormatSceneryList(list, bytes, layout); !result.ok) {
     return Refuse(refusal, path, result);
   }
-
-  platform::FileSystem& files = platform.files;
-  const std::string contents(bytes.begin(), bytes.end());
-  std::unique_ptr<platform::BinaryFile> fresh;  // the complete new list beside the old one
-  const std::string freshName = Beside(platform, path, ".new");
-  std::string backup;            // a spare copy of the old list while the new one takes its place
-  bool there = false;            // whether there is an old list
-  std::uint32_t attributes = 0;  // the old list's
-  bool attributesCleared = false;
-  bool replacing = false;
-  // Giving up leaves the old list as it was. Once the replace has been tried
-  // the backup stays, in case a failed replace did not leave the old file whole.
-  // What it tidies up is the user's to see: the failure that made them give
-  // up has been shown, and nothing more can be asked.
-  const auto giveUp = [&](Status status) {
-    if (failure != nullptr) *failure = status;
-    // A spare beside the list; once it has taken the list's place, the list.
-    if (fresh != nullptr) IgnoreResult(files::DeleteIfStillAt(files, *fresh, freshName));
-    if (attributesCleared) {
-      IgnoreResult(files::SetAttributesAt(files, path, attributes));  // best effort
-    }
-    if (!backup.empty() && !replacing) {
-      IgnoreResult(files::DeleteFileAt(files, backup));  // a spare copy of the list as it still is
-    }
-    return ListOutcome::kAbandoned;
-  };
-
-  // Every file made beside the list is new: nothing prepared there, a link
-  // included, is written through.
-  if (const StepResult step = RunFileStep(
-          question, [&] { return files::WriteNewFile(files, freshName, contents, &fresh); });
+  ListReplacement replacement(platform, question, path);
+  if (StepResult step = replacement.WriteBeside(std::string(bytes.begin(), bytes.end()));
       step.end != StepEnd::kDone) {
-    return giveUp(step.status);
+    return replacement.GiveUp(step.status, failure);
   }
-  if (const StepResult step = RunFileStep(question,
-                                          [&] {
-                                            if (Status status =
-                                                    files::LookUp(files, path, there, attributes);
-                                                status != st::kOk || !there) {
-                                              return status;
-                                            }
-                                            std::unique_ptr<platform::FileEntry> old;
-                                            return files::OpenWhereNamed(files, path, old);
-                                          });
-      step.end != StepEnd::kDone) {
-    return giveUp(step.status);
+  if (StepResult step = replacement.LookAtOld(); step.end != StepEnd::kDone) {
+    return replacement.GiveUp(step.status, failure);
   }
-  if (there) {
-    // The backup is a spare: the user may go on without it.
-    if (const StepResult step = RunFileStep(
-            question,
-            [&] {
-              const std::string name = Beside(platform, path, ".bak");
-              const Status status = files::CopyToNewFile(files, path, name, attributes, false);
-              if (status == st::kOk) backup = name;
-              return status;
-            },
-            Skipping::kAllowed);
-        step.end == StepEnd::kAbandoned) {
-      return giveUp(step.status);
-    }
+  if (StepResult step = replacement.KeepSpare(); step.end == StepEnd::kAbandoned) {
+    return replacement.GiveUp(step.status, failure);
   }
-  replacing = true;
-  // A read-only list cannot be replaced; the new one gets the old one's
-  // attributes once it is in place.
-  if (const StepResult step = RunFileStep(
-          question,
-          [&] {
-            if (there && (attributes & platform::attr::kReadOnly) != 0 && !attributesCleared) {
-              if (Status status = files::SetAttributesAt(files, path, platform::attr::kNormal);
-                  status != st::kOk) {
-                return status;
-              }
-              attributesCleared = true;
-            }
-            return files::MoveEntryTo(files, *fresh, path, true);
-          });
-      step.end != StepEnd::kDone) {
-    return giveUp(step.status);
+  if (StepResult step = replacement.TakePlace(); step.end != StepEnd::kDone) {
+    return replacement.GiveUp(step.status, failure);
   }
-  // The new list is in place whatever happens to its attributes.
-  if (there) {
-    RunFileStep(
-        question, [&] { return fresh->SetAttributes(attributes); }, Skipping::kAllowed);
-  }
-  fresh.reset();
-  // The new list is complete and in place; a backup that cannot be removed
-  // is only a spare copy of the old list.
-  if (!backup.empty()) {
-    IgnoreResult(files::DeleteFileAt(files, backup));  // a spare copy of the old list
-  }
-
+  replacement.Finish();
   list.fileLength = layout.fileLength;
   list.sectionOffsets = layout.sectionOffsets;
   return ListOutcome::kDone;
