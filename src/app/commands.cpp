@@ -49,7 +49,10 @@ install::InstallEnd RunInstall(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
   WindowProgress view(app.frmMain(), words);
   ui::DiskErrorQuestion failures(app.platform.messageBoxes);
-  copy::CommandRun run{app.platform, view, failures, words, [&app] { return app.StopAsked(); }};
+  install::InstallRun run{
+      {app.platform, view, failures, words.Language(), [&app] { return app.StopAsked(); }},
+      app.platform.messageBoxes,
+      words};
   App::StoppableWork stoppable(app);
   AskedQuestions questions(app.platform.messageBoxes, words, words.Message(14));
   return install::InstallScenery(run, questions, app.state, app.state, app.state, asking,
@@ -111,7 +114,7 @@ seasons::SeasonEnd RunSeason(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
   WindowProgress view(app.frmMain(), words);
   ui::DiskErrorQuestion failures(app.platform.messageBoxes);
-  copy::CommandRun run{app.platform, view, failures, words};
+  copy::CommandRun run{app.platform, view, failures, words.Language()};
   std::string log;
   if (!ReadRecordValue(app, words, "InstallLog", words.Message(24), log)) {
     return seasons::SeasonEnd::kNotStarted;
@@ -139,7 +142,7 @@ std::optional<uninstall::UninstallEnd> RunUninstall(App& app, copy::Asking askin
   const lang::Wording words = app.Words();
   WindowProgress view(app.frmMain(), words);
   ui::DiskErrorQuestion failures(app.platform.messageBoxes);
-  copy::CommandRun run{app.platform, view, failures, words};
+  copy::CommandRun run{app.platform, view, failures, words.Language()};
   uninstall::RecordedLog recorded;
   for (const auto& [name, value] :
        {std::pair{"InstallLog", &recorded.path}, std::pair{"InstallLogDigest", &recorded.digest}}) {

@@ -44,43 +44,42 @@ struct Stop {
 
 // Adds this scenery's entry to the list read again from the file, and puts
 // the new list in its place through the log.
-Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
-  const int language = run.wording.Language();
+Stop RegisterWithSimulator(copy::CopyRun& run, const InstallRun& face, copy::TargetFields& target) {
+  const int language = run.language;
   sl::SceneryArea entry;
   if (!EntryForList(run.platform.files, target.SceneryEntry, entry)) {
-    return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
+    return Stop{face.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
   }
   sl::ListRefusal refusal;
   const sl::ListOutcome read = sl::RegisterSceneryArea(
       run.platform, run.failures, target.SceneryListPath, target.SceneryList, entry, refusal);
   if (read == sl::ListOutcome::kRefused) {
-    ui::ShowListRefusal(run.platform.messageBoxes, language, refusal);
+    ui::ShowListRefusal(face.boxes, language, refusal);
   }
   // A list gone or unreadable because a link took a folder's place since the
   // check is that link.
   if (const std::string link = work::LinkOnTheWay(run.platform.files, {target.SceneryListPath});
       read != sl::ListOutcome::kDone && !link.empty()) {
-    return Stop{run.wording.Say(Text::kStepStopped,
-                                {run.wording.Say(Text::kListNotWritten, {target.SceneryListPath}),
-                                 run.wording.Say(Text::kReasonLinkAt, {link})})};
+    return Stop{face.wording.Say(Text::kStepStopped,
+                                 {face.wording.Say(Text::kListNotWritten, {target.SceneryListPath}),
+                                  face.wording.Say(Text::kReasonLinkAt, {link})})};
   }
   switch (read) {
     case sl::ListOutcome::kDone:
       break;
     case sl::ListOutcome::kNoFile:
-      return Stop{run.wording.Say(Text::kListGone, {target.SceneryListPath})};
+      return Stop{face.wording.Say(Text::kListGone, {target.SceneryListPath})};
     case sl::ListOutcome::kRefused:
-      return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
+      return Stop{face.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
     case sl::ListOutcome::kAbandoned:
-      return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath}), false, true};
+      return Stop{face.wording.Say(Text::kListNotTaken, {target.SceneryListPath}), false, true};
   }
   std::vector<std::uint8_t> bytes;
   sl::ListLayout layout;
   if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout);
       !result.ok) {
-    ui::ShowListRefusal(run.platform.messageBoxes, language,
-                        sl::ListRefusal{target.SceneryListPath, result});
-    return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
+    ui::ShowListRefusal(face.boxes, language, sl::ListRefusal{target.SceneryListPath, result});
+    return Stop{face.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
   }
   const std::string contents(bytes.begin(), bytes.end());
   const std::string& list = target.SceneryListPath;
@@ -104,7 +103,7 @@ Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
 }
 
 // The record's values, then the uninstall entry's, each through the log.
-Stop WriteRecord(copy::CopyRun& run, const InstallationRecord& record) {
+Stop WriteRecord(copy::CopyRun& run, const InstallRun& face, const InstallationRecord& record) {
   std::vector<log::RegistryValue> values;
   for (const RecordValue& value : RecordValues(run.platform.clock, record)) {
     values.push_back(log::RegistryValue{value.key, value.name, value.type, value.bytes});
@@ -112,7 +111,7 @@ Stop WriteRecord(copy::CopyRun& run, const InstallationRecord& record) {
   std::size_t failed = 0;
   if (run.work.SetValues(values, failed) != st::kOk) {
     const std::size_t named = std::min(failed, values.size() - 1);
-    return Stop{run.wording.Say(Text::kValueNotWritten, {values[named].name, values[named].key})};
+    return Stop{face.wording.Say(Text::kValueNotWritten, {values[named].name, values[named].key})};
   }
   return {};
 }
@@ -153,7 +152,7 @@ work::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& install
 
 // The copy, the uninstaller, the scenery list entry, the record and the
 // commit, in that order: the record is the last thing written.
-Stop InstallThroughLog(copy::CommandRun& command, copy::PackageFields& package,
+Stop InstallThroughLog(InstallRun& command, copy::PackageFields& package,
                        copy::TargetFields& target, std::int16_t season, log::LoggedWork& work) {
   const lang::Wording& words = command.wording;
   const int language = words.Language();
@@ -166,11 +165,12 @@ Stop InstallThroughLog(copy::CommandRun& command, copy::PackageFields& package,
     return Stop{ui::DescribeStop(copied, language)};
   }
   PrepareSceneryEntry(target);
-  if (Stop stop = RegisterWithSimulator(run, target); stop.Stopped()) return stop;
+  if (Stop stop = RegisterWithSimulator(run, command, target); stop.Stopped()) return stop;
   if (Stop stop = WriteRecord(
-          run, InstallationRecord{target.InstallFolder, target.SimFolder, package.SourceFolder,
-                                  season, static_cast<std::int16_t>(language), work.LogPath(),
-                                  static_cast<std::uint32_t>((run.bytesCopied + 1023) / 1024)});
+          run, command,
+          InstallationRecord{target.InstallFolder, target.SimFolder, package.SourceFolder, season,
+                             static_cast<std::int16_t>(language), work.LogPath(),
+                             static_cast<std::uint32_t>((run.bytesCopied + 1023) / 1024)});
       stop.Stopped()) {
     return stop;
   }
@@ -196,7 +196,7 @@ std::string BeginFailure(platform::FileSystem& files, const lang::Wording& words
 
 // Everything the install changed is put back; the user is told why it
 // stopped and whether all of it could be put back.
-void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const Stop& stop,
+void Undo(InstallRun& run, const log::UnfinishedWork& unfinished, const Stop& stop,
           const std::string& title) {
   const lang::Wording& words = run.wording;
   // A log that lies behind a link now (another program swapped a folder on
@@ -204,11 +204,10 @@ void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const St
   // for the next start to try again.
   if (const std::string link = work::LinkOnTheWay(run.platform.files, {unfinished.log});
       !link.empty()) {
-    run.platform.messageBoxes.Show(
-        words.Say(
-            Text::kInstallStoppedAtLink,
-            {stop.byUser ? words.Say(Text::kStoppedByUser) : stop.what, unfinished.log, link}),
-        kStopOk, title);
+    run.boxes.Show(words.Say(Text::kInstallStoppedAtLink,
+                             {stop.byUser ? words.Say(Text::kStoppedByUser) : stop.what,
+                              unfinished.log, link}),
+                   kStopOk, title);
     return;
   }
   log::UndoReport report;
@@ -227,15 +226,14 @@ void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const St
     text = words.Say(Text::kInstallNotUndone,
                      {stop.byUser ? words.Say(Text::kStoppedByUser) : stop.what, lines});
   }
-  run.platform.messageBoxes.Show(text, kStopOk, title);
+  run.boxes.Show(text, kStopOk, title);
 }
 
 // What the install page and the package allow, checked before the user is
 // asked; the refusal is told. Nothing when the install may be asked for.
-std::optional<InstallEnd> RefusedBeforeAsking(copy::CommandRun& run,
-                                              const copy::PackageFields& package,
+std::optional<InstallEnd> RefusedBeforeAsking(InstallRun& run, const copy::PackageFields& package,
                                               copy::TargetFields& target, std::int16_t& season) {
-  platform::MessageBoxes& boxes = run.platform.messageBoxes;
+  platform::MessageBoxes& boxes = run.boxes;
   const lang::Wording& words = run.wording;
   const std::string& title = words.Message(14);
   const auto refuse = [&](const std::string& text) {
@@ -285,19 +283,18 @@ std::optional<InstallEnd> RefusedBeforeAsking(copy::CommandRun& run,
 
 // Nothing is changed before the list is known to take the entry and no
 // folder or file to be written goes through a link; the refusal is told.
-std::optional<InstallEnd> RefusedBeforeChanging(copy::CommandRun& run,
-                                                const copy::PackageFields& package,
+std::optional<InstallEnd> RefusedBeforeChanging(InstallRun& run, const copy::PackageFields& package,
                                                 copy::TargetFields& target) {
   const lang::Wording& words = run.wording;
   const std::string& title = words.Message(14);
   PrepareSceneryEntry(target);
-  switch (CheckSceneryListTakesEntry(run.platform, run.failures, words.Language(),
+  switch (CheckSceneryListTakesEntry(run.platform, run.boxes, run.failures, words.Language(),
                                      target.SceneryListPath, target.SceneryList,
                                      target.SceneryEntry)) {
     case sl::ListOutcome::kDone:
       break;
     case sl::ListOutcome::kNoFile:
-      run.platform.messageBoxes.Show(words.Message(5) + " " + target.SimFolder, kStopOk, title);
+      run.boxes.Show(words.Message(5) + " " + target.SimFolder, kStopOk, title);
       return InstallEnd::kNotStarted;
     case sl::ListOutcome::kRefused:
       return InstallEnd::kNotStarted;
@@ -306,15 +303,15 @@ std::optional<InstallEnd> RefusedBeforeChanging(copy::CommandRun& run,
   }
   if (const std::string link = FindLinkOnTheWay(run.platform.files, package, target);
       !link.empty()) {
-    run.platform.messageBoxes.Show(words.Say(Text::kLinkRefused, {link}), kStopOk, title);
+    run.boxes.Show(words.Say(Text::kLinkRefused, {link}), kStopOk, title);
     return InstallEnd::kNotStarted;
   }
   return std::nullopt;
 }
 
 // The work itself, through the log; whatever stops it is undone and told.
-InstallEnd InstallOrUndo(copy::CommandRun& run, copy::PackageFields& package,
-                         copy::TargetFields& target, std::int16_t season) {
+InstallEnd InstallOrUndo(InstallRun& run, copy::PackageFields& package, copy::TargetFields& target,
+                         std::int16_t season) {
   const lang::Wording& words = run.wording;
   std::unique_ptr<log::LoggedWork> work;
   log::UnfinishedWork unfinished;
@@ -335,11 +332,11 @@ InstallEnd InstallOrUndo(copy::CommandRun& run, copy::PackageFields& package,
 
 }  // namespace
 
-InstallEnd InstallScenery(copy::CommandRun& run, work::CommandQuestions& questions,
+InstallEnd InstallScenery(InstallRun& run, work::CommandQuestions& questions,
                           copy::PackageFields& package, copy::TargetFields& target,
                           const seasons::SeasonFields& seasons, copy::Asking asking,
                           std::int16_t season) {
-  platform::MessageBoxes& boxes = run.platform.messageBoxes;
+  platform::MessageBoxes& boxes = run.boxes;
   const lang::Wording& words = run.wording;
   const std::string& title = words.Message(14);
   if (const std::optional<InstallEnd> refused = RefusedBeforeAsking(run, package, target, season)) {

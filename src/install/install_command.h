@@ -4,6 +4,8 @@
 
 #include "copy/copy_file_list.h"
 #include "copy/install_fields.h"
+#include "lang/wording.h"
+#include "platform/message_boxes.h"
 #include "seasons/seasons.h"
 #include "work/command_questions.h"
 #include "work/folder_choice.h"
@@ -22,13 +24,20 @@ enum class InstallEnd {
   kEndProgram,  // there is no simulator folder, or the user gave up on the scenery list
 };
 
+// A command run, with the boxes the install tells its refusals and its end
+// in and the words of the current language.
+struct InstallRun : copy::CommandRun {
+  platform::MessageBoxes& boxes;
+  const lang::Wording& wording;
+};
+
 // Checks the simulator folder, its scenery list, the free space and the
 // folders it will write into, asks, then copies the package with the
 // textures of `season` (0: the season of today's date), adds the scenery to
 // the list and records the installation, every change through the
 // installation log. Whatever stops it on the way (a failure, the user)
 // undoes every change it made, and the user is told.
-InstallEnd InstallScenery(copy::CommandRun& run, work::CommandQuestions& questions,
+InstallEnd InstallScenery(InstallRun& run, work::CommandQuestions& questions,
                           copy::PackageFields& package, copy::TargetFields& target,
                           const seasons::SeasonFields& seasons, copy::Asking asking,
                           std::int16_t season);
