@@ -4,6 +4,7 @@
 
 #include "app/asked_questions.h"
 #include "app/handover.h"
+#include "app/install_words.h"
 #include "app/removal_words.h"
 #include "app/season_words.h"
 #include "app/startup.h"
@@ -55,8 +56,10 @@ install::InstallEnd RunInstall(App& app, copy::Asking asking) {
       words};
   App::StoppableWork stoppable(app);
   AskedQuestions questions(app.platform.messageBoxes, words, words.Message(14));
-  return install::InstallScenery(run, questions, app.state, app.state, app.state, asking,
-                                 app.commandLine.season);
+  const install::InstallOutcome outcome =
+      install::InstallScenery(run, questions, app.state, app.state, asking, app.commandLine.season);
+  TellInstallOutcome(app.platform.messageBoxes, words, outcome, app.state.SeasonNames);
+  return outcome.end;
 }
 
 std::uint32_t ExitCodeOf(install::InstallEnd end) {

@@ -230,81 +230,74 @@ void Undo(InstallRun& run, const log::UnfinishedWork& unfinished, const Stop& st
 }
 
 // What the install page and the package allow, checked before the user is
-// asked; the refusal is told. Nothing when the install may be asked for.
-std::optional<InstallEnd> RefusedBeforeAsking(InstallRun& run, const copy::PackageFields& package,
-                                              copy::TargetFields& target, std::int16_t& season) {
-  platform::MessageBoxes& boxes = run.boxes;
-  const lang::Wording& words = run.wording;
-  const std::string& title = words.Message(14);
-  const auto refuse = [&](const std::string& text) {
-    boxes.Show(text, kStopOk, title);
-    return InstallEnd::kNotStarted;
-  };
-  const auto noSpace = [&] {
-    return refuse(words.Message(12) + " " + target.InstallFolder + "\r" + words.Message(13));
+// asked. Nothing when the install may be asked for.
+std::optional<InstallOutcome> RefusedBeforeAsking(InstallRun& run,
+                                                  const copy::PackageFields& package,
+                                                  copy::TargetFields& target,
+                                                  std::int16_t& season) {
+  using Kind = InstallRefusal::Kind;
+  const auto refuse = [](Kind kind, const std::string& path, platform::Status status = st::kOk) {
+    return InstallOutcome{InstallEnd::kNotStarted, InstallRefusal{kind, path, status}};
   };
   if (target.SimFolder.empty()) {
-    boxes.Show(words.Message(19), kStopOk, title);
-    return InstallEnd::kEndProgram;
+    return InstallOutcome{InstallEnd::kEndProgram, InstallRefusal{Kind::kNoSimulator}};
   }
   if (!files::PlainFileExists(run.platform.files, target.SceneryListPath)) {
-    return refuse(words.Message(5) + " " + target.SimFolder);
+    return refuse(Kind::kNoSceneryList, target.SimFolder);
   }
-  if (run.window.NoSpaceShown()) return noSpace();
+  if (run.window.NoSpaceShown()) return refuse(Kind::kNoSpace, target.InstallFolder);
   // The rule the copy of the program that makes the install applies again.
   std::string linkOnTheWay;
   switch (CheckDestination(run.platform.files, target.InstallFolder, linkOnTheWay)) {
     case DestinationCheck::kUsable:
       break;
     case DestinationCheck::kThroughLink:
-      return refuse(words.Say(Text::kLinkRefused, {linkOnTheWay}));
+      return refuse(Kind::kThroughLink, linkOnTheWay);
     case DestinationCheck::kNoSpace:
-      return noSpace();
+      return refuse(Kind::kNoSpace, target.InstallFolder);
     default:
-      return refuse(words.Say(Text::kDestinationNotUsable, {target.InstallFolder}));
+      return refuse(Kind::kDestinationNotUsable, target.InstallFolder);
   }
   // The simulator reads the folder's name from its scenery list, in the
   // system's ANSI code page: a name with letters outside it could never
   // be found.
   PrepareSceneryEntry(target);
   if (sl::SceneryArea inList; !EntryForList(run.platform.files, target.SceneryEntry, inList)) {
-    return refuse(words.Say(Text::kFolderNotInCodePage, {target.InstallFolder}));
+    return refuse(Kind::kFolderNotInCodePage, target.InstallFolder);
   }
   if (season == 0) seasons::GetSystemSeason(run.platform.clock, season);
   // A package folder that could not be listed would leave its files out.
   if (const copy::UnreadableFolder* unreadable =
           copy::FirstUnreadable(package, {5, 6, 7, 8, 9, 10, 11, season})) {
-    return refuse(
-        words.Say(Text::kPackageFolderUnreadable,
-                  {unreadable->folder, ui::FailureReason(unreadable->status, words.Language())}));
+    return refuse(Kind::kPackageFolderUnreadable, unreadable->folder, unreadable->status);
   }
   return std::nullopt;
 }
 
 // Nothing is changed before the list is known to take the entry and no
-// folder or file to be written goes through a link; the refusal is told.
-std::optional<InstallEnd> RefusedBeforeChanging(InstallRun& run, const copy::PackageFields& package,
-                                                copy::TargetFields& target) {
-  const lang::Wording& words = run.wording;
-  const std::string& title = words.Message(14);
+// folder or file to be written goes through a link; a refusal of the list
+// is told here, the others are returned.
+std::optional<InstallOutcome> RefusedBeforeChanging(InstallRun& run,
+                                                    const copy::PackageFields& package,
+                                                    copy::TargetFields& target) {
+  using Kind = InstallRefusal::Kind;
   PrepareSceneryEntry(target);
-  switch (CheckSceneryListTakesEntry(run.platform, run.boxes, run.failures, words.Language(),
+  switch (CheckSceneryListTakesEntry(run.platform, run.boxes, run.failures, run.language,
                                      target.SceneryListPath, target.SceneryList,
                                      target.SceneryEntry)) {
     case sl::ListOutcome::kDone:
       break;
     case sl::ListOutcome::kNoFile:
-      run.boxes.Show(words.Message(5) + " " + target.SimFolder, kStopOk, title);
-      return InstallEnd::kNotStarted;
+      return InstallOutcome{InstallEnd::kNotStarted,
+                            InstallRefusal{Kind::kNoSceneryList, target.SimFolder}};
     case sl::ListOutcome::kRefused:
-      return InstallEnd::kNotStarted;
+      return InstallOutcome{InstallEnd::kNotStarted};
     case sl::ListOutcome::kAbandoned:
-      return InstallEnd::kEndProgram;
+      return InstallOutcome{InstallEnd::kEndProgram};
   }
   if (const std::string link = FindLinkOnTheWay(run.platform.files, package, target);
       !link.empty()) {
-    run.boxes.Show(words.Say(Text::kLinkRefused, {link}), kStopOk, title);
-    return InstallEnd::kNotStarted;
+    return InstallOutcome{InstallEnd::kNotStarted, InstallRefusal{Kind::kThroughLink, link}};
   }
   return std::nullopt;
 }
@@ -332,31 +325,22 @@ InstallEnd InstallOrUndo(InstallRun& run, copy::PackageFields& package, copy::Ta
 
 }  // namespace
 
-InstallEnd InstallScenery(InstallRun& run, work::CommandQuestions& questions,
-                          copy::PackageFields& package, copy::TargetFields& target,
-                          const seasons::SeasonFields& seasons, copy::Asking asking,
-                          std::int16_t season) {
-  platform::MessageBoxes& boxes = run.boxes;
-  const lang::Wording& words = run.wording;
-  const std::string& title = words.Message(14);
-  if (const std::optional<InstallEnd> refused = RefusedBeforeAsking(run, package, target, season)) {
+InstallOutcome InstallScenery(InstallRun& run, work::CommandQuestions& questions,
+                              copy::PackageFields& package, copy::TargetFields& target,
+                              copy::Asking asking, std::int16_t season) {
+  if (std::optional<InstallOutcome> refused = RefusedBeforeAsking(run, package, target, season)) {
     return *refused;
   }
   if (asking != copy::Asking::kConfirmed && !questions.ConfirmInstall(target.InstallFolder)) {
     target.InstallFolder = target.SimFolder;
-    return InstallEnd::kDeclined;
+    return InstallOutcome{InstallEnd::kDeclined};
   }
-  if (asking == copy::Asking::kOnlyAsk) return InstallEnd::kConfirmed;
-  if (const std::optional<InstallEnd> refused = RefusedBeforeChanging(run, package, target)) {
+  if (asking == copy::Asking::kOnlyAsk) return InstallOutcome{InstallEnd::kConfirmed};
+  if (std::optional<InstallOutcome> refused = RefusedBeforeChanging(run, package, target)) {
     return *refused;
   }
-  const InstallEnd end = InstallOrUndo(run, package, target, season);
-  if (end == InstallEnd::kInstalled) {
-    boxes.Show(words.Message(17) + " " + target.InstallFolder + "\r" + words.Message(18) + " : " +
-                   seasons.SeasonNames[static_cast<std::size_t>(season)],
-               platform::mb::kOk, title);
-  }
-  return end;
+  return InstallOutcome{
+      InstallOrUndo(run, package, target, season), {}, target.InstallFolder, season};
 }
 
 void ChooseInstallFolder(work::FolderChoice& choice, platform::FileSystem& files,
