@@ -4,6 +4,7 @@
 
 #include "app/asked_questions.h"
 #include "app/handover.h"
+#include "app/install_words.h"
 #include "app/removal_words.h"
 #include "app/season_words.h"
 #include "app/startup.h"
@@ -49,11 +50,16 @@ install::InstallEnd RunInstall(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
   WindowProgress view(app.frmMain(), words);
   ui::DiskErrorQuestion failures(app.platform.messageBoxes);
-  copy::CommandRun run{app.platform, view, failures, words, [&app] { return app.StopAsked(); }};
+  install::InstallRun run{
+      {app.platform, view, failures, words.Language(), [&app] { return app.StopAsked(); }},
+      app.platform.messageBoxes,
+      words};
   App::StoppableWork stoppable(app);
   AskedQuestions questions(app.platform.messageBoxes, words, words.Message(14));
-  return install::InstallScenery(run, questions, app.state, app.state, app.state, asking,
-                                 app.commandLine.season);
+  const install::InstallOutcome outcome =
+      install::InstallScenery(run, questions, app.state, app.state, asking, app.commandLine.season);
+  TellInstallOutcome(app.platform.messageBoxes, words, outcome, app.state.SeasonNames);
+  return outcome.end;
 }
 
 std::uint32_t ExitCodeOf(install::InstallEnd end) {
@@ -111,7 +117,7 @@ seasons::SeasonEnd RunSeason(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
   WindowProgress view(app.frmMain(), words);
   ui::DiskErrorQuestion failures(app.platform.messageBoxes);
-  copy::CommandRun run{app.platform, view, failures, words};
+  copy::CommandRun run{app.platform, view, failures, words.Language()};
   std::string log;
   if (!ReadRecordValue(app, words, "InstallLog", words.Message(24), log)) {
     return seasons::SeasonEnd::kNotStarted;
@@ -139,7 +145,7 @@ std::optional<uninstall::UninstallEnd> RunUninstall(App& app, copy::Asking askin
   const lang::Wording words = app.Words();
   WindowProgress view(app.frmMain(), words);
   ui::DiskErrorQuestion failures(app.platform.messageBoxes);
-  copy::CommandRun run{app.platform, view, failures, words};
+  copy::CommandRun run{app.platform, view, failures, words.Language()};
   uninstall::RecordedLog recorded;
   for (const auto& [name, value] :
        {std::pair{"InstallLog", &recorded.path}, std::pair{"InstallLogDigest", &recorded.digest}}) {

@@ -18,7 +18,7 @@ UninstallEnd Remove(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
   WindowProgress view(app.frmMain(), words);
   ui::DiskErrorQuestion failures(app.platform.messageBoxes);
-  copy::CommandRun run{app.platform, view, failures, words};
+  copy::CommandRun run{app.platform, view, failures, words.Language()};
   AskedQuestions questions(app.platform.messageBoxes, words, words.Message(27));
   const uninstall::RemovalOutcome outcome =
       uninstall::RemoveStaleEntry(run, questions, app.state, asking);

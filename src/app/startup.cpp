@@ -104,7 +104,7 @@ log::Recovery RecoverUnfinishedWork(App& app) {
   if (recovery == log::Recovery::kUninstall) {
     work::NothingShown noWindow;
     const lang::Wording words(app.state.Texts, language);
-    copy::CommandRun run{app.platform, noWindow, failures, words};
+    copy::CommandRun run{app.platform, noWindow, failures, words.Language()};
     AskedQuestions questions(app.platform.messageBoxes, words, words.Message(27));
     const uninstall::RemovalOutcome finished =
         uninstall::FinishUninstall(run, questions, found, app.platform.process.ProgramPath());

@@ -8,25 +8,24 @@
 
 #include "copy/install_fields.h"
 #include "copy/progress.h"
-#include "lang/wording.h"
 #include "log/logged_work.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "work/failure_question.h"
 #include "work/file_step.h"
 #include "work/progress_view.h"
 
 namespace tolmarin::copy {
 
-// What a command below the main window works with: the platform, what it
+// What a command below the main window works with: the system, what it
 // shows while it works (`window`), whom it asks when a file step fails
-// (`failures`), the words of the current language, and `stopAsked`, looked
-// at between files, which tells whether the user asked to stop (and
-// confirmed it).
+// (`failures`), the number of the current language (for what is stored
+// with it), and `stopAsked`, looked at between files, which tells whether
+// the user asked to stop (and confirmed it).
 struct CommandRun {
-  platform::Platform& platform;
+  platform::System& platform;
   work::ProgressView& window;
   work::FailureQuestion& failures;
-  const lang::Wording& wording;
+  int language = 0;
   std::function<bool()> stopAsked = [] { return false; };
 };
 
@@ -44,16 +43,16 @@ struct CopyRun {
       : platform(command.platform),
         window(command.window),
         failures(command.failures),
-        wording(command.wording),
+        language(command.language),
         stopAsked(command.stopAsked),
         package(package_),
         work(work_),
         title(command.window, command.platform.clock) {}
 
-  platform::Platform& platform;
+  platform::System& platform;
   work::ProgressView& window;
   work::FailureQuestion& failures;
-  const lang::Wording& wording;
+  int language;
   std::function<bool()> stopAsked;
   PackageFields& package;
   log::LoggedWork& work;

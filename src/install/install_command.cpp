@@ -44,43 +44,42 @@ struct Stop {
 
 // Adds this scenery's entry to the list read again from the file, and puts
 // the new list in its place through the log.
-Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
-  const int language = run.wording.Language();
+Stop RegisterWithSimulator(copy::CopyRun& run, const InstallRun& face, copy::TargetFields& target) {
+  const int language = run.language;
   sl::SceneryArea entry;
   if (!EntryForList(run.platform.files, target.SceneryEntry, entry)) {
-    return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
+    return Stop{face.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
   }
   sl::ListRefusal refusal;
   const sl::ListOutcome read = sl::RegisterSceneryArea(
       run.platform, run.failures, target.SceneryListPath, target.SceneryList, entry, refusal);
   if (read == sl::ListOutcome::kRefused) {
-    ui::ShowListRefusal(run.platform.messageBoxes, language, refusal);
+    ui::ShowListRefusal(face.boxes, language, refusal);
   }
   // A list gone or unreadable because a link took a folder's place since the
   // check is that link.
   if (const std::string link = work::LinkOnTheWay(run.platform.files, {target.SceneryListPath});
       read != sl::ListOutcome::kDone && !link.empty()) {
-    return Stop{run.wording.Say(Text::kStepStopped,
-                                {run.wording.Say(Text::kListNotWritten, {target.SceneryListPath}),
-                                 run.wording.Say(Text::kReasonLinkAt, {link})})};
+    return Stop{face.wording.Say(Text::kStepStopped,
+                                 {face.wording.Say(Text::kListNotWritten, {target.SceneryListPath}),
+                                  face.wording.Say(Text::kReasonLinkAt, {link})})};
   }
   switch (read) {
     case sl::ListOutcome::kDone:
       break;
     case sl::ListOutcome::kNoFile:
-      return Stop{run.wording.Say(Text::kListGone, {target.SceneryListPath})};
+      return Stop{face.wording.Say(Text::kListGone, {target.SceneryListPath})};
     case sl::ListOutcome::kRefused:
-      return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
+      return Stop{face.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
     case sl::ListOutcome::kAbandoned:
-      return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath}), false, true};
+      return Stop{face.wording.Say(Text::kListNotTaken, {target.SceneryListPath}), false, true};
   }
   std::vector<std::uint8_t> bytes;
   sl::ListLayout layout;
   if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout);
       !result.ok) {
-    ui::ShowListRefusal(run.platform.messageBoxes, language,
-                        sl::ListRefusal{target.SceneryListPath, result});
-    return Stop{run.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
+    ui::ShowListRefusal(face.boxes, language, sl::ListRefusal{target.SceneryListPath, result});
+    return Stop{face.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
   }
   const std::string contents(bytes.begin(), bytes.end());
   const std::string& list = target.SceneryListPath;
@@ -104,7 +103,7 @@ Stop RegisterWithSimulator(copy::CopyRun& run, copy::TargetFields& target) {
 }
 
 // The record's values, then the uninstall entry's, each through the log.
-Stop WriteRecord(copy::CopyRun& run, const InstallationRecord& record) {
+Stop WriteRecord(copy::CopyRun& run, const InstallRun& face, const InstallationRecord& record) {
   std::vector<log::RegistryValue> values;
   for (const RecordValue& value : RecordValues(run.platform.clock, record)) {
     values.push_back(log::RegistryValue{value.key, value.name, value.type, value.bytes});
@@ -112,7 +111,7 @@ Stop WriteRecord(copy::CopyRun& run, const InstallationRecord& record) {
   std::size_t failed = 0;
   if (run.work.SetValues(values, failed) != st::kOk) {
     const std::size_t named = std::min(failed, values.size() - 1);
-    return Stop{run.wording.Say(Text::kValueNotWritten, {values[named].name, values[named].key})};
+    return Stop{face.wording.Say(Text::kValueNotWritten, {values[named].name, values[named].key})};
   }
   return {};
 }
@@ -153,7 +152,7 @@ work::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& install
 
 // The copy, the uninstaller, the scenery list entry, the record and the
 // commit, in that order: the record is the last thing written.
-Stop InstallThroughLog(copy::CommandRun& command, copy::PackageFields& package,
+Stop InstallThroughLog(InstallRun& command, copy::PackageFields& package,
                        copy::TargetFields& target, std::int16_t season, log::LoggedWork& work) {
   const lang::Wording& words = command.wording;
   const int language = words.Language();
@@ -166,11 +165,12 @@ Stop InstallThroughLog(copy::CommandRun& command, copy::PackageFields& package,
     return Stop{ui::DescribeStop(copied, language)};
   }
   PrepareSceneryEntry(target);
-  if (Stop stop = RegisterWithSimulator(run, target); stop.Stopped()) return stop;
+  if (Stop stop = RegisterWithSimulator(run, command, target); stop.Stopped()) return stop;
   if (Stop stop = WriteRecord(
-          run, InstallationRecord{target.InstallFolder, target.SimFolder, package.SourceFolder,
-                                  season, static_cast<std::int16_t>(language), work.LogPath(),
-                                  static_cast<std::uint32_t>((run.bytesCopied + 1023) / 1024)});
+          run, command,
+          InstallationRecord{target.InstallFolder, target.SimFolder, package.SourceFolder, season,
+                             static_cast<std::int16_t>(language), work.LogPath(),
+                             static_cast<std::uint32_t>((run.bytesCopied + 1023) / 1024)});
       stop.Stopped()) {
     return stop;
   }
@@ -196,7 +196,7 @@ std::string BeginFailure(platform::FileSystem& files, const lang::Wording& words
 
 // Everything the install changed is put back; the user is told why it
 // stopped and whether all of it could be put back.
-void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const Stop& stop,
+void Undo(InstallRun& run, const log::UnfinishedWork& unfinished, const Stop& stop,
           const std::string& title) {
   const lang::Wording& words = run.wording;
   // A log that lies behind a link now (another program swapped a folder on
@@ -204,11 +204,10 @@ void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const St
   // for the next start to try again.
   if (const std::string link = work::LinkOnTheWay(run.platform.files, {unfinished.log});
       !link.empty()) {
-    run.platform.messageBoxes.Show(
-        words.Say(
-            Text::kInstallStoppedAtLink,
-            {stop.byUser ? words.Say(Text::kStoppedByUser) : stop.what, unfinished.log, link}),
-        kStopOk, title);
+    run.boxes.Show(words.Say(Text::kInstallStoppedAtLink,
+                             {stop.byUser ? words.Say(Text::kStoppedByUser) : stop.what,
+                              unfinished.log, link}),
+                   kStopOk, title);
     return;
   }
   log::UndoReport report;
@@ -227,94 +226,85 @@ void Undo(copy::CommandRun& run, const log::UnfinishedWork& unfinished, const St
     text = words.Say(Text::kInstallNotUndone,
                      {stop.byUser ? words.Say(Text::kStoppedByUser) : stop.what, lines});
   }
-  run.platform.messageBoxes.Show(text, kStopOk, title);
+  run.boxes.Show(text, kStopOk, title);
 }
 
 // What the install page and the package allow, checked before the user is
-// asked; the refusal is told. Nothing when the install may be asked for.
-std::optional<InstallEnd> RefusedBeforeAsking(copy::CommandRun& run,
-                                              const copy::PackageFields& package,
-                                              copy::TargetFields& target, std::int16_t& season) {
-  platform::MessageBoxes& boxes = run.platform.messageBoxes;
-  const lang::Wording& words = run.wording;
-  const std::string& title = words.Message(14);
-  const auto refuse = [&](const std::string& text) {
-    boxes.Show(text, kStopOk, title);
-    return InstallEnd::kNotStarted;
-  };
-  const auto noSpace = [&] {
-    return refuse(words.Message(12) + " " + target.InstallFolder + "\r" + words.Message(13));
+// asked. Nothing when the install may be asked for.
+std::optional<InstallOutcome> RefusedBeforeAsking(InstallRun& run,
+                                                  const copy::PackageFields& package,
+                                                  copy::TargetFields& target,
+                                                  std::int16_t& season) {
+  using Kind = InstallRefusal::Kind;
+  const auto refuse = [](Kind kind, const std::string& path, platform::Status status = st::kOk) {
+    return InstallOutcome{InstallEnd::kNotStarted, InstallRefusal{kind, path, status}};
   };
   if (target.SimFolder.empty()) {
-    boxes.Show(words.Message(19), kStopOk, title);
-    return InstallEnd::kEndProgram;
+    return InstallOutcome{InstallEnd::kEndProgram, InstallRefusal{Kind::kNoSimulator}};
   }
   if (!files::PlainFileExists(run.platform.files, target.SceneryListPath)) {
-    return refuse(words.Message(5) + " " + target.SimFolder);
+    return refuse(Kind::kNoSceneryList, target.SimFolder);
   }
-  if (run.window.NoSpaceShown()) return noSpace();
+  if (run.window.NoSpaceShown()) return refuse(Kind::kNoSpace, target.InstallFolder);
   // The rule the copy of the program that makes the install applies again.
   std::string linkOnTheWay;
   switch (CheckDestination(run.platform.files, target.InstallFolder, linkOnTheWay)) {
     case DestinationCheck::kUsable:
       break;
     case DestinationCheck::kThroughLink:
-      return refuse(words.Say(Text::kLinkRefused, {linkOnTheWay}));
+      return refuse(Kind::kThroughLink, linkOnTheWay);
     case DestinationCheck::kNoSpace:
-      return noSpace();
+      return refuse(Kind::kNoSpace, target.InstallFolder);
     default:
-      return refuse(words.Say(Text::kDestinationNotUsable, {target.InstallFolder}));
+      return refuse(Kind::kDestinationNotUsable, target.InstallFolder);
   }
   // The simulator reads the folder's name from its scenery list, in the
   // system's ANSI code page: a name with letters outside it could never
   // be found.
   PrepareSceneryEntry(target);
   if (sl::SceneryArea inList; !EntryForList(run.platform.files, target.SceneryEntry, inList)) {
-    return refuse(words.Say(Text::kFolderNotInCodePage, {target.InstallFolder}));
+    return refuse(Kind::kFolderNotInCodePage, target.InstallFolder);
   }
   if (season == 0) seasons::GetSystemSeason(run.platform.clock, season);
   // A package folder that could not be listed would leave its files out.
   if (const copy::UnreadableFolder* unreadable =
           copy::FirstUnreadable(package, {5, 6, 7, 8, 9, 10, 11, season})) {
-    return refuse(
-        words.Say(Text::kPackageFolderUnreadable,
-                  {unreadable->folder, ui::FailureReason(unreadable->status, words.Language())}));
+    return refuse(Kind::kPackageFolderUnreadable, unreadable->folder, unreadable->status);
   }
   return std::nullopt;
 }
 
 // Nothing is changed before the list is known to take the entry and no
-// folder or file to be written goes through a link; the refusal is told.
-std::optional<InstallEnd> RefusedBeforeChanging(copy::CommandRun& run,
-                                                const copy::PackageFields& package,
-                                                copy::TargetFields& target) {
-  const lang::Wording& words = run.wording;
-  const std::string& title = words.Message(14);
+// folder or file to be written goes through a link; a refusal of the list
+// is told here, the others are returned.
+std::optional<InstallOutcome> RefusedBeforeChanging(InstallRun& run,
+                                                    const copy::PackageFields& package,
+                                                    copy::TargetFields& target) {
+  using Kind = InstallRefusal::Kind;
   PrepareSceneryEntry(target);
-  switch (CheckSceneryListTakesEntry(run.platform, run.failures, words.Language(),
+  switch (CheckSceneryListTakesEntry(run.platform, run.boxes, run.failures, run.language,
                                      target.SceneryListPath, target.SceneryList,
                                      target.SceneryEntry)) {
     case sl::ListOutcome::kDone:
       break;
     case sl::ListOutcome::kNoFile:
-      run.platform.messageBoxes.Show(words.Message(5) + " " + target.SimFolder, kStopOk, title);
-      return InstallEnd::kNotStarted;
+      return InstallOutcome{InstallEnd::kNotStarted,
+                            InstallRefusal{Kind::kNoSceneryList, target.SimFolder}};
     case sl::ListOutcome::kRefused:
-      return InstallEnd::kNotStarted;
+      return InstallOutcome{InstallEnd::kNotStarted};
     case sl::ListOutcome::kAbandoned:
-      return InstallEnd::kEndProgram;
+      return InstallOutcome{InstallEnd::kEndProgram};
   }
   if (const std::string link = FindLinkOnTheWay(run.platform.files, package, target);
       !link.empty()) {
-    run.platform.messageBoxes.Show(words.Say(Text::kLinkRefused, {link}), kStopOk, title);
-    return InstallEnd::kNotStarted;
+    return InstallOutcome{InstallEnd::kNotStarted, InstallRefusal{Kind::kThroughLink, link}};
   }
   return std::nullopt;
 }
 
 // The work itself, through the log; whatever stops it is undone and told.
-InstallEnd InstallOrUndo(copy::CommandRun& run, copy::PackageFields& package,
-                         copy::TargetFields& target, std::int16_t season) {
+InstallEnd InstallOrUndo(InstallRun& run, copy::PackageFields& package, copy::TargetFields& target,
+                         std::int16_t season) {
   const lang::Wording& words = run.wording;
   std::unique_ptr<log::LoggedWork> work;
   log::UnfinishedWork unfinished;
@@ -335,31 +325,22 @@ InstallEnd InstallOrUndo(copy::CommandRun& run, copy::PackageFields& package,
 
 }  // namespace
 
-InstallEnd InstallScenery(copy::CommandRun& run, work::CommandQuestions& questions,
-                          copy::PackageFields& package, copy::TargetFields& target,
-                          const seasons::SeasonFields& seasons, copy::Asking asking,
-                          std::int16_t season) {
-  platform::MessageBoxes& boxes = run.platform.messageBoxes;
-  const lang::Wording& words = run.wording;
-  const std::string& title = words.Message(14);
-  if (const std::optional<InstallEnd> refused = RefusedBeforeAsking(run, package, target, season)) {
+InstallOutcome InstallScenery(InstallRun& run, work::CommandQuestions& questions,
+                              copy::PackageFields& package, copy::TargetFields& target,
+                              copy::Asking asking, std::int16_t season) {
+  if (std::optional<InstallOutcome> refused = RefusedBeforeAsking(run, package, target, season)) {
     return *refused;
   }
   if (asking != copy::Asking::kConfirmed && !questions.ConfirmInstall(target.InstallFolder)) {
     target.InstallFolder = target.SimFolder;
-    return InstallEnd::kDeclined;
+    return InstallOutcome{InstallEnd::kDeclined};
   }
-  if (asking == copy::Asking::kOnlyAsk) return InstallEnd::kConfirmed;
-  if (const std::optional<InstallEnd> refused = RefusedBeforeChanging(run, package, target)) {
+  if (asking == copy::Asking::kOnlyAsk) return InstallOutcome{InstallEnd::kConfirmed};
+  if (std::optional<InstallOutcome> refused = RefusedBeforeChanging(run, package, target)) {
     return *refused;
   }
-  const InstallEnd end = InstallOrUndo(run, package, target, season);
-  if (end == InstallEnd::kInstalled) {
-    boxes.Show(words.Message(17) + " " + target.InstallFolder + "\r" + words.Message(18) + " : " +
-                   seasons.SeasonNames[static_cast<std::size_t>(season)],
-               platform::mb::kOk, title);
-  }
-  return end;
+  return InstallOutcome{
+      InstallOrUndo(run, package, target, season), {}, target.InstallFolder, season};
 }
 
 void ChooseInstallFolder(work::FolderChoice& choice, platform::FileSystem& files,

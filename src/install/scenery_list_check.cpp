@@ -19,7 +19,8 @@ bool EntryForList(platform::FileSystem& files, const sl::SceneryArea& entry,
          files.ToAnsiCodePage(entry.title, inList.title) == platform::status::kOk;
 }
 
-sl::ListOutcome CheckSceneryListTakesEntry(platform::Platform& platform,
+sl::ListOutcome CheckSceneryListTakesEntry(platform::System& platform,
+                                           platform::MessageBoxes& boxes,
                                            work::FailureQuestion& question, int language,
                                            const std::string& path, sl::SceneryList& list,
                                            const sl::SceneryArea& utf8Entry) {
@@ -27,14 +28,13 @@ sl::ListOutcome CheckSceneryListTakesEntry(platform::Platform& platform,
   sl::SceneryArea entry;
   if (!EntryForList(platform.files, utf8Entry, entry)) {
     const std::string folder = utf8Entry.path.substr(0, utf8Entry.path.rfind('\\'));
-    platform.messageBoxes.Show(
-        texts::ProgramText(texts::Text::kFolderNotInCodePage, language, {folder}),
-        platform::mb::kStopOk, texts::ProgramText(texts::Text::kListTitle, language));
+    boxes.Show(texts::ProgramText(texts::Text::kFolderNotInCodePage, language, {folder}),
+               platform::mb::kStopOk, texts::ProgramText(texts::Text::kListTitle, language));
     return sl::ListOutcome::kRefused;
   }
   sl::ListRefusal refusal;
   const auto refuse = [&] {
-    ui::ShowListRefusal(platform.messageBoxes, language, refusal);
+    ui::ShowListRefusal(boxes, language, refusal);
     return sl::ListOutcome::kRefused;
   };
   if (sl::ListOutcome read = sl::ReadSceneryList(platform, question, path, list, refusal);

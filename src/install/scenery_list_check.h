@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/message_boxes.h"
+#include "platform/system.h"
 #include "scenerylist/scenery_area.h"
 #include "scenerylist/scenery_list.h"
 #include "scenerylist/scenery_list_file.h"
@@ -23,7 +24,8 @@ bool EntryForList(platform::FileSystem& files, const scenerylist::SceneryArea& e
 // kRefused, after telling the user in `language`, when the file cannot be read, has no
 // room for the entry, the entry has no form in the list or the list could
 // not be written with it; nothing is written.
-scenerylist::ListOutcome CheckSceneryListTakesEntry(platform::Platform& platform,
+scenerylist::ListOutcome CheckSceneryListTakesEntry(platform::System& platform,
+                                                    platform::MessageBoxes& boxes,
                                                     work::FailureQuestion& question, int language,
                                                     const std::string& path,
                                                     scenerylist::SceneryList& list,

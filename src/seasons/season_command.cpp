@@ -68,7 +68,7 @@ SeasonOutcome InstallASeason(copy::CommandRun& run, work::CommandQuestions& ques
   std::unique_ptr<log::LoggedWork> work;
   int untrustedLine = 0;
   const platform::Status begun =
-      log::BeginSeasonChange(run.platform, run.wording.Language(), installFolder, logPath,
+      log::BeginSeasonChange(run.platform, run.language, installFolder, logPath,
                              seasons.SelectedSeason, work, outcome.unfinished, untrustedLine);
   // Lines of another's in the log, cut off and never acted on: told once.
   if (untrustedLine != 0) questions.TellUntrustedTail(logPath, untrustedLine);

@@ -18,7 +18,7 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, RemovalQuestions& 
                                        std::optional<std::uint32_t> attributes,
                                        RemovalReport& report) {
   namespace sl = scenerylist;
-  platform::Platform& platform = run.platform;
+  platform::System& platform = run.platform;
   const std::string& path = target.SceneryListPath;
   if (!sl::SceneryListExists(platform.files, path)) return sl::ListOutcome::kNoFile;
   // A step that could not be done leaves the list as it is, named with why;

@@ -31,7 +31,7 @@ class PartsRemoval {
       : run_(run),
         questions_(questions),
         platform_(run.platform),
-        language_(run.wording.Language()),
+        language_(run.language),
         log_(log),
         parts_(parts),
         remove_(platform_, run.failures, report_),
@@ -264,7 +264,7 @@ class PartsRemoval {
 
   copy::CommandRun& run_;
   RemovalQuestions& questions_;
-  platform::Platform& platform_;
+  platform::System& platform_;
   const int language_;
   const PartsLog& log_;
   const InstalledParts& parts_;

@@ -20,7 +20,7 @@ using platform::Status;
 // when the list still names it.
 bool DropFromList(copy::CommandRun& run, RemovalQuestions& questions, copy::TargetFields& target,
                   RemovalReport& report, bool& dropped) {
-  platform::Platform& platform = run.platform;
+  platform::System& platform = run.platform;
   const std::string& list = target.SceneryListPath;
   const auto stays = [&](Status status) {
     report.LeftInPlace(
@@ -89,7 +89,7 @@ bool StaleEntryThere(platform::Registry& registry) {
 
 RemovalOutcome RemoveStaleEntry(copy::CommandRun& run, RemovalQuestions& questions,
                                 copy::TargetFields& target, copy::Asking asking) {
-  platform::Platform& platform = run.platform;
+  platform::System& platform = run.platform;
   if (asking != copy::Asking::kConfirmed && !questions.ConfirmRemoveStaleEntry()) {
     return RemovalOutcome{UninstallEnd::kDeclined};
   }

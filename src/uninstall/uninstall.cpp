@@ -30,7 +30,7 @@ using platform::Status;
 // end tells what was removed and that every file stays.
 RemovalOutcome UninstallWithoutLog(copy::CommandRun& run, RemovalQuestions& questions,
                                    copy::TargetFields& target, const NoTrustedLog& why) {
-  platform::Platform& platform = run.platform;
+  platform::System& platform = run.platform;
   if (!questions.RemoveRecordWithoutLog(why)) return RemovalOutcome{UninstallEnd::kDeclined};
   RemovalReport report;
   const std::string& list = target.SceneryListPath;
@@ -175,7 +175,7 @@ RemovalOutcome UninstallScenery(copy::CommandRun& run, RemovalQuestions& questio
 RemovalOutcome FinishUninstall(copy::CommandRun& run, RemovalQuestions& questions,
                                const log::UnfinishedWork& work, const std::string& program) {
   const std::string& logPath = work.log;
-  platform::Platform& platform = run.platform;
+  platform::System& platform = run.platform;
   log::TrustedLog log;
   const log::LogRefusal refusal = logPath.empty()
                                       ? log::LogRefusal{st::kFileNotFound}

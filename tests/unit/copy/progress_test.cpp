@@ -126,7 +126,7 @@ TEST(CopyFileList, NamesTheLargeFileAndTheLastOfTheList) {
   } window;
   // Nothing moves the clock: only what must be shown is.
   const lang::Wording words = w.app.Words();
-  copy::CommandRun command{w.fake.platform, window, w.fake.diskErrors, words};
+  copy::CommandRun command{w.fake.platform, window, w.fake.diskErrors, words.Language()};
   std::unique_ptr<log::LoggedWork> work;
   log::UnfinishedWork unfinished;
   ASSERT_EQ(log::BeginInstall(w.fake.platform, {0, "C:\\FS95\\Orvanne", "C:\\FS95", "D:\\Pkg\\"},
@@ -169,7 +169,7 @@ TEST(CopyFileList, NamesTheFileADiskErrorIsAbout) {
                               w.fake.windowing, w.fake.clock, w.fake.random};
   const lang::Wording words = w.app.Words();
   ui::DiskErrorQuestion diskErrors(boxes);
-  copy::CommandRun command{platform, window, diskErrors, words};
+  copy::CommandRun command{platform, window, diskErrors, words.Language()};
   std::unique_ptr<log::LoggedWork> work;
   log::UnfinishedWork unfinished;
   ASSERT_EQ(log::BeginInstall(platform, {0, "C:\\FS95\\Orvanne", "C:\\FS95", "D:\\Pkg\\"}, work,
