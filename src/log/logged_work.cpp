@@ -237,21 +237,26 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
 }
 
 Status LoggedWork::Copied(const std::string& path) {
-  if (Status status = LogStamp(path); status != st::kOk) return status;
-  StartFlushOf(path);
+  platform::FileStamp stamp;
+  if (Status status = LogStamp(path, stamp); status != st::kOk) return status;
+  StartFlushOf(path, stamp.size);
   return st::kOk;
 }
 
 // On a drive whose volume the system cannot flush (under Wine, or without
-// administrator rights) each copy's flush starts as soon as it is made and
-// goes on beside the next copies, and the commit waits for them once; on
-// one it can, the commit flushes the volume. The first copy to a drive
-// finds out which by flushing the volume, while there is little to flush.
-void LoggedWork::StartFlushOf(const std::string& path) {
+// administrator rights) a large copy's flush starts as soon as it is made
+// and goes on beside the next copies, and the commit waits for them once;
+// small copies are flushed together at the commit, since a flush each while
+// the copy goes on makes the disk commit its journal for every one. On a
+// drive whose volume can be flushed, the commit flushes the volume. The
+// first copy to a drive finds out which by flushing the volume, while there
+// is little to flush.
+void LoggedWork::StartFlushOf(const std::string& path, std::uint64_t size) {
+  constexpr std::uint64_t kFlushedEarlyBytes = std::uint64_t{256} * 1024;
   platform::FileSystem& files = platform_.files;
   const auto [drive, first] = volumeFlushes_.try_emplace(DriveOf(path), false);
   if (first) drive->second = files.FlushVolume(path) == st::kOk;
-  if (!drive->second) {
+  if (!drive->second && size >= kFlushedEarlyBytes) {
     if (copiesFlush_ == nullptr) copiesFlush_ = files.StartBackgroundFlush();
     if (files::FlushSoonAt(files, *copiesFlush_, path) == st::kOk) return;
   }
@@ -265,8 +270,7 @@ void LoggedWork::WaitForCopiesFlush() {
 }
 
 // Read once the new file is closed: a system may set its time as it closes.
-Status LoggedWork::LogStamp(const std::string& path) {
-  platform::FileStamp stamp;
+Status LoggedWork::LogStamp(const std::string& path, platform::FileStamp& stamp) {
   return InTurn([&] { return files::StampAt(platform_.files, path, stamp); },
                 [&] {
                   std::vector<std::string> fields = StampFields(stamp);

@@ -98,14 +98,14 @@ class LoggedWork {
  private:
   platform::Status Log(LogKind kind, std::vector<std::string> fields);
   // The size and last-write time of a file this work has just made.
-  platform::Status LogStamp(const std::string& path);
+  platform::Status LogStamp(const std::string& path, platform::FileStamp& stamp);
   // The line, on the disk before the change it announces.
   platform::Status LogAhead(LogKind kind, std::vector<std::string> fields);
   // Whether `path` lies in a folder this work made.
   bool InMadeFolder(const std::string& path) const;
   // A file this work has just copied in: its stamp logged, its flush begun.
   platform::Status Copied(const std::string& path);
-  void StartFlushOf(const std::string& path);
+  void StartFlushOf(const std::string& path, std::uint64_t size);
   // The copies' flushes begun so far, done; a failure is kept for the commit.
   void WaitForCopiesFlush();
   // The data of the files copied in, on the disk: one flush of each volume
