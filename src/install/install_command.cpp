@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "files/file_helpers.h"
 #include "install/destination.h"
@@ -285,6 +286,12 @@ std::optional<InstallOutcome> RefusedBeforeChanging(InstallRun& run,
   return std::nullopt;
 }
 
+// How an install that stopped on its way ends once it is undone.
+InstallEnd EndAfterUndo(const Stop& stop) {
+  if (stop.endProgram) return InstallEnd::kEndProgram;
+  return stop.what.kind == StopKind::kByUser ? InstallEnd::kStopped : InstallEnd::kUndone;
+}
+
 // The work itself, through the log; whatever stops it is undone, and
 // returned with how.
 InstallOutcome InstallOrUndo(InstallRun& run, copy::PackageFields& package,
@@ -302,15 +309,9 @@ InstallOutcome InstallOrUndo(InstallRun& run, copy::PackageFields& package,
     return InstallOutcome{InstallEnd::kInstalled, {}, target.InstallFolder, season};
   }
   work.reset();  // the log is closed before it is read and taken away
-  InstallOutcome outcome{stop.endProgram                       ? InstallEnd::kEndProgram
-                         : stop.what.kind == StopKind::kByUser ? InstallEnd::kStopped
-                                                               : InstallEnd::kUndone,
-                         {},
-                         target.InstallFolder,
-                         season};
-  outcome.stop = stop.what;
-  outcome.undo = Undo(run, unfinished);
-  return outcome;
+  InstallUndo undo = Undo(run, unfinished);
+  return InstallOutcome{EndAfterUndo(stop), {}, target.InstallFolder, season, stop.what,
+                        std::move(undo)};
 }
 
 }  // namespace
