@@ -52,6 +52,7 @@ void LogChangeBegins(App& app, Change change) {
 // The program's language files, which go beside the uninstaller.
 std::vector<std::string> LanguageFileNames() {
   std::vector<std::string> names;
+  names.reserve(texts::kLanguageCount);
   for (int language = 0; language < texts::kLanguageCount; ++language) {
     names.push_back(texts::LanguageFileName(language));
   }

@@ -10,7 +10,7 @@ namespace tolmarin::app {
 
 using texts::Text;
 using Kind = install::InstallRefusal::Kind;
-using StopKind = install::InstallStop::Kind;
+using InstallStopKind = install::InstallStop::Kind;
 
 std::string InstallRefusalText(const install::InstallRefusal& refusal, const lang::Wording& words) {
   switch (refusal.kind) {
@@ -37,19 +37,19 @@ std::string InstallRefusalText(const install::InstallRefusal& refusal, const lan
 
 std::string InstallStopText(const install::InstallStop& stop, const lang::Wording& words) {
   switch (stop.kind) {
-    case StopKind::kNone:
+    case InstallStopKind::kNone:
       return {};
-    case StopKind::kByUser:
+    case InstallStopKind::kByUser:
       return words.Say(Text::kStoppedByUser);
-    case StopKind::kStep:
+    case InstallStopKind::kStep:
       return ui::DescribeStop(stop.step, words.Language());
-    case StopKind::kListNotTaken:
+    case InstallStopKind::kListNotTaken:
       return words.Say(Text::kListNotTaken, {stop.path});
-    case StopKind::kListGone:
+    case InstallStopKind::kListGone:
       return words.Say(Text::kListGone, {stop.path});
-    case StopKind::kValueNotWritten:
+    case InstallStopKind::kValueNotWritten:
       return words.Say(Text::kValueNotWritten, {stop.name, stop.key});
-    case StopKind::kKeyNotWritten:
+    case InstallStopKind::kKeyNotWritten:
       return words.Say(Text::kKeyNotWritten, {stop.key});
   }
   return {};
@@ -64,8 +64,8 @@ std::string InstallUndoText(const install::InstallStop& stop, const install::Ins
   const log::UndoReport& report = undo.report;
   if (report.logGone && report.lines.empty()) return ui::LogGoneText(undo.unfinished, report);
   if (report.Complete()) {
-    return stop.kind == StopKind::kByUser ? words.Say(Text::kInstallStoppedUndone)
-                                          : words.Say(Text::kInstallUndone, {what});
+    return stop.kind == InstallStopKind::kByUser ? words.Say(Text::kInstallStoppedUndone)
+                                                 : words.Say(Text::kInstallUndone, {what});
   }
   return words.Say(Text::kInstallNotUndone, {what, ui::UndoReportText(report, words.Language())});
 }

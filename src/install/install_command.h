@@ -15,9 +15,9 @@
 
 namespace tolmarin::install {
 
-// A command run, with whom the install tells at once why the scenery list
-// cannot take its entry, and the names of the program's language files,
-// which go beside the uninstaller.
+// A command run, with what the install tells the user through at once (why
+// the scenery list cannot take its entry), and the names of the program's
+// language files, which go beside the uninstaller.
 struct InstallRun : copy::CommandRun {
   InstallTelling& telling;
   std::vector<std::string> languageFiles = {};
