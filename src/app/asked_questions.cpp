@@ -39,6 +39,11 @@ void AskedQuestions::TellListRefused(const scenerylist::ListRefusal& refusal) {
   ui::ShowListRefusal(boxes_, words_.Language(), refusal);
 }
 
+void AskedQuestions::TellFolderNotInCodePage(const std::string& folder) {
+  boxes_.Show(words_.Say(texts::Text::kFolderNotInCodePage, {folder}), platform::mb::kStopOk,
+              words_.Say(texts::Text::kListTitle));
+}
+
 bool AskedQuestions::AskYesNo(const std::string& question) {
   return boxes_.Show(question, platform::mb::kYesNo, title_) == platform::mb::kAnswerYes;
 }

@@ -1,17 +1,19 @@
-// The commands' questions put to the user in message boxes, in the chosen
+// The commands' questions, and what the install and the uninstall tell at
+// once on their way, put to the user in message boxes, in the chosen
 // language, titled as the command's other boxes are.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "install/install_telling.h"
 #include "lang/wording.h"
 #include "platform/message_boxes.h"
 #include "uninstall/removal_questions.h"
 
 namespace tolmarin::app {
 
-class AskedQuestions : public uninstall::RemovalQuestions {
+class AskedQuestions : public uninstall::RemovalQuestions, public install::InstallTelling {
  public:
   AskedQuestions(
       platform::MessageBoxes& boxes, const lang::Wording& words, std::string title,
@@ -26,6 +28,7 @@ class AskedQuestions : public uninstall::RemovalQuestions {
   void TellUntrustedTail(const std::string& log, int line) override;
   bool RemoveRecordWithoutLog(const uninstall::NoTrustedLog& why) override;
   void TellListRefused(const scenerylist::ListRefusal& refusal) override;
+  void TellFolderNotInCodePage(const std::string& folder) override;
 
  private:
   bool AskYesNo(const std::string& question);

@@ -1,6 +1,8 @@
 #include "app/commands.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/asked_questions.h"
 #include "app/handover.h"
@@ -13,6 +15,7 @@
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "seasons/season_command.h"
+#include "texts/language_table.h"
 #include "ui/about_window.h"
 #include "ui/disk_error_question.h"
 #include "ui/failure_words.h"
@@ -46,16 +49,26 @@ void LogChangeBegins(App& app, Change change) {
   app.Log().Write(app.Words().Say(Text::kLogBegins, {ChangeName(app, change)}));
 }
 
+// The program's language files, which go beside the uninstaller.
+std::vector<std::string> LanguageFileNames() {
+  std::vector<std::string> names;
+  names.reserve(texts::kLanguageCount);
+  for (int language = 0; language < texts::kLanguageCount; ++language) {
+    names.push_back(texts::LanguageFileName(language));
+  }
+  return names;
+}
+
 install::InstallEnd RunInstall(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
   WindowProgress view(app.frmMain(), words);
   ui::DiskErrorQuestion failures(app.platform.messageBoxes);
+  AskedQuestions questions(app.platform.messageBoxes, words, words.Message(14));
   install::InstallRun run{
       {app.platform, view, failures, words.Language(), [&app] { return app.StopAsked(); }},
-      app.platform.messageBoxes,
-      words};
+      questions,
+      LanguageFileNames()};
   App::StoppableWork stoppable(app);
-  AskedQuestions questions(app.platform.messageBoxes, words, words.Message(14));
   const install::InstallOutcome outcome =
       install::InstallScenery(run, questions, app.state, app.state, asking, app.commandLine.season);
   TellInstallOutcome(app.platform.messageBoxes, words, outcome, app.state.SeasonNames);

@@ -3,11 +3,14 @@
 #include <cstddef>
 
 #include "ui/failure_words.h"
+#include "ui/log_words.h"
+#include "ui/step_words.h"
 
 namespace tolmarin::app {
 
 using texts::Text;
 using Kind = install::InstallRefusal::Kind;
+using InstallStopKind = install::InstallStop::Kind;
 
 std::string InstallRefusalText(const install::InstallRefusal& refusal, const lang::Wording& words) {
   switch (refusal.kind) {
@@ -32,12 +35,51 @@ std::string InstallRefusalText(const install::InstallRefusal& refusal, const lan
   return {};
 }
 
+std::string InstallStopText(const install::InstallStop& stop, const lang::Wording& words) {
+  switch (stop.kind) {
+    case InstallStopKind::kNone:
+      return {};
+    case InstallStopKind::kByUser:
+      return words.Say(Text::kStoppedByUser);
+    case InstallStopKind::kStep:
+      return ui::DescribeStop(stop.step, words.Language());
+    case InstallStopKind::kListNotTaken:
+      return words.Say(Text::kListNotTaken, {stop.path});
+    case InstallStopKind::kListGone:
+      return words.Say(Text::kListGone, {stop.path});
+    case InstallStopKind::kValueNotWritten:
+      return words.Say(Text::kValueNotWritten, {stop.name, stop.key});
+    case InstallStopKind::kKeyNotWritten:
+      return words.Say(Text::kKeyNotWritten, {stop.key});
+  }
+  return {};
+}
+
+std::string InstallUndoText(const install::InstallStop& stop, const install::InstallUndo& undo,
+                            const lang::Wording& words) {
+  const std::string what = InstallStopText(stop, words);
+  if (!undo.linkAtLog.empty()) {
+    return words.Say(Text::kInstallStoppedAtLink, {what, undo.unfinished.log, undo.linkAtLog});
+  }
+  const log::UndoReport& report = undo.report;
+  if (report.logGone && report.lines.empty()) return ui::LogGoneText(undo.unfinished, report);
+  if (report.Complete()) {
+    return stop.kind == InstallStopKind::kByUser ? words.Say(Text::kInstallStoppedUndone)
+                                                 : words.Say(Text::kInstallUndone, {what});
+  }
+  return words.Say(Text::kInstallNotUndone, {what, ui::UndoReportText(report, words.Language())});
+}
+
 void TellInstallOutcome(platform::MessageBoxes& boxes, const lang::Wording& words,
                         const install::InstallOutcome& outcome,
                         const std::array<std::string, 5>& seasonNames) {
   const std::string& title = words.Message(14);
   if (outcome.refusal.kind != Kind::kNone) {
     boxes.Show(InstallRefusalText(outcome.refusal, words), platform::mb::kStopOk, title);
+    return;
+  }
+  if (outcome.stop.Stopped()) {
+    boxes.Show(InstallUndoText(outcome.stop, outcome.undo, words), platform::mb::kStopOk, title);
     return;
   }
   if (outcome.end != install::InstallEnd::kInstalled) return;

@@ -185,6 +185,64 @@ void StartUp(App& app) {
   RunStartupStep(app, [&] { RefreshMainWindow(app); });
 }
 
+namespace {
+
+// The season page, from the installation record. An uninstall asked for on
+// the command line runs from here and ends the program.
+void ShowSeasonPage(App& app) {
+  ProgramState& state = app.state;
+  platform::FileSystem& files = app.platform.files;
+  ui::MainWindow& window = app.frmMain();
+  // A "Language" outside 0..6 falls back to language 0; one the command
+  // line names comes first.
+  std::string language;
+  ReadRecord(app, "Language", language);
+  if (!app.commandLine.language) {
+    state.CurrentLanguage =
+        static_cast<std::int16_t>(lang::LeadingInteger(language, 0, 6).value_or(0));
+  }
+  SetSeasonNames(app);
+
+  std::string season;
+  ReadRecord(app, "Season", season);
+  if (season == "1" || season == "2" || season == "3" || season == "4") {
+    HighlightSeason(app, static_cast<std::int16_t>(season[0] - '0'));
+  }
+
+  ReadRecord(app, "Fs6InstalledTo", state.SimFolder);
+  if (!files::PlainFileExists(files, state.SimFolder + "\\scenery\\world.vis")) {
+    LocateSimulator(app);
+  }
+  state.SourceFolder = files::AddBackslash(files.CurrentFolder());
+
+  // Unattended runs and copies started for a change uninstall after
+  // start-up, without this question.
+  if (app.commandLine.uninstall && !app.commandLine.silent &&
+      app.commandLine.change == Change::kNone) {
+    lang::LoadLanguages(files, state.Texts);
+    copy::PrepareSceneryEntry(state);
+    app.platform.process.EndProgram(UninstallScenery(app));
+  }
+
+  LoadBackground(app, window.picSfondo, "seas_off.bmp");
+  ui::FitWindowToPicture(window.form, window.picSfondo);
+  state.Installed = true;
+}
+
+// The install page, with the default destination in the simulator's folder.
+void ShowInstallPage(App& app) {
+  ProgramState& state = app.state;
+  ui::MainWindow& window = app.frmMain();
+  SetSeasonNames(app);
+  state.Installed = false;
+  LocateSimulator(app);
+  state.InstallFolder = state.SimFolder + "\\Orvanne";
+  LoadBackground(app, window.picSfondo, "inst_off.bmp");
+  ui::FitWindowToPicture(window.form, window.picSfondo);
+}
+
+}  // namespace
+
 void RefreshMainWindow(App& app) {
   ProgramState& state = app.state;
   platform::FileSystem& files = app.platform.files;
@@ -205,50 +263,10 @@ void RefreshMainWindow(App& app) {
     app.frmLanguage().ShowModal();
   }
   copy::RebuildFileLists(files, state);
-
   if (installed) {
-    // Season page. A "Language" outside 0..6 falls back to language 0; one
-    // the command line names comes first.
-    std::string language;
-    ReadRecord(app, "Language", language);
-    if (!app.commandLine.language) {
-      state.CurrentLanguage =
-          static_cast<std::int16_t>(lang::LeadingInteger(language, 0, 6).value_or(0));
-    }
-    SetSeasonNames(app);
-
-    std::string season;
-    ReadRecord(app, "Season", season);
-    if (season == "1" || season == "2" || season == "3" || season == "4") {
-      HighlightSeason(app, static_cast<std::int16_t>(season[0] - '0'));
-    }
-
-    ReadRecord(app, "Fs6InstalledTo", state.SimFolder);
-    if (!files::PlainFileExists(files, state.SimFolder + "\\scenery\\world.vis")) {
-      LocateSimulator(app);
-    }
-    state.SourceFolder = files::AddBackslash(files.CurrentFolder());
-
-    // Unattended runs and copies started for a change uninstall after
-    // start-up, without this question.
-    if (app.commandLine.uninstall && !app.commandLine.silent &&
-        app.commandLine.change == Change::kNone) {
-      lang::LoadLanguages(files, state.Texts);
-      copy::PrepareSceneryEntry(state);
-      app.platform.process.EndProgram(UninstallScenery(app));
-    }
-
-    LoadBackground(app, window.picSfondo, "seas_off.bmp");
-    ui::FitWindowToPicture(window.form, window.picSfondo);
-    state.Installed = true;
+    ShowSeasonPage(app);
   } else {
-    // Install page.
-    SetSeasonNames(app);
-    state.Installed = false;
-    LocateSimulator(app);
-    state.InstallFolder = state.SimFolder + "\\Orvanne";
-    LoadBackground(app, window.picSfondo, "inst_off.bmp");
-    ui::FitWindowToPicture(window.form, window.picSfondo);
+    ShowInstallPage(app);
   }
 
   if (!state.SimFolder.empty()) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "files/file_helpers.h"
 #include "install/destination.h"
@@ -19,11 +20,6 @@
 #include "scenerylist/scenery_list_file.h"
 #include "scenerylist/scenery_list_format.h"
 #include "seasons/season_date.h"
-#include "texts/language_table.h"
-#include "ui/failure_words.h"
-#include "ui/list_words.h"
-#include "ui/log_words.h"
-#include "ui/step_words.h"
 
 namespace tolmarin::install {
 
@@ -31,58 +27,64 @@ namespace {
 
 namespace sl = scenerylist;
 namespace st = platform::status;
-using platform::mb::kStopOk;
-using texts::Text;
+using StopKind = InstallStop::Kind;
 
-// Why the work stopped, for the user.
+// What stopped the work, and whether the program ends after the undo.
 struct Stop {
-  std::string what;         // what failed, as the message names it
-  bool byUser = false;      // the user asked to stop
+  InstallStop what = {};
   bool endProgram = false;  // the user gave up on the scenery list
-  bool Stopped() const { return !what.empty() || byUser; }
+  bool Stopped() const { return what.Stopped(); }
 };
+
+Stop StepStopped(const work::CopyOutcome& step) {
+  return Stop{step.stoppedByUser ? InstallStop{StopKind::kByUser}
+                                 : InstallStop{StopKind::kStep, step}};
+}
+
+Stop ListStopped(StopKind kind, const std::string& list, bool endProgram = false) {
+  InstallStop stop{kind};
+  stop.path = list;
+  return Stop{stop, endProgram};
+}
 
 // Adds this scenery's entry to the list read again from the file, and puts
 // the new list in its place through the log.
-Stop RegisterWithSimulator(copy::CopyRun& run, const InstallRun& face, copy::TargetFields& target) {
-  const int language = run.language;
+Stop RegisterWithSimulator(copy::CopyRun& run, InstallTelling& telling,
+                           copy::TargetFields& target) {
+  const std::string& list = target.SceneryListPath;
   sl::SceneryArea entry;
   if (!EntryForList(run.platform.files, target.SceneryEntry, entry)) {
-    return Stop{face.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
+    return ListStopped(StopKind::kListNotTaken, list);
   }
   sl::ListRefusal refusal;
-  const sl::ListOutcome read = sl::RegisterSceneryArea(
-      run.platform, run.failures, target.SceneryListPath, target.SceneryList, entry, refusal);
-  if (read == sl::ListOutcome::kRefused) {
-    ui::ShowListRefusal(face.boxes, language, refusal);
-  }
+  const sl::ListOutcome read =
+      sl::RegisterSceneryArea(run.platform, run.failures, list, target.SceneryList, entry, refusal);
+  if (read == sl::ListOutcome::kRefused) telling.TellListRefused(refusal);
   // A list gone or unreadable because a link took a folder's place since the
   // check is that link.
-  if (const std::string link = work::LinkOnTheWay(run.platform.files, {target.SceneryListPath});
+  if (const std::string link = work::LinkOnTheWay(run.platform.files, {list});
       read != sl::ListOutcome::kDone && !link.empty()) {
-    return Stop{face.wording.Say(Text::kStepStopped,
-                                 {face.wording.Say(Text::kListNotWritten, {target.SceneryListPath}),
-                                  face.wording.Say(Text::kReasonLinkAt, {link})})};
+    return StepStopped(
+        work::CopyOutcome{false, {work::StepKind::kWriteList, {list}}, st::kOk, false, link});
   }
   switch (read) {
     case sl::ListOutcome::kDone:
       break;
     case sl::ListOutcome::kNoFile:
-      return Stop{face.wording.Say(Text::kListGone, {target.SceneryListPath})};
+      return ListStopped(StopKind::kListGone, list);
     case sl::ListOutcome::kRefused:
-      return Stop{face.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
+      return ListStopped(StopKind::kListNotTaken, list);
     case sl::ListOutcome::kAbandoned:
-      return Stop{face.wording.Say(Text::kListNotTaken, {target.SceneryListPath}), false, true};
+      return ListStopped(StopKind::kListNotTaken, list, true);
   }
   std::vector<std::uint8_t> bytes;
   sl::ListLayout layout;
   if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout);
       !result.ok) {
-    ui::ShowListRefusal(face.boxes, language, sl::ListRefusal{target.SceneryListPath, result});
-    return Stop{face.wording.Say(Text::kListNotTaken, {target.SceneryListPath})};
+    telling.TellListRefused(sl::ListRefusal{list, result});
+    return ListStopped(StopKind::kListNotTaken, list);
   }
   const std::string contents(bytes.begin(), bytes.end());
-  const std::string& list = target.SceneryListPath;
   platform::FileSystem& files = run.platform.files;
   const std::size_t backups = run.work.Backups().size();
   work::CopyOutcome written = work::RunCopyStepAt(
@@ -95,7 +97,7 @@ Stop RegisterWithSimulator(copy::CopyRun& run, const InstallRun& face, copy::Tar
         !files::PlainFileExists(files, run.work.Backups().back())) {
       written.step = {work::StepKind::kKeepList, {list, run.work.Backups().back()}};
     }
-    return Stop{ui::DescribeStop(written, language)};
+    return StepStopped(written);
   }
   target.SceneryList.fileLength = layout.fileLength;
   target.SceneryList.sectionOffsets = layout.sectionOffsets;
@@ -103,7 +105,7 @@ Stop RegisterWithSimulator(copy::CopyRun& run, const InstallRun& face, copy::Tar
 }
 
 // The record's values, then the uninstall entry's, each through the log.
-Stop WriteRecord(copy::CopyRun& run, const InstallRun& face, const InstallationRecord& record) {
+Stop WriteRecord(copy::CopyRun& run, const InstallationRecord& record) {
   std::vector<log::RegistryValue> values;
   for (const RecordValue& value : RecordValues(run.platform.clock, record)) {
     values.push_back(log::RegistryValue{value.key, value.name, value.type, value.bytes});
@@ -111,7 +113,10 @@ Stop WriteRecord(copy::CopyRun& run, const InstallRun& face, const InstallationR
   std::size_t failed = 0;
   if (run.work.SetValues(values, failed) != st::kOk) {
     const std::size_t named = std::min(failed, values.size() - 1);
-    return Stop{face.wording.Say(Text::kValueNotWritten, {values[named].name, values[named].key})};
+    InstallStop stop{StopKind::kValueNotWritten};
+    stop.name = values[named].name;
+    stop.key = values[named].key;
+    return Stop{stop};
   }
   return {};
 }
@@ -119,7 +124,8 @@ Stop WriteRecord(copy::CopyRun& run, const InstallRun& face, const InstallationR
 // The program and its language files go into a folder of the installed
 // scenery, so that the system's list can uninstall it with the package's
 // medium gone.
-work::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& installFolder) {
+work::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::vector<std::string>& languageFiles,
+                                  const std::string& installFolder) {
   platform::FileSystem& files = run.platform.files;
   const std::string folder = copy::UninstallerFolder(installFolder);
   work::CopyOutcome outcome = work::RunCopyStepAt(
@@ -128,8 +134,7 @@ work::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& install
   if (!outcome.completed) return outcome;
   std::vector<std::pair<std::string, std::string>> copies = {
       {run.platform.process.ProgramPath(), folder + "\\tolmarin.exe"}};
-  for (int language = 0; language < texts::kLanguageCount; ++language) {
-    const std::string name = texts::LanguageFileName(language);
+  for (const std::string& name : languageFiles) {
     const std::string from = run.package.SourceFolder + name;
     std::string to = folder;
     to += "\\" + name;
@@ -154,79 +159,58 @@ work::CopyOutcome CopyUninstaller(copy::CopyRun& run, const std::string& install
 // commit, in that order: the record is the last thing written.
 Stop InstallThroughLog(InstallRun& command, copy::PackageFields& package,
                        copy::TargetFields& target, std::int16_t season, log::LoggedWork& work) {
-  const lang::Wording& words = command.wording;
-  const int language = words.Language();
   copy::CopyRun run(command, package, work);
   if (work::CopyOutcome copied = InstallFiles(run, target.SimFolder, target.InstallFolder, season);
       !copied.completed) {
-    return copied.stoppedByUser ? Stop{{}, true} : Stop{ui::DescribeStop(copied, language)};
+    return StepStopped(copied);
   }
-  if (work::CopyOutcome copied = CopyUninstaller(run, target.InstallFolder); !copied.completed) {
-    return Stop{ui::DescribeStop(copied, language)};
+  if (work::CopyOutcome copied = CopyUninstaller(run, command.languageFiles, target.InstallFolder);
+      !copied.completed) {
+    return StepStopped(copied);
   }
   PrepareSceneryEntry(target);
-  if (Stop stop = RegisterWithSimulator(run, command, target); stop.Stopped()) return stop;
+  if (Stop stop = RegisterWithSimulator(run, command.telling, target); stop.Stopped()) return stop;
   if (Stop stop = WriteRecord(
-          run, command,
+          run,
           InstallationRecord{target.InstallFolder, target.SimFolder, package.SourceFolder, season,
-                             static_cast<std::int16_t>(language), work.LogPath(),
+                             static_cast<std::int16_t>(command.language), work.LogPath(),
                              static_cast<std::uint32_t>((run.bytesCopied + 1023) / 1024)});
       stop.Stopped()) {
     return stop;
   }
   if (platform::Status finished = FinishWork(command.platform, log::WorkKind::kInstall, work);
       finished != st::kOk) {
-    return Stop{words.Say(Text::kStepStopped, {words.Say(Text::kStepLog, {work.LogPath()}),
-                                               ui::FailureReason(finished, language)})};
+    return StepStopped(
+        work::CopyOutcome{false, {work::StepKind::kLog, {work.LogPath()}}, finished});
   }
   return {};
 }
 
-// Why the work could not start, for the user.
-std::string BeginFailure(platform::FileSystem& files, const lang::Wording& words,
-                         const std::string& folder, platform::Status status) {
+// Why the work could not begin.
+Stop BeginFailure(platform::FileSystem& files, const std::string& folder, platform::Status status) {
   if (status == log::kPointerNotWritten) {
-    return words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
+    InstallStop stop{StopKind::kKeyNotWritten};
+    stop.key = product::kUnfinishedKey;
+    return Stop{stop};
   }
-  const std::string link = work::LinkOnTheWay(files, {folder});
-  return words.Say(Text::kStepStopped, {words.Say(Text::kStepBegin, {folder}),
-                                        link.empty() ? ui::FailureReason(status, words.Language())
-                                                     : words.Say(Text::kReasonLinkAt, {link})});
+  return StepStopped(work::CopyOutcome{false,
+                                       {work::StepKind::kBegin, {folder}},
+                                       status,
+                                       false,
+                                       work::LinkOnTheWay(files, {folder})});
 }
 
-// Everything the install changed is put back; the user is told why it
-// stopped and whether all of it could be put back.
-void Undo(InstallRun& run, const log::UnfinishedWork& unfinished, const Stop& stop,
-          const std::string& title) {
-  const lang::Wording& words = run.wording;
+// Everything the install changed is put back, and how is returned.
+InstallUndo Undo(InstallRun& run, const log::UnfinishedWork& unfinished) {
+  InstallUndo undo{{}, unfinished};
   // A log that lies behind a link now (another program swapped a folder on
   // its way) is acted on through nothing: the pointer to the work stays,
   // for the next start to try again.
-  if (const std::string link = work::LinkOnTheWay(run.platform.files, {unfinished.log});
-      !link.empty()) {
-    run.boxes.Show(words.Say(Text::kInstallStoppedAtLink,
-                             {stop.byUser ? words.Say(Text::kStoppedByUser) : stop.what,
-                              unfinished.log, link}),
-                   kStopOk, title);
-    return;
-  }
-  log::UndoReport report;
-  {
-    work::HourglassPointer hourglass(run.window);
-    log::AbandonWork(run.platform, run.failures, unfinished, report);
-  }
-  std::string text;
-  if (report.logGone && report.lines.empty()) {
-    text = ui::LogGoneText(unfinished, report);
-  } else if (report.Complete()) {
-    text = stop.byUser ? words.Say(Text::kInstallStoppedUndone)
-                       : words.Say(Text::kInstallUndone, {stop.what});
-  } else {
-    const std::string lines = ui::UndoReportText(report, words.Language());
-    text = words.Say(Text::kInstallNotUndone,
-                     {stop.byUser ? words.Say(Text::kStoppedByUser) : stop.what, lines});
-  }
-  run.boxes.Show(text, kStopOk, title);
+  undo.linkAtLog = work::LinkOnTheWay(run.platform.files, {unfinished.log});
+  if (!undo.linkAtLog.empty()) return undo;
+  work::HourglassPointer hourglass(run.window);
+  log::AbandonWork(run.platform, run.failures, unfinished, undo.report);
+  return undo;
 }
 
 // What the install page and the package allow, checked before the user is
@@ -282,7 +266,7 @@ std::optional<InstallOutcome> RefusedBeforeChanging(InstallRun& run,
                                                     copy::TargetFields& target) {
   using Kind = InstallRefusal::Kind;
   PrepareSceneryEntry(target);
-  switch (CheckSceneryListTakesEntry(run.platform, run.boxes, run.failures, run.language,
+  switch (CheckSceneryListTakesEntry(run.platform, run.telling, run.failures,
                                      target.SceneryListPath, target.SceneryList,
                                      target.SceneryEntry)) {
     case sl::ListOutcome::kDone:
@@ -302,25 +286,32 @@ std::optional<InstallOutcome> RefusedBeforeChanging(InstallRun& run,
   return std::nullopt;
 }
 
-// The work itself, through the log; whatever stops it is undone and told.
-InstallEnd InstallOrUndo(InstallRun& run, copy::PackageFields& package, copy::TargetFields& target,
-                         std::int16_t season) {
-  const lang::Wording& words = run.wording;
+// How an install that stopped on its way ends once it is undone.
+InstallEnd EndAfterUndo(const Stop& stop) {
+  if (stop.endProgram) return InstallEnd::kEndProgram;
+  return stop.what.kind == StopKind::kByUser ? InstallEnd::kStopped : InstallEnd::kUndone;
+}
+
+// The work itself, through the log; whatever stops it is undone, and
+// returned with how.
+InstallOutcome InstallOrUndo(InstallRun& run, copy::PackageFields& package,
+                             copy::TargetFields& target, std::int16_t season) {
   std::unique_ptr<log::LoggedWork> work;
   log::UnfinishedWork unfinished;
-  const platform::Status begun =
-      log::BeginInstall(run.platform,
-                        log::InstallBegin{words.Language(), target.InstallFolder, target.SimFolder,
-                                          package.SourceFolder},
-                        work, unfinished);
-  const Stop stop =
-      begun == st::kOk ? InstallThroughLog(run, package, target, season, *work)
-                       : Stop{BeginFailure(run.platform.files, words, target.InstallFolder, begun)};
-  if (!stop.Stopped()) return InstallEnd::kInstalled;
+  const platform::Status begun = log::BeginInstall(
+      run.platform,
+      log::InstallBegin{run.language, target.InstallFolder, target.SimFolder, package.SourceFolder},
+      work, unfinished);
+  const Stop stop = begun == st::kOk
+                        ? InstallThroughLog(run, package, target, season, *work)
+                        : BeginFailure(run.platform.files, target.InstallFolder, begun);
+  if (!stop.Stopped()) {
+    return InstallOutcome{InstallEnd::kInstalled, {}, target.InstallFolder, season};
+  }
   work.reset();  // the log is closed before it is read and taken away
-  Undo(run, unfinished, stop, words.Message(14));
-  if (stop.endProgram) return InstallEnd::kEndProgram;
-  return stop.byUser ? InstallEnd::kStopped : InstallEnd::kUndone;
+  InstallUndo undo = Undo(run, unfinished);
+  return InstallOutcome{EndAfterUndo(stop), {}, target.InstallFolder, season, stop.what,
+                        std::move(undo)};
 }
 
 }  // namespace
@@ -339,8 +330,7 @@ InstallOutcome InstallScenery(InstallRun& run, work::CommandQuestions& questions
   if (std::optional<InstallOutcome> refused = RefusedBeforeChanging(run, package, target)) {
     return *refused;
   }
-  return InstallOutcome{
-      InstallOrUndo(run, package, target, season), {}, target.InstallFolder, season};
+  return InstallOrUndo(run, package, target, season);
 }
 
 void ChooseInstallFolder(work::FolderChoice& choice, platform::FileSystem& files,

@@ -2,22 +2,25 @@
 // destination when the default one lacks space.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "copy/copy_file_list.h"
 #include "copy/install_fields.h"
 #include "install/install_outcome.h"
-#include "lang/wording.h"
-#include "platform/message_boxes.h"
+#include "install/install_telling.h"
 #include "work/command_questions.h"
 #include "work/folder_choice.h"
 #include "work/progress_view.h"
 
 namespace tolmarin::install {
 
-// A command run, with the boxes the install tells its stops on the way in
-// and the words of the current language.
+// A command run, with what the install tells the user through at once (why
+// the scenery list cannot take its entry), and the names of the program's
+// language files, which go beside the uninstaller.
 struct InstallRun : copy::CommandRun {
-  platform::MessageBoxes& boxes;
-  const lang::Wording& wording;
+  InstallTelling& telling;
+  std::vector<std::string> languageFiles = {};
 };
 
 // Checks the simulator folder, its scenery list, the free space and the
@@ -25,9 +28,9 @@ struct InstallRun : copy::CommandRun {
 // textures of `season` (0: the season of today's date), adds the scenery to
 // the list and records the installation, every change through the
 // installation log. Whatever stops it on the way (a failure, the user)
-// undoes every change it made, and the user is told. A refusal before any
-// change and the end of an install that went through are returned, for the
-// caller to tell.
+// undoes every change it made. A refusal before any change, what stopped it
+// on the way with how that was put back, and the end of an install that
+// went through are returned, for the caller to tell.
 InstallOutcome InstallScenery(InstallRun& run, work::CommandQuestions& questions,
                               copy::PackageFields& package, copy::TargetFields& target,
                               copy::Asking asking, std::int16_t season);

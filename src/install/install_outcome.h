@@ -1,10 +1,12 @@
 // How an install ended, as data: what refused it before anything changed,
-// and where the scenery went with which season.
+// what stopped it on the way and how that was put back, and where the
+// scenery went with which season.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "install/install_stop.h"
 #include "platform/status.h"
 
 namespace tolmarin::install {
@@ -42,6 +44,10 @@ struct InstallOutcome {
   InstallRefusal refusal = {};  // what ended it before the question or the work, told by nobody yet
   std::string installFolder = {};  // where the scenery was installed (kInstalled)
   std::int16_t season = 0;         // the season installed with it (kInstalled)
+  // What stopped the work once it had begun (kUndone, kStopped, kEndProgram),
+  // and how what it had changed was put back: told by nobody yet.
+  InstallStop stop = {};
+  InstallUndo undo = {};
 };
 
 }  // namespace tolmarin::install

@@ -5,8 +5,6 @@
 
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_format.h"
-#include "texts/program_texts.h"
-#include "ui/list_words.h"
 
 namespace tolmarin::install {
 
@@ -19,22 +17,20 @@ bool EntryForList(platform::FileSystem& files, const sl::SceneryArea& entry,
          files.ToAnsiCodePage(entry.title, inList.title) == platform::status::kOk;
 }
 
-sl::ListOutcome CheckSceneryListTakesEntry(platform::System& platform,
-                                           platform::MessageBoxes& boxes,
-                                           work::FailureQuestion& question, int language,
-                                           const std::string& path, sl::SceneryList& list,
+sl::ListOutcome CheckSceneryListTakesEntry(platform::System& platform, InstallTelling& telling,
+                                           work::FailureQuestion& question, const std::string& path,
+                                           sl::SceneryList& list,
                                            const sl::SceneryArea& utf8Entry) {
   if (!sl::SceneryListExists(platform.files, path)) return sl::ListOutcome::kNoFile;
   sl::SceneryArea entry;
   if (!EntryForList(platform.files, utf8Entry, entry)) {
     const std::string folder = utf8Entry.path.substr(0, utf8Entry.path.rfind('\\'));
-    boxes.Show(texts::ProgramText(texts::Text::kFolderNotInCodePage, language, {folder}),
-               platform::mb::kStopOk, texts::ProgramText(texts::Text::kListTitle, language));
+    telling.TellFolderNotInCodePage(folder);
     return sl::ListOutcome::kRefused;
   }
   sl::ListRefusal refusal;
   const auto refuse = [&] {
-    ui::ShowListRefusal(boxes, language, refusal);
+    telling.TellListRefused(refusal);
     return sl::ListOutcome::kRefused;
   };
   if (sl::ListOutcome read = sl::ReadSceneryList(platform, question, path, list, refusal);

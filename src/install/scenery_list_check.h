@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/message_boxes.h"
+#include "install/install_telling.h"
 #include "platform/system.h"
 #include "scenerylist/scenery_area.h"
 #include "scenerylist/scenery_list.h"
@@ -21,14 +21,11 @@ bool EntryForList(platform::FileSystem& files, const scenerylist::SceneryArea& e
 
 // Reads the list file into `list` and tries the entry on a copy of it.
 // `entry` is in UTF-8, as the program has it (EntryForList is applied here).
-// kRefused, after telling the user in `language`, when the file cannot be read, has no
-// room for the entry, the entry has no form in the list or the list could
-// not be written with it; nothing is written.
-scenerylist::ListOutcome CheckSceneryListTakesEntry(platform::System& platform,
-                                                    platform::MessageBoxes& boxes,
-                                                    work::FailureQuestion& question, int language,
-                                                    const std::string& path,
-                                                    scenerylist::SceneryList& list,
-                                                    const scenerylist::SceneryArea& entry);
+// kRefused, after telling the user through `telling`, when the file cannot
+// be read, has no room for the entry, the entry has no form in the list or
+// the list could not be written with it; nothing is written.
+scenerylist::ListOutcome CheckSceneryListTakesEntry(
+    platform::System& platform, InstallTelling& telling, work::FailureQuestion& question,
+    const std::string& path, scenerylist::SceneryList& list, const scenerylist::SceneryArea& entry);
 
 }  // namespace tolmarin::install

@@ -57,6 +57,60 @@ void TakeMade(const std::vector<LogEntry>& entries, std::size_t begin, std::size
   }
 }
 
+// What the install between `begin` and `end` put aside and patched, the
+// scenery list's attributes before it and the registry keys it made.
+void TakeReplaced(const std::vector<LogEntry>& entries, std::size_t begin, std::size_t end,
+                  InstalledParts& parts) {
+  const std::string munich = Upper(parts.simFolder + "\\scenery\\munich.bgl");
+  const std::string list = Upper(parts.simFolder + "\\scenery\\world.vis");
+  std::map<std::string, std::uint32_t> copyAttributes;
+  for (std::size_t i = begin + 1; i < end; ++i) {
+    const LogEntry& entry = entries[i];
+    const auto& e = entry.fields;
+    if (entry.kind == LogKind::kCopy) copyAttributes[Upper(e[1])] = log::AttributesOf(e[2]);
+    if (entry.kind == LogKind::kKey) parts.keys.push_back(e[0]);
+    if (entry.kind == LogKind::kCopy && Upper(e[0]) == list && !parts.listAttributes) {
+      parts.listAttributes = log::AttributesOf(e[2]);
+    }
+    if (entry.kind == LogKind::kMove) {
+      parts.replaced.push_back(
+          {e[0], e[1], log::AttributesOf(e[2]), true, e.size() > 3 ? e[3] : ""});
+    } else if (entry.kind == LogKind::kCopied && Upper(e[0]) == munich) {
+      parts.patched = InstalledParts::Patched{e[0], e[1], copyAttributes[Upper(e[1])], 0,
+                                              0,    {},   e.size() > 2 ? e[2] : ""};
+    } else if (entry.kind == LogKind::kCopied && Upper(e[0]) != list) {
+      parts.replaced.push_back(
+          {e[0], e[1], copyAttributes[Upper(e[1])], false, e.size() > 2 ? e[2] : ""});
+    } else if (entry.kind == LogKind::kPatched && parts.patched && Upper(e[0]) == munich) {
+      parts.patched->offset = Number(e[1]);
+      parts.patched->length = Number(e[2]);
+      parts.patched->digest = e[3];
+    }
+  }
+  // A move that did not happen (to another drive) left no backup: the
+  // copy that followed it names the same file.
+  std::vector<InstalledParts::Replaced> kept;
+  std::set<std::string> paths;
+  for (auto it = parts.replaced.rbegin(); it != parts.replaced.rend(); ++it) {
+    if (paths.insert(Upper(it->path)).second) kept.push_back(*it);
+  }
+  parts.replaced.assign(kept.rbegin(), kept.rend());
+  if (parts.patched && parts.patched->digest.empty()) parts.patched.reset();
+}
+
+// Every backup any work in the log kept, each once.
+std::vector<std::string> BackupsOf(const std::vector<LogEntry>& entries) {
+  std::vector<std::string> backups;
+  std::set<std::string> seen;
+  for (const LogEntry& entry : entries) {
+    if ((entry.kind == LogKind::kCopy || entry.kind == LogKind::kMove) &&
+        seen.insert(Upper(entry.fields[1])).second) {
+      backups.push_back(entry.fields[1]);
+    }
+  }
+  return backups;
+}
+
 }  // namespace
 
 const platform::FileStamp* StampOfMade(const InstalledParts& parts, const std::string& path) {
@@ -69,13 +123,7 @@ bool ReadInstalledParts(const std::vector<LogEntry>& entries, InstalledParts& pa
   std::set<std::string> seenFiles;
   std::set<std::string> seenFolders;
   bool installed = false;
-  std::set<std::string> seenBackups;
-  for (const LogEntry& entry : entries) {
-    if ((entry.kind == LogKind::kCopy || entry.kind == LogKind::kMove) &&
-        seenBackups.insert(Upper(entry.fields[1])).second) {
-      read.backups.push_back(entry.fields[1]);
-    }
-  }
+  read.backups = BackupsOf(entries);
   for (std::size_t begin = 0; begin < entries.size(); ++begin) {
     if (entries[begin].kind != LogKind::kBegin) continue;
     std::size_t end = begin + 1;
@@ -90,41 +138,7 @@ bool ReadInstalledParts(const std::vector<LogEntry>& entries, InstalledParts& pa
       read.sourceFolder = f[4];
       read.folderMade = f[5] == "made";
       TakeMade(entries, begin, end, read, seenFiles, seenFolders);
-      const std::string munich = Upper(read.simFolder + "\\scenery\\munich.bgl");
-      const std::string list = Upper(read.simFolder + "\\scenery\\world.vis");
-      std::map<std::string, std::uint32_t> copyAttributes;
-      for (std::size_t i = begin + 1; i < end; ++i) {
-        const LogEntry& entry = entries[i];
-        const auto& e = entry.fields;
-        if (entry.kind == LogKind::kCopy) copyAttributes[Upper(e[1])] = log::AttributesOf(e[2]);
-        if (entry.kind == LogKind::kKey) read.keys.push_back(e[0]);
-        if (entry.kind == LogKind::kCopy && Upper(e[0]) == list && !read.listAttributes) {
-          read.listAttributes = log::AttributesOf(e[2]);
-        }
-        if (entry.kind == LogKind::kMove) {
-          read.replaced.push_back(
-              {e[0], e[1], log::AttributesOf(e[2]), true, e.size() > 3 ? e[3] : ""});
-        } else if (entry.kind == LogKind::kCopied && Upper(e[0]) == munich) {
-          read.patched = InstalledParts::Patched{e[0], e[1], copyAttributes[Upper(e[1])], 0,
-                                                 0,    {},   e.size() > 2 ? e[2] : ""};
-        } else if (entry.kind == LogKind::kCopied && Upper(e[0]) != list) {
-          read.replaced.push_back(
-              {e[0], e[1], copyAttributes[Upper(e[1])], false, e.size() > 2 ? e[2] : ""});
-        } else if (entry.kind == LogKind::kPatched && read.patched && Upper(e[0]) == munich) {
-          read.patched->offset = Number(e[1]);
-          read.patched->length = Number(e[2]);
-          read.patched->digest = e[3];
-        }
-      }
-      // A move that did not happen (to another drive) left no backup: the
-      // copy that followed it names the same file.
-      std::vector<InstalledParts::Replaced> kept;
-      std::set<std::string> paths;
-      for (auto it = read.replaced.rbegin(); it != read.replaced.rend(); ++it) {
-        if (paths.insert(Upper(it->path)).second) kept.push_back(*it);
-      }
-      read.replaced.assign(kept.rbegin(), kept.rend());
-      if (read.patched && read.patched->digest.empty()) read.patched.reset();
+      TakeReplaced(entries, begin, end, read);
     } else if (installed && ((f[0] == "season" && completed) || f[0] == "uninstall")) {
       // So did every season change that completed; and an uninstall cut
       // short made files and folders of its own, beside the scenery list

@@ -13,6 +13,25 @@ namespace st = platform::status;
 using platform::kHkeyLocalMachine;
 using platform::Status;
 
+namespace {
+
+// The list's attributes as they were before the install, should a write cut
+// short have left them changed.
+void PutBackAttributes(copy::CommandRun& run, const std::string& path, std::uint32_t attributes) {
+  platform::FileSystem& files = run.platform.files;
+  work::RunFileStep(
+      run.failures,
+      [&] {
+        std::uint32_t now = 0;
+        if (Status status = files.GetAttributes(path, now); status != st::kOk) return status;
+        return now == attributes ? Status{st::kOk}
+                                 : files::SetAttributesAt(files, path, attributes);
+      },
+      work::Skipping::kAllowed);
+}
+
+}  // namespace
+
 scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, RemovalQuestions& questions,
                                        copy::TargetFields& target, log::LoggedWork& work,
                                        std::optional<std::uint32_t> attributes,
@@ -59,21 +78,7 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, RemovalQuestions& 
     report.LeftInPlace({RemovalLine::Kind::kListStillNames, path, target.SceneryEntry.title});
     return outcome;
   }
-  // The list's attributes as they were before the install, should a write
-  // cut short have left them changed.
-  if (attributes) {
-    work::RunFileStep(
-        run.failures,
-        [&] {
-          std::uint32_t now = 0;
-          if (Status status = platform.files.GetAttributes(path, now); status != st::kOk) {
-            return status;
-          }
-          return now == *attributes ? Status{st::kOk}
-                                    : files::SetAttributesAt(platform.files, path, *attributes);
-        },
-        work::Skipping::kAllowed);
-  }
+  if (attributes) PutBackAttributes(run, path, *attributes);
   return outcome;
 }
 

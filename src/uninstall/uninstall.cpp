@@ -152,6 +152,44 @@ bool TrustedParts(platform::System& platform, const RecordedLog& recorded,
   return Upper(parts.installFolder) == Upper(target.InstallFolder);
 }
 
+// An unfinished uninstall whose log is gone (it goes last but one) or
+// names no installation: what is left of it besides is removed, and what
+// stays is told.
+RemovalOutcome FinishWithoutLog(platform::System& platform, const log::UnfinishedWork& work,
+                                const log::LogRefusal& refusal) {
+  const std::string& logPath = work.log;
+  // The scenery folder it made may be left, empty, and the pointer.
+  if (!work.folder.empty()) {
+    // Only ever an empty one; one that holds something is not ours. A
+    // folder that cannot go now keeps the pointer for the next start.
+    const Status removed = files::RemoveFolderAt(platform.files, work.folder);
+    if (removed != st::kOk && removed != st::kDirNotEmpty && removed != files::kThroughLink &&
+        !IsMissing(removed)) {
+      return RemovalOutcome{UninstallEnd::kPartly};
+    }
+  }
+  // The key goes with its log; a pointer cut short before it named the
+  // log was written before anything was removed, and the key stays.
+  if (!work.id.empty() && !logPath.empty() && !log::DropLogKey(platform.registry, work.id)) {
+    return RemovalOutcome{UninstallEnd::kPartly};
+  }
+  log::ClearUnfinished(platform.registry);
+  // The log goes only once all else is gone, the record included. A log
+  // gone while something stays went by other hands: what stays is told,
+  // and left for the user (and, with the record, a second uninstall).
+  if (!IsMissing(refusal.status) || logPath.empty()) return RemovalOutcome{UninstallEnd::kRemoved};
+  RemovalOutcome outcome{UninstallEnd::kPartly, RemovalOutcome::Closing::kLogGone};
+  outcome.log = logPath;
+  outcome.holds =
+      log::FolderContentsOf(platform.files, work.folder.empty() ? FolderOf(logPath) : work.folder);
+  outcome.recordStays =
+      registry::RegKeyExists(platform.registry, platform::kHkeyLocalMachine, product::kRecordKey);
+  if (outcome.holds.count == 0 && !outcome.recordStays) {
+    return RemovalOutcome{UninstallEnd::kRemoved};
+  }
+  return outcome;
+}
+
 }  // namespace
 
 RemovalOutcome UninstallScenery(copy::CommandRun& run, RemovalQuestions& questions,
@@ -196,38 +234,7 @@ RemovalOutcome FinishUninstall(copy::CommandRun& run, RemovalQuestions& question
     return outcome;
   }
   if (refusal.Refused() || !ReadInstalledParts(log.parsed.entries, parts)) {
-    // The log went last but one: the scenery folder it made may be left,
-    // empty, and the pointer.
-    if (!work.folder.empty()) {
-      // Only ever an empty one; one that holds something is not ours. A
-      // folder that cannot go now keeps the pointer for the next start.
-      const Status removed = files::RemoveFolderAt(platform.files, work.folder);
-      if (removed != st::kOk && removed != st::kDirNotEmpty && removed != files::kThroughLink &&
-          !IsMissing(removed)) {
-        return RemovalOutcome{UninstallEnd::kPartly};
-      }
-    }
-    // The key goes with its log; a pointer cut short before it named the
-    // log was written before anything was removed, and the key stays.
-    if (!work.id.empty() && !logPath.empty() && !log::DropLogKey(platform.registry, work.id)) {
-      return RemovalOutcome{UninstallEnd::kPartly};
-    }
-    log::ClearUnfinished(platform.registry);
-    // The log goes only once all else is gone, the record included. A log
-    // gone while something stays went by other hands: what stays is told,
-    // and left for the user (and, with the record, a second uninstall).
-    if (!IsMissing(refusal.status) || logPath.empty())
-      return RemovalOutcome{UninstallEnd::kRemoved};
-    RemovalOutcome outcome{UninstallEnd::kPartly, RemovalOutcome::Closing::kLogGone};
-    outcome.log = logPath;
-    outcome.holds = log::FolderContentsOf(platform.files,
-                                          work.folder.empty() ? FolderOf(logPath) : work.folder);
-    outcome.recordStays =
-        registry::RegKeyExists(platform.registry, platform::kHkeyLocalMachine, product::kRecordKey);
-    if (outcome.holds.count == 0 && !outcome.recordStays) {
-      return RemovalOutcome{UninstallEnd::kRemoved};
-    }
-    return outcome;
+    return FinishWithoutLog(platform, work, refusal);
   }
   copy::TargetFields target;
   target.SimFolder = parts.simFolder;

@@ -330,6 +330,46 @@ TEST_F(InstallSceneryTest, AListThatCannotTakeTheEntryStopsBeforeAnythingIsCopie
   }
 }
 
+// Another program cuts the list short while the files are copied: the
+// install tells why the list cannot be handled at once, then puts back what
+// it changed, asking about a step of the undo that fails, and closes with
+// what stopped it. The list stays as the other program left it.
+TEST_F(InstallSceneryTest, AListSpoiledDuringTheWorkIsToldBeforeTheUndoAsksAnything) {
+  constexpr char kList[] = "C:\\FS95\\scenery\\world.vis";
+  const std::string cutOff = ListBytes().substr(0, ListBytes().size() - 3);
+  Start();
+  bool patched = false;
+  bool spoiled = false;
+  fake.calls->Observe([&](int, const std::string& what) {
+    patched = patched || what.find("munich.bgl") != std::string::npos;
+    if (spoiled || !patched || what.find(kList) == std::string::npos) return;
+    fake.files.WriteFile(kList, cutOff);
+    fake.files.FailOn(FsOp::kEntryDelete, "C:\\FS95\\PILOTS\\ORV2.STN", st::kSharingViolation);
+    spoiled = true;
+  });
+  fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+  fake.messageBoxes.QueueAnswer(mb::kAnswerOk);  // to the undo's Disk Error: try again
+  app::InstallScenery(app);
+  fake.calls->Observe(nullptr);
+  ASSERT_TRUE(spoiled);
+
+  const auto& boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 4u) << BoxTexts().back();
+  EXPECT_EQ(boxes[1].title, "Scenery List");
+  EXPECT_EQ(boxes[1].text.rfind(std::string("The scenery list ") + kList, 0), 0u) << boxes[1].text;
+  EXPECT_NE(boxes[1].text.find("cannot be handled"), std::string::npos) << boxes[1].text;
+  EXPECT_EQ(boxes[2].title, "Disk Error");
+  EXPECT_EQ(boxes[3].text, std::string(kUndone) + "the scenery list " + kList +
+                               " could not take the scenery.\rEverything it had changed has been "
+                               "put back as it was.");
+  EXPECT_EQ(boxes[3].title, "m14");
+  EXPECT_EQ(fake.files.ReadFile(kList), cutOff);
+  EXPECT_FALSE(fake.files.ReadFile("C:\\FS95\\PILOTS\\ORV2.STN"));
+  EXPECT_FALSE(fake.registry.KeyExists(product::kRecordKey));
+  EXPECT_FALSE(app.state.Installed);
+  EXPECT_EQ(Caption(), "m6") << "back on the install page";
+}
+
 // The simulator reads its scenery list in the system's ANSI code page: the
 // entry's path goes there in it, the other entries' bytes stay exactly as
 // they were, and a folder whose name has letters outside it is refused
