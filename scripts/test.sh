@@ -90,22 +90,31 @@ fi
 # The native and fuzz lines, beside the tests under Wine, at a lower
 # priority; a failure here still waits for the tests under Wine to end.
 echo "== native: build"
-if phase "native build" nice -n 10 cmake --build --preset native -j "$jobs"; then
-  echo "== native: tests"
-  phase "native tests" nice -n 10 ctest --preset native -j "$jobs" || failed+=("native tests")
-else
+native_built=
+phase "native build" nice -n 10 cmake --build --preset native -j "$jobs" && native_built=1 ||
   failed+=("native build")
-fi
+# The fuzz test tries a fixed number of inputs, whatever else runs: it runs
+# beside the native tests and fills the cores their longest sweeps leave.
+fuzz_tests=
+fuzz_log=build/fuzz/test-command.log
 if [[ " ${presets[*]} " == *" fuzz "* ]]; then
   echo "== fuzz: build"
   if phase "fuzz build" nice -n 10 cmake --build --preset fuzz -j "$jobs"; then
-    # At the normal priority: the fuzzer runs for a fixed time, and should
-    # get as many runs into it as when it ran alone.
-    echo "== fuzz: tests"
-    phase "fuzz tests" ctest --preset fuzz -j "$jobs" || failed+=("fuzz tests")
+    echo "== fuzz: tests, in the background ($fuzz_log)"
+    in_background "fuzz tests" "$fuzz_log" nice -n 10 ctest --preset fuzz -j "$jobs"
+    fuzz_tests=$!
   else
     failed+=("fuzz build")
   fi
+fi
+if [ -n "$native_built" ]; then
+  echo "== native: tests"
+  phase "native tests" nice -n 10 ctest --preset native -j "$jobs" || failed+=("native tests")
+fi
+if [ -n "$fuzz_tests" ]; then
+  wait "$fuzz_tests" || failed+=("fuzz tests")
+  cat "$fuzz_log"
+  times+=("$(cat "$fuzz_log.time")")
 fi
 
 echo "== win32: tests (waiting for them to end)"

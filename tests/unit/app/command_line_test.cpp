@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace tolmarin::app {
+namespace tolmarin::app::command_line_test {
 namespace {
 
 struct Case {
@@ -235,4 +235,4 @@ TEST(CommandLine, ACopysLineIsRefusedWholeForAnythingTheProgramDoesNotWrite) {
 }
 
 }  // namespace
-}  // namespace tolmarin::app
+}  // namespace tolmarin::app::command_line_test

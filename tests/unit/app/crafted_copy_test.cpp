@@ -17,7 +17,7 @@
 #include "support/snapshots.h"
 #include "unit/install/install_fixture.h"
 
-namespace tolmarin::app {
+namespace tolmarin::app::crafted_copy_test {
 namespace {
 
 namespace ec = platform::exit_code;
@@ -206,4 +206,4 @@ TEST(CraftedCopy, TheLineTheProgramWritesInstalls) {
 }
 
 }  // namespace
-}  // namespace tolmarin::app
+}  // namespace tolmarin::app::crafted_copy_test

@@ -17,7 +17,7 @@
 #include "support/proxy_file_system.h"
 #include "unit/install/install_fixture.h"
 
-namespace tolmarin::app {
+namespace tolmarin::app::failure_boundary_test {
 namespace {
 
 namespace mb = platform::mb;
@@ -194,4 +194,4 @@ TEST(FailureBoundary, AnUnreadableLanguageFileInTheRefreshAfterAnInstallIsTold) 
 }
 
 }  // namespace
-}  // namespace tolmarin::app
+}  // namespace tolmarin::app::failure_boundary_test

@@ -8,7 +8,7 @@
 #include "platform/memory/scripted_message_boxes.h"
 #include "registry/product.h"
 
-namespace tolmarin::app {
+namespace tolmarin::app::install_words_test {
 namespace {
 
 namespace st = platform::status;
@@ -208,4 +208,4 @@ TEST(TellInstallOutcome, ShowsARefusalAStopOrTheInstalledFolderAndSeason) {
 }
 
 }  // namespace
-}  // namespace tolmarin::app
+}  // namespace tolmarin::app::install_words_test

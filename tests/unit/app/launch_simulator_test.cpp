@@ -6,7 +6,7 @@
 #include "app/commands.h"
 #include "support/fake_platform.h"
 
-namespace tolmarin::app {
+namespace tolmarin::app::launch_simulator_test {
 namespace {
 
 namespace mb = platform::mb;
@@ -47,4 +47,4 @@ TEST(LaunchSimulator, ASimulatorThatCannotBeStartedIsReported) {
 }
 
 }  // namespace
-}  // namespace tolmarin::app
+}  // namespace tolmarin::app::launch_simulator_test

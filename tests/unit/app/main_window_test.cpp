@@ -12,7 +12,7 @@
 #include "registry/product.h"
 #include "support/fake_platform.h"
 
-namespace tolmarin::app {
+namespace tolmarin::app::main_window_test {
 namespace {
 
 using testing::FakePlatform;
@@ -311,4 +311,4 @@ TEST_F(MainWindowTest, AreasWithoutAMessageAreNamedInTheChosenLanguage) {
 }
 
 }  // namespace
-}  // namespace tolmarin::app
+}  // namespace tolmarin::app::main_window_test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolmarin::app {
+namespace tolmarin::app::removal_words_test {
 namespace {
 
 namespace st = platform::status;
@@ -75,4 +75,4 @@ TEST(RemovalReportText, ShowsTwelveLinesThenCountsTheRest) {
 }
 
 }  // namespace
-}  // namespace tolmarin::app
+}  // namespace tolmarin::app::removal_words_test

@@ -18,7 +18,7 @@
 #include "uninstall/removal_after_exit.h"
 #include "unit/install/install_fixture.h"
 
-namespace tolmarin::app {
+namespace tolmarin::app::rights_test {
 namespace {
 
 namespace ec = platform::exit_code;
@@ -360,4 +360,4 @@ TEST(Rights, ClosedWhileTheCopyEndsTheProgramEndsAfterIt) {
 }
 
 }  // namespace
-}  // namespace tolmarin::app
+}  // namespace tolmarin::app::rights_test

@@ -5,7 +5,7 @@
 
 #include "lang/message_table.h"
 
-namespace tolmarin::app {
+namespace tolmarin::app::season_words_test {
 namespace {
 
 namespace st = platform::status;
@@ -47,4 +47,4 @@ TEST(SeasonStopText, NamesWhatStoppedTheChange) {
 }
 
 }  // namespace
-}  // namespace tolmarin::app
+}  // namespace tolmarin::app::season_words_test

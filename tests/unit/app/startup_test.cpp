@@ -8,7 +8,7 @@
 #include "registry/product.h"
 #include "support/fake_platform.h"
 
-namespace tolmarin::app {
+namespace tolmarin::app::startup_test {
 namespace {
 
 using platform::memory::ProgramEnded;
@@ -209,4 +209,4 @@ TEST_F(StartUpTest, ASecondStartBringsTheFirstToTheFrontAndEnds) {
 }
 
 }  // namespace
-}  // namespace tolmarin::app
+}  // namespace tolmarin::app::startup_test

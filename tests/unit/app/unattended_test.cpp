@@ -17,7 +17,7 @@
 #include "uninstall/removal_after_exit.h"
 #include "unit/install/install_fixture.h"
 
-namespace tolmarin::app {
+namespace tolmarin::app::unattended_test {
 namespace {
 
 namespace ec = platform::exit_code;
@@ -398,4 +398,4 @@ TEST(Unattended, ACopyKilledAfterAnyChangeIsPutBackAndTheRunEndsWith1603) {
 }
 
 }  // namespace
-}  // namespace tolmarin::app
+}  // namespace tolmarin::app::unattended_test

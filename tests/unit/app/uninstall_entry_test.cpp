@@ -15,7 +15,7 @@
 #include "registry/product.h"
 #include "unit/install/install_fixture.h"
 
-namespace tolmarin::app {
+namespace tolmarin::app::uninstall_entry_test {
 namespace {
 
 // What "cmd /c <line>" runs, by the rule "cmd /?" gives: the quotes stay
@@ -136,4 +136,4 @@ TEST(UninstallEntry, AnEntryAnEarlierBuildWroteStillUninstalls) {
 }
 
 }  // namespace
-}  // namespace tolmarin::app
+}  // namespace tolmarin::app::uninstall_entry_test

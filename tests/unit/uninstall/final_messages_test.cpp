@@ -18,7 +18,7 @@
 #include "support/expect_ok.h"
 #include "unit/install/install_fixture.h"
 
-namespace tolmarin::uninstall {
+namespace tolmarin::uninstall::final_messages_test {
 namespace {
 
 namespace mb = platform::mb;
@@ -296,4 +296,4 @@ TEST(FinalMessages, AnEndlessValueIsShortenedInItsMiddle) {
 }
 
 }  // namespace
-}  // namespace tolmarin::uninstall
+}  // namespace tolmarin::uninstall::final_messages_test

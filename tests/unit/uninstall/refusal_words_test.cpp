@@ -18,7 +18,7 @@
 #include "unit/install/install_fixture.h"
 #include "unit/scenerylist/sample_lists.h"
 
-namespace tolmarin::uninstall {
+namespace tolmarin::uninstall::refusal_words_test {
 namespace {
 
 namespace mb = platform::mb;
@@ -232,4 +232,4 @@ TEST(RefusalWords, AnUninstallCutShortIsFinishedByItsOwnLinesAlone) {
 }
 
 }  // namespace
-}  // namespace tolmarin::uninstall
+}  // namespace tolmarin::uninstall::refusal_words_test

@@ -10,7 +10,7 @@
 #include "registry/product.h"
 #include "support/fake_platform.h"
 
-namespace tolmarin::uninstall {
+namespace tolmarin::uninstall::removal_after_exit_test {
 namespace {
 
 using platform::memory::FileSnapshot;
@@ -112,4 +112,4 @@ TEST(RemovalAfterExit, WithoutTheSystemsGeneratorNothingIsArranged) {
 }
 
 }  // namespace
-}  // namespace tolmarin::uninstall
+}  // namespace tolmarin::uninstall::removal_after_exit_test

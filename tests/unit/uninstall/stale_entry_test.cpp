@@ -18,7 +18,7 @@
 #include "support/snapshots.h"
 #include "unit/install/install_fixture.h"
 
-namespace tolmarin::uninstall {
+namespace tolmarin::uninstall::stale_entry_test {
 namespace {
 
 namespace ec = platform::exit_code;
@@ -279,4 +279,4 @@ TEST(StaleEntry, ACutAnywhereLeavesTheEntryToFinishWith) {
 }
 
 }  // namespace
-}  // namespace tolmarin::uninstall
+}  // namespace tolmarin::uninstall::stale_entry_test

@@ -17,7 +17,7 @@
 #include "support/expect_ok.h"
 #include "unit/install/install_fixture.h"
 
-namespace tolmarin::uninstall {
+namespace tolmarin::uninstall::tampered_log_test {
 namespace {
 
 namespace mb = platform::mb;
@@ -205,4 +205,4 @@ TEST(TamperedLog, TheUninstallDeletesNothingByALogChangedSince) {
 }
 
 }  // namespace
-}  // namespace tolmarin::uninstall
+}  // namespace tolmarin::uninstall::tampered_log_test

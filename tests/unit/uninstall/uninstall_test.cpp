@@ -18,7 +18,7 @@
 #include "uninstall/removal_after_exit.h"
 #include "unit/install/install_fixture.h"
 
-namespace tolmarin::uninstall {
+namespace tolmarin::uninstall::uninstall_test {
 namespace {
 
 using platform::IgnoreResult;
@@ -401,4 +401,4 @@ TEST(Uninstall, ARecordWithoutATrustworthyLogKeepsItsFolder) {
 }
 
 }  // namespace
-}  // namespace tolmarin::uninstall
+}  // namespace tolmarin::uninstall::uninstall_test
