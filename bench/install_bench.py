@@ -27,7 +27,8 @@ go into the same folders under C:\\FS95 in every contender:
   msi          an MSI (wixl, built here): msiexec /i ... /qn and /x ... /qn
   bare         bare_window.exe: a bare Win32 window program, for start-up
   earlier      with --earlier EXE: tolmarin as that other build of it, run
-               as tolmarin is, to weigh a change against what it changes
+               as tolmarin is, to weigh a change against what it changes;
+               earlier2, earlier3: a second and third --earlier, in order
 
 --contenders keeps only the named ones (the peers are built only when
 NSIS or the MSI is among them). --startup-only times only the start to the
@@ -54,6 +55,7 @@ Everything is made below <build>/bench/run and removed at the end unless
 
 import argparse
 import datetime
+import functools
 import json
 import os
 import platform as host_platform
@@ -84,9 +86,9 @@ SEASON_FOLDERS = {1: "WINTER", 2: "SPRING", 3: "SUMMER", 4: "FALL"}
 # The uninstall leaves the sound files, as tolmarin's does.
 KEPT_BY_UNINSTALL = ("ADV\\WAV",)
 PRODUCT = "Durirezo Orvanne"
-CONTENDERS = ("cp", "loop", "loop-new", "tolmarin", "earlier", "nsis-silent", "nsis-pages", "msi",
+EARLIER = ("earlier", "earlier2", "earlier3")  # the --earlier builds, in the order given
+CONTENDERS = ("cp", "loop", "loop-new", "tolmarin", *EARLIER, "nsis-silent", "nsis-pages", "msi",
               "bare")
-EARLIER_EXE = "tolmarin-earlier.exe"  # the --earlier build, beside tolmarin.exe in the package
 PACKAGE_DRIVE = "d"
 INSTALLER_DRIVE = "i"
 POLL = 0.01
@@ -280,15 +282,22 @@ def build_peers(package_dir, out_dir, installed):
     return setup, msi
 
 
+def earlier_exe(name):
+    """The file an --earlier build is copied to, beside tolmarin.exe in the package."""
+    return f"tolmarin-{name}.exe"
+
+
 class Bench:
-    def __init__(self, build_dir, keep, contenders=CONTENDERS, earlier=None, startup_only=False):
+    def __init__(self, build_dir, keep, contenders=CONTENDERS, earlier=(), startup_only=False):
         self.startup_only = startup_only
         if startup_only:
-            contenders = [c for c in contenders if c in ("tolmarin", "earlier", "bare")]
+            contenders = [c for c in contenders if c in ("tolmarin", *EARLIER, "bare")]
         self.contenders = tuple(c for c in CONTENDERS if c in contenders)
-        self.earlier = os.path.abspath(earlier) if earlier else None
-        if ("earlier" in self.contenders) != (self.earlier is not None):
-            raise SystemExit("install_bench: the contender earlier needs --earlier EXE, and --earlier needs it")
+        # Contender name -> the build it runs.
+        self.earlier = {name: os.path.abspath(exe) for name, exe in zip(EARLIER, earlier or ())}
+        if set(self.earlier) != {c for c in self.contenders if c in EARLIER}:
+            raise SystemExit("install_bench: each contender earlier, earlier2, earlier3 needs its --earlier EXE,"
+                             " and each --earlier its contender")
         self.build = os.path.abspath(build_dir)
         self.exe = os.path.join(self.build, "src", "tolmarin.exe")
         self.winhelper = os.path.join(self.build, "e2e", "winhelper.exe")
@@ -463,8 +472,8 @@ class Bench:
     def run_loop_new(self, case):
         return self.run_loop(case, new=True)
 
-    def run_earlier(self, case):
-        return self.run_tolmarin(case, EARLIER_EXE)
+    def run_earlier(self, case, name="earlier"):
+        return self.run_tolmarin(case, earlier_exe(name))
 
     def run_tolmarin(self, case, exe_name="tolmarin.exe"):
         self.fresh_prefix(case)
@@ -637,8 +646,8 @@ class Bench:
         pairs = copied_folders()
         installed = installed_files(package_dir, pairs)
         peers = os.path.join(self.root, f"peers-{label}")
-        if self.earlier:
-            shutil.copy2(self.earlier, os.path.join(package_dir, EARLIER_EXE))
+        for name, exe in self.earlier.items():
+            shutil.copy2(exe, os.path.join(package_dir, earlier_exe(name)))
         started = time.perf_counter()
         if self.peers_needed():
             setup, msi = build_peers(package_dir, peers, installed)
@@ -668,7 +677,8 @@ class Bench:
     def run_case(self, label, rounds):
         case = self.prepare(label)
         runners = {"cp": self.run_cp, "loop": self.run_loop, "loop-new": self.run_loop_new,
-                   "tolmarin": self.run_tolmarin, "earlier": self.run_earlier,
+                   "tolmarin": self.run_tolmarin,
+                   **{name: functools.partial(self.run_earlier, name=name) for name in EARLIER},
                    "nsis-silent": self.run_nsis_silent, "nsis-pages": self.run_nsis_pages,
                    "msi": self.run_msi, "bare": self.run_bare}
         chosen = self.contenders
@@ -740,7 +750,7 @@ def report(results, meta):
 
 
 CHART_MEASURES = ("install", "copy", "uninstall", "startup")
-CHART_COLOURS = {"tolmarin": "#1f5fa8", "earlier": "#7fa6d6"}
+CHART_COLOURS = {"tolmarin": "#1f5fa8", "earlier": "#7fa6d6", "earlier2": "#a9c4e6", "earlier3": "#cddcf0"}
 
 
 def chart(results, meta):
@@ -797,7 +807,9 @@ def main(argv=None):
     parser.add_argument("--keep", action="store_true", help="keep <build>/bench/run afterwards")
     parser.add_argument("--contenders", default=",".join(CONTENDERS),
                         help="the contenders to run, comma-separated (default: all but earlier)")
-    parser.add_argument("--earlier", metavar="EXE", help="another build of tolmarin.exe, run as the contender earlier")
+    parser.add_argument("--earlier", metavar="EXE", action="append", default=[],
+                        help="another build of tolmarin.exe, run as the contender earlier; given again, as"
+                             " earlier2 and earlier3")
     parser.add_argument("--startup-only", action="store_true",
                         help="only the start to the first window of tolmarin, earlier and bare")
     parser.add_argument("--chart", metavar="SVG", default=os.path.join(HERE, "last-run.svg"),
@@ -821,10 +833,11 @@ def main(argv=None):
     unknown = [c for c in contenders if c not in CONTENDERS]
     if unknown:
         parser.error(f"unknown contenders: {', '.join(unknown)}")
-    if args.earlier and "earlier" not in contenders:
-        contenders.append("earlier")
-    if not args.earlier and "earlier" in contenders:
-        contenders.remove("earlier")
+    if len(args.earlier) > len(EARLIER):
+        parser.error(f"at most {len(EARLIER)} --earlier builds")
+    given = EARLIER[:len(args.earlier)]
+    contenders = [c for c in contenders if c not in EARLIER or c in given]
+    contenders += [c for c in given if c not in contenders]
     with Bench(args.build_dir, args.keep, contenders, args.earlier, args.startup_only) as bench:
         for label in args.only or ("85MB", "5000-files"):
             results.append(bench.run_case(label, args.rounds))
