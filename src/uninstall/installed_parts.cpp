@@ -107,7 +107,9 @@ bool ReadInstalledParts(const std::vector<LogEntry>& entries, InstalledParts& pa
         } else if (entry.kind == LogKind::kCopied && Upper(e[0]) == munich) {
           read.patched = InstalledParts::Patched{e[0], e[1], copyAttributes[Upper(e[1])], 0,
                                                  0,    {},   e.size() > 2 ? e[2] : ""};
-        } else if (entry.kind == LogKind::kCopied && Upper(e[0]) != list) {
+        } else if (entry.kind == LogKind::kCopied && Upper(e[0]) == list) {
+          if (!read.listBefore) read.listBefore = {e[1], e.size() > 2 ? e[2] : ""};
+        } else if (entry.kind == LogKind::kCopied) {
           read.replaced.push_back(
               {e[0], e[1], copyAttributes[Upper(e[1])], false, e.size() > 2 ? e[2] : ""});
         } else if (entry.kind == LogKind::kPatched && read.patched && Upper(e[0]) == munich) {
