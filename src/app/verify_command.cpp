@@ -52,10 +52,7 @@ void TakeLanguage(App& app) {
 }
 
 std::uint32_t VerifyHere(App& app) {
-  const verify::VerifyReport report = verify::VerifyInstallation(
-      app.platform, [&app](const uninstall::InstalledParts& parts, const std::string& log) {
-        return WrittenByInstall(app.platform.clock, parts, log);
-      });
+  const verify::VerifyReport report = CheckInstallation(app.platform);
   const bool whole = report.end == verify::VerifyEnd::kWhole;
   app.platform.messageBoxes.Show(VerifyReportText(report, app.state.CurrentLanguage),
                                  whole ? platform::mb::kOk : platform::mb::kExclamationOk,
@@ -72,6 +69,13 @@ std::uint32_t VerifyHere(App& app) {
 }
 
 }  // namespace
+
+verify::VerifyReport CheckInstallation(platform::System& system) {
+  return verify::VerifyInstallation(
+      system, [&system](const uninstall::InstalledParts& parts, const std::string& log) {
+        return WrittenByInstall(system.clock, parts, log);
+      });
+}
 
 std::uint32_t VerifyInstallation(App& app) {
   TakeLanguage(app);

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "app/app.h"
+#include "platform/system.h"
+#include "verify/verify_report.h"
 
 namespace tolmarin::app {
 
@@ -15,5 +17,9 @@ namespace tolmarin::app {
 // differs (a record gone while the system's list keeps its entry
 // included), 1603 when it could not be checked.
 std::uint32_t VerifyInstallation(App& app);
+
+// The check alone, as the command makes it where it holds the rights: its
+// report, nothing shown.
+verify::VerifyReport CheckInstallation(platform::System& system);
 
 }  // namespace tolmarin::app
