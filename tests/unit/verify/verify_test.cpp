@@ -313,5 +313,26 @@ TEST(Verify, AnUnattendedRunTellsTheReportInItsLogAndEndsWithItsCode) {
   }
 }
 
+// Started by the user (no /S), the report is one box, in the
+// installation's language, and no window opens; the exit code is the same.
+TEST(Verify, AUsersRunShowsTheReportInOneBox) {
+  testing::PackageWorld w;
+  w.StartInstalled();
+  w.fake.registry.SetString(product::kRecordKey, "Language", "3");
+  Delete(w.fake, kStation);
+  platform::memory::MemoryProcess process("/verify");
+  process.SetProgramPath("C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe");
+  const int windows = w.fake.windowing.WindowCount();
+  const std::size_t boxes = w.fake.messageBoxes.Shown().size();
+  EXPECT_EQ(RunTheProgram(w.fake, process), ec::kNotAsInstalled);
+  EXPECT_EQ(w.fake.windowing.WindowCount(), windows);
+  ASSERT_EQ(w.fake.messageBoxes.Shown().size(), boxes + 1);
+  const platform::memory::ShownBox& box = w.fake.messageBoxes.Shown().back();
+  EXPECT_EQ(box.text,
+            "Durirezo Orvanne in C:\\FS95\\Orvanne ist nicht mehr so, wie die Installation es "
+            "hinterlassen hat:\rC:\\FS95\\PILOTS\\ORV1.STN fehlt.");
+  EXPECT_EQ(box.style, platform::mb::kExclamationOk);
+}
+
 }  // namespace
 }  // namespace tolmarin::verify
