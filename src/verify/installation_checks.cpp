@@ -1,5 +1,6 @@
 #include "verify/installation_checks.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <span>
@@ -46,6 +47,25 @@ Status ReadChecked(platform::FileSystem& files, const std::string& path, std::st
   if (Status status = file->Length(length); status != st::kOk) return status;
   if (length > limit) return st::kOk;
   return files::ReadAll(*file, bytes);
+}
+
+// Up to `count` bytes from the file's position, into `hash` or `bytes`.
+Status ReadBlocks(platform::BinaryFile& file, std::uint32_t count, files::Sha256Stream* hash,
+                  std::string* bytes) {
+  constexpr std::uint32_t kBlock = 64 * 1024;
+  std::string block(kBlock, '\0');
+  while (count > 0) {
+    std::uint32_t read = 0;
+    if (Status status = file.Read(block.data(), std::min(count, kBlock), read); status != st::kOk) {
+      return status;
+    }
+    if (read == 0) break;
+    const std::string_view got(block.data(), read);
+    if (hash != nullptr) hash->Add(got);
+    if (bytes != nullptr) bytes->append(got);
+    count -= read;
+  }
+  return st::kOk;
 }
 
 // The list as its bytes give it; false for bytes that are no list.
@@ -148,17 +168,30 @@ void CheckPatched(platform::FileSystem& files, const uninstall::InstalledParts& 
                   std::vector<Difference>& found) {
   if (!parts.patched) return;
   const uninstall::InstalledParts::Patched& patched = *parts.patched;
-  std::string bytes;
+  std::unique_ptr<platform::BinaryFile> file;
+  if (OpenFailed(files::OpenToRead(files, patched.path, file), patched.path, found)) return;
+  // Read in blocks through the one handle: the file is the simulator's, and
+  // anyone may have made it as large as they like.
+  std::string patch;
   std::uint32_t length = 0;
-  if (OpenFailed(ReadChecked(files, patched.path, bytes, length), patched.path, found)) return;
-  const bool holdsPatch =
-      bytes.size() >= std::size_t{patched.offset} + patched.length &&
-      files::SameMark(
-          files::Sha256Hex(std::string_view(bytes).substr(patched.offset, patched.length)),
-          patched.digest);
-  if (holdsPatch) return;
+  Status status = file->Length(length);
+  if (status == st::kOk && length >= std::uint64_t{patched.offset} + patched.length) {
+    status = file->Seek(patched.offset);
+    if (status == st::kOk) status = ReadBlocks(*file, patched.length, nullptr, &patch);
+  }
+  if (status == st::kOk && files::SameMark(files::Sha256Hex(patch), patched.digest) &&
+      patch.size() == patched.length) {
+    return;
+  }
+  files::Sha256Stream whole;
+  if (status == st::kOk) status = file->Seek(0);
+  if (status == st::kOk) status = ReadBlocks(*file, length, &whole, nullptr);
+  if (status != st::kOk) {
+    found.push_back({Kind::kNotLookedAt, patched.path, {}, status});
+    return;
+  }
   const bool original = !patched.backupDigest.empty() &&
-                        files::SameMark(files::Sha256Hex(bytes), patched.backupDigest);
+                        files::SameMark(files::Hex(whole.Digest()), patched.backupDigest);
   found.push_back({original ? Kind::kPatchGone : Kind::kPatchUnknown, patched.path});
 }
 
