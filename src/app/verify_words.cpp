@@ -12,16 +12,16 @@ namespace tolmarin::app {
 
 namespace {
 
-constexpr std::size_t kMaxLinesShown = 12;
+constexpr std::size_t kMostDifferencesShown = 12;
 
-using Kind = verify::Difference::Kind;
+using DifferenceKind = verify::Difference::Kind;
 using texts::ProgramText;
 using texts::Text;
 
 // Why there is no log to compare with.
 std::string NoLogText(const uninstall::NoTrustedLog& why, int language) {
   using Why = uninstall::NoTrustedLog::Why;
-  const std::string cannot = ProgramText(Text::kVerifyCannot, language, {product::kProductName});
+  std::string cannot = ProgramText(Text::kVerifyCannot, language, {product::kProductName});
   switch (why.why) {
     case Why::kValueNotText:
     case Why::kNoFolder:
@@ -47,36 +47,36 @@ std::string NoLogText(const uninstall::NoTrustedLog& why, int language) {
 
 std::string DifferenceText(const verify::Difference& d, int language) {
   switch (d.kind) {
-    case Kind::kMissing:
+    case DifferenceKind::kMissing:
       return ProgramText(d.texture ? Text::kVerifyTextureMissing : Text::kVerifyMissing, language,
                          {d.path});
-    case Kind::kChanged:
+    case DifferenceKind::kChanged:
       return ProgramText(d.texture ? Text::kVerifyTextureChanged : Text::kVerifyChanged, language,
                          {d.path});
-    case Kind::kLink:
+    case DifferenceKind::kLink:
       return ProgramText(Text::kVerifyLink, language, {d.path});
-    case Kind::kNotLookedAt:
+    case DifferenceKind::kNotLookedAt:
       return ProgramText(Text::kVerifyNotLookedAt, language,
                          {d.path, ui::FailureReason(d.status, language)});
-    case Kind::kListRefused:
+    case DifferenceKind::kListRefused:
       return ProgramText(Text::kVerifyListRefused, language,
                          {d.path, ui::RefusalReason(d.refusal, language)});
-    case Kind::kEntryMissing:
+    case DifferenceKind::kEntryMissing:
       return ProgramText(Text::kVerifyEntryMissing, language, {d.path, d.name});
-    case Kind::kEntryChanged:
+    case DifferenceKind::kEntryChanged:
       return ProgramText(Text::kVerifyEntryChanged, language, {d.path, d.name});
-    case Kind::kEntryMoved:
+    case DifferenceKind::kEntryMoved:
       return ProgramText(Text::kVerifyEntryMoved, language,
                          {d.path, d.name, std::to_string(d.now), std::to_string(d.then)});
-    case Kind::kPatchGone:
+    case DifferenceKind::kPatchGone:
       return ProgramText(Text::kVerifyPatchGone, language, {d.path});
-    case Kind::kPatchUnknown:
+    case DifferenceKind::kPatchUnknown:
       return ProgramText(Text::kVerifyPatchUnknown, language, {d.path});
-    case Kind::kValueMissing:
+    case DifferenceKind::kValueMissing:
       return ProgramText(Text::kVerifyValueMissing, language, {d.name, d.path});
-    case Kind::kValueChanged:
+    case DifferenceKind::kValueChanged:
       return ProgramText(Text::kVerifyValueChanged, language, {d.name, d.path});
-    case Kind::kEntryGone:
+    case DifferenceKind::kEntryGone:
       return ProgramText(Text::kVerifyEntryGone, language, {d.path});
   }
   return {};
@@ -101,12 +101,12 @@ std::string VerifyReportText(const verify::VerifyReport& report, int language) {
   }
   const auto& lines = report.differences;
   std::string text = ProgramText(Text::kVerifyDiffers, language, {product, report.installFolder});
-  for (std::size_t i = 0; i < lines.size() && i < kMaxLinesShown; ++i) {
+  for (std::size_t i = 0; i < lines.size() && i < kMostDifferencesShown; ++i) {
     text += "\r" + DifferenceText(lines[i], language);
   }
-  if (lines.size() > kMaxLinesShown) {
+  if (lines.size() > kMostDifferencesShown) {
     text += "\r" + ProgramText(Text::kRemovalMore, language,
-                               {std::to_string(lines.size() - kMaxLinesShown)});
+                               {std::to_string(lines.size() - kMostDifferencesShown)});
   }
   return text;
 }
