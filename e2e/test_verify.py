@@ -29,7 +29,7 @@ class VerifyTest(InstalledSceneryTestCase):
         os.unlink(self.host(texture))
         with open(self.host(MUNICH), "wb") as f:
             f.write(b"another version of the simulator's scenery file")
-        return (f"{PRODUCT} in {SCENERY_FOLDER} is no longer as its installation left it:\r"
+        return (f"{PRODUCT} in {SCENERY_FOLDER} is no longer as its installation left it:\r\r"
                 f"The texture {texture} is missing.\r"
                 f"{MUNICH} is a version the scenery's patch does not know: it is neither the original nor "
                 "the patched file.")

@@ -100,7 +100,10 @@ std::string VerifyReportText(const verify::VerifyReport& report, int language) {
       break;
   }
   const auto& lines = report.differences;
-  std::string text = ProgramText(Text::kVerifyDiffers, language, {product, report.installFolder});
+  // An empty line between the headline and the differences, as the
+  // uninstall's report has.
+  std::string text =
+      ProgramText(Text::kVerifyDiffers, language, {product, report.installFolder}) + "\r";
   for (std::size_t i = 0; i < lines.size() && i < kMostDifferencesShown; ++i) {
     text += "\r" + DifferenceText(lines[i], language);
   }

@@ -83,7 +83,7 @@ TEST(VerifyWords, HowTheCheckEnded) {
        "Durirezo Orvanne in C:\\FS95\\Orvanne is as its installation left it: nothing is missing "
        "or changed."},
       {{VerifyEnd::kDiffers, "C:\\O", {{Kind::kMissing, "C:\\O\\A"}, {Kind::kChanged, "C:\\O\\B"}}},
-       "Durirezo Orvanne in C:\\O is no longer as its installation left it:\r"
+       "Durirezo Orvanne in C:\\O is no longer as its installation left it:\r\r"
        "C:\\O\\A is missing.\rC:\\O\\B was changed since it was installed."},
       {{VerifyEnd::kNotInstalled},
        "Durirezo Orvanne is not installed: there is nothing to verify."},

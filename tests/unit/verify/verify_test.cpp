@@ -263,7 +263,7 @@ TEST(Verify, AnUnattendedRunTellsTheReportInItsLogAndEndsWithItsCode) {
       "nothing is missing or changed.";
   const std::string damaged =
       "Durirezo Orvanne: Durirezo Orvanne in C:\\FS95\\Orvanne is no longer as its installation "
-      "left it: | C:\\FS95\\PILOTS\\ORV1.STN is missing.";
+      "left it: |  | C:\\FS95\\PILOTS\\ORV1.STN is missing.";
   struct Run {
     const char* what;
     bool installed;
@@ -330,7 +330,7 @@ TEST(Verify, AUsersRunShowsTheReportInOneBox) {
   const platform::memory::ShownBox& box = w.fake.messageBoxes.Shown().back();
   EXPECT_EQ(box.text,
             "Durirezo Orvanne in C:\\FS95\\Orvanne ist nicht mehr so, wie die Installation es "
-            "hinterlassen hat:\rC:\\FS95\\PILOTS\\ORV1.STN fehlt.");
+            "hinterlassen hat:\r\rC:\\FS95\\PILOTS\\ORV1.STN fehlt.");
   EXPECT_EQ(box.style, platform::mb::kExclamationOk);
 }
 
