@@ -23,12 +23,13 @@ constexpr std::string_view kCopysPrefix = "/TOLMARIN-";
 // What a "%" in a folder becomes on a copy's line.
 constexpr std::string_view kPercent = "<25>";
 
-constexpr std::array<std::pair<Change, std::string_view>, 5> kChanges = {{
+constexpr std::array<std::pair<Change, std::string_view>, 6> kChanges = {{
     {Change::kInstall, "INSTALL"},
     {Change::kSeason, "SEASON"},
     {Change::kUninstall, "UNINSTALL"},
     {Change::kRecover, "RECOVER"},
     {Change::kUnattended, "UNATTENDED"},
+    {Change::kVerify, "VERIFY"},
 }};
 
 // Indexed by season number.
@@ -128,6 +129,8 @@ bool ReadUsersWord(const std::string& word, CommandLine& line) {
   };
   if (EqualIgnoringCase(word, "/S")) {
     line.silent = true;
+  } else if (EqualIgnoringCase(word, "/VERIFY")) {
+    line.verify = true;
   } else if (StartsWithIgnoringCase(word, kUninstall)) {
     // Found wherever it stands (ParseUsersLine).
   } else if (IsSwitch(word, "/LANG")) {
@@ -236,7 +239,7 @@ const std::vector<CopysSwitch>& CopysSwitches() {
   static const std::vector<CopysSwitch> switches = {
       {"/TOLMARIN-ELEVATED=",
        false,
-       {kInstall, kSeason, kUninstall, kRecover, kUnattended},
+       {kInstall, kSeason, kUninstall, kRecover, kUnattended, kVerify},
        [](const std::string& value, CommandLine& line) {
          for (const auto& [change, name] : kChanges) {
            if (value == name) line.change = change;
@@ -245,7 +248,7 @@ const std::vector<CopysSwitch>& CopysSwitches() {
        }},
       {"/TOLMARIN-CHANNEL=",
        false,
-       {kInstall, kSeason, kUninstall, kRecover, kUnattended},
+       {kInstall, kSeason, kUninstall, kRecover, kUnattended, kVerify},
        [](const std::string& value, CommandLine& line) {
          if (!IsChannelName(value)) return false;
          line.channel = value;
@@ -281,7 +284,7 @@ const std::vector<CopysSwitch>& CopysSwitches() {
        }},
       {"/S",
        false,
-       {kInstall, kSeason, kUninstall, kRecover, kUnattended},
+       {kInstall, kSeason, kUninstall, kRecover, kUnattended, kVerify},
        [](const std::string&, CommandLine& line) { return line.silent = true; }},
       {"/UNINSTALL",
        false,
@@ -289,7 +292,7 @@ const std::vector<CopysSwitch>& CopysSwitches() {
        [](const std::string&, CommandLine& line) { return line.uninstall = true; }},
       {"/LANG=",
        false,
-       {kInstall, kSeason, kUninstall, kRecover, kUnattended},
+       {kInstall, kSeason, kUninstall, kRecover, kUnattended, kVerify},
        [](const std::string& value, CommandLine& line) { return ReadLanguage(value, line); }},
       {"/SEASON=",
        false,

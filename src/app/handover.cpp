@@ -44,7 +44,8 @@ bool WorkUnfinished(App& app) {
 
 // What the record shows once the change is complete.
 struct CompleteWhen {
-  enum class Record { kThere, kGone, kSeason, kAsItIs } record = Record::kAsItIs;
+  // kNever: a change that leaves nothing to show it was made (a check).
+  enum class Record { kThere, kGone, kSeason, kAsItIs, kNever } record = Record::kAsItIs;
   std::int16_t season = 0;
 };
 
@@ -59,6 +60,8 @@ CompleteWhen ExpectedFor(App& app, Change change, std::int16_t season) {
       return {Record::kGone};
     case Change::kSeason:
       return {Record::kSeason, season};
+    case Change::kVerify:
+      return {Record::kNever};
     case Change::kUnattended:
       if (app.commandLine.uninstall) return {Record::kGone};
       if (!installed) return {Record::kThere};
@@ -83,6 +86,8 @@ bool ChangeStands(App& app, const CompleteWhen& complete) {
       return ReadRecordOf(app, "Season", value) && value == std::to_string(complete.season);
     case CompleteWhen::Record::kAsItIs:
       return true;
+    case CompleteWhen::Record::kNever:
+      return false;
   }
   return false;
 }
@@ -178,6 +183,8 @@ std::string ChangeName(App& app, Change change) {
       return words.Say(Text::kChangeUninstall);
     case Change::kUnattended:
       return words.Say(Text::kChangeUnattended);
+    case Change::kVerify:
+      return words.Say(Text::kChangeVerify);
     default:
       return words.Say(Text::kChangeRecover);
   }
@@ -197,16 +204,17 @@ HandOver HandOverChange(App& app, Change change,
   line.change = change;
   line.channel = NewChannelName(app.platform.random);
   line.silent = app.commandLine.silent;
-  line.uninstall =
-      app.commandLine.uninstall && change != Change::kInstall && change != Change::kSeason;
+  line.uninstall = app.commandLine.uninstall && change != Change::kInstall &&
+                   change != Change::kSeason && change != Change::kVerify;
   // A run handed over whole keeps its own switches; a change from the
   // window, the language the user reads.
   const bool whole = change == Change::kUnattended || change == Change::kRecover;
   line.language = whole ? app.commandLine.language : std::optional<int>(app.state.CurrentLanguage);
   // The package folder as start-up found it, or the current one, which a
   // run handed over whole has made its package folder already; the copy
-  // depends on no current folder of its own. The unfinished work needs none.
-  if (change != Change::kRecover) {
+  // depends on no current folder of its own. The unfinished work and the
+  // check need none.
+  if (change != Change::kRecover && change != Change::kVerify) {
     line.installDir = app.state.SourceFolder.empty()
                           ? files::AddBackslash(app.platform.files.CurrentFolder())
                           : app.state.SourceFolder;

@@ -10,6 +10,7 @@
 #include "app/main_window_behaviour.h"
 #include "app/stale_entry_command.h"
 #include "app/startup.h"
+#include "app/verify_command.h"
 #include "install/free_space.h"
 #include "platform/letter_case.h"
 #include "registry/product.h"
@@ -126,6 +127,8 @@ std::uint32_t RunChange(App& app) {
     LogChangeEnd(app, change, code);
     return code;
   }
+  // The check needs no package, and changes nothing: no start-up.
+  if (change == Change::kVerify) return VerifyInstallation(app);
   StartUp(app);
   const bool window = !app.commandLine.silent && !app.commandLine.uninstall;
   // The copy acts only on what it finds: a change the record no longer
@@ -170,6 +173,8 @@ std::uint32_t Run(App& app, std::string refused, bool copy) {
     }
     return ec::kAlreadyRunning;
   }
+  // "/VERIFY" before any change the other switches ask for.
+  if (app.commandLine.verify && !copy) return VerifyInstallation(app);
   if (app.commandLine.silent || copy) return RunChange(app);
   StartUp(app);
   ShowMainWindow(app);

@@ -18,6 +18,8 @@ inline constexpr std::uint32_t kInvalidArguments = 87;  // a switch or value it 
 inline constexpr std::uint32_t kDeclined = 1602;  // the user said No, stopped it, or refused rights
 inline constexpr std::uint32_t kFailed = 1603;    // it failed; what it changed was put back
 inline constexpr std::uint32_t kAlreadyRunning = 1618;  // another copy of the program runs
+// The installation is no longer as its work left it (a check that changed nothing).
+inline constexpr std::uint32_t kNotAsInstalled = 1610;
 }  // namespace exit_code
 
 // The starter's end of the channel to a copy of the program it started,

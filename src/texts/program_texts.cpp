@@ -115,6 +115,22 @@ constexpr Names kNames[] = {
     {Text::kCopyArgumentRefused, "1"},
     {Text::kLogArgumentIgnored, "1"},
     {Text::kDestinationNotUsable, "1"},
+    {Text::kVerifyWhole, "2"},
+    {Text::kVerifyDiffers, "2"},
+    {Text::kVerifyMissing, "1"},
+    {Text::kVerifyChanged, "1"},
+    {Text::kVerifyTextureMissing, "1"},
+    {Text::kVerifyTextureChanged, "1"},
+    {Text::kVerifyLink, "1"},
+    {Text::kVerifyNotLookedAt, "1"},
+    {Text::kVerifyListRefused, "1"},
+    {Text::kVerifyEntryMissing, "1"},
+    {Text::kVerifyEntryChanged, "1"},
+    {Text::kVerifyEntryMoved, "1"},
+    {Text::kVerifyPatchGone, "1"},
+    {Text::kVerifyPatchUnknown, "1"},
+    {Text::kVerifyWhyNoLog, "1"},
+    {Text::kVerifyWhyLogChanged, "1"},
 };
 
 bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }

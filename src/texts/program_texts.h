@@ -260,6 +260,32 @@ enum class Text {
   kCopyEndedWorkWaits,    // %1: product
   kLogArgumentIgnored,    // %1: the argument
   kDestinationNotUsable,  // %1: the folder
+  // Verify: the installation checked against its log, changing nothing.
+  kVerifyWhole,           // %1: product, %2: the scenery folder
+  kVerifyDiffers,         // %1: product, %2: the scenery folder
+  kVerifyMissing,         // %1: the file
+  kVerifyChanged,         // %1: the file
+  kVerifyTextureMissing,  // %1: the file
+  kVerifyTextureChanged,  // %1: the file
+  kVerifyLink,            // %1: the path
+  kVerifyNotLookedAt,     // %1: the path, %2: reason
+  kVerifyListRefused,     // %1: list file, %2: why (ui::RefusalReason)
+  kVerifyEntryMissing,    // %1: list file, %2: title
+  kVerifyEntryChanged,    // %1: list file, %2: title
+  kVerifyEntryMoved,      // %1: list file, %2: title, %3: its place now, %4: the install's
+  kVerifyPatchGone,       // %1: the simulator's file
+  kVerifyPatchUnknown,    // %1: the simulator's file
+  kVerifyValueMissing,    // %1: value, %2: key under HKEY_LOCAL_MACHINE
+  kVerifyValueChanged,    // %1: value, %2: key under HKEY_LOCAL_MACHINE
+  kVerifyEntryGone,       // %1: key under HKEY_LOCAL_MACHINE
+  kVerifyStaleEntry,      // %1: product
+  kVerifyNotInstalled,    // %1: product
+  kVerifyUnfinished,      // %1: product
+  kVerifyCannot,          // %1: product; a kVerifyWhy.. or a log's refusal follows
+  kVerifyWhyNoLog,        // %1: the folder
+  kVerifyWhyLogChanged,   // %1: the log
+  kVerifyWhyRecord,       // %1: key under HKEY_LOCAL_MACHINE
+  kChangeVerify,
 
   kCount
 };

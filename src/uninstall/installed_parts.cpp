@@ -78,7 +78,9 @@ void TakeReplaced(const std::vector<LogEntry>& entries, std::size_t begin, std::
     } else if (entry.kind == LogKind::kCopied && Upper(e[0]) == munich) {
       parts.patched = InstalledParts::Patched{e[0], e[1], copyAttributes[Upper(e[1])], 0,
                                               0,    {},   e.size() > 2 ? e[2] : ""};
-    } else if (entry.kind == LogKind::kCopied && Upper(e[0]) != list) {
+    } else if (entry.kind == LogKind::kCopied && Upper(e[0]) == list) {
+      if (!parts.listBefore) parts.listBefore = {e[1], e.size() > 2 ? e[2] : ""};
+    } else if (entry.kind == LogKind::kCopied) {
       parts.replaced.push_back(
           {e[0], e[1], copyAttributes[Upper(e[1])], false, e.size() > 2 ? e[2] : ""});
     } else if (entry.kind == LogKind::kPatched && parts.patched && Upper(e[0]) == munich) {

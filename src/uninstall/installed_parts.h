@@ -55,6 +55,14 @@ struct InstalledParts {
 
   // The simulator's scenery list's attributes before the install.
   std::optional<std::uint32_t> listAttributes;
+  // The install's copy of the list as it was before, and its SHA-256 (empty
+  // in earlier logs): where the install put the scenery's entry follows
+  // from it.
+  struct ListBefore {
+    std::string backup;
+    std::string digest;
+  };
+  std::optional<ListBefore> listBefore;
 
   // Registry keys the install made, in the order it made them.
   std::vector<std::string> keys;

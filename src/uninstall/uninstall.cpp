@@ -1,9 +1,6 @@
 #include "uninstall/uninstall.h"
 
-#include <iterator>
-
 #include "files/checked_files.h"
-#include "files/digest.h"
 #include "files/file_helpers.h"
 #include "log/log_keys.h"
 #include "log/trusted_log.h"
@@ -17,6 +14,7 @@
 #include "uninstall/parts_removal.h"
 #include "uninstall/path_checks.h"
 #include "uninstall/removal_report.h"
+#include "uninstall/trusted_parts.h"
 
 namespace tolmarin::uninstall {
 
@@ -80,78 +78,6 @@ RemovalOutcome UninstallWithoutLog(copy::CommandRun& run, RemovalQuestions& ques
   return outcome;
 }
 
-// The registry's name of a value's type, for the user.
-std::string TypeName(std::uint32_t type) {
-  static constexpr const char* kNames[] = {"REG_NONE",   "REG_SZ",      "REG_EXPAND_SZ",
-                                           "REG_BINARY", "REG_DWORD",   "REG_DWORD_BIG_ENDIAN",
-                                           "REG_LINK",   "REG_MULTI_SZ"};
-  if (type < std::size(kNames)) return kNames[type];
-  if (type == 11) return "REG_QWORD";
-  return std::to_string(type);
-}
-
-// Why the record cannot be gone by, for a value of it that is there but no
-// text: it reads as empty, and would be taken for a folder or a log named
-// "". False when every value the uninstall reads is a text or missing.
-bool RecordValueNotText(platform::Registry& registry, NoTrustedLog& why) {
-  for (const char* name : {"InstalledTo", "InstallLog", "InstallLogDigest"}) {
-    std::uint32_t type = platform::kRegSz;
-    std::string bytes;
-    if (registry::RegReadValue(registry, platform::kHkeyLocalMachine, product::kRecordKey, name,
-                               type, bytes) &&
-        type != platform::kRegSz) {
-      why = NoTrustedLog{NoTrustedLog::Why::kValueNotText, {}, name, TypeName(type)};
-      return true;
-    }
-  }
-  return false;
-}
-
-// The log as the record names it, if it is one this program wrote and
-// nobody changed since; else why not.
-bool TrustedParts(platform::System& platform, const RecordedLog& recorded,
-                  const copy::TargetFields& target, InstalledParts& parts, std::string& logId,
-                  NoTrustedLog& why) {
-  using Why = NoTrustedLog::Why;
-  if (RecordValueNotText(platform.registry, why)) return false;
-  if (target.InstallFolder.empty()) {
-    why = NoTrustedLog{Why::kNoFolder};
-    return false;
-  }
-  why = NoTrustedLog{Why::kNoLog, target.InstallFolder};
-  if (recorded.path.empty() || !Within(recorded.path, target.InstallFolder)) return false;
-  log::TrustedLog log;
-  const log::LogRefusal refusal = log::ReadTrustedLog(platform, recorded.path, {}, log);
-  if (refusal.Refused() && IsMissing(refusal.status)) return false;
-  // Edited, cut short or added to since the last work the program
-  // completed is a changed log, whatever else a reading finds in it.
-  const bool read = !refusal.Refused() || refusal.status == log::kLogNotTrusted;
-  if (read && (recorded.digest.empty() || files::Sha256Hex(log.contents) != recorded.digest)) {
-    why = NoTrustedLog{Why::kLogChanged, recorded.path};
-    return false;
-  }
-  if (refusal.Refused()) {
-    why = NoTrustedLog{Why::kLogRefused, recorded.path};
-    why.refusal = refusal;
-    return false;
-  }
-  // Lines the program did not write after those it did, which a digest
-  // taken since holds too: nothing is acted on by halves, and the log could
-  // not be written on.
-  if (log.parsed.untrustedLine != 0) {
-    why = NoTrustedLog{Why::kLinesNotWritten,
-                       recorded.path,
-                       {},
-                       {},
-                       {},
-                       static_cast<std::size_t>(log.parsed.untrustedLine)};
-    return false;
-  }
-  if (!ReadInstalledParts(log.parsed.entries, parts)) return false;
-  logId = log.parsed.id;
-  return Upper(parts.installFolder) == Upper(target.InstallFolder);
-}
-
 // An unfinished uninstall whose log is gone (it goes last but one) or
 // names no installation: what is left of it besides is removed, and what
 // stays is told.
@@ -203,7 +129,7 @@ RemovalOutcome UninstallScenery(copy::CommandRun& run, RemovalQuestions& questio
   InstalledParts parts;
   std::string logId;
   NoTrustedLog why;
-  if (!TrustedParts(run.platform, recorded, target, parts, logId, why)) {
+  if (!TrustedParts(run.platform, recorded, target.InstallFolder, parts, logId, why)) {
     return UninstallWithoutLog(run, questions, target, why);
   }
   return RemoveParts(run, questions, target, PartsLog{recorded.path, logId, recorded.program},

@@ -82,6 +82,17 @@ TEST(CommandLine, ReadsAUsersLine) {
        With(Line(std::nullopt), [](CommandLine& l) { l.log = "C:\\My Logs\\run.log"; })},
       {"/log=run.log\t/S",
        With(Line(std::nullopt, false, true), [](CommandLine& l) { l.log = "run.log"; })},
+      // The check, in any letter case, beside the unattended switches; a
+      // switch that only begins like it is no switch.
+      {"/VERIFY", With(Line(std::nullopt), [](CommandLine& l) { l.verify = true; })},
+      {"/s /Verify /LOG=v.log", With(Line(std::nullopt, false, true),
+                                     [](CommandLine& l) {
+                                       l.verify = true;
+                                       l.log = "v.log";
+                                     })},
+      {"\"/verify /S\" /INSTALLDIRC:\\U",
+       With(Line("C:\\U", false, true), [](CommandLine& l) { l.verify = true; })},
+      {"/VERIFYALL", Ignoring(Line(std::nullopt), {"/VERIFYALL"})},
       // In any order, the package folder anywhere; a later value wins.
       {"/SEASON=SPRING /S /LANG=deu /LANG=fre /INSTALLDIR\"D:\\\"", With(Line("D:\\", false, true),
                                                                          [](CommandLine& l) {
@@ -155,7 +166,12 @@ TEST(CommandLine, ACopysLineReadsBackAsItWasWritten) {
   deep.simFolder = folder;
   deep.destination = folder + "\\Orvanne";
   ASSERT_GT(deep.destination->size(), 260u);
-  for (const CommandLine& line : {full, recover, deep}) {
+  CommandLine verify;
+  verify.change = Change::kVerify;
+  verify.channel = kChannel;
+  verify.silent = true;
+  verify.language = 5;
+  for (const CommandLine& line : {full, recover, deep, verify}) {
     CommandLine read;
     std::string refused;
     const std::string text = FormatCommandLine(line);
@@ -217,6 +233,12 @@ TEST(CommandLine, ACopysLineIsRefusedWholeForAnythingTheProgramDoesNotWrite) {
        "/TOLMARIN-DESTINATION="},
       {"/TOLMARIN-ELEVATED=UNINSTALL" + channel + " /TOLMARIN-SIMFOLDER=\"C:\\FS95\"" + package,
        "/TOLMARIN-SIMFOLDER="},
+      // The check takes nothing but the run's language and /S: it needs no
+      // package and changes nothing.
+      {"/TOLMARIN-ELEVATED=VERIFY" + channel + package, "/INSTALLDIR"},
+      {"/TOLMARIN-ELEVATED=VERIFY" + channel + " /UNINSTALL", "/UNINSTALL"},
+      {"/TOLMARIN-ELEVATED=VERIFY" + channel + " /TOLMARIN-WINDOW=1,2", "/TOLMARIN-WINDOW="},
+      {"/TOLMARIN-ELEVATED=VERIFY" + channel + " /VERIFY", "/VERIFY"},
       // Its own switches as it writes them, and its channel.
       {"/TOLMARIN-ELEVATED=install" + channel + package, "/TOLMARIN-ELEVATED=install"},
       {"/TOLMARIN-ELEVATED=EVERYTHING" + channel, "/TOLMARIN-ELEVATED=EVERYTHING"},

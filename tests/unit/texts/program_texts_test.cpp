@@ -86,8 +86,8 @@ TEST(ProgramTexts, EveryTranslationMatchesEnglish) {
 // Text, each followed by a NUL).
 TEST(ProgramTexts, EveryTextIsAsShown) {
   constexpr std::array<std::uint64_t, texts::kProgramTextLanguages> kDigests = {
-      0x2d6311165c227d90, 0xd6f0366fede540d1, 0x3940f956c0f60fff, 0x63b8f3adbcf31183,
-      0xb21682415c9785ac, 0xdeba6e073df0de02, 0x0ad6b68e255917bb};
+      0x811139917ece3e7a, 0x2563f4fc933e9a82, 0x44e215d4f7eaa747, 0xeff3a0093acffb31,
+      0x3b13bfb6279a7cc7, 0xcd05803be160870b, 0x56dceee2ab30a3d7};
   for (int language = 0; language < texts::kProgramTextLanguages; ++language) {
     std::uint64_t digest = 0xcbf29ce484222325;
     for (int t = 0; t < static_cast<int>(texts::Text::kCount); ++t) {

@@ -1,0 +1,100 @@
+#include "app/verify_command.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/failure_boundary.h"
+#include "app/handover.h"
+#include "app/verify_words.h"
+#include "install/installation_record.h"
+#include "lang/leading_number.h"
+#include "registry/product.h"
+#include "registry/registry_access.h"
+#include "verify/verify_installation.h"
+
+namespace tolmarin::app {
+
+namespace {
+
+namespace ec = platform::exit_code;
+
+// The record's and the entry's values as the install writes them for the
+// installation in `parts`. The day, the size and the user's choices are
+// only to be there: nothing else says what they were.
+std::vector<verify::WrittenValue> WrittenByInstall(platform::Clock& clock,
+                                                   const uninstall::InstalledParts& parts,
+                                                   const std::string& log) {
+  static const std::set<std::string> kOnlyThere = {"Season",  "Language",       "Date",
+                                                   "Version", "DisplayVersion", "EstimatedSize"};
+  install::InstallationRecord record;
+  record.installFolder = parts.installFolder;
+  record.simFolder = parts.simFolder;
+  record.sourceFolder = parts.sourceFolder;
+  record.log = log;
+  std::vector<verify::WrittenValue> written;
+  for (const install::RecordValue& value : install::RecordValues(clock, record)) {
+    written.push_back(
+        {value.key, value.name, value.type, value.bytes, kOnlyThere.count(value.name) == 0});
+  }
+  return written;
+}
+
+// The language of the message: the command line's, or the installation's.
+void TakeLanguage(App& app) {
+  if (app.commandLine.language) return;
+  std::string language;
+  if (registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine,
+                              product::kRecordKey, "Language", language)) {
+    app.state.CurrentLanguage =
+        static_cast<std::int16_t>(lang::LeadingInteger(language, 0, 6).value_or(0));
+  }
+}
+
+std::uint32_t VerifyHere(App& app) {
+  const verify::VerifyReport report = CheckInstallation(app.platform);
+  const bool whole = report.end == verify::VerifyEnd::kWhole;
+  app.platform.messageBoxes.Show(VerifyReportText(report, app.state.CurrentLanguage),
+                                 whole ? platform::mb::kOk : platform::mb::kExclamationOk,
+                                 product::kProductName);
+  switch (report.end) {
+    case verify::VerifyEnd::kWhole:
+      return ec::kDone;
+    case verify::VerifyEnd::kDiffers:
+    case verify::VerifyEnd::kStaleEntry:
+      return ec::kNotAsInstalled;
+    default:
+      return ec::kFailed;
+  }
+}
+
+}  // namespace
+
+verify::VerifyReport CheckInstallation(platform::System& system) {
+  return verify::VerifyInstallation(
+      system, [&system](const uninstall::InstalledParts& parts, const std::string& log) {
+        return WrittenByInstall(system.clock, parts, log);
+      });
+}
+
+std::uint32_t VerifyInstallation(App& app) {
+  TakeLanguage(app);
+  std::uint32_t code = ec::kFailed;
+  RunAtBoundary(app.platform, app.state.CurrentLanguage, false, [&] {
+    if (app.ChangesHere()) {
+      code = VerifyHere(app);
+      return;
+    }
+    const HandOver handed = HandOverChange(app, Change::kVerify);
+    if (handed.status == platform::status::kCancelled) {
+      code = ec::kDeclined;
+    } else if (handed.status != platform::status::kOk) {
+      TellNotHandedOver(app, handed.status);
+    } else {
+      code = handed.exitCode;
+    }
+  });
+  return code;
+}
+
+}  // namespace tolmarin::app
