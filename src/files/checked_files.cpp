@@ -89,6 +89,21 @@ Status OpenToRead(platform::FileSystem& files, const std::string& path,
   return st::kOk;
 }
 
+Status ReadCheckedFile(platform::FileSystem& files, const std::string& path, std::string& contents,
+                       std::uint32_t limit) {
+  contents.clear();
+  std::unique_ptr<platform::BinaryFile> file;
+  if (Status status = OpenToRead(files, path, file); status != st::kOk) return status;
+  std::uint32_t length = 0;
+  if (Status status = file->Length(length); status != st::kOk) return status;
+  if (length > limit) return kFileTooLarge;
+  if (Status status = ReadAll(*file, contents); status != st::kOk) return status;
+  // A read-only handle has nothing to flush: a failing close changes
+  // nothing that was read.
+  platform::IgnoreResult(file->Close());
+  return st::kOk;
+}
+
 Status FlushSoonAt(platform::FileSystem& files, platform::BackgroundFlush& flush,
                    const std::string& path) {
   std::unique_ptr<platform::BinaryFile> file;

@@ -35,6 +35,15 @@ platform::Status OpenWhereNamed(platform::FileSystem& files, const std::string& 
 platform::Status OpenToRead(platform::FileSystem& files, const std::string& path,
                             std::unique_ptr<platform::BinaryFile>& file);
 
+// ERROR_FILE_TOO_LARGE: a file larger than the reader takes whole.
+inline constexpr platform::Status kFileTooLarge = 223;
+
+// Reads the whole file at `path`, checked to be there, into `contents`; a
+// file of more than `limit` bytes is not read (kFileTooLarge), so that a
+// file another user put there cannot take the memory.
+platform::Status ReadCheckedFile(platform::FileSystem& files, const std::string& path,
+                                 std::string& contents, std::uint32_t limit);
+
 // A new file at `path` (nothing may be there, a link included), checked to
 // have landed there; one that landed elsewhere is deleted at once.
 platform::Status CreateNewFileAt(platform::FileSystem& files, const std::string& path,

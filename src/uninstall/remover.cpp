@@ -108,9 +108,11 @@ bool Remover::PutBack(const InstalledParts::Replaced& file, const platform::File
 void Remover::RestorePatched(const InstalledParts::Patched& patched) {
   LetGoOfFolder();
   if (!BackupThere(patched.path, patched.backup)) return;
+  // The simulator's file is a few megabytes; one of more than this is not
+  // the file the patch was made for, whatever another user put there.
+  constexpr std::uint32_t kMostRead = 64u << 20;
   std::string kept;
-  std::uint32_t length = 0;
-  if (const Status status = files::ReadWholeFile(files_, patched.backup, kept, length);
+  if (const Status status = files::ReadCheckedFile(files_, patched.backup, kept, kMostRead);
       status != st::kOk) {
     NotPutBack(patched.path, patched.backup, status);
     return;
@@ -122,8 +124,8 @@ void Remover::RestorePatched(const InstalledParts::Patched& patched) {
     return;
   }
   std::string bytes;
-  const Status read = files::ReadWholeFile(files_, patched.path, bytes, length);
-  if (read != st::kOk && !IsMissing(read)) {
+  const Status read = files::ReadCheckedFile(files_, patched.path, bytes, kMostRead);
+  if (read != st::kOk && read != files::kFileTooLarge && !IsMissing(read)) {
     NotPutBack(patched.path, patched.backup, read);
     return;
   }

@@ -311,6 +311,36 @@ TEST(Uninstall, AScenerFileChangedSinceIsLeftAndTheUserTold) {
   EXPECT_FALSE(s.fake.registry.KeyExists(product::kRecordKey)) << "the rest is done";
 }
 
+// What another user put in place of the simulator's scenery file is read
+// only where its name says and only up to the size of such a file: a link
+// to the patched bytes elsewhere and a file too large to be the one the
+// patch was made for both stay as they are, and the user is told.
+TEST(Uninstall, AScenerFileInPlaceIsReadOnlyWhereAndAsFarAsItCouldBeOurs) {
+  const std::string munich = "C:\\FS95\\scenery\\munich.bgl";
+  for (const bool link : {true, false}) {
+    SCOPED_TRACE(link ? "a link to the patched bytes" : "a file of 65 MB");
+    Installed s;
+    const std::string patched = s.fake.files.ReadFile(munich).value();
+    std::string large;
+    if (link) {
+      s.fake.files.AddDrive('E');
+      s.fake.files.WriteFile("E:\\Other\\munich.bgl", patched);
+      ASSERT_EQ(s.fake.files.DeleteFile(munich), st::kOk);
+      s.fake.files.MakeLink(munich, "E:\\Other\\munich.bgl");
+    } else {
+      large = patched + std::string((65u << 20) - patched.size(), 'x');
+      s.fake.files.WriteFile(munich, large);
+    }
+    s.Uninstall();
+    if (link) {
+      EXPECT_EQ(s.fake.files.ReadFile("E:\\Other\\munich.bgl"), patched);
+    } else {
+      EXPECT_TRUE(s.fake.files.ReadFile(munich) == large) << "the large file was changed";
+    }
+    EXPECT_NE(s.BoxTexts().back().find(munich), std::string::npos) << s.BoxTexts().back();
+  }
+}
+
 // Nothing is deleted through a link: a SCENERY folder replaced by a link to
 // another folder keeps that folder's files.
 TEST(Uninstall, NothingGoesThroughALink) {
