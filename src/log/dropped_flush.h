@@ -12,6 +12,8 @@ enum class DroppedFlush {
   kMoveLine,
   // The patched copy takes the patched file's place without its flush.
   kPatchedCopy,
+  // The commit line is written and flushed before the copies' data is.
+  kCopiesAfterCommit,
 };
 
 void DropFlush(DroppedFlush flush);

@@ -464,12 +464,14 @@ Status LoggedWork::FlushCopies() {
 Status LoggedWork::Commit() {
   // What the commit says is done is on the disk before it: the copies'
   // data, and the registry's values.
-  if (Status status = FlushCopies(); status != st::kOk) return status;
+  const bool copiesLate = FlushDropped() == DroppedFlush::kCopiesAfterCommit;
+  if (Status status = copiesLate ? st::kOk : FlushCopies(); status != st::kOk) return status;
   if (Status status = platform_.registry.FlushKey(platform::kHkeyLocalMachine); status != st::kOk) {
     return status;
   }
   if (Status status = Log(LogKind::kCommit, {}); status != st::kOk) return status;
   if (Status status = log_->Flush(); status != st::kOk) return status;
+  if (Status status = copiesLate ? FlushCopies() : st::kOk; status != st::kOk) return status;
   return log_->Close();
 }
 

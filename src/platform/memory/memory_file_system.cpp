@@ -175,7 +175,8 @@ Status MemoryFileSystem::Begin(FsOp op, bool mutating, std::initializer_list<std
     for (const std::string& path : paths) what += " " + path;
     calls_->Announce(what);
   }
-  Status planned = calls_->Begin(mutating);
+  const bool flush = op == FsOp::kFlush || op == FsOp::kFlushFolder || op == FsOp::kFlushVolume;
+  Status planned = calls_->Begin(mutating, flush);
   ++callCounts_[op];
   Status own = faults_.Check(op, paths);
   if (own == status::kOk && mutating) {

@@ -41,6 +41,8 @@ TEST(PowerCutFaults, EverySweepButTheFlushedOnlyOneCatchesADroppedFlush) {
       {"the move line's flush ahead", DroppedFlush::kMoveLine, true, false},
       {"the patched copy's flush before it takes munich.bgl's place, each copy flushed on its own",
        DroppedFlush::kPatchedCopy, false, true},
+      {"the copies' flush moved after the commit line's, each copy flushed on its own",
+       DroppedFlush::kCopiesAfterCommit, false, true},
   };
   const Reference reference = CleanInstall();
   for (const Planted& fault : planted) {

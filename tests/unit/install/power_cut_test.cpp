@@ -36,15 +36,14 @@ SweepResult SweepEveryKind(Work work, const Reference& reference, bool volumeFlu
 
 TEST(PowerCut, AnInstallIsUndoneOrCompleteAfterACutAnywhere) {
   const Reference reference = CleanInstall();
-  std::cout << "install, cut after each of " << reference.changes << " changes:\n";
+  std::cout << "install, cut after each change and flush:\n";
   const SweepResult result = SweepEveryKind(Work::kInstall, reference);
   EXPECT_GT(result.before, 0);
 }
 
 TEST(PowerCut, WhereNoVolumeCanBeFlushedEachCopyIs) {
   const Reference reference = CleanInstall();
-  std::cout << "install without a volume's flush, cut after each of " << reference.changes
-            << " changes:\n";
+  std::cout << "install without a volume's flush, cut after each change and flush:\n";
   // Only the copies' flushes differ from the sweep above: one seed is enough.
   SweepEveryKind(Work::kInstall, reference, false, 1);
 }
@@ -73,13 +72,13 @@ TEST(PowerCut, TheScenerysOwnFilesNeedNoFlushOfTheirOwn) {
 
 TEST(PowerCut, ASeasonChangeIsUndoneOrCompleteAfterACutAnywhere) {
   const Reference reference = CleanSeasonChange();
-  std::cout << "season change, cut after each of " << reference.changes << " changes:\n";
+  std::cout << "season change, cut after each change and flush:\n";
   SweepEveryKind(Work::kSeason, reference);
 }
 
 TEST(PowerCut, AnUninstallIsFinishedAfterACutAnywhere) {
   const Reference reference = CleanUninstall();
-  std::cout << "uninstall, cut after each of " << reference.changes << " changes:\n";
+  std::cout << "uninstall, cut after each change and flush:\n";
   const SweepResult result = SweepEveryKind(Work::kUninstall, reference);
   EXPECT_EQ(result.complete, result.runs);
 }
