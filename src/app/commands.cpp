@@ -2,14 +2,20 @@
 
 #include <optional>
 
+#include "app/asked_questions.h"
 #include "app/handover.h"
+#include "app/install_words.h"
+#include "app/removal_words.h"
+#include "app/season_words.h"
 #include "app/startup.h"
-#include "files/failure_reason.h"
+#include "app/window_progress.h"
 #include "install/install_command.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "seasons/season_command.h"
 #include "ui/about_window.h"
+#include "ui/disk_error_question.h"
+#include "ui/failure_words.h"
 #include "uninstall/uninstall.h"
 
 namespace tolmarin::app {
@@ -19,16 +25,41 @@ namespace {
 namespace ec = platform::exit_code;
 using texts::Text;
 
+// The folder dialog, captioned `caption`, offers the choice.
+class FolderDialogChoice : public work::FolderChoice {
+ public:
+  FolderDialogChoice(ui::FolderDialog& dialog, std::string caption)
+      : dialog_(dialog), caption_(std::move(caption)) {}
+
+  std::string ChooseFolder() override {
+    dialog_.form.SetCaption(caption_);
+    dialog_.ShowModal();
+    return dialog_.directory;
+  }
+
+ private:
+  ui::FolderDialog& dialog_;
+  std::string caption_;
+};
+
 void LogChangeBegins(App& app, Change change) {
   app.Log().Write(app.Words().Say(Text::kLogBegins, {ChangeName(app, change)}));
 }
 
 install::InstallEnd RunInstall(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
-  copy::CommandRun run{app.platform, app.frmMain(), words, [&app] { return app.StopAsked(); }};
+  WindowProgress view(app.frmMain(), words);
+  ui::DiskErrorQuestion failures(app.platform.messageBoxes);
+  install::InstallRun run{
+      {app.platform, view, failures, words.Language(), [&app] { return app.StopAsked(); }},
+      app.platform.messageBoxes,
+      words};
   App::StoppableWork stoppable(app);
-  return install::InstallScenery(run, app.state, app.state, app.state, asking,
-                                 app.commandLine.season);
+  AskedQuestions questions(app.platform.messageBoxes, words, words.Message(14));
+  const install::InstallOutcome outcome =
+      install::InstallScenery(run, questions, app.state, app.state, asking, app.commandLine.season);
+  TellInstallOutcome(app.platform.messageBoxes, words, outcome, app.state.SeasonNames);
+  return outcome.end;
 }
 
 std::uint32_t ExitCodeOf(install::InstallEnd end) {
@@ -77,19 +108,25 @@ bool ReadRecordValue(App& app, const lang::Wording& words, const char* name,
   if (read == platform::status::kOk) return true;
   app.platform.messageBoxes.Show(
       words.Say(texts::Text::kValueNotRead,
-                {name, product::kRecordKey, files::FailureReason(read, words.Language())}),
+                {name, product::kRecordKey, ui::FailureReason(read, words.Language())}),
       platform::mb::kStopOk, title);
   return false;
 }
 
 seasons::SeasonEnd RunSeason(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
-  copy::CommandRun run{app.platform, app.frmMain(), words};
+  WindowProgress view(app.frmMain(), words);
+  ui::DiskErrorQuestion failures(app.platform.messageBoxes);
+  copy::CommandRun run{app.platform, view, failures, words.Language()};
   std::string log;
   if (!ReadRecordValue(app, words, "InstallLog", words.Message(24), log)) {
     return seasons::SeasonEnd::kNotStarted;
   }
-  return seasons::InstallASeason(run, app.state, app.state.InstallFolder, log, app.state, asking);
+  AskedQuestions questions(app.platform.messageBoxes, words, words.Message(24));
+  const seasons::SeasonOutcome outcome = seasons::InstallASeason(
+      run, questions, app.state, app.state.InstallFolder, log, app.state, asking);
+  TellSeasonOutcome(app.platform.messageBoxes, words, outcome, app.state.SelectedSeasonName);
+  return outcome.end;
 }
 
 std::uint32_t ExitCodeOf(seasons::SeasonEnd end) {
@@ -106,14 +143,20 @@ std::uint32_t ExitCodeOf(seasons::SeasonEnd end) {
 // Nothing when the record could not be read (told).
 std::optional<uninstall::UninstallEnd> RunUninstall(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
-  copy::CommandRun run{app.platform, app.frmMain(), words};
+  WindowProgress view(app.frmMain(), words);
+  ui::DiskErrorQuestion failures(app.platform.messageBoxes);
+  copy::CommandRun run{app.platform, view, failures, words.Language()};
   uninstall::RecordedLog recorded;
   for (const auto& [name, value] :
        {std::pair{"InstallLog", &recorded.path}, std::pair{"InstallLogDigest", &recorded.digest}}) {
     if (!ReadRecordValue(app, words, name, words.Message(27), *value)) return std::nullopt;
   }
   recorded.program = app.platform.process.ProgramPath();
-  return uninstall::UninstallScenery(run, app.state, recorded, asking);
+  AskedQuestions questions(app.platform.messageBoxes, words, words.Message(27));
+  const uninstall::RemovalOutcome outcome =
+      uninstall::UninstallScenery(run, questions, app.state, recorded, asking);
+  TellRemovalOutcome(app.platform.messageBoxes, words, outcome);
+  return outcome.end;
 }
 
 std::uint32_t ExitCodeOf(std::optional<uninstall::UninstallEnd> end) {
@@ -165,8 +208,10 @@ std::uint32_t InstallConfirmed(App& app) {
 }
 
 void ChooseInstallFolder(App& app) {
-  install::ChooseInstallFolder(app.frmChooseDir(), app.platform.files, app.frmMain(), app.Words(),
-                               app.state.InstallFolder);
+  const lang::Wording words = app.Words();
+  WindowProgress view(app.frmMain(), words);
+  FolderDialogChoice choice(app.frmChooseDir(), words.Message(20));
+  install::ChooseInstallFolder(choice, app.platform.files, view, app.state.InstallFolder);
 }
 
 void InstallASeason(App& app) {

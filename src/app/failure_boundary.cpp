@@ -4,10 +4,10 @@
 #include <new>
 #include <string>
 
-#include "files/failure_reason.h"
 #include "files/file_failure.h"
 #include "registry/product.h"
 #include "texts/program_texts.h"
+#include "ui/failure_words.h"
 #include "ui/file_errors.h"
 
 namespace tolmarin::app {
@@ -39,7 +39,7 @@ void RunAtBoundary(platform::Platform& platform, int language, bool askDiskError
     }
     EndWithMessage(platform, language,
                    ProgramText(Text::kFileNotUsable, language,
-                               {failure.path, files::FailureReason(failure.status, language)}));
+                               {failure.path, ui::FailureReason(failure.status, language)}));
   } catch (const std::bad_alloc&) {
     EndWithMessage(platform, language, ProgramText(Text::kOutOfMemory, language));
   } catch (const std::exception& failure) {

@@ -5,13 +5,13 @@
 #include <optional>
 
 #include "app/copy_messages.h"
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "log/unfinished_work.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "seasons/season_date.h"
 #include "texts/program_texts.h"
+#include "ui/failure_words.h"
 
 namespace tolmarin::app {
 
@@ -260,7 +260,7 @@ HandOver HandOverChange(App& app, Change change,
 void TellNotHandedOver(App& app, platform::Status status) {
   app.platform.messageBoxes.Show(
       app.Words().Say(Text::kRightsNotAsked,
-                      {files::FailureReason(status, app.state.CurrentLanguage)}),
+                      {ui::FailureReason(status, app.state.CurrentLanguage)}),
       platform::mb::kStopOk, product::kProductName);
 }
 

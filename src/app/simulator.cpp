@@ -1,9 +1,9 @@
 #include "app/simulator.h"
 
 #include "app/commands.h"
-#include "files/failure_reason.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
+#include "ui/failure_words.h"
 
 namespace tolmarin::app {
 
@@ -49,7 +49,7 @@ void LaunchSimulator(App& app) {
   if (const platform::Status status = app.platform.process.StartProgram(program);
       status != platform::status::kOk) {
     boxes.Show(app.Words().Say(texts::Text::kSimulatorNotStarted,
-                               {program, files::FailureReason(status, app.state.CurrentLanguage)}),
+                               {program, ui::FailureReason(status, app.state.CurrentLanguage)}),
                platform::mb::kStopOk, title);
   }
 }

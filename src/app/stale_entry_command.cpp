@@ -1,6 +1,10 @@
 #include "app/stale_entry_command.h"
 
+#include "app/asked_questions.h"
 #include "app/handover.h"
+#include "app/removal_words.h"
+#include "app/window_progress.h"
+#include "ui/disk_error_question.h"
 #include "uninstall/stale_entry.h"
 
 namespace tolmarin::app {
@@ -12,8 +16,14 @@ using uninstall::UninstallEnd;
 
 UninstallEnd Remove(App& app, copy::Asking asking) {
   const lang::Wording words = app.Words();
-  copy::CommandRun run{app.platform, app.frmMain(), words};
-  return uninstall::RemoveStaleEntry(run, app.state, asking);
+  WindowProgress view(app.frmMain(), words);
+  ui::DiskErrorQuestion failures(app.platform.messageBoxes);
+  copy::CommandRun run{app.platform, view, failures, words.Language()};
+  AskedQuestions questions(app.platform.messageBoxes, words, words.Message(27));
+  const uninstall::RemovalOutcome outcome =
+      uninstall::RemoveStaleEntry(run, questions, app.state, asking);
+  TellRemovalOutcome(app.platform.messageBoxes, words, outcome);
+  return outcome.end;
 }
 
 std::uint32_t ExitCodeOf(UninstallEnd end) {

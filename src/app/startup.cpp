@@ -2,11 +2,13 @@
 
 #include <functional>
 
+#include "app/asked_questions.h"
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/failure_boundary.h"
 #include "app/handover.h"
 #include "app/main_window_behaviour.h"
+#include "app/removal_words.h"
 #include "app/simulator.h"
 #include "app/stale_entry_command.h"
 #include "copy/file_lists.h"
@@ -20,8 +22,11 @@
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "texts/program_texts.h"
+#include "ui/disk_error_question.h"
+#include "ui/log_words.h"
 #include "ui/window_placement.h"
 #include "uninstall/uninstall.h"
+#include "work/progress_view.h"
 
 namespace tolmarin::app {
 
@@ -91,18 +96,20 @@ void HandOverUnfinishedWork(App& app) {
 log::Recovery RecoverUnfinishedWork(App& app) {
   log::UnfinishedWork found;
   log::UndoReport report;
-  log::Recovery recovery = log::RecoverUnfinishedWork(app.platform, found, report);
+  ui::DiskErrorQuestion failures(app.platform.messageBoxes);
+  log::Recovery recovery = log::RecoverUnfinishedWork(app.platform, failures, found, report);
   if (recovery == log::Recovery::kNothing) return recovery;
   using texts::Text;
   const int language = found.language;
   if (recovery == log::Recovery::kUninstall) {
-    ui::NoMainWindow noWindow;
+    work::NothingShown noWindow;
     const lang::Wording words(app.state.Texts, language);
-    copy::CommandRun run{app.platform, noWindow, words};
-    if (uninstall::FinishUninstall(run, found, app.platform.process.ProgramPath()) !=
-        uninstall::UninstallEnd::kRemoved) {
-      return log::Recovery::kPartly;
-    }
+    copy::CommandRun run{app.platform, noWindow, failures, words.Language()};
+    AskedQuestions questions(app.platform.messageBoxes, words, words.Message(27));
+    const uninstall::RemovalOutcome finished =
+        uninstall::FinishUninstall(run, questions, found, app.platform.process.ProgramPath());
+    TellRemovalOutcome(app.platform.messageBoxes, words, finished);
+    if (finished.end != uninstall::UninstallEnd::kRemoved) return log::Recovery::kPartly;
     app.platform.messageBoxes.Show(
         texts::ProgramText(Text::kRecoveredUninstall, language, {product::kProductName}),
         platform::mb::kExclamationOk, product::kProductName);
@@ -122,16 +129,16 @@ log::Recovery RecoverUnfinishedWork(App& app) {
       text = say(Text::kRecoveredFinished, {product::kProductName});
       break;
     case log::Recovery::kLogGone:
-      text = LogGoneText(found, report);
+      text = ui::LogGoneText(found, report);
       break;
     default: {
-      const std::string lines = report.Shown(language);
+      const std::string lines = ui::UndoReportText(report, language);
       text = say(Text::kRecoveredPartly, {product::kProductName, lines});
     }
   }
   // What was found and not acted on (lines of the log the program did not write).
   if (recovery != log::Recovery::kLogGone) {
-    for (const std::string& note : report.notes) text += "\r" + note;
+    for (const log::UndoNote& note : report.notes) text += "\r" + ui::UndoNoteText(note, language);
   }
   app.platform.messageBoxes.Show(text, platform::mb::kExclamationOk, product::kProductName);
   return recovery;

@@ -5,7 +5,6 @@
 
 #include "copy/progress.h"
 #include "platform/letter_case.h"
-#include "texts/program_texts.h"
 
 namespace tolmarin::copy {
 
@@ -26,34 +25,32 @@ std::map<std::string, std::uint64_t> FilesIn(platform::FileSystem& files,
 
 }  // namespace
 
-ui::CopyOutcome CopyFileList(CopyRun& run, const std::vector<std::string>& list,
-                             const std::string& from, const std::string& to) {
+work::CopyOutcome CopyFileList(CopyRun& run, const std::vector<std::string>& list,
+                               const std::string& from, const std::string& to) {
   if (list.size() <= 1) return {};
   const std::map<std::string, std::uint64_t> existing = FilesIn(run.platform.files, to);
   const std::map<std::string, std::uint64_t> sources = FilesIn(run.platform.files, from);
   for (std::size_t i = 1; i < list.size(); ++i) {
-    if (run.stopAsked()) return ui::CopyOutcome{false, {}, platform::status::kOk, true};
+    if (run.stopAsked()) return work::CopyOutcome{false, {}, platform::status::kOk, true};
     const std::string& name = list[i];
-    const std::string title =
-        run.wording.Message(31) + " " + name + Update_files_copied(run.package);
+    const std::int16_t percent = CountCopiedFile(run.package);
     const auto size = sources.find(platform::AsciiUpper(name));
     const bool waitedFor =
         size != sources.end() && run.title.TakesLong(size->second, run.bytesCopied);
-    run.title.Show(title, waitedFor || i + 1 == list.size());
+    run.title.Show(name, percent, waitedFor || i + 1 == list.size());
 
     const std::string source = from + name;
     const std::string target = to + name;
     const bool there = existing.count(platform::AsciiUpper(name)) != 0;
-    ui::CopyOutcome outcome =
-        ui::RunCopyStepAt(run.platform.files, run.platform.messageBoxes,
-                          run.wording.Say(texts::Text::kStepCopy, {source, target}),
-                          {target, run.work.LogPath()}, [&] {
-                            const platform::Status status = run.work.CopyIn(source, target, there);
-                            // A file that fails is waited for: the Disk Error shown next is about
-                            // it.
-                            if (status != platform::status::kOk) run.title.Show(title, true);
-                            return status;
-                          });
+    work::CopyOutcome outcome = work::RunCopyStepAt(
+        run.platform.files, run.failures, {work::StepKind::kCopy, {source, target}},
+        {target, run.work.LogPath()}, [&] {
+          const platform::Status status = run.work.CopyIn(source, target, there);
+          // A file that fails is waited for: the Disk Error shown next is about
+          // it.
+          if (status != platform::status::kOk) run.title.Show(name, percent, true);
+          return status;
+        });
     if (!outcome.completed) return outcome;
     if (size != sources.end()) run.bytesCopied += size->second;
   }

@@ -8,22 +8,24 @@
 
 #include "copy/install_fields.h"
 #include "copy/progress.h"
-#include "lang/wording.h"
 #include "log/logged_work.h"
-#include "platform/platform.h"
-#include "ui/file_step.h"
-#include "ui/main_window_view.h"
+#include "platform/system.h"
+#include "work/failure_question.h"
+#include "work/file_step.h"
+#include "work/progress_view.h"
 
 namespace tolmarin::copy {
 
-// What a command below the main window works with: the platform, the main
-// window's title and pointer, the words of the current language, and
-// `stopAsked`, looked at between files, which tells whether the user asked
-// to stop (and confirmed it).
+// What a command below the main window works with: the system, what it
+// shows while it works (`window`), whom it asks when a file step fails
+// (`failures`), the number of the current language (for what is stored
+// with it), and `stopAsked`, looked at between files, which tells whether
+// the user asked to stop (and confirmed it).
 struct CommandRun {
-  platform::Platform& platform;
-  ui::MainWindowView& window;
-  const lang::Wording& wording;
+  platform::System& platform;
+  work::ProgressView& window;
+  work::FailureQuestion& failures;
+  int language = 0;
   std::function<bool()> stopAsked = [] { return false; };
 };
 
@@ -40,15 +42,17 @@ struct CopyRun {
   CopyRun(CommandRun& command, PackageFields& package_, log::LoggedWork& work_)
       : platform(command.platform),
         window(command.window),
-        wording(command.wording),
+        failures(command.failures),
+        language(command.language),
         stopAsked(command.stopAsked),
         package(package_),
         work(work_),
         title(command.window, command.platform.clock) {}
 
-  platform::Platform& platform;
-  ui::MainWindowView& window;
-  const lang::Wording& wording;
+  platform::System& platform;
+  work::ProgressView& window;
+  work::FailureQuestion& failures;
+  int language;
   std::function<bool()> stopAsked;
   PackageFields& package;
   log::LoggedWork& work;
@@ -59,11 +63,11 @@ struct CopyRun {
 // Copies every name of `list` (slot 1 on) from `from` to `to`, both ending
 // in a backslash, and sets each copy's attributes to normal; a file that was
 // there before is kept aside first (LoggedWork::CopyIn). Before each file
-// the title shows message 31, the name and the percentage (as often as
-// ProgressTitle lets it). Stops at the
+// the view is told its name and the percentage (as often as ProgressTitle
+// lets it). Stops at the
 // first step the user does not get through (see RunCopyStep), or when the
 // user asks to stop.
-ui::CopyOutcome CopyFileList(CopyRun& run, const std::vector<std::string>& list,
-                             const std::string& from, const std::string& to);
+work::CopyOutcome CopyFileList(CopyRun& run, const std::vector<std::string>& list,
+                               const std::string& from, const std::string& to);
 
 }  // namespace tolmarin::copy

@@ -18,16 +18,23 @@ std::int16_t ProgressPercent(std::int16_t total, std::int16_t copied) {
   return static_cast<std::int16_t>(percent);
 }
 
-std::string Update_files_copied(PackageFields& package) {
+std::int16_t CountCopiedFile(PackageFields& package) {
   if (package.CopiedFiles < std::numeric_limits<std::int16_t>::max()) ++package.CopiedFiles;
-  const std::int16_t percent = ProgressPercent(package.TotalFiles, package.CopiedFiles);
+  return ProgressPercent(package.TotalFiles, package.CopiedFiles);
+}
+
+std::string PercentText(std::int16_t percent) {
   return (percent >= 0 ? " " : "") + std::to_string(percent) + "%";
 }
 
-void ProgressTitle::Show(const std::string& title, bool always) {
+std::string Update_files_copied(PackageFields& package) {
+  return PercentText(CountCopiedFile(package));
+}
+
+void ProgressTitle::Show(const std::string& name, std::int16_t percent, bool always) {
   const std::uint32_t now = clock_.Milliseconds();
   if (!always && shown_ && now - lastShown_ < kTitleIntervalMs) return;
-  window_.SetTitle(title);
+  view_.ShowCopying(name, percent);
   shown_ = true;
   lastShown_ = now;
 }

@@ -6,7 +6,7 @@
 
 #include "copy/install_fields.h"
 #include "platform/clock.h"
-#include "ui/main_window_view.h"
+#include "work/progress_view.h"
 
 namespace tolmarin::copy {
 
@@ -15,8 +15,15 @@ namespace tolmarin::copy {
 // (total 0) the run is shown as complete: 100.
 std::int16_t ProgressPercent(std::int16_t total, std::int16_t copied);
 
+// Counts one more file of the run and returns its percentage.
+std::int16_t CountCopiedFile(PackageFields& package);
+
+// A percentage as the title shows it: one leading space, the number and "%"
+// (" 45%"); a negative one without the space.
+std::string PercentText(std::int16_t percent);
+
 // Counts one more file of the run and returns its percentage as the title
-// shows it: one leading space, the number and "%" (" 45%").
+// shows it (PercentText).
 std::string Update_files_copied(PackageFields& package);
 
 // The title changes before each file, but setting it costs far more than
@@ -35,15 +42,16 @@ inline constexpr std::uint64_t kAlwaysTitledBytes = std::uint64_t{256} * 1024;
 class ProgressTitle {
  public:
   // The copy's speed is timed from here.
-  ProgressTitle(ui::MainWindowView& window, platform::Clock& clock)
-      : window_(window), clock_(clock), started_(clock.Milliseconds()) {}
-  void Show(const std::string& title, bool always);
+  ProgressTitle(work::ProgressView& view, platform::Clock& clock)
+      : view_(view), clock_(clock), started_(clock.Milliseconds()) {}
+  // Shows that the copy is at `name`, `percent` counted.
+  void Show(const std::string& name, std::int16_t percent, bool always);
   // Whether copying `bytes` is expected to take kTitleIntervalMs or more, at
   // the speed of the `bytesSoFar` copied since this title was made.
   bool TakesLong(std::uint64_t bytes, std::uint64_t bytesSoFar);
 
  private:
-  ui::MainWindowView& window_;
+  work::ProgressView& view_;
   platform::Clock& clock_;
   std::uint32_t started_;
   bool shown_ = false;

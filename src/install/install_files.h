@@ -12,7 +12,7 @@ namespace tolmarin::install {
 
 // `destination` has no trailing backslash (InstallFolder). Stops at the first
 // step the user does not get through, or when the user asks to stop.
-ui::CopyOutcome InstallFiles(copy::CopyRun& run, const std::string& simFolder,
-                             const std::string& destination, std::int16_t season);
+work::CopyOutcome InstallFiles(copy::CopyRun& run, const std::string& simFolder,
+                               const std::string& destination, std::int16_t season);
 
 }  // namespace tolmarin::install

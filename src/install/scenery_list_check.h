@@ -4,10 +4,12 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/message_boxes.h"
+#include "platform/system.h"
 #include "scenerylist/scenery_area.h"
 #include "scenerylist/scenery_list.h"
 #include "scenerylist/scenery_list_file.h"
+#include "work/failure_question.h"
 
 namespace tolmarin::install {
 
@@ -22,7 +24,9 @@ bool EntryForList(platform::FileSystem& files, const scenerylist::SceneryArea& e
 // kRefused, after telling the user in `language`, when the file cannot be read, has no
 // room for the entry, the entry has no form in the list or the list could
 // not be written with it; nothing is written.
-scenerylist::ListOutcome CheckSceneryListTakesEntry(platform::Platform& platform, int language,
+scenerylist::ListOutcome CheckSceneryListTakesEntry(platform::System& platform,
+                                                    platform::MessageBoxes& boxes,
+                                                    work::FailureQuestion& question, int language,
                                                     const std::string& path,
                                                     scenerylist::SceneryList& list,
                                                     const scenerylist::SceneryArea& entry);

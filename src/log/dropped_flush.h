@@ -12,7 +12,7 @@ enum class DroppedFlush {
   kMoveLine,
   // The patched copy takes the patched file's place without its flush.
   kPatchedCopy,
-  // The commit line is written and flushed before the copies' data is.
+  // The copies' flush is waited for after the commit line's flush.
   kCopiesAfterCommit,
 };
 

@@ -32,7 +32,7 @@ std::string NewLogId(platform::Random& random) {
   return digits;
 }
 
-Status MakeLogKey(platform::Platform& platform, const std::string& id, std::string& key) {
+Status MakeLogKey(platform::System& platform, const std::string& id, std::string& key) {
   platform::Registry& registry = platform.registry;
   // From the system's generator or not at all: a key made of anything that
   // can be guessed would let others mark lines as the program's.

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/system.h"
 
 namespace tolmarin::log {
 
@@ -18,7 +18,7 @@ std::string NewLogId(platform::Random& random);
 // stored. kNoSecretNumbers (files) when the generator gives none, and
 // nothing is made; kNotProtected (files) when the keys are kept where others
 // may read or change them.
-platform::Status MakeLogKey(platform::Platform& platform, const std::string& id, std::string& key);
+platform::Status MakeLogKey(platform::System& platform, const std::string& id, std::string& key);
 
 // The key of the installation `id`; kFileNotFound when there is none,
 // kNotProtected when others may read or change where it is kept.

@@ -20,13 +20,22 @@ using platform::Status;
 // ERROR_NOT_SAME_DEVICE: a move to another drive.
 constexpr Status kNotSameDevice = 17;
 
+// The calls one after the other, each only once the one before succeeded:
+// the first failure, or kOk when every call succeeded.
+template <typename... Calls>
+Status InTurn(const Calls&... calls) {
+  Status status = st::kOk;
+  static_cast<void>((((status = calls()) == st::kOk) && ...));
+  return status;
+}
+
 char DriveOf(const std::string& path) {
   return static_cast<char>(platform::AsciiUpper(path.substr(0, 1))[0]);
 }
 
 }  // namespace
 
-LoggedWork::LoggedWork(platform::Platform& platform, std::unique_ptr<LogWriter> log,
+LoggedWork::LoggedWork(platform::System& platform, std::unique_ptr<LogWriter> log,
                        std::string backupParent)
     : platform_(platform), log_(std::move(log)), backupParent_(std::move(backupParent)) {}
 
@@ -35,8 +44,7 @@ Status LoggedWork::Log(LogKind kind, std::vector<std::string> fields) {
 }
 
 Status LoggedWork::LogAhead(LogKind kind, std::vector<std::string> fields) {
-  if (Status status = Log(kind, std::move(fields)); status != st::kOk) return status;
-  return log_->Flush();
+  return InTurn([&] { return Log(kind, std::move(fields)); }, [&] { return log_->Flush(); });
 }
 
 bool LoggedWork::InMadeFolder(const std::string& path) const {
@@ -131,16 +139,16 @@ Status LoggedWork::CopyAside(const std::string& path, std::uint32_t attributes) 
   // The digest of exactly the bytes the backup got: it comes back only
   // while it still holds them.
   std::string digest;
-  if (Status status = files::CopyToNewFile(platform_.files, path, backup, attributes, true,
-                                           platform::Access::kInherited, nullptr, &digest);
-      status != st::kOk) {
-    return status;
-  }
-  if (Status status = Log(LogKind::kCopied, {path, backup, digest}); status != st::kOk) {
-    return status;
-  }
-  copiedAside_[key] = backup;
-  return st::kOk;
+  const Status kept = InTurn(
+      [&] {
+        return files::CopyToNewFile(platform_.files, path, backup, attributes, true,
+                                    platform::Access::kInherited, nullptr, &digest);
+      },
+      [&] {
+        return Log(LogKind::kCopied, {path, backup, digest});
+      });
+  if (kept == st::kOk) copiedAside_[key] = backup;
+  return kept;
 }
 
 // The file goes into the backup folder, by a move where it can (nothing is
@@ -178,17 +186,16 @@ Status LoggedWork::PutAside(const std::string& path, std::uint32_t attributes) {
 Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool existing) {
   platform::FileSystem& files = platform_.files;
   const std::string key = platform::AsciiUpper(to);
+  const auto copy = [&] {
+    return files::CopyToNewFile(files, from, to, platform::attr::kNormal, false);
+  };
   if (made_.count(key) != 0) {
     // This work's own copy, made by a try before: made again, once its
     // flush no longer holds it open.
     WaitForCopiesFlush();
     const Status deleted = files::DeleteFileAt(files, to);
     if (deleted != st::kOk && deleted != st::kFileNotFound) return deleted;
-    if (Status status = files::CopyToNewFile(files, from, to, platform::attr::kNormal, false);
-        status != st::kOk) {
-      return status;
-    }
-    return Copied(to);
+    return InTurn(copy, [&] { return Copied(to); });
   }
   std::uint32_t attributes = 0;
   if (existing) {
@@ -207,7 +214,7 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
   };
   if (!existing) {
     if (Status status = logFile(); status != st::kOk) return status;
-    const Status copied = files::CopyToNewFile(files, from, to, platform::attr::kNormal, false);
+    const Status copied = copy();
     if (copied == st::kOk) {
       made_.insert(key);
       return Copied(to);
@@ -221,9 +228,7 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
     if (looked != st::kOk) return looked;
   }
   if ((attributes & platform::attr::kDirectory) != 0) return st::kAccessDenied;
-  if (Status status = PutAside(to, attributes); status != st::kOk) return status;
-  if (Status status = logFile(); status != st::kOk) return status;
-  if (Status status = files::CopyToNewFile(files, from, to, platform::attr::kNormal, false);
+  if (Status status = InTurn([&] { return PutAside(to, attributes); }, logFile, copy);
       status != st::kOk) {
     return status;
   }
@@ -232,21 +237,26 @@ Status LoggedWork::CopyIn(const std::string& from, const std::string& to, bool e
 }
 
 Status LoggedWork::Copied(const std::string& path) {
-  if (Status status = LogStamp(path); status != st::kOk) return status;
-  StartFlushOf(path);
+  platform::FileStamp stamp;
+  if (Status status = LogStamp(path, stamp); status != st::kOk) return status;
+  StartFlushOf(path, stamp.size);
   return st::kOk;
 }
 
 // On a drive whose volume the system cannot flush (under Wine, or without
-// administrator rights) each copy's flush starts as soon as it is made and
-// goes on beside the next copies, and the commit waits for them once; on
-// one it can, the commit flushes the volume. The first copy to a drive
-// finds out which by flushing the volume, while there is little to flush.
-void LoggedWork::StartFlushOf(const std::string& path) {
+// administrator rights) a large copy's flush starts as soon as it is made
+// and goes on beside the next copies, and the commit waits for them once;
+// small copies are flushed together at the commit, since a flush each while
+// the copy goes on makes the disk commit its journal for every one. On a
+// drive whose volume can be flushed, the commit flushes the volume. The
+// first copy to a drive finds out which by flushing the volume, while there
+// is little to flush.
+void LoggedWork::StartFlushOf(const std::string& path, std::uint64_t size) {
+  constexpr std::uint64_t kFlushedEarlyBytes = std::uint64_t{256} * 1024;
   platform::FileSystem& files = platform_.files;
   const auto [drive, first] = volumeFlushes_.try_emplace(DriveOf(path), false);
   if (first) drive->second = files.FlushVolume(path) == st::kOk;
-  if (!drive->second) {
+  if (!drive->second && size >= kFlushedEarlyBytes) {
     if (copiesFlush_ == nullptr) copiesFlush_ = files.StartBackgroundFlush();
     if (files::FlushSoonAt(files, *copiesFlush_, path) == st::kOk) return;
   }
@@ -260,14 +270,13 @@ void LoggedWork::WaitForCopiesFlush() {
 }
 
 // Read once the new file is closed: a system may set its time as it closes.
-Status LoggedWork::LogStamp(const std::string& path) {
-  platform::FileStamp stamp;
-  if (Status status = files::StampAt(platform_.files, path, stamp); status != st::kOk) {
-    return status;
-  }
-  std::vector<std::string> fields = StampFields(stamp);
-  fields.insert(fields.begin(), path);
-  return Log(LogKind::kStamp, std::move(fields));
+Status LoggedWork::LogStamp(const std::string& path, platform::FileStamp& stamp) {
+  return InTurn([&] { return files::StampAt(platform_.files, path, stamp); },
+                [&] {
+                  std::vector<std::string> fields = StampFields(stamp);
+                  fields.insert(fields.begin(), path);
+                  return Log(LogKind::kStamp, std::move(fields));
+                });
 }
 
 // A step tried again finds the file as the try before left it: its
@@ -297,23 +306,21 @@ Status LoggedWork::ReplaceContentsVia(const std::string& target, const std::stri
   std::uint32_t attributes = 0;
   if (Status status = files.GetAttributes(target, attributes); status != st::kOk) return status;
   attributes = FirstAttributes(target, attributes);
-  if (Status status = PrepareReplacement(target, attributes, name); status != st::kOk) {
-    return status;
-  }
-  if (Status status = files::WriteNewFile(files, name, bytes, &fresh); status != st::kOk) {
-    return status;
-  }
-  return TakePlace(*fresh, target, attributes);
+  return InTurn([&] { return PrepareReplacement(target, attributes, name); },
+                [&] { return files::WriteNewFile(files, name, bytes, &fresh); },
+                [&] { return TakePlace(*fresh, target, attributes); });
 }
 
 Status LoggedWork::PrepareReplacement(const std::string& target, std::uint32_t attributes,
                                       std::string& name) {
-  if (Status status = CopyAside(target, attributes); status != st::kOk) return status;
-  name = files::FolderOf(target) + "\\" +
-         files::UnguessableName(platform_.random, "tolmarin-", ".new");
   // With the lines of the copy kept aside: on the disk before the new file
   // is made, and so before it takes the target's place.
-  return LogAhead(LogKind::kFile, {name});
+  return InTurn([&] { return CopyAside(target, attributes); },
+                [&] {
+                  name = files::FolderOf(target) + "\\" +
+                         files::UnguessableName(platform_.random, "tolmarin-", ".new");
+                  return LogAhead(LogKind::kFile, {name});
+                });
 }
 
 // The new file, complete and on the disk, takes the target's place in one
@@ -322,16 +329,14 @@ Status LoggedWork::PrepareReplacement(const std::string& target, std::uint32_t a
 Status LoggedWork::TakePlace(platform::BinaryFile& fresh, const std::string& target,
                              std::uint32_t attributes) {
   platform::FileSystem& files = platform_.files;
-  if ((attributes & platform::attr::kReadOnly) != 0) {
-    if (Status status = files::SetAttributesAt(files, target, platform::attr::kNormal);
-        status != st::kOk) {
-      return status;
-    }
-  }
-  if (Status status = files::MoveEntryTo(files, fresh, target, true); status != st::kOk) {
-    return status;
-  }
-  return fresh.SetAttributes(attributes);
+  const bool readOnly = (attributes & platform::attr::kReadOnly) != 0;
+  return InTurn(
+      [&] {
+        return readOnly ? files::SetAttributesAt(files, target, platform::attr::kNormal)
+                        : Status{st::kOk};
+      },
+      [&] { return files::MoveEntryTo(files, fresh, target, true); },
+      [&] { return fresh.SetAttributes(attributes); });
 }
 
 Status LoggedWork::PatchInPlace(const std::string& target, const std::string& patch,
@@ -355,10 +360,10 @@ Status LoggedWork::PatchVia(const std::string& target, const std::string& patch,
   bool patchThere = false;
   std::uint32_t attributes = 0;
   std::uint32_t patchAttributes = 0;
-  if (Status status = files::LookUp(files, target, targetThere, attributes); status != st::kOk) {
-    return status;
-  }
-  if (Status status = files::LookUp(files, patch, patchThere, patchAttributes); status != st::kOk) {
+  if (Status status =
+          InTurn([&] { return files::LookUp(files, target, targetThere, attributes); },
+                 [&] { return files::LookUp(files, patch, patchThere, patchAttributes); });
+      status != st::kOk) {
     return status;
   }
   // Without either file there is nothing to patch, as there always was.
@@ -367,31 +372,29 @@ Status LoggedWork::PatchVia(const std::string& target, const std::string& patch,
     return st::kOk;
   }
   attributes = FirstAttributes(target, attributes);
-  if (Status status = PrepareReplacement(target, attributes, name); status != st::kOk) {
-    return status;
-  }
   // The simulator's file, then the patch over it from `offset` on, in a new
   // file beside it; written through its handle, and on the disk before it
-  // takes the file's place.
-  if (Status status = files::CopyToNewFile(files, target, name, platform::attr::kNormal, false,
-                                           platform::Access::kInherited, &fresh);
-      status != st::kOk) {
-    return status;
-  }
-  if (Status status = PatchOpenFile(files, patch, *fresh, offset); status != st::kOk) return status;
-  if (FlushDropped() != DroppedFlush::kPatchedCopy) {
-    if (Status status = fresh->Flush(); status != st::kOk) return status;
-  }
-  if (Status status = TakePlace(*fresh, target, attributes); status != st::kOk) return status;
-  // What the patched bytes are, so that an uninstall can tell whether they
-  // are still the patch before it puts the file's own bytes back.
+  // takes the file's place. Then what the patched bytes are, so that an
+  // uninstall can tell whether they are still the patch before it puts the
+  // file's own bytes back.
   std::string bytes;
   std::uint32_t length = 0;
-  if (Status status = files::ReadWholeFile(files, patch, bytes, length); status != st::kOk) {
-    return status;
-  }
-  return Log(LogKind::kPatched, {target, std::to_string(offset), std::to_string(bytes.size()),
-                                 files::Sha256Hex(bytes)});
+  return InTurn(
+      [&] { return PrepareReplacement(target, attributes, name); },
+      [&] {
+        return files::CopyToNewFile(files, target, name, platform::attr::kNormal, false,
+                                    platform::Access::kInherited, &fresh);
+      },
+      [&] { return PatchOpenFile(files, patch, *fresh, offset); },
+      [&] {
+        return FlushDropped() == DroppedFlush::kPatchedCopy ? Status{st::kOk} : fresh->Flush();
+      },
+      [&] { return TakePlace(*fresh, target, attributes); },
+      [&] { return files::ReadWholeFile(files, patch, bytes, length); },
+      [&] {
+        return Log(LogKind::kPatched, {target, std::to_string(offset), std::to_string(bytes.size()),
+                                       files::Sha256Hex(bytes)});
+      });
 }
 
 Status LoggedWork::SetValue(const std::string& key, const std::string& name, std::uint32_t type,
@@ -463,16 +466,14 @@ Status LoggedWork::FlushCopies() {
 
 Status LoggedWork::Commit() {
   // What the commit says is done is on the disk before it: the copies'
-  // data, and the registry's values.
+  // data, and the registry's values. (A test may plant the copies' wait
+  // after the commit line's flush.)
   const bool copiesLate = FlushDropped() == DroppedFlush::kCopiesAfterCommit;
-  if (Status status = copiesLate ? st::kOk : FlushCopies(); status != st::kOk) return status;
-  if (Status status = platform_.registry.FlushKey(platform::kHkeyLocalMachine); status != st::kOk) {
-    return status;
-  }
-  if (Status status = Log(LogKind::kCommit, {}); status != st::kOk) return status;
-  if (Status status = log_->Flush(); status != st::kOk) return status;
-  if (Status status = copiesLate ? FlushCopies() : st::kOk; status != st::kOk) return status;
-  return log_->Close();
+  const auto copiesIf = [&](bool now) { return now ? FlushCopies() : Status{st::kOk}; };
+  return InTurn([&] { return copiesIf(!copiesLate); },
+                [&] { return platform_.registry.FlushKey(platform::kHkeyLocalMachine); },
+                [&] { return Log(LogKind::kCommit, {}); }, [&] { return log_->Flush(); },
+                [&] { return copiesIf(copiesLate); }, [&] { return log_->Close(); });
 }
 
 }  // namespace tolmarin::log

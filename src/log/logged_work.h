@@ -25,7 +25,7 @@
 
 #include "files/file_helpers.h"
 #include "log/installation_log.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 
 namespace tolmarin::log {
 
@@ -41,8 +41,7 @@ class LoggedWork {
  public:
   // `log` is open and its "begin" line written; backups go into a folder
   // made below `backupParent` when the first one is needed.
-  LoggedWork(platform::Platform& platform, std::unique_ptr<LogWriter> log,
-             std::string backupParent);
+  LoggedWork(platform::System& platform, std::unique_ptr<LogWriter> log, std::string backupParent);
 
   // Makes the folder when nothing of that name exists, with the access list
   // `access`; a folder that is there is used as it is (a file in the way
@@ -99,14 +98,14 @@ class LoggedWork {
  private:
   platform::Status Log(LogKind kind, std::vector<std::string> fields);
   // The size and last-write time of a file this work has just made.
-  platform::Status LogStamp(const std::string& path);
+  platform::Status LogStamp(const std::string& path, platform::FileStamp& stamp);
   // The line, on the disk before the change it announces.
   platform::Status LogAhead(LogKind kind, std::vector<std::string> fields);
   // Whether `path` lies in a folder this work made.
   bool InMadeFolder(const std::string& path) const;
   // A file this work has just copied in: its stamp logged, its flush begun.
   platform::Status Copied(const std::string& path);
-  void StartFlushOf(const std::string& path);
+  void StartFlushOf(const std::string& path, std::uint64_t size);
   // The copies' flushes begun so far, done; a failure is kept for the commit.
   void WaitForCopiesFlush();
   // The data of the files copied in, on the disk: one flush of each volume
@@ -131,7 +130,7 @@ class LoggedWork {
                             std::uint32_t offset, std::unique_ptr<platform::BinaryFile>& fresh,
                             std::string& name);
 
-  platform::Platform& platform_;
+  platform::System& platform_;
   std::unique_ptr<LogWriter> log_;
   std::string backupParent_;
   std::string backupFolder_;

@@ -47,7 +47,7 @@ Status MoveBack(platform::FileSystem& files, const std::string& path, const std:
   return kept->SetAttributes(attributes);
 }
 
-Status CopyBack(platform::Platform& platform, const std::string& path, const std::string& backup,
+Status CopyBack(platform::System& platform, const std::string& path, const std::string& backup,
                 std::uint32_t attributes, const std::string& digest) {
   platform::FileSystem& files = platform.files;
   if (Status status = CheckBackupFolder(files, backup); status != st::kOk) return status;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/system.h"
 
 namespace tolmarin::log {
 
@@ -33,7 +33,7 @@ platform::Status MoveBack(platform::FileSystem& files, const std::string& path,
 // copy of the backup is made beside it, on the disk, and takes its place in
 // one step, so that the file is whole at every moment. The backup stays.
 // The digest is of the bytes the copy got.
-platform::Status CopyBack(platform::Platform& platform, const std::string& path,
+platform::Status CopyBack(platform::System& platform, const std::string& path,
                           const std::string& backup, std::uint32_t attributes,
                           const std::string& digest);
 

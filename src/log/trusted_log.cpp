@@ -1,10 +1,8 @@
 #include "log/trusted_log.h"
 
 #include "files/checked_files.h"
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "log/log_keys.h"
-#include "texts/program_texts.h"
 
 namespace tolmarin::log {
 
@@ -12,9 +10,12 @@ namespace {
 
 namespace st = platform::status;
 using platform::Status;
-using texts::Text;
 
-LogRefusal Refuse(Status status, std::string why) { return LogRefusal{status, std::move(why)}; }
+LogRefusal Refuse(Status status) { return LogRefusal{status}; }
+
+LogRefusal Distrusted(Distrust distrust, int line = 0, std::string named = {}) {
+  return LogRefusal{kLogNotTrusted, distrust, line, std::move(named)};
+}
 
 // The places of the installation the log belongs to: the scenery folder is
 // the log's own, and its "begin install" line must say so too.
@@ -37,22 +38,16 @@ LogKeyLookup KeysOf(platform::Registry& registry) {
   };
 }
 
-LogRefusal ReadTrustedLog(platform::Platform& platform, int language, const std::string& path,
+LogRefusal ReadTrustedLog(platform::System& platform, const std::string& path,
                           const std::string& id, TrustedLog& log) {
-  const auto say = [language](Text text, std::initializer_list<std::string_view> args = {}) {
-    return texts::ProgramText(text, language, args);
-  };
   platform::FileSystem& files = platform.files;
   std::unique_ptr<platform::BinaryFile> file;
   if (Status status = files::OpenToRead(files, path, file); status != st::kOk) {
-    if (status == st::kFileNotFound || status == st::kPathNotFound) return Refuse(status, {});
-    return Refuse(status, files::FailureReason(status, language));
+    return Refuse(status);
   }
-  if (Status status = files::CheckProtected(*file); status != st::kOk) {
-    return Refuse(status, files::FailureReason(status, language));
-  }
+  if (Status status = files::CheckProtected(*file); status != st::kOk) return Refuse(status);
   if (Status status = files::ReadAll(*file, log.contents); status != st::kOk) {
-    return Refuse(status, files::FailureReason(status, language));
+    return Refuse(status);
   }
   Status keyStatus = st::kOk;
   log.parsed = ParseLog(log.contents, [&](const std::string& logId, std::string& key) {
@@ -60,29 +55,15 @@ LogRefusal ReadTrustedLog(platform::Platform& platform, int language, const std:
     return keyStatus;
   });
   const ParsedLog& parsed = log.parsed;
-  if (parsed.version != 2) return Refuse(kLogNotTrusted, say(Text::kLogWhyNotWritten, {"1"}));
-  if (!id.empty() && parsed.id != id) {
-    return Refuse(kLogNotTrusted, say(Text::kLogWhyOtherInstallation));
-  }
-  if (keyStatus != st::kOk) return Refuse(kLogNotTrusted, say(Text::kLogWhyNoKey));
-  if (parsed.untrustedLine == 1) return Refuse(kLogNotTrusted, say(Text::kLogWhyNotWritten, {"1"}));
+  if (parsed.version != 2) return Distrusted(Distrust::kNotWritten, 1);
+  if (!id.empty() && parsed.id != id) return Distrusted(Distrust::kOtherInstallation);
+  if (keyStatus != st::kOk) return Distrusted(Distrust::kNoKey);
+  if (parsed.untrustedLine == 1) return Distrusted(Distrust::kNotWritten, 1);
   log.places = PlacesOf(parsed, path);
   if (std::optional<OutsideLine> outside = FindOutside(parsed.entries, log.places)) {
-    return Refuse(kLogNotTrusted,
-                  say(Text::kLogWhyOutside, {std::to_string(outside->line), outside->named}));
+    return Distrusted(Distrust::kOutside, outside->line, outside->named);
   }
   return {};
-}
-
-std::optional<std::string> UntrustedTail(const TrustedLog& log, const std::string& path,
-                                         int language) {
-  if (log.parsed.untrustedLine == 0) return std::nullopt;
-  return texts::ProgramText(Text::kLogTailNotWritten, language,
-                            {path, std::to_string(log.parsed.untrustedLine)});
-}
-
-std::string LogRefusedText(const std::string& path, const std::string& why, int language) {
-  return texts::ProgramText(Text::kLogRefused, language, {path, why});
 }
 
 }  // namespace tolmarin::log

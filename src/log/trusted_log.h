@@ -11,7 +11,7 @@
 
 #include "log/confinement.h"
 #include "log/installation_log.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 
 namespace tolmarin::log {
 
@@ -21,29 +21,30 @@ struct TrustedLog {
   WorkPlaces places;     // the scenery folder (the log's own) and the simulator's
 };
 
+// Why a log that could be read is not trusted.
+enum class Distrust {
+  kNone,               // it is, or it could not be read (the status says why)
+  kNotWritten,         // line `line` is not one the program wrote
+  kOtherInstallation,  // it belongs to another installation
+  kNoKey,              // its key is not there
+  kOutside,            // line `line` names `named`, outside the installation's places
+};
+
 // Why a log is not acted on.
 struct LogRefusal {
   platform::Status status = platform::status::kOk;  // kOk: it is acted on
-  std::string why;  // the sentence that says so, in the user's language
+  Distrust distrust = Distrust::kNone;
+  int line = 0;
+  std::string named = {};
   bool Refused() const { return status != platform::status::kOk; }
 };
 
 // Reads the log at `path`. `id`, when known (the record's or the pointer's),
 // is the installation the log must belong to. A log with lines the program
 // did not write after lines it did is taken up to them; the caller tells
-// the user (TrustedTail). kFileNotFound and kPathNotFound pass through
-// with no words: there is no log.
-LogRefusal ReadTrustedLog(platform::Platform& platform, int language, const std::string& path,
+// the user (TrustedTail). kFileNotFound and kPathNotFound: there is no log.
+LogRefusal ReadTrustedLog(platform::System& platform, const std::string& path,
                           const std::string& id, TrustedLog& log);
-
-// The sentence for a log whose lines stop being the program's part-way,
-// or none.
-std::optional<std::string> UntrustedTail(const TrustedLog& log, const std::string& path,
-                                         int language);
-
-// The whole sentence telling the user that the log `path` is not acted on,
-// and why (`why`, a reason as ReadTrustedLog gives it).
-std::string LogRefusedText(const std::string& path, const std::string& why, int language);
 
 // The key lookup of the logs: the registry's store of log keys.
 LogKeyLookup KeysOf(platform::Registry& registry);

@@ -4,14 +4,12 @@
 #include <set>
 
 #include "files/checked_files.h"
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "log/logged_work.h"
 #include "log/put_back.h"
 #include "platform/letter_case.h"
 #include "registry/registry_access.h"
-#include "texts/program_texts.h"
-#include "ui/file_step.h"
+#include "work/file_step.h"
 
 namespace tolmarin::log {
 
@@ -20,31 +18,25 @@ namespace {
 namespace st = platform::status;
 using files::IsMissing;
 using platform::Status;
-using texts::ProgramText;
-using texts::Text;
 
 std::string Upper(const std::string& path) { return platform::AsciiUpper(path); }
 
 class Undoer {
  public:
-  Undoer(platform::Platform& platform, int language, UndoReport& report)
-      : platform_(platform), files_(platform.files), language_(language), report_(report) {}
+  Undoer(platform::System& platform, work::FailureQuestion& question, UndoReport& report)
+      : platform_(platform), question_(question), files_(platform.files), report_(report) {}
 
   // A step the user is asked about when it fails; false, with the failure
   // named, when it still fails.
-  bool Step(const std::function<Status()>& step, Text failed, const std::string& what,
+  bool Step(const std::function<Status()>& step, UndoTrouble failed, const std::string& what,
             const std::string& backup = {}) {
-    const ui::StepResult result = ui::RunFileStep(platform_.messageBoxes, step);
-    if (result.end == ui::StepEnd::kDone) return true;
+    const work::StepResult result = work::RunFileStep(question_, step);
+    if (result.end == work::StepEnd::kDone) return true;
     if (result.status == files::kBackupChanged) {
-      report_.lines.push_back(
-          ProgramText(Text::kBackupChangedNotPutBack, language_, {what, backup}));
+      report_.lines.push_back({UndoTrouble::kBackupChanged, what, result.status, backup});
       return false;
     }
-    const std::string reason = files::FailureReason(result.status, language_);
-    report_.lines.push_back(backup.empty()
-                                ? ProgramText(failed, language_, {what, reason})
-                                : ProgramText(failed, language_, {what, reason, backup}));
+    report_.lines.push_back({failed, what, result.status, backup});
     return false;
   }
 
@@ -62,7 +54,7 @@ class Undoer {
           const Status deleted = files::DeleteFileAt(files_, path);
           return IsMissing(deleted) ? st::kOk : deleted;
         },
-        Text::kUndoNotDeleted, path);
+        UndoTrouble::kNotDeleted, path);
   }
 
   // A file moved aside comes back to its place, while its backup holds what
@@ -71,7 +63,7 @@ class Undoer {
                 const std::string& digest) {
     if (!files::PlainFileExists(files_, backup)) return true;  // never moved, or back already
     return Step([&] { return log::MoveBack(files_, path, backup, attributes, digest); },
-                Text::kUndoNotPutBack, path, backup);
+                UndoTrouble::kNotPutBack, path, backup);
   }
 
   // A file changed after a copy of it was kept gets the copy's bytes back.
@@ -89,10 +81,10 @@ class Undoer {
             if (looked != st::kOk || now == attributes) return looked;
             return files::SetAttributesAt(files_, path, attributes);
           },
-          Text::kUndoNotPutBack, path, backup);
+          UndoTrouble::kNotPutBack, path, backup);
     }
     return Step([&] { return log::CopyBack(platform_, path, backup, attributes, digest); },
-                Text::kUndoNotPutBack, path, backup);
+                UndoTrouble::kNotPutBack, path, backup);
   }
 
   void PutValueBack(const std::string& key, const std::string& name, const std::string& encoded) {
@@ -109,7 +101,7 @@ class Undoer {
                                               old.type, old.bytes)
                     : registry::RegDeleteValue(registry, platform::kHkeyLocalMachine, key, name);
     if (!done) {
-      report_.lines.push_back(ProgramText(Text::kUndoValueNotPutBack, language_, {name, key}));
+      report_.lines.push_back({UndoTrouble::kValueNotPutBack, name, st::kOk, key});
     }
   }
 
@@ -133,8 +125,7 @@ class Undoer {
     if (!whole) {
       if (const Status removed = files::RemoveFolderAt(files_, folder);
           removed != st::kOk && !IsMissing(removed)) {
-        report_.lines.push_back(ProgramText(Text::kUndoFolderNotRemoved, language_,
-                                            {folder, files::FailureReason(removed, language_)}));
+        report_.lines.push_back({UndoTrouble::kFolderNotRemoved, folder, removed});
       }
       return;
     }
@@ -144,7 +135,7 @@ class Undoer {
                                        : files::RemoveFolderAt(files_, folder);
           return IsMissing(removed) ? st::kOk : removed;
         },
-        Text::kUndoFolderNotRemoved, folder);
+        UndoTrouble::kFolderNotRemoved, folder);
   }
 
  private:
@@ -160,24 +151,13 @@ class Undoer {
            nowLength == keptLength && nowLength <= kMostCompared && now == kept;
   }
 
-  platform::Platform& platform_;
+  platform::System& platform_;
+  work::FailureQuestion& question_;
   platform::FileSystem& files_;
-  int language_;
   UndoReport& report_;
 };
 
 }  // namespace
-
-std::string UndoReport::Shown(int language) const {
-  constexpr std::size_t kLinesShown = 12;
-  std::string text;
-  for (std::size_t i = 0; i < lines.size() && i < kLinesShown; ++i) text += "\r" + lines[i];
-  if (lines.size() > kLinesShown) {
-    text += "\r" + texts::ProgramText(texts::Text::kRemovalMore, language,
-                                      {std::to_string(lines.size() - kLinesShown)});
-  }
-  return text;
-}
 
 std::size_t LastWorkBegins(const std::vector<LogEntry>& entries) {
   for (std::size_t i = entries.size(); i-- > 0;) {
@@ -202,94 +182,135 @@ bool WorkUndone(const std::vector<LogEntry>& entries, std::size_t begin) {
   return false;
 }
 
-void UndoWork(platform::Platform& platform, int language, const std::vector<LogEntry>& entries,
-              std::size_t begin, UndoReport& report) {
-  std::size_t end = begin + 1;
-  while (end < entries.size() && entries[end].kind != LogKind::kBegin) ++end;
+namespace {
 
-  Undoer undo(platform, language, report);
-  std::map<std::string, std::uint32_t> copyAttributes;  // by backup
-  std::map<std::string, std::string> movedAside;        // file: its backup, both upper case
-  for (std::size_t i = begin + 1; i < end; ++i) {
-    if (entries[i].kind == LogKind::kCopy) {
-      copyAttributes[Upper(entries[i].fields[1])] = AttributesOf(entries[i].fields[2]);
-    }
-    if (entries[i].kind == LogKind::kMove) {
-      movedAside[Upper(entries[i].fields[0])] = entries[i].fields[1];
+// One work's lines of the log, from its "begin" line to the next one or the
+// end, and what the undo of them learns on the way.
+class WorkUndo {
+ public:
+  WorkUndo(platform::System& platform, work::FailureQuestion& question,
+           const std::vector<LogEntry>& entries, std::size_t begin, UndoReport& report)
+      : platform_(platform), entries_(entries), begin_(begin), undo_(platform, question, report) {
+    end_ = begin + 1;
+    while (end_ < entries.size() && entries[end_].kind != LogKind::kBegin) ++end_;
+  }
+
+  // What the backups are: the attributes of each copy kept, and the backup
+  // of each file moved aside.
+  void ReadBackups() {
+    for (std::size_t i = begin_ + 1; i < end_; ++i) {
+      const LogEntry& entry = entries_[i];
+      if (entry.kind == LogKind::kCopy) {
+        copyAttributes_[Upper(entry.fields[1])] = AttributesOf(entry.fields[2]);
+      }
+      if (entry.kind == LogKind::kMove) movedAside_[Upper(entry.fields[0])] = entry.fields[1];
     }
   }
+
+  // Files and values, the last change first.
+  void UndoFilesAndValues() {
+    std::set<std::string> unmade;
+    for (std::size_t i = end_; i-- > begin_ + 1;) {
+      const LogEntry& entry = entries_[i];
+      const auto& f = entry.fields;
+      switch (entry.kind) {
+        case LogKind::kUnmade:
+          unmade.insert(Upper(f[0]));
+          unmadeFolders_.insert(Upper(f[0]));
+          break;
+        case LogKind::kFile:
+          if (unmade.erase(Upper(f[0])) == 0 && !UsersOwn(f[0])) undo_.DeleteMade(f[0]);
+          touched_.push_back(f[0]);
+          break;
+        case LogKind::kMove:
+          if (!undo_.MoveBack(f[0], f[1], AttributesOf(f[2]), f.size() > 3 ? f[3] : "")) {
+            keep_.insert(Upper(f[1]));
+          }
+          touched_.push_back(f[0]);
+          touched_.push_back(f[1]);
+          break;
+        case LogKind::kCopied:
+          if (!undo_.CopyBack(f[0], f[1], copyAttributes_[Upper(f[1])], f.size() > 2 ? f[2] : "")) {
+            keep_.insert(Upper(f[1]));
+          }
+          touched_.push_back(f[0]);
+          break;
+        case LogKind::kValue:
+          undo_.PutValueBack(f[0], f[1], f[2]);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  // The backups of what was put back; those of what could not be stay.
+  void DropBackups() {
+    for (std::size_t i = begin_ + 1; i < end_; ++i) {
+      const LogEntry& entry = entries_[i];
+      if ((entry.kind == LogKind::kCopy || entry.kind == LogKind::kMove) &&
+          keep_.count(Upper(entry.fields[1])) == 0) {
+        undo_.DropBackup(entry.fields[1]);
+      }
+    }
+  }
+
+  // The folders and keys the work made, which are empty only by now.
+  void RemoveFoldersAndKeys() {
+    for (std::size_t i = end_; i-- > begin_ + 1;) {
+      const LogEntry& entry = entries_[i];
+      if (entry.kind == LogKind::kFolder && unmadeFolders_.count(Upper(entry.fields[0])) == 0) {
+        undo_.RemoveMadeFolder(entry.fields[0], keep_.empty());
+        touched_.push_back(entry.fields[0]);
+      }
+      if (entry.kind == LogKind::kKey) {
+        registry::RegDeleteEmptyKey(platform_.registry, platform::kHkeyLocalMachine,
+                                    entry.fields[0]);
+      }
+    }
+  }
+
+  // The undo is on the disk before anything says it is done.
+  void Flush(UndoReport& report) {
+    if (Status flushed = files::FlushFoldersOf(platform_.files, touched_); flushed != st::kOk) {
+      report.lines.push_back({UndoTrouble::kNotOnDisk, files::FolderOf(touched_.front()), flushed});
+    }
+  }
+
+ private:
   // A file that was to be moved aside before the work's own took its place
   // is the user's while its backup is missing: never moved (a power cut
   // kept the line but not the move), or moved back by an undo before.
-  const auto usersOwn = [&](const std::string& path) {
-    const auto moved = movedAside.find(Upper(path));
-    return moved != movedAside.end() && !files::PlainFileExists(platform.files, moved->second);
-  };
+  bool UsersOwn(const std::string& path) const {
+    const auto moved = movedAside_.find(Upper(path));
+    return moved != movedAside_.end() && !files::PlainFileExists(platform_.files, moved->second);
+  }
 
-  // Files and values first, the last change first; the backups of what was
-  // put back go after; then the folders, which are empty only by then.
-  std::set<std::string> unmade;
-  std::set<std::string> unmadeFolders;  // named by a folder line, made by someone else
-  std::set<std::string> keep;           // backups of what could not be put back
-  std::vector<std::string> touched;     // what the undo changed, for the flush at its end
-  for (std::size_t i = end; i-- > begin + 1;) {
-    const LogEntry& entry = entries[i];
-    const auto& f = entry.fields;
-    switch (entry.kind) {
-      case LogKind::kUnmade:
-        unmade.insert(Upper(f[0]));
-        unmadeFolders.insert(Upper(f[0]));
-        break;
-      case LogKind::kFile:
-        if (unmade.erase(Upper(f[0])) == 0 && !usersOwn(f[0])) undo.DeleteMade(f[0]);
-        touched.push_back(f[0]);
-        break;
-      case LogKind::kMove:
-        if (!undo.MoveBack(f[0], f[1], AttributesOf(f[2]), f.size() > 3 ? f[3] : "")) {
-          keep.insert(Upper(f[1]));
-        }
-        touched.push_back(f[0]);
-        touched.push_back(f[1]);
-        break;
-      case LogKind::kCopied:
-        if (!undo.CopyBack(f[0], f[1], copyAttributes[Upper(f[1])], f.size() > 2 ? f[2] : "")) {
-          keep.insert(Upper(f[1]));
-        }
-        touched.push_back(f[0]);
-        break;
-      case LogKind::kValue:
-        undo.PutValueBack(f[0], f[1], f[2]);
-        break;
-      default:
-        break;
-    }
-  }
-  for (std::size_t i = begin + 1; i < end; ++i) {
-    const LogEntry& entry = entries[i];
-    if ((entry.kind == LogKind::kCopy || entry.kind == LogKind::kMove) &&
-        keep.count(Upper(entry.fields[1])) == 0) {
-      undo.DropBackup(entry.fields[1]);
-    }
-  }
-  for (std::size_t i = end; i-- > begin + 1;) {
-    const LogEntry& entry = entries[i];
-    if (entry.kind == LogKind::kFolder && unmadeFolders.count(Upper(entry.fields[0])) == 0) {
-      undo.RemoveMadeFolder(entry.fields[0], keep.empty());
-      touched.push_back(entry.fields[0]);
-    }
-    if (entry.kind == LogKind::kKey) {
-      registry::RegDeleteEmptyKey(platform.registry, platform::kHkeyLocalMachine, entry.fields[0]);
-    }
-  }
-  // The undo is on the disk before anything says it is done.
-  if (Status flushed = files::FlushFoldersOf(platform.files, touched); flushed != st::kOk) {
-    report.lines.push_back(
-        ProgramText(Text::kUndoNotOnDisk, language,
-                    {files::FolderOf(touched.front()), files::FailureReason(flushed, language)}));
-  }
+  platform::System& platform_;
+  const std::vector<LogEntry>& entries_;
+  std::size_t begin_;
+  std::size_t end_;
+  Undoer undo_;
+  std::map<std::string, std::uint32_t> copyAttributes_;  // by backup
+  std::map<std::string, std::string> movedAside_;        // file: its backup, both upper case
+  std::set<std::string> unmadeFolders_;  // named by a folder line, made by someone else
+  std::set<std::string> keep_;           // backups of what could not be put back
+  std::vector<std::string> touched_;     // what the undo changed, for the flush at its end
+};
+
+}  // namespace
+
+void UndoWork(platform::System& platform, work::FailureQuestion& question,
+              const std::vector<LogEntry>& entries, std::size_t begin, UndoReport& report) {
+  WorkUndo work(platform, question, entries, begin, report);
+  work.ReadBackups();
+  work.UndoFilesAndValues();
+  work.DropBackups();
+  work.RemoveFoldersAndKeys();
+  work.Flush(report);
 }
 
-bool DropBackups(platform::Platform& platform, const std::vector<LogEntry>& entries,
+bool DropBackups(platform::System& platform, const std::vector<LogEntry>& entries,
                  std::size_t begin, bool keepReplaced) {
   platform::FileSystem& files = platform.files;
   std::size_t end = begin + 1;

@@ -2,13 +2,11 @@
 
 #include "files/checked_files.h"
 #include "files/digest.h"
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "log/log_keys.h"
 #include "log/trusted_log.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
-#include "texts/program_texts.h"
 
 namespace tolmarin::log {
 
@@ -55,7 +53,7 @@ bool InstallMadeFolder(const std::vector<LogEntry>& entries) {
 // A new log of the installation `id` in `folder`, under a name nobody can
 // prepare in advance; recorded in the pointer before it is made, so that a
 // start after a crash finds it whatever it holds.
-Status MakeLog(platform::Platform& platform, const std::string& folder, const std::string& id,
+Status MakeLog(platform::System& platform, const std::string& folder, const std::string& id,
                const std::string& key, UnfinishedWork& unfinished,
                std::unique_ptr<LogWriter>& log) {
   Status made = st::kFileExists;
@@ -91,25 +89,21 @@ bool HeaderNeverWritten(platform::Registry& registry, const std::string& id, std
 
 // The log of work that was undone; one that cannot be deleted now is told,
 // and the next start tries again.
-bool DeleteLog(platform::FileSystem& files, const std::string& path, int language,
-               UndoReport& report) {
+bool DeleteLog(platform::FileSystem& files, const std::string& path, UndoReport& report) {
   Status deleted = files::DeleteFileAt(files, path);
   // Gone from the disk before its key is: a log left without its key could
   // never be trusted again.
   if (deleted == st::kOk || IsMissing(deleted)) deleted = files::FlushFolderOf(files, path);
   if (deleted == st::kOk) return true;
-  report.lines.push_back(texts::ProgramText(texts::Text::kUndoNotDeleted, language,
-                                            {path, files::FailureReason(deleted, language)}));
+  report.lines.push_back({UndoTrouble::kNotDeleted, path, deleted});
   return false;
 }
 
 // The key of a log that is gone; one that cannot be deleted now is told,
 // and the next start tries again.
-bool DropKey(platform::Registry& registry, const std::string& id, int language,
-             UndoReport& report) {
+bool DropKey(platform::Registry& registry, const std::string& id, UndoReport& report) {
   if (DropLogKey(registry, id)) return true;
-  report.lines.push_back(
-      texts::ProgramText(texts::Text::kUndoValueNotPutBack, language, {id, product::kLogKeysKey}));
+  report.lines.push_back({UndoTrouble::kValueNotPutBack, id, st::kOk, product::kLogKeysKey});
   return false;
 }
 
@@ -163,7 +157,7 @@ void ClearUnfinished(platform::Registry& registry) {
   platform::IgnoreResult(registry.FlushKey(kHkeyLocalMachine));
 }
 
-bool RecordLogDigest(platform::Platform& platform, const std::string& logPath) {
+bool RecordLogDigest(platform::System& platform, const std::string& logPath) {
   std::unique_ptr<platform::BinaryFile> file;
   std::string contents;
   if (files::OpenToRead(platform.files, logPath, file) != st::kOk ||
@@ -174,7 +168,7 @@ bool RecordLogDigest(platform::Platform& platform, const std::string& logPath) {
                                   "InstallLogDigest", files::Sha256Hex(contents));
 }
 
-Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
+Status BeginInstall(platform::System& platform, const InstallBegin& begin,
                     std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished) {
   platform::FileSystem& files = platform.files;
   const bool folderThere = files::EntryExists(files, begin.installFolder);
@@ -215,26 +209,21 @@ Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
   return st::kOk;
 }
 
-Status BeginSeasonChange(platform::Platform& platform, int language,
-                         const std::string& installFolder, const std::string& logPath, int season,
-                         std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished,
-                         std::string& named) {
+Status BeginSeasonChange(platform::System& platform, int language, const std::string& installFolder,
+                         const std::string& logPath, int season, std::unique_ptr<LoggedWork>& work,
+                         UnfinishedWork& unfinished, int& untrustedLine) {
   platform::FileSystem& files = platform.files;
   unfinished = UnfinishedWork{WorkKind::kSeason, language, {}, {}, {}};
   if (!MarkUnfinished(platform.registry, unfinished)) return kPointerNotWritten;
   std::unique_ptr<LogWriter> log;
   // Only the installation's own log, as the program wrote it, is added to;
   // lines another wrote after its own are named as they go.
-  int untrustedLine = 0;
+  untrustedLine = 0;
   const Status reopened =
       logPath.empty()
           ? Status{st::kFileNotFound}
           : LogWriter::Reopen(files, logPath, KeysOf(platform.registry), log, &untrustedLine);
   if (reopened != st::kOk && !IsMissing(reopened)) return reopened;
-  if (untrustedLine != 0) {
-    named = texts::ProgramText(texts::Text::kLogTailNotWritten, language,
-                               {logPath, std::to_string(untrustedLine)});
-  }
   if (reopened == st::kOk) {
     unfinished.log = logPath;
     unfinished.id = log->Id();
@@ -263,7 +252,7 @@ Status BeginSeasonChange(platform::Platform& platform, int language,
 }
 
 // Cuts the log at `logPath` back to its last trusted line, on the disk.
-Status CutToTrustedLines(platform::Platform& platform, const std::string& logPath) {
+Status CutToTrustedLines(platform::System& platform, const std::string& logPath) {
   std::unique_ptr<LogWriter> writer;
   if (Status status = LogWriter::Reopen(platform.files, logPath, KeysOf(platform.registry), writer);
       status != st::kOk) {
@@ -276,10 +265,10 @@ Status CutToTrustedLines(platform::Platform& platform, const std::string& logPat
 // After a commit: the record learns the log's new digest, and the backups
 // the work no longer needs go. False when that could not be done: the
 // pointer then stays, for the next start to do it.
-bool CompleteCommittedWork(platform::Platform& platform, WorkKind kind, const std::string& logPath,
+bool CompleteCommittedWork(platform::System& platform, WorkKind kind, const std::string& logPath,
                            const std::string& id) {
   TrustedLog log;
-  if (ReadTrustedLog(platform, 0, logPath, id, log).Refused()) return false;
+  if (ReadTrustedLog(platform, logPath, id, log).Refused()) return false;
   // The record's digest is of the trusted lines alone.
   if (log.parsed.trustedEnd != log.contents.size() &&
       CutToTrustedLines(platform, logPath) != st::kOk) {
@@ -293,7 +282,7 @@ bool CompleteCommittedWork(platform::Platform& platform, WorkKind kind, const st
          files::FlushFolderOf(platform.files, logPath) == st::kOk;
 }
 
-Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedWork& work) {
+Status FinishWork(platform::System& platform, WorkKind kind, LoggedWork& work) {
   const std::string id = work.LogId();
   if (Status status = work.Commit(); status != st::kOk) return status;
   // The work is complete from here on; what is left of its end the next
@@ -302,127 +291,129 @@ Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedWork& work)
   return st::kOk;
 }
 
-void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
+namespace {
+
+// A committed season change's log stays: the work is marked undone, and
+// what follows its last trusted line goes; the record then learns the log
+// as it is now. False while the pointer must stay for the next start.
+bool MarkLogUndone(platform::System& platform, const UnfinishedWork& unfinished,
+                   const TrustedLog& log, bool markUndone, bool ours) {
+  const bool cut = log.parsed.trustedEnd != log.contents.size();
+  if (markUndone || cut) {
+    std::unique_ptr<LogWriter> writer;
+    if (LogWriter::Reopen(platform.files, unfinished.log, KeysOf(platform.registry), writer) !=
+            st::kOk ||
+        (markUndone && writer->Append(LogEntry{LogKind::kUndone, {}}) != st::kOk) ||
+        writer->Flush() != st::kOk) {
+      return false;
+    }
+    platform::IgnoreResult(writer->Close());  // flushed already: nothing is left to lose
+  }
+  return !(ours || cut) || RecordLogDigest(platform, unfinished.log);
+}
+
+// The work undone through its trusted log, and the log then dropped, or
+// kept and marked undone. False when something stays for the next start.
+bool UndoThroughLog(platform::System& platform, work::FailureQuestion& question,
+                    const UnfinishedWork& unfinished, const TrustedLog& log, UndoReport& report) {
+  const std::vector<LogEntry>& entries = log.parsed.entries;
+  if (std::optional<UndoNote> tail = UntrustedTail(log, unfinished.log)) {
+    report.notes.push_back(*tail);
+  }
+  std::size_t begin = 0;
+  const bool ours = LastWorkIs(entries, unfinished.work, begin);
+  const bool undone = ours && WorkUndone(entries, begin);
+  if (ours && !undone) UndoWork(platform, question, entries, begin, report);
+  if (!report.Complete()) return false;
+  // An install's log goes with it, and its key; so does a log that a
+  // season change of an installation without one made for itself.
+  bool committed = false;
+  for (const LogEntry& entry : entries) committed = committed || entry.kind == LogKind::kCommit;
+  if (unfinished.work == WorkKind::kInstall || !committed) {
+    return DeleteLog(platform.files, unfinished.log, report) &&
+           DropKey(platform.registry, log.parsed.id, report);
+  }
+  return MarkLogUndone(platform, unfinished, log, ours && !undone, ours);
+}
+
+// A log that was named and is gone took with it what the work had done,
+// unless the folder it made is empty: then it had done nothing there yet,
+// or all of it was put back before the log went. Nothing is left to try
+// again with; the user is told once.
+void NoteLogGone(platform::FileSystem& files, const UnfinishedWork& unfinished,
                  UndoReport& report) {
+  const std::string folder =
+      unfinished.folder.empty() ? files::FolderOf(unfinished.log) : unfinished.folder;
+  const FolderContents holds = FolderContentsOf(files, folder);
+  if (unfinished.folder.empty() || holds.count != 0) {
+    report.logGone = true;
+    if (holds.count != 0) report.notes.push_back({UndoNoteKind::kFolderHolds, {}, 0, holds});
+  }
+}
+
+}  // namespace
+
+void AbandonWork(platform::System& platform, work::FailureQuestion& question,
+                 const UnfinishedWork& unfinished, UndoReport& report) {
   platform::FileSystem& files = platform.files;
-  const int language = unfinished.language;
   bool folderWhole = false;
   TrustedLog log;
-  const LogRefusal refusal =
-      unfinished.log.empty()
-          ? LogRefusal{st::kFileNotFound, {}}
-          : ReadTrustedLog(platform, language, unfinished.log, unfinished.id, log);
+  const LogRefusal refusal = unfinished.log.empty()
+                                 ? LogRefusal{st::kFileNotFound}
+                                 : ReadTrustedLog(platform, unfinished.log, unfinished.id, log);
   if (refusal.status == kLogNotTrusted &&
       HeaderNeverWritten(platform.registry, unfinished.id, log.contents)) {
-    if (!DeleteLog(files, unfinished.log, language, report)) return;
-    if (!DropKey(platform.registry, unfinished.id, language, report)) return;
+    if (!DeleteLog(files, unfinished.log, report)) return;
+    if (!DropKey(platform.registry, unfinished.id, report)) return;
   } else if (!refusal.Refused()) {
-    const std::vector<LogEntry>& entries = log.parsed.entries;
-    folderWhole = unfinished.work == WorkKind::kInstall && InstallMadeFolder(entries);
-    if (std::optional<std::string> tail = UntrustedTail(log, unfinished.log, language)) {
-      report.notes.push_back(*tail);
-    }
-    std::size_t begin = 0;
-    const bool ours = LastWorkIs(entries, unfinished.work, begin);
-    if (ours && !WorkUndone(entries, begin)) UndoWork(platform, language, entries, begin, report);
-    if (!report.Complete()) return;
-    // An install's log goes with it, and its key; so does a log that a
-    // season change of an installation without one made for itself.
-    bool committed = false;
-    for (const LogEntry& entry : entries) committed = committed || entry.kind == LogKind::kCommit;
-    if (unfinished.work == WorkKind::kInstall || !committed) {
-      if (!DeleteLog(files, unfinished.log, language, report)) return;
-      if (!DropKey(platform.registry, log.parsed.id, language, report)) return;
-    } else {
-      // The log stays: the work is marked undone, and what follows its
-      // last trusted line goes.
-      const bool cut = log.parsed.trustedEnd != log.contents.size();
-      const bool markUndone = ours && !WorkUndone(entries, begin);
-      if (markUndone || cut) {
-        std::unique_ptr<LogWriter> writer;
-        if (LogWriter::Reopen(files, unfinished.log, KeysOf(platform.registry), writer) !=
-                st::kOk ||
-            (markUndone && writer->Append(LogEntry{LogKind::kUndone, {}}) != st::kOk) ||
-            writer->Flush() != st::kOk) {
-          return;
-        }
-        platform::IgnoreResult(writer->Close());  // flushed already: nothing is left to lose
-      }
-      // The record learns the log as it is now; until it has, the pointer
-      // stays for the next start to tell it.
-      if ((ours || cut) && !RecordLogDigest(platform, unfinished.log)) return;
-    }
+    folderWhole = unfinished.work == WorkKind::kInstall && InstallMadeFolder(log.parsed.entries);
+    if (!UndoThroughLog(platform, question, unfinished, log, report)) return;
   } else if (!IsMissing(refusal.status)) {
     // The log is there but cannot be acted on now: nothing is changed, the
     // user is told why, and the next start tries again.
-    report.lines.push_back(LogRefusedText(unfinished.log, refusal.why, language));
+    report.lines.push_back({UndoTrouble::kLogRefused, unfinished.log, refusal.status, {}, refusal});
     return;
   } else if (!unfinished.id.empty()) {
     // Work stopped before its log was made, or after it went, leaves its
     // key; a log that is gone needs none.
-    if (!DropKey(platform.registry, unfinished.id, language, report)) return;
+    if (!DropKey(platform.registry, unfinished.id, report)) return;
   }
   // A folder that cannot be removed now is told, and the next start tries again.
   if (const Status removed = RemoveFolderIfEmpty(files, unfinished.folder, folderWhole);
       removed != st::kOk) {
-    report.lines.push_back(
-        texts::ProgramText(texts::Text::kUndoFolderNotRemoved, language,
-                           {unfinished.folder, files::FailureReason(removed, language)}));
+    report.lines.push_back({UndoTrouble::kFolderNotRemoved, unfinished.folder, removed});
     return;
   }
-  // A log that was named and is gone took with it what the work had done,
-  // unless the folder it made is empty: then it had done nothing there
-  // yet, or all of it was put back before the log went. Nothing is left to
-  // try again with; the user is told once.
-  if (IsMissing(refusal.status) && !unfinished.log.empty()) {
-    const std::string folder =
-        unfinished.folder.empty() ? files::FolderOf(unfinished.log) : unfinished.folder;
-    const std::string holds = WhatFolderHolds(files, folder, language);
-    if (unfinished.folder.empty() || !holds.empty()) {
-      report.logGone = true;
-      if (!holds.empty()) report.notes.push_back(holds);
-    }
-  }
+  if (IsMissing(refusal.status) && !unfinished.log.empty()) NoteLogGone(files, unfinished, report);
   ClearUnfinished(platform.registry);
 }
 
-std::string LogGoneText(const UnfinishedWork& work, const UndoReport& report) {
-  if (work.work == WorkKind::kSeason) {
-    return texts::ProgramText(texts::Text::kRecoveredSeasonLogGone, work.language, {work.log});
-  }
-  std::string holds;
-  for (const std::string& note : report.notes) holds += "\r" + note;
-  return texts::ProgramText(texts::Text::kRecoveredInstallLogGone, work.language,
-                            {product::kProductName, work.log, holds});
+std::optional<UndoNote> UntrustedTail(const TrustedLog& log, const std::string& path) {
+  if (log.parsed.untrustedLine == 0) return std::nullopt;
+  return UndoNote{UndoNoteKind::kTailNotTrusted, path, log.parsed.untrustedLine};
 }
 
-std::string WhatFolderHolds(platform::FileSystem& files, const std::string& folder, int language) {
+FolderContents FolderContentsOf(platform::FileSystem& files, const std::string& folder) {
   constexpr std::size_t kNamesShown = 8;
-  constexpr std::size_t kNameShown = 60;
+  FolderContents contents{folder};
   std::vector<platform::DirEntry> entries;
   if (folder.empty() || !files::FolderExists(files, folder) ||
-      files.FindEntries(folder + "\\*", entries) != st::kOk || entries.empty()) {
-    return {};
+      files.FindEntries(folder + "\\*", entries) != st::kOk) {
+    return contents;
   }
-  std::string names;
   for (std::size_t i = 0; i < entries.size() && i < kNamesShown; ++i) {
-    names += (i == 0 ? "" : ", ") + texts::ShortenedInMiddle(entries[i].name, kNameShown);
+    contents.names.push_back(entries[i].name);
   }
-  if (entries.size() > kNamesShown) {
-    names += ", " + texts::ProgramText(texts::Text::kNamesMore, language,
-                                       {std::to_string(entries.size() - kNamesShown)});
-  }
-  return texts::ProgramText(texts::Text::kFolderHolds, language, {folder, names});
+  contents.count = entries.size();
+  return contents;
 }
 
-Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& found,
-                               UndoReport& report) {
+Recovery RecoverUnfinishedWork(platform::System& platform, work::FailureQuestion& question,
+                               UnfinishedWork& found, UndoReport& report) {
   if (Status read = ReadUnfinished(platform.registry, found); read != st::kOk) {
     if (!IsMissing(read)) {
       // Nothing is done before the pointer can be read whole.
-      report.lines.push_back(texts::ProgramText(
-          texts::Text::kKeyNotRead, found.language,
-          {product::kUnfinishedKey, files::FailureReason(read, found.language)}));
+      report.lines.push_back({UndoTrouble::kKeyNotRead, product::kUnfinishedKey, read});
       return Recovery::kPartly;
     }
     // The program's vendor key, when a run could not remove it at its end.
@@ -431,12 +422,11 @@ Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& fou
   }
   if (found.work == WorkKind::kUninstall) return Recovery::kUninstall;
   TrustedLog log;
-  if (!found.log.empty() &&
-      !ReadTrustedLog(platform, found.language, found.log, found.id, log).Refused()) {
+  if (!found.log.empty() && !ReadTrustedLog(platform, found.log, found.id, log).Refused()) {
     std::size_t begin = 0;
     if (LastWorkIs(log.parsed.entries, found.work, begin) &&
         WorkCommitted(log.parsed.entries, begin)) {
-      if (std::optional<std::string> tail = UntrustedTail(log, found.log, found.language)) {
+      if (std::optional<UndoNote> tail = UntrustedTail(log, found.log)) {
         report.notes.push_back(*tail);
       }
       if (!CompleteCommittedWork(platform, found.work, found.log, found.id))
@@ -445,7 +435,7 @@ Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& fou
       return Recovery::kFinished;
     }
   }
-  AbandonWork(platform, found, report);
+  AbandonWork(platform, question, found, report);
   if (report.logGone && report.lines.empty()) return Recovery::kLogGone;
   return report.Complete() ? Recovery::kUndone : Recovery::kPartly;
 }

@@ -9,11 +9,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "log/logged_work.h"
 #include "log/undo.h"
-#include "platform/platform.h"
+#include "platform/system.h"
+#include "work/failure_question.h"
 
 namespace tolmarin::log {
 
@@ -39,7 +41,7 @@ void ClearUnfinished(platform::Registry& registry);
 // The record's digest of the log at `logPath`, of the whole file as it is
 // now: an uninstall acts only on a log nobody changed since. False when it
 // could not be written.
-bool RecordLogDigest(platform::Platform& platform, const std::string& logPath);
+bool RecordLogDigest(platform::System& platform, const std::string& logPath);
 
 // The fields of an install's "begin" line.
 struct InstallBegin {
@@ -56,22 +58,22 @@ inline constexpr platform::Status kPointerNotWritten = 1016;
 // scenery folder when it is missing, a new log in it with its "begin" line. `unfinished` says what
 // was recorded, also after a failure: what is left of it is what `AbandonWork` (or the next start)
 // takes away. kPointerNotWritten when the registry refused the pointer.
-platform::Status BeginInstall(platform::Platform& platform, const InstallBegin& begin,
+platform::Status BeginInstall(platform::System& platform, const InstallBegin& begin,
                               std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished);
 
 // Starts a season change, added to the installation's log at `logPath`; an
 // installation without one (made before there was a log) gets a new log in
 // its folder, which the caller records. Lines someone else wrote after the
-// log's own are cut off, never acted on; `named` gets the sentence that
-// tells the user so (empty when there were none).
-platform::Status BeginSeasonChange(platform::Platform& platform, int language,
+// log's own are cut off, never acted on; `untrustedLine` gets the first of
+// them, for the user to be told (0 when there were none).
+platform::Status BeginSeasonChange(platform::System& platform, int language,
                                    const std::string& installFolder, const std::string& logPath,
                                    int season, std::unique_ptr<LoggedWork>& work,
-                                   UnfinishedWork& unfinished, std::string& named);
+                                   UnfinishedWork& unfinished, int& untrustedLine);
 
 // The work is complete: its commit line, the backups it no longer needs
 // dropped, and the pointer removed.
-platform::Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedWork& work);
+platform::Status FinishWork(platform::System& platform, WorkKind kind, LoggedWork& work);
 
 // Undoes the work begun last in the log at `logPath` (a failed or stopped
 // one): everything it changed is put back. An install that is undone leaves
@@ -82,16 +84,14 @@ platform::Status FinishWork(platform::Platform& platform, WorkKind kind, LoggedW
 // leaves nothing to go by: `report` says so (logGone) and what the folder
 // holds, once; the pointer and the log's key go, and what the work made
 // stays for the user.
-void AbandonWork(platform::Platform& platform, const UnfinishedWork& unfinished,
-                 UndoReport& report);
+void AbandonWork(platform::System& platform, work::FailureQuestion& question,
+                 const UnfinishedWork& unfinished, UndoReport& report);
 
-// The message for work whose log was gone (report.logGone), in the
-// language of the one who started it.
-std::string LogGoneText(const UnfinishedWork& work, const UndoReport& report);
+// The note for a log whose lines stop being the program's part-way, or none.
+std::optional<UndoNote> UntrustedTail(const TrustedLog& log, const std::string& path);
 
-// "The folder ... still holds: A, B, C and 5 more." in `language`, or
-// nothing when the folder holds nothing or is not there.
-std::string WhatFolderHolds(platform::FileSystem& files, const std::string& folder, int language);
+// What `folder` holds: nothing when it holds nothing or is not there.
+FolderContents FolderContentsOf(platform::FileSystem& files, const std::string& folder);
 
 // What a start found and did.
 enum class Recovery {
@@ -103,7 +103,7 @@ enum class Recovery {
   kUninstall,  // an uninstall was cut short: the caller finishes it
 };
 
-Recovery RecoverUnfinishedWork(platform::Platform& platform, UnfinishedWork& found,
-                               UndoReport& report);
+Recovery RecoverUnfinishedWork(platform::System& platform, work::FailureQuestion& question,
+                               UnfinishedWork& found, UndoReport& report);
 
 }  // namespace tolmarin::log

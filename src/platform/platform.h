@@ -1,27 +1,12 @@
-// Everything the core needs of the system, one reference per kind.
+// Everything the program's face needs of the system: the system the work
+// is given, and the screen.
 #pragma once
 
-#include "platform/clock.h"
-#include "platform/file_system.h"
 #include "platform/message_boxes.h"
-#include "platform/process.h"
-#include "platform/random.h"
-#include "platform/registry.h"
+#include "platform/system.h"
 #include "platform/windowing.h"
 
 namespace tolmarin::platform {
-
-// What the work (install, uninstall, seasons, the log) is given of the
-// system: files, registry, processes, time and chance, and no way to show
-// anything. What the user sees and answers reaches it through the
-// interfaces its caller hands it.
-struct System {
-  Registry& registry;
-  FileSystem& files;
-  Process& process;
-  Clock& clock;
-  Random& random;
-};
 
 // The system and the screen, for the program's face (app/ and ui/).
 struct Platform : System {

@@ -1,7 +1,5 @@
 #include "scenerylist/scenery_list_edit.h"
 
-#include "texts/program_texts.h"
-
 namespace tolmarin::scenerylist {
 
 std::int16_t FindSceneryArea(const SceneryList& list, const SceneryArea& entry) {
@@ -29,29 +27,27 @@ bool PutSceneryArea(SceneryList& list, const SceneryArea& entry) {
   return true;
 }
 
-std::string NoRoomReason(int language, const SceneryArea& entry) {
-  return texts::ProgramText(texts::Text::kListNoRoom, language,
-                            {std::to_string(kMaxAreas), entry.title});
-}
-
-ListOutcome RegisterSceneryArea(platform::Platform& platform, int language, const std::string& path,
-                                SceneryList& list, const SceneryArea& entry) {
+ListOutcome RegisterSceneryArea(platform::System& platform, work::FailureQuestion& question,
+                                const std::string& path, SceneryList& list,
+                                const SceneryArea& entry, ListRefusal& refusal) {
   if (!SceneryListExists(platform.files, path)) return ListOutcome::kNoFile;
-  if (ListOutcome read = ReadSceneryList(platform, language, path, list);
+  if (ListOutcome read = ReadSceneryList(platform, question, path, list, refusal);
       read != ListOutcome::kDone) {
     return read;
   }
   if (!PutSceneryArea(list, entry)) {
-    return RefuseSceneryList(platform.messageBoxes, language, path, NoRoomReason(language, entry));
+    refusal = ListRefusal{path, {}, entry.title};
+    return ListOutcome::kRefused;
   }
   return ListOutcome::kDone;
 }
 
-ListOutcome UnregisterSceneryArea(platform::Platform& platform, int language,
+ListOutcome UnregisterSceneryArea(platform::System& platform, work::FailureQuestion& question,
                                   const std::string& path, SceneryList& list,
-                                  const SceneryArea& entry, platform::Status* failure) {
+                                  const SceneryArea& entry, ListRefusal& refusal,
+                                  platform::Status* failure) {
   if (!SceneryListExists(platform.files, path)) return ListOutcome::kNoFile;
-  if (ListOutcome read = ReadSceneryList(platform, language, path, list, failure);
+  if (ListOutcome read = ReadSceneryList(platform, question, path, list, refusal, failure);
       read != ListOutcome::kDone) {
     return read;
   }

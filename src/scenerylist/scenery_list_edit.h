@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "scenerylist/scenery_area.h"
 #include "scenerylist/scenery_list.h"
 #include "scenerylist/scenery_list_file.h"
@@ -24,18 +24,18 @@ void RemoveSceneryAreaAt(SceneryList& list, std::int16_t index);
 bool PutSceneryArea(SceneryList& list, const SceneryArea& entry);
 
 // Reads the list file and puts `entry` into it (PutSceneryArea). kNoFile when
-// there is no file; kRefused, after telling the user in `language`, when the
-// file cannot be read or has no room left for a new entry.
-ListOutcome RegisterSceneryArea(platform::Platform& platform, int language, const std::string& path,
-                                SceneryList& list, const SceneryArea& entry);
+// there is no file; kRefused, with `refusal` saying why, when the file cannot
+// be read or has no room left for a new entry.
+ListOutcome RegisterSceneryArea(platform::System& platform, work::FailureQuestion& question,
+                                const std::string& path, SceneryList& list,
+                                const SceneryArea& entry, ListRefusal& refusal);
 
 // Reads the list file and removes the last area titled as `entry`, if any.
-// A read abandoned sets `failure` (when given) as ReadSceneryList does.
-ListOutcome UnregisterSceneryArea(platform::Platform& platform, int language,
+// A read refused or abandoned sets `refusal` or `failure` (when given) as
+// ReadSceneryList does.
+ListOutcome UnregisterSceneryArea(platform::System& platform, work::FailureQuestion& question,
                                   const std::string& path, SceneryList& list,
-                                  const SceneryArea& entry, platform::Status* failure = nullptr);
-
-// Why a new entry does not fit, in `language`.
-std::string NoRoomReason(int language, const SceneryArea& entry);
+                                  const SceneryArea& entry, ListRefusal& refusal,
+                                  platform::Status* failure = nullptr);
 
 }  // namespace tolmarin::scenerylist

@@ -32,7 +32,7 @@ struct SectionExtent {
 using SectionExtents = std::array<SectionExtent, kSectionCount + 1>;  // indexes 1..6
 
 // Why bytes or a list cannot be handled. Kept as data so that this file
-// needs no texts: the file layer words it in the user's language.
+// needs no texts: whoever tells the user words it in their language.
 enum class Fault {
   kNone,
   kFileTooLong,        // number: the file's length; limit: the longest a list can be

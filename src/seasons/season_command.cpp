@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "files/failure_reason.h"
 #include "log/unfinished_work.h"
 #include "registry/product.h"
 #include "seasons/season_files.h"
@@ -12,101 +11,81 @@ namespace tolmarin::seasons {
 namespace {
 
 namespace st = platform::status;
-using texts::Text;
+using Kind = SeasonStop::Kind;
 
-// The copy of the season and the record's "Season", through the log. What
-// stopped it, for the user; empty when it is complete.
-std::string ChangeThroughLog(copy::CommandRun& command, copy::PackageFields& package,
-                             const std::string& installFolder, const std::string& logPath,
-                             const SeasonFields& seasons, log::LoggedWork& work) {
-  const lang::Wording& words = command.wording;
+// The copy of the season and the record's "Season", through the log.
+SeasonStop ChangeThroughLog(copy::CommandRun& command, copy::PackageFields& package,
+                            const std::string& installFolder, const std::string& logPath,
+                            const SeasonFields& seasons, log::LoggedWork& work) {
   copy::CopyRun run(command, package, work);
   package.CopiedFiles = 0;
-  const ui::CopyOutcome outcome = InstallSeasonFiles(run, installFolder, seasons.SelectedSeason);
+  const work::CopyOutcome outcome = InstallSeasonFiles(run, installFolder, seasons.SelectedSeason);
   if (!outcome.completed) {
-    return outcome.stoppedByUser ? words.Say(Text::kStoppedByUser)
-                                 : ui::DescribeStop(outcome, words.Language());
+    return outcome.stoppedByUser ? SeasonStop{Kind::kByUser} : SeasonStop{Kind::kCopy, outcome};
   }
   // A log made now for an installation that had none is recorded with it.
   if (work.LogPath() != logPath &&
       work.SetString(product::kRecordKey, "InstallLog", work.LogPath()) != st::kOk) {
-    return words.Say(Text::kValueNotWritten, {"InstallLog", product::kRecordKey});
+    return SeasonStop{Kind::kValueNotWritten, {}, "InstallLog"};
   }
   if (work.SetString(product::kRecordKey, "Season", std::to_string(seasons.SelectedSeason)) !=
       st::kOk) {
-    return words.Say(Text::kValueNotWritten, {"Season", product::kRecordKey});
+    return SeasonStop{Kind::kValueNotWritten, {}, "Season"};
   }
   if (platform::Status finished = log::FinishWork(command.platform, log::WorkKind::kSeason, work);
       finished != st::kOk) {
-    return words.Say(Text::kStepStopped, {words.Say(Text::kStepLog, {work.LogPath()}),
-                                          files::FailureReason(finished, words.Language())});
+    return SeasonStop{Kind::kLog, {}, {}, work.LogPath(), finished};
   }
   return {};
 }
 
+// Why the work could not begin.
+SeasonStop BeginFailure(platform::Status begun, const std::string& installFolder,
+                        const std::string& logPath) {
+  if (begun == log::kPointerNotWritten) return SeasonStop{Kind::kPointerNotWritten};
+  return SeasonStop{Kind::kLog, {}, {}, logPath.empty() ? installFolder : logPath, begun};
+}
+
 }  // namespace
 
-SeasonEnd InstallASeason(copy::CommandRun& run, copy::PackageFields& package,
-                         const std::string& installFolder, const std::string& logPath,
-                         const SeasonFields& seasons, copy::Asking asking) {
-  platform::MessageBoxes& boxes = run.platform.messageBoxes;
-  const lang::Wording& words = run.wording;
-  const std::string& title = words.Message(24);
+SeasonOutcome InstallASeason(copy::CommandRun& run, work::CommandQuestions& questions,
+                             copy::PackageFields& package, const std::string& installFolder,
+                             const std::string& logPath, const SeasonFields& seasons,
+                             copy::Asking asking) {
+  SeasonOutcome outcome;
   if (const copy::UnreadableFolder* unreadable =
           copy::FirstUnreadable(package, {seasons.SelectedSeason})) {
-    boxes.Show(
-        words.Say(Text::kPackageFolderUnreadable,
-                  {unreadable->folder, files::FailureReason(unreadable->status, words.Language())}),
-        platform::mb::kStopOk, title);
-    return SeasonEnd::kNotStarted;
+    outcome.unreadable = *unreadable;
+    return outcome;
   }
-  if (asking != copy::Asking::kConfirmed &&
-      boxes.Show(words.Message(25) + " " + seasons.SelectedSeasonName + " ?", platform::mb::kYesNo,
-                 title) != platform::mb::kAnswerYes) {
-    return SeasonEnd::kDeclined;
+  if (asking != copy::Asking::kConfirmed && !questions.ConfirmSeason(seasons.SelectedSeasonName)) {
+    outcome.end = SeasonEnd::kDeclined;
+    return outcome;
   }
-  if (asking == copy::Asking::kOnlyAsk) return SeasonEnd::kConfirmed;
+  outcome.end = SeasonEnd::kConfirmed;
+  if (asking == copy::Asking::kOnlyAsk) return outcome;
 
   std::unique_ptr<log::LoggedWork> work;
-  log::UnfinishedWork unfinished;
-  std::string named;
+  int untrustedLine = 0;
   const platform::Status begun =
-      log::BeginSeasonChange(run.platform, words.Language(), installFolder, logPath,
-                             seasons.SelectedSeason, work, unfinished, named);
+      log::BeginSeasonChange(run.platform, run.language, installFolder, logPath,
+                             seasons.SelectedSeason, work, outcome.unfinished, untrustedLine);
   // Lines of another's in the log, cut off and never acted on: told once.
-  if (!named.empty()) boxes.Show(named, platform::mb::kExclamationOk, title);
-  std::string stopped;
-  if (begun == log::kPointerNotWritten) {
-    stopped = words.Say(Text::kKeyNotWritten, {product::kUnfinishedKey});
-  } else if (begun != st::kOk) {
-    stopped = words.Say(Text::kStepStopped,
-                        {words.Say(Text::kStepLog, {logPath.empty() ? installFolder : logPath}),
-                         files::FailureReason(begun, words.Language())});
-  } else {
-    stopped = ChangeThroughLog(run, package, installFolder, logPath, seasons, *work);
+  if (untrustedLine != 0) questions.TellUntrustedTail(logPath, untrustedLine);
+  outcome.stop = begun == st::kOk
+                     ? ChangeThroughLog(run, package, installFolder, logPath, seasons, *work)
+                     : BeginFailure(begun, installFolder, logPath);
+  if (!outcome.stop.Stopped()) {
+    outcome.end = SeasonEnd::kChanged;
+    return outcome;
   }
-  if (stopped.empty()) {
-    boxes.Show(words.Message(26), platform::mb::kOk, title);
-    return SeasonEnd::kChanged;
-  }
-
   work.reset();  // the log is closed before it is read
-  log::UndoReport report;
   {
-    ui::HourglassPointer hourglass(run.window);
-    log::AbandonWork(run.platform, unfinished, report);
+    work::HourglassPointer hourglass(run.window);
+    log::AbandonWork(run.platform, run.failures, outcome.unfinished, outcome.undo);
   }
-  if (report.logGone && report.lines.empty()) {
-    boxes.Show(log::LogGoneText(unfinished, report), platform::mb::kStopOk, title);
-  } else if (report.Complete()) {
-    boxes.Show(words.Say(Text::kSeasonUndone, {seasons.SelectedSeasonName, stopped}),
-               platform::mb::kStopOk, title);
-  } else {
-    const std::string lines = report.Shown(words.Language());
-    boxes.Show(words.Say(Text::kSeasonNotUndone, {seasons.SelectedSeasonName, stopped, lines}),
-               platform::mb::kStopOk, title);
-  }
-  return SeasonEnd::kUndone;
+  outcome.end = SeasonEnd::kUndone;
+  return outcome;
 }
 
 }  // namespace tolmarin::seasons

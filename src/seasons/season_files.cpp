@@ -4,18 +4,18 @@
 
 namespace tolmarin::seasons {
 
-ui::CopyOutcome InstallSeasonFiles(copy::CopyRun& run, const std::string& folder,
-                                   std::int16_t season) {
+work::CopyOutcome InstallSeasonFiles(copy::CopyRun& run, const std::string& folder,
+                                     std::int16_t season) {
   std::string lastName;
   if (IsSeason(season)) {
     const auto& list = run.package.FileLists[static_cast<std::size_t>(season)];
-    ui::HourglassPointer hourglass(run.window);
-    ui::CopyOutcome outcome = copy::CopyFileList(
+    work::HourglassPointer hourglass(run.window);
+    work::CopyOutcome outcome = copy::CopyFileList(
         run, list, run.package.SourceFolder + SeasonFolder(season) + "\\", folder + "\\TEXTURE\\");
     if (!outcome.completed) return outcome;
     lastName = list.size() > 1 ? list.back() : std::string();
   }
-  run.window.SetTitle(run.wording.Message(31) + " " + lastName + " 100%");
+  run.window.ShowCopying(lastName, 100);
   return {};
 }
 

@@ -9,10 +9,10 @@
 namespace tolmarin::seasons {
 
 // Copies the season's list from the package into folder + "\TEXTURE\" with
-// the hourglass pointer, then titles the main window message 31, the last
-// name of the list and " 100%". A number that is no season copies nothing.
-// A copy that stops leaves the title at the file it stopped on.
-ui::CopyOutcome InstallSeasonFiles(copy::CopyRun& run, const std::string& folder,
-                                   std::int16_t season);
+// the hourglass pointer, then shows the copy at the last name of the list
+// and 100%. A number that is no season copies nothing. A copy that stops
+// leaves the view at the file it stopped on.
+work::CopyOutcome InstallSeasonFiles(copy::CopyRun& run, const std::string& folder,
+                                     std::int16_t season);
 
 }  // namespace tolmarin::seasons

@@ -2,23 +2,23 @@
 // the highlight pictures of both pages and lblSeason.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/windowing.h"
 #include "ui/form.h"
-#include "ui/main_window_view.h"
 
 namespace tolmarin::ui {
 
-struct MainWindow : MainWindowView {
+struct MainWindow {
   MainWindow(platform::Windowing& windowing, platform::WindowEvents& events);
 
-  void SetTitle(const std::string& title) override { form.SetCaption(title); }
-  void ShowHourglass(bool busy) override {
+  void SetTitle(const std::string& title) { form.SetCaption(title); }
+  void ShowHourglass(bool busy) {
     form.SetPointer(busy ? platform::kHourglassPointer : platform::kDefaultPointer);
   }
-  bool NoSpaceShown() const override { return imgNoSpace.Visible(); }
-  void HideNoSpace() override;
+  bool NoSpaceShown() const { return imgNoSpace.Visible(); }
+  void HideNoSpace();
   void ShowNoSpace();
 
   // The areas the keyboard and a screen reader reach: the season page's or

@@ -1,42 +1,41 @@
 #include "uninstall/list_and_keys.h"
 
 #include "files/checked_files.h"
-#include "files/failure_reason.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_format.h"
-#include "texts/program_texts.h"
-#include "ui/file_step.h"
+#include "work/file_step.h"
 
 namespace tolmarin::uninstall {
 
 namespace st = platform::status;
 using platform::kHkeyLocalMachine;
 using platform::Status;
-using texts::Text;
 
-scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields& target,
-                                       log::LoggedWork& work,
+scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, RemovalQuestions& questions,
+                                       copy::TargetFields& target, log::LoggedWork& work,
                                        std::optional<std::uint32_t> attributes,
                                        RemovalReport& report) {
   namespace sl = scenerylist;
-  platform::Platform& platform = run.platform;
-  const int language = run.wording.Language();
+  platform::System& platform = run.platform;
   const std::string& path = target.SceneryListPath;
   if (!sl::SceneryListExists(platform.files, path)) return sl::ListOutcome::kNoFile;
   // A step that could not be done leaves the list as it is, named with why;
   // the rest of the uninstall goes on, and the record stays.
   const auto notDone = [&](Status status) {
-    report.LeftInPlace(texts::ProgramText(
-        Text::kListStillNamesBecause, language,
-        {path, target.SceneryEntry.title, files::FailureReason(status, language)}));
+    report.LeftInPlace(
+        {RemovalLine::Kind::kListStillNamesBecause, path, target.SceneryEntry.title, status});
     return sl::ListOutcome::kRefused;
   };
   Status failure = st::kOk;
+  sl::ListRefusal refusal;
   sl::ListOutcome outcome =
-      sl::ReadSceneryList(platform, language, path, target.SceneryList, &failure);
+      sl::ReadSceneryList(platform, run.failures, path, target.SceneryList, refusal, &failure);
   if (outcome == sl::ListOutcome::kAbandoned) return notDone(failure);
+  if (outcome == sl::ListOutcome::kRefused) {
+    questions.TellListRefused(refusal);
+  }
   // An uninstall run again finds the entry gone already.
   const std::int16_t index = outcome == sl::ListOutcome::kDone
                                  ? sl::FindSceneryArea(target.SceneryList, target.SceneryEntry)
@@ -47,25 +46,24 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
     sl::ListLayout layout;
     if (sl::FormatResult result = sl::FormatSceneryList(target.SceneryList, bytes, layout);
         !result.ok) {
-      sl::RefuseSceneryList(platform.messageBoxes, language, path, result);
+      questions.TellListRefused(sl::ListRefusal{path, result});
       outcome = sl::ListOutcome::kRefused;
     } else {
       const std::string contents(bytes.begin(), bytes.end());
-      const ui::StepResult written = ui::RunFileStep(
-          platform.messageBoxes, [&] { return work.ReplaceContents(path, contents); });
-      if (written.end != ui::StepEnd::kDone) return notDone(written.status);
+      const work::StepResult written =
+          work::RunFileStep(run.failures, [&] { return work.ReplaceContents(path, contents); });
+      if (written.end != work::StepEnd::kDone) return notDone(written.status);
     }
   }
   if (outcome != sl::ListOutcome::kDone) {
-    report.LeftInPlace(
-        texts::ProgramText(Text::kListStillNames, language, {path, target.SceneryEntry.title}));
+    report.LeftInPlace({RemovalLine::Kind::kListStillNames, path, target.SceneryEntry.title});
     return outcome;
   }
   // The list's attributes as they were before the install, should a write
   // cut short have left them changed.
   if (attributes) {
-    ui::RunFileStep(
-        platform.messageBoxes,
+    work::RunFileStep(
+        run.failures,
         [&] {
           std::uint32_t now = 0;
           if (Status status = platform.files.GetAttributes(path, now); status != st::kOk) {
@@ -74,7 +72,7 @@ scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields
           return now == *attributes ? Status{st::kOk}
                                     : files::SetAttributesAt(platform.files, path, *attributes);
         },
-        ui::Skipping::kAllowed);
+        work::Skipping::kAllowed);
   }
   return outcome;
 }
@@ -83,7 +81,7 @@ bool DeleteKeys(platform::Registry& registry, const std::vector<std::string>& ma
                 RemovalReport& report) {
   bool deleted = true;
   const auto notDeleted = [&](const std::string& key) {
-    report.LeftInPlace(texts::ProgramText(Text::kRegistryKeyNotDeleted, report.Language(), {key}));
+    report.LeftInPlace({RemovalLine::Kind::kRegistryKeyNotDeleted, key});
     deleted = false;
   };
   for (const char* key : {product::kUninstallKey, product::kRecordKey}) {

@@ -12,6 +12,7 @@
 #include "log/logged_work.h"
 #include "platform/registry.h"
 #include "scenerylist/scenery_list_file.h"
+#include "uninstall/removal_questions.h"
 #include "uninstall/removal_report.h"
 
 namespace tolmarin::uninstall {
@@ -21,8 +22,8 @@ namespace tolmarin::uninstall {
 // entry is left unwritten. A list that cannot be read or written is left
 // as it is and named in `report`, with why (kRefused). `attributes`, when known, are the list's
 // before the install, given back should a write cut short have changed them.
-scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, copy::TargetFields& target,
-                                       log::LoggedWork& work,
+scenerylist::ListOutcome DropListEntry(copy::CommandRun& run, RemovalQuestions& questions,
+                                       copy::TargetFields& target, log::LoggedWork& work,
                                        std::optional<std::uint32_t> attributes,
                                        RemovalReport& report);
 

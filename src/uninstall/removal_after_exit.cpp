@@ -102,7 +102,7 @@ Status WhileBusy(const std::function<Status()>& step, const std::function<void()
 
 }  // namespace
 
-Status ArrangeRemovalAfterExit(platform::Platform& platform, const RemovalRecord& record) {
+Status ArrangeRemovalAfterExit(platform::System& platform, const RemovalRecord& record) {
   platform::Registry& registry = platform.registry;
   std::string bytes(kTicketBytes, '\0');
   if (platform.random.Secret(bytes.data(), bytes.size()) != st::kOk) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/system.h"
 
 namespace tolmarin::uninstall {
 
@@ -27,7 +27,7 @@ struct RemovalRecord {
 // Nothing is started when the record cannot be written: kNoSecretNumbers
 // (files) without the system's generator. A record left by an earlier
 // uninstall whose copy never ran is replaced, its ticket with it.
-platform::Status ArrangeRemovalAfterExit(platform::Platform& platform, const RemovalRecord& record);
+platform::Status ArrangeRemovalAfterExit(platform::System& platform, const RemovalRecord& record);
 
 // The copy's part, once the program it waited for has ended: true when
 // `ticket` is the record's, which is then gone, and what it names was

@@ -2,20 +2,16 @@
 
 #include "files/checked_files.h"
 #include "files/digest.h"
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "log/put_back.h"
 #include "platform/letter_case.h"
-#include "texts/program_texts.h"
-#include "ui/file_step.h"
 #include "uninstall/path_checks.h"
+#include "work/file_step.h"
 
 namespace tolmarin::uninstall {
 
 namespace st = platform::status;
 using platform::Status;
-using texts::ProgramText;
-using texts::Text;
 
 bool Remover::DeleteMade(const std::string& path, const platform::FileStamp* unchanged) {
   bool changed = false;
@@ -44,7 +40,7 @@ bool Remover::DeleteMade(const std::string& path, const platform::FileStamp* unc
       [&](Status status) {
         if (!LinkOnTheWay(path, status)) report_.FileNotDeleted(path, status);
       });
-  if (changed) report_.Note(ProgramText(Text::kChangedLeft, report_.Language(), {path}));
+  if (changed) report_.Note({RemovalLine::Kind::kChangedLeft, path});
   return !changed;
 }
 
@@ -72,8 +68,7 @@ bool Remover::PutBack(const InstalledParts::Replaced& file, const platform::File
     platform::FileStamp now;
     const Status looked = files::StampAt(files_, file.path, now);
     if (looked == st::kOk && now != *unchanged) {
-      report_.Note(
-          ProgramText(Text::kChangedLeftBackupKept, report_.Language(), {file.path, file.backup}));
+      report_.Note({RemovalLine::Kind::kChangedLeftBackupKept, file.path, file.backup});
       return false;
     }
   }
@@ -142,8 +137,7 @@ void Remover::RestorePatched(const InstalledParts::Patched& patched) {
                           files::Sha256Hex(std::string_view(bytes).substr(
                               patched.offset, patched.length)) == patched.digest);
   if (!holdsPatch) {
-    report_.Note(
-        ProgramText(Text::kPatchChanged, report_.Language(), {patched.path, patched.backup}));
+    report_.Note({RemovalLine::Kind::kPatchChanged, patched.path, patched.backup});
     return;
   }
   PutBack(InstalledParts::Replaced{patched.path, patched.backup, patched.attributes, false,
@@ -181,7 +175,7 @@ void Remover::RemoveMadeFolder(const std::string& folder,
     for (const std::string& going : stillToGo) ours = ours || Upper(going) == Upper(path);
     if (!ours) {
       others = true;
-      report_.LeftInPlace(ProgramText(Text::kNotMadeByInstall, report_.Language(), {path}));
+      report_.LeftInPlace({RemovalLine::Kind::kNotMadeByInstall, path});
     }
   }
   if (others || !entries.empty()) return;
@@ -220,25 +214,22 @@ bool Remover::LinkOnTheWay(const std::string& path, Status status) {
   std::string link;
   if (files_.FindLink(path, link) != st::kOk || link.empty()) return false;
   if (links_.insert(Upper(link)).second) {
-    report_.LeftInPlace(ProgramText(Text::kLinkLeft, report_.Language(), {link}));
+    report_.LeftInPlace({RemovalLine::Kind::kLinkLeft, link});
   }
   return true;
 }
 
 void Remover::NotPutBack(const std::string& path, const std::string& backup, Status status) {
   if (status == files::kBackupChanged) {
-    report_.LeftInPlace(
-        ProgramText(Text::kBackupChangedNotPutBack, report_.Language(), {path, backup}));
+    report_.LeftInPlace({RemovalLine::Kind::kBackupChangedNotPutBack, path, backup});
     return;
   }
-  report_.LeftInPlace(
-      ProgramText(Text::kUndoNotPutBack, report_.Language(),
-                  {path, files::FailureReason(status, report_.Language()), backup}));
+  report_.LeftInPlace({RemovalLine::Kind::kNotPutBack, path, backup, status});
 }
 
 void Remover::Step(const std::function<Status()>& step, const std::function<void(Status)>& failed) {
-  const ui::StepResult result = ui::RunFileStep(platform_.messageBoxes, step);
-  if (result.end != ui::StepEnd::kDone) failed(result.status);
+  const work::StepResult result = work::RunFileStep(question_, step);
+  if (result.end != work::StepEnd::kDone) failed(result.status);
 }
 
 }  // namespace tolmarin::uninstall

@@ -12,16 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "uninstall/installed_parts.h"
 #include "uninstall/removal_report.h"
+#include "work/failure_question.h"
 
 namespace tolmarin::uninstall {
 
 class Remover {
  public:
-  Remover(platform::Platform& platform, RemovalReport& report)
-      : platform_(platform), files_(platform.files), report_(report) {}
+  Remover(platform::System& platform, work::FailureQuestion& question, RemovalReport& report)
+      : platform_(platform), question_(question), files_(platform.files), report_(report) {}
 
   // A file the installation made goes; one already gone, or a folder by
   // that name, is left as it is. With `unchanged`, the size and last-write
@@ -72,7 +73,8 @@ class Remover {
   void Step(const std::function<platform::Status()>& step,
             const std::function<void(platform::Status)>& failed);
 
-  platform::Platform& platform_;
+  platform::System& platform_;
+  work::FailureQuestion& question_;
   platform::FileSystem& files_;
   RemovalReport& report_;
   std::set<std::string> links_;                // links named to the user, upper case

@@ -1,12 +1,10 @@
 #include "uninstall/stale_entry.h"
 
 #include "files/checked_files.h"
-#include "files/failure_reason.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_file.h"
-#include "texts/program_texts.h"
 #include "uninstall/removal_report.h"
 
 namespace tolmarin::uninstall {
@@ -17,49 +15,49 @@ namespace sl = scenerylist;
 namespace st = platform::status;
 using platform::kHkeyLocalMachine;
 using platform::Status;
-using texts::Text;
 
 // This scenery's entry leaves the list; false, with what stays in `report`,
 // when the list still names it.
-bool DropFromList(copy::CommandRun& run, copy::TargetFields& target, RemovalReport& report,
-                  bool& dropped) {
-  platform::Platform& platform = run.platform;
-  const int language = run.wording.Language();
+bool DropFromList(copy::CommandRun& run, RemovalQuestions& questions, copy::TargetFields& target,
+                  RemovalReport& report, bool& dropped) {
+  platform::System& platform = run.platform;
   const std::string& list = target.SceneryListPath;
   const auto stays = [&](Status status) {
-    report.LeftInPlace(texts::ProgramText(
-        Text::kListStillNamesBecause, language,
-        {list, target.SceneryEntry.title, files::FailureReason(status, language)}));
+    report.LeftInPlace(
+        {RemovalLine::Kind::kListStillNamesBecause, list, target.SceneryEntry.title, status});
     return false;
   };
   if (!sl::SceneryListExists(platform.files, list)) return true;
   Status failure = st::kOk;
+  sl::ListRefusal refusal;
   const sl::ListOutcome read =
-      sl::ReadSceneryList(platform, language, list, target.SceneryList, &failure);
+      sl::ReadSceneryList(platform, run.failures, list, target.SceneryList, refusal, &failure);
   if (read == sl::ListOutcome::kAbandoned) return stays(failure);
+  if (read == sl::ListOutcome::kRefused) {
+    questions.TellListRefused(refusal);
+  }
   // A list the program cannot handle was named in a box of its own.
   if (read != sl::ListOutcome::kDone) {
-    report.LeftInPlace(
-        texts::ProgramText(Text::kListStillNames, language, {list, target.SceneryEntry.title}));
+    report.LeftInPlace({RemovalLine::Kind::kListStillNames, list, target.SceneryEntry.title});
     return false;
   }
   const std::int16_t index = sl::FindSceneryArea(target.SceneryList, target.SceneryEntry);
   if (index == 0) return true;
   sl::RemoveSceneryAreaAt(target.SceneryList, index);
   const sl::ListOutcome written =
-      sl::WriteSceneryList(platform, language, list, target.SceneryList, &failure);
+      sl::WriteSceneryList(platform, run.failures, list, target.SceneryList, refusal, &failure);
   if (written == sl::ListOutcome::kAbandoned) return stays(failure);
+  if (written == sl::ListOutcome::kRefused) {
+    questions.TellListRefused(refusal);
+  }
   if (written != sl::ListOutcome::kDone) {
-    report.LeftInPlace(
-        texts::ProgramText(Text::kListStillNames, language, {list, target.SceneryEntry.title}));
+    report.LeftInPlace({RemovalLine::Kind::kListStillNames, list, target.SceneryEntry.title});
     return false;
   }
   // On the disk before the entry goes: a cut must not leave the list naming
   // a scenery nothing offers to remove any more.
   if (const Status flushed = files::FlushFolderOf(platform.files, list); flushed != st::kOk) {
-    report.LeftInPlace(
-        texts::ProgramText(Text::kUndoNotOnDisk, language,
-                           {files::FolderOf(list), files::FailureReason(flushed, language)}));
+    report.LeftInPlace({RemovalLine::Kind::kNotOnDisk, files::FolderOf(list), {}, flushed});
     return false;
   }
   dropped = true;
@@ -73,8 +71,7 @@ void DropEntry(platform::Registry& registry, RemovalReport& report) {
   if (!registry::RegDeleteTree(registry, kHkeyLocalMachine, product::kUninstallKey) &&
       registry::RegKeyState(registry, kHkeyLocalMachine, product::kUninstallKey) !=
           registry::KeyState::kMissing) {
-    report.LeftInPlace(texts::ProgramText(Text::kRegistryKeyNotDeleted, report.Language(),
-                                          {product::kUninstallKey}));
+    report.LeftInPlace({RemovalLine::Kind::kRegistryKeyNotDeleted, product::kUninstallKey});
     return;
   }
   platform::IgnoreResult(registry.FlushKey(kHkeyLocalMachine));  // nothing relies on it after
@@ -90,19 +87,14 @@ bool StaleEntryThere(platform::Registry& registry) {
   return registry::RegKeyExists(registry, kHkeyLocalMachine, product::kUninstallKey);
 }
 
-UninstallEnd RemoveStaleEntry(copy::CommandRun& run, copy::TargetFields& target,
-                              copy::Asking asking) {
-  platform::Platform& platform = run.platform;
-  const int language = run.wording.Language();
-  const std::string title = run.wording.Message(27);
-  if (asking != copy::Asking::kConfirmed &&
-      platform.messageBoxes.Show(
-          texts::ProgramText(Text::kStaleEntryQuestion, language, {product::kProductName}),
-          platform::mb::kExclamationYesNo, title) != platform::mb::kAnswerYes) {
-    return UninstallEnd::kDeclined;
+RemovalOutcome RemoveStaleEntry(copy::CommandRun& run, RemovalQuestions& questions,
+                                copy::TargetFields& target, copy::Asking asking) {
+  platform::System& platform = run.platform;
+  if (asking != copy::Asking::kConfirmed && !questions.ConfirmRemoveStaleEntry()) {
+    return RemovalOutcome{UninstallEnd::kDeclined};
   }
-  if (asking == copy::Asking::kOnlyAsk) return UninstallEnd::kConfirmed;
-  ui::HourglassPointer hourglass(run.window);
+  if (asking == copy::Asking::kOnlyAsk) return RemovalOutcome{UninstallEnd::kConfirmed};
+  work::HourglassPointer hourglass(run.window);
 
   // The record named the simulator; without it the simulator's own value
   // does. The scenery's folder, for the last words only, is the entry's.
@@ -114,32 +106,18 @@ UninstallEnd RemoveStaleEntry(copy::CommandRun& run, copy::TargetFields& target,
                           "InstallLocation", target.InstallFolder);
   copy::PrepareSceneryEntry(target);
 
-  RemovalReport report(language);
-  bool listDropped = false;
-  bool listDone = true;
+  RemovalOutcome outcome{UninstallEnd::kRemoved, RemovalOutcome::Closing::kStaleEntry};
+  RemovalReport& report = outcome.report;
   if (target.SimFolder.empty()) {
-    report.Note(texts::ProgramText(
-        Text::kStaleListNotLookedAt, language,
-        {std::string("HKEY_LOCAL_MACHINE\\") + product::kSimulatorKey, "InstalledTo"}));
+    report.Note({RemovalLine::Kind::kStaleListNotLookedAt, product::kSimulatorKey, "InstalledTo"});
   } else {
-    listDone = DropFromList(run, target, report, listDropped);
+    outcome.listDone = DropFromList(run, questions, target, report, outcome.listDropped);
   }
-  if (listDone) DropEntry(platform.registry, report);
-
-  std::string text;
-  if (report.Empty()) {
-    text = texts::ProgramText(Text::kRemovedStaleEntry, language, {product::kProductName});
-    if (listDropped) {
-      text += " " + texts::ProgramText(Text::kRemovedListEntry, language, {target.SceneryListPath});
-    }
-  }
-  for (const std::string& line : report.Lines()) text += (text.empty() ? "" : "\r") + line;
-  for (const std::string& note : report.Notes()) text += (text.empty() ? "" : "\r") + note;
-  // While the list still names the scenery, the entry stays to run again.
-  if (!listDone) text += "\r\r" + texts::ProgramText(Text::kStaleEntryKept, language);
-  text += "\r\r" + NoFileDeleted(platform.files, language, target.InstallFolder, target.SimFolder);
-  platform.messageBoxes.Show(text, platform::mb::kExclamationOk, title);
-  return report.Empty() ? UninstallEnd::kRemoved : UninstallEnd::kPartly;
+  if (outcome.listDone) DropEntry(platform.registry, report);
+  outcome.list = target.SceneryListPath;
+  outcome.kept = KeptFiles(platform.files, target.InstallFolder, target.SimFolder);
+  if (!report.Empty()) outcome.end = UninstallEnd::kPartly;
+  return outcome;
 }
 
 }  // namespace tolmarin::uninstall

@@ -22,7 +22,7 @@ bool StaleEntryThere(platform::Registry& registry);
 // entry goes, so that whatever a failure or a cut leaves, the entry is
 // still there to run again. kRemoved; kPartly when something stayed (named,
 // with the entry); kDeclined; kConfirmed for kOnlyAsk.
-UninstallEnd RemoveStaleEntry(copy::CommandRun& run, copy::TargetFields& target,
-                              copy::Asking asking);
+RemovalOutcome RemoveStaleEntry(copy::CommandRun& run, RemovalQuestions& questions,
+                                copy::TargetFields& target, copy::Asking asking);
 
 }  // namespace tolmarin::uninstall

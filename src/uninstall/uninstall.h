@@ -6,16 +6,11 @@
 #include "copy/copy_file_list.h"
 #include "copy/install_fields.h"
 #include "log/unfinished_work.h"
+#include "uninstall/removal_outcome.h"
+#include "uninstall/removal_questions.h"
+#include "work/command_questions.h"
 
 namespace tolmarin::uninstall {
-
-enum class UninstallEnd {
-  kDeclined,   // the user said No: nothing was touched
-  kConfirmed,  // the user said Yes, and the work is left to a copy of the program
-  kRemoved,    // done; the program ends now
-  kPartly,     // something stayed and was named; the record stays for a second uninstall
-  kEndNow,     // the user gave up on the scenery list: the program ends at once
-};
 
 // What the installation record says of the installation's log, and where
 // the running program is.
@@ -35,13 +30,14 @@ struct RecordedLog {
 // so that a second uninstall finishes the job. An installation without a
 // log of this program's, or whose log was changed since, has nothing deleted
 // in its folder; its record and entries go only when the user agrees.
-UninstallEnd UninstallScenery(copy::CommandRun& run, copy::TargetFields& target,
-                              const RecordedLog& recorded, copy::Asking asking);
+RemovalOutcome UninstallScenery(copy::CommandRun& run, RemovalQuestions& questions,
+                                copy::TargetFields& target, const RecordedLog& recorded,
+                                copy::Asking asking);
 
 // Finishes an uninstall that was cut short (the program was killed, or the
-// last steps failed), without asking: the same steps, each of which finds
-// what is already done.
-UninstallEnd FinishUninstall(copy::CommandRun& run, const log::UnfinishedWork& work,
-                             const std::string& program);
+// last steps failed), without asking (`questions` only tells what the user
+// should know): the same steps, each of which finds what is already done.
+RemovalOutcome FinishUninstall(copy::CommandRun& run, RemovalQuestions& questions,
+                               const log::UnfinishedWork& work, const std::string& program);
 
 }  // namespace tolmarin::uninstall

@@ -16,6 +16,7 @@
 #include "platform/memory/scripted_message_boxes.h"
 #include "platform/memory/seeded_random.h"
 #include "platform/platform.h"
+#include "ui/disk_error_question.h"
 
 namespace tolmarin::testing {
 
@@ -36,6 +37,8 @@ struct FakePlatform {
   platform::memory::FixedClock clock;
   platform::memory::SeededRandom random;
   platform::Platform platform{registry, files, process, messageBoxes, windowing, clock, random};
+  // The "Disk Error" dialog on these boxes, for the work to ask.
+  ui::DiskErrorQuestion diskErrors{messageBoxes};
 
   // A user without administrator rights: the process holds none, and every
   // key below HKEY_LOCAL_MACHINE and the simulator's folders refuse writes

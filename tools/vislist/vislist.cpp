@@ -17,6 +17,7 @@
 #include "scenerylist/scenery_list.h"
 #include "scenerylist/scenery_list_file.h"
 #include "scenerylist/scenery_list_format.h"
+#include "ui/list_words.h"
 
 namespace {
 
@@ -125,7 +126,8 @@ void PrintNotes(const std::vector<std::uint8_t>& bytes, const SceneryList& list,
   sl::ListLayout layout;
   const FormatResult rewrite = sl::FormatSceneryList(list, written, layout);
   if (!rewrite.ok) {
-    std::cout << "note: cannot be written back: " << sl::RefusalReason(rewrite, 0) << "\n";
+    std::cout << "note: cannot be written back: " << tolmarin::ui::RefusalReason(rewrite, 0)
+              << "\n";
   } else if (written != bytes) {
     std::cout << "note: writing it back gives " << written.size()
               << " bytes in the order 1, 2, 3, 6, 4, 5, not the same bytes\n";
@@ -162,7 +164,7 @@ int main(int argc, char** argv) {
     result = sl::ParseSceneryList(bytes, list, extents);
   }
   if (!result.ok) {
-    std::cout << "refused: " << sl::RefusalReason(result, 0) << "\n";
+    std::cout << "refused: " << tolmarin::ui::RefusalReason(result, 0) << "\n";
     return 1;
   }
   PrintHeader(bytes, list);

@@ -21,8 +21,8 @@ Win32BackgroundFlush::Win32BackgroundFlush() {
   InitializeCriticalSection(&lock_);
   InitializeConditionVariable(&changed_);
   for (std::size_t i = 0; i < kWorkers; ++i) {
-    HANDLE thread = CreateThread(nullptr, 64 * 1024, &Work, this,
-                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    HANDLE thread =
+        CreateThread(nullptr, 64 * 1024, &Work, this, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     // Without threads the files are flushed as they are handed over.
     if (thread == nullptr) break;
     threads_.push_back(thread);

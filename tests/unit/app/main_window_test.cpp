@@ -2,11 +2,13 @@
 
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/app.h"
 #include "app/main_window_behaviour.h"
 #include "app/startup.h"
+#include "app/window_progress.h"
 #include "registry/product.h"
 #include "support/fake_platform.h"
 
@@ -64,6 +66,25 @@ TEST_F(MainWindowTest, InstallPageSelectsAndRestores) {
   EXPECT_FALSE(Shown("ImgInstCessnaOn"));
   EXPECT_FALSE(Shown("imgTrashcanOn"));
   EXPECT_EQ(Title(), "m6");
+}
+
+// A copy's progress in the title: message 31, the file and the percentage,
+// one space before a number that is not negative; the pointer as asked.
+TEST_F(MainWindowTest, TheCopysProgressIsWordedInTheTitle) {
+  Start(false);
+  const lang::Wording words = app.Words();
+  WindowProgress progress(app.frmMain(), words);
+  for (const auto& [name, percent, title] :
+       {std::tuple{"APT.BGL", 45, "m31 APT.BGL 45%"}, std::tuple{"", 100, "m31  100%"},
+        std::tuple{"X.BGL", -7, "m31 X.BGL-7%"}}) {
+    progress.ShowCopying(name, static_cast<std::int16_t>(percent));
+    EXPECT_EQ(Title(), title);
+  }
+  {
+    work::HourglassPointer hourglass(progress);
+    EXPECT_EQ(fake.windowing.Window(window).pointer, platform::kHourglassPointer);
+  }
+  EXPECT_EQ(fake.windowing.Window(window).pointer, platform::kDefaultPointer);
 }
 
 TEST_F(MainWindowTest, EdgesCountAsOutside) {

@@ -13,6 +13,7 @@
 #include "platform/memory/fixed_clock.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/scripted_message_boxes.h"
+#include "ui/disk_error_question.h"
 #include "unit/install/install_fixture.h"
 
 namespace tolmarin::install {
@@ -50,8 +51,8 @@ TEST(UpdateFilesCopied, CountsTheFileAndGivesTheTitleText) {
 // The titles a person sees: no more often than every 30 ms, but always the
 // last one and those of files large enough to be waited for.
 TEST(ProgressTitle, ShowsAsOftenAsAPersonCanReadAndAlwaysWhatIsWaitedFor) {
-  struct Recorder : ui::NoMainWindow {
-    void SetTitle(const std::string& title) override { shown.push_back(title); }
+  struct Recorder : work::NothingShown {
+    void ShowCopying(const std::string& name, std::int16_t) override { shown.push_back(name); }
     std::vector<std::string> shown;
   };
   struct Case {
@@ -74,7 +75,7 @@ TEST(ProgressTitle, ShowsAsOftenAsAPersonCanReadAndAlwaysWhatIsWaitedFor) {
     platform::memory::FixedClock clock;
     copy::ProgressTitle title(window, clock);
     for (std::size_t i = 0; i < c.always.size(); ++i) {
-      title.Show(std::to_string(i), c.always[i]);
+      title.Show(std::to_string(i), 0, c.always[i]);
       clock.Advance(c.msPerFile);
     }
     EXPECT_EQ(window.shown, c.shown);
@@ -105,7 +106,7 @@ TEST(ProgressTitle, AFileIsWaitedForByTheCopysSpeedOnceKnownAndByItsSizeBefore) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ui::NoMainWindow window;
+    work::NothingShown window;
     platform::memory::FixedClock clock;
     clock.Advance(12345);  // the copy does not start at tick 0
     copy::ProgressTitle title(window, clock);
@@ -119,13 +120,13 @@ TEST(CopyFileList, NamesTheLargeFileAndTheLastOfTheList) {
   testing::PackageWorld w;
   w.fake.files.WriteFile("D:\\Pkg\\SCENERY\\BIG.BGL", std::string(copy::kAlwaysTitledBytes, 'b'));
   w.Start();
-  struct Recorder : ui::NoMainWindow {
-    void SetTitle(const std::string& title) override { shown.push_back(title); }
+  struct Recorder : work::NothingShown {
+    void ShowCopying(const std::string& name, std::int16_t) override { shown.push_back(name); }
     std::vector<std::string> shown;
   } window;
   // Nothing moves the clock: only what must be shown is.
   const lang::Wording words = w.app.Words();
-  copy::CommandRun command{w.fake.platform, window, words};
+  copy::CommandRun command{w.fake.platform, window, w.fake.diskErrors, words.Language()};
   std::unique_ptr<log::LoggedWork> work;
   log::UnfinishedWork unfinished;
   ASSERT_EQ(log::BeginInstall(w.fake.platform, {0, "C:\\FS95\\Orvanne", "C:\\FS95", "D:\\Pkg\\"},
@@ -140,16 +141,16 @@ TEST(CopyFileList, NamesTheLargeFileAndTheLastOfTheList) {
   ASSERT_EQ(w.app.state.FileLists[5],
             (std::vector<std::string>{"", "APT.BGL", "BIG.BGL", "ORV.BGL"}));
   ASSERT_EQ(window.shown.size(), 3u);
-  EXPECT_EQ(window.shown[0].rfind("m31 APT.BGL ", 0), 0u) << "the first title";
-  EXPECT_EQ(window.shown[1].rfind("m31 BIG.BGL ", 0), 0u) << "a file to wait for";
-  EXPECT_EQ(window.shown[2].rfind("m31 ORV.BGL ", 0), 0u) << "the last";
+  EXPECT_EQ(window.shown[0], "APT.BGL") << "the first title";
+  EXPECT_EQ(window.shown[1], "BIG.BGL") << "a file to wait for";
+  EXPECT_EQ(window.shown[2], "ORV.BGL") << "the last";
 }
 
 // A file that fails is named while the Disk Error about it is shown, even
 // when its title came too soon after the one before.
 TEST(CopyFileList, NamesTheFileADiskErrorIsAbout) {
-  struct Recorder : ui::NoMainWindow {
-    void SetTitle(const std::string& title) override { shown.push_back(title); }
+  struct Recorder : work::NothingShown {
+    void ShowCopying(const std::string& name, std::int16_t) override { shown.push_back(name); }
     std::vector<std::string> shown;
   } window;
   struct TitleNotingBoxes : platform::memory::ScriptedMessageBoxes {
@@ -167,7 +168,8 @@ TEST(CopyFileList, NamesTheFileADiskErrorIsAbout) {
   platform::Platform platform{w.fake.registry,  w.fake.files, w.fake.process, boxes,
                               w.fake.windowing, w.fake.clock, w.fake.random};
   const lang::Wording words = w.app.Words();
-  copy::CommandRun command{platform, window, words};
+  ui::DiskErrorQuestion diskErrors(boxes);
+  copy::CommandRun command{platform, window, diskErrors, words.Language()};
   std::unique_ptr<log::LoggedWork> work;
   log::UnfinishedWork unfinished;
   ASSERT_EQ(log::BeginInstall(platform, {0, "C:\\FS95\\Orvanne", "C:\\FS95", "D:\\Pkg\\"}, work,
@@ -186,7 +188,7 @@ TEST(CopyFileList, NamesTheFileADiskErrorIsAbout) {
                   .completed);
   ASSERT_EQ(boxes.Shown().size(), 1u);
   EXPECT_EQ(boxes.Shown()[0].title, "Disk Error");
-  EXPECT_EQ(boxes.titles[0].rfind("m31 MID.BGL ", 0), 0u) << boxes.titles[0];
+  EXPECT_EQ(boxes.titles[0], "MID.BGL");
 }
 
 class FileListsTest : public testing::InstallFixture {};

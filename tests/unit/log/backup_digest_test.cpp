@@ -10,6 +10,7 @@
 #include "log/installation_log.h"
 #include "log/undo.h"
 #include "support/fake_platform.h"
+#include "ui/log_words.h"
 
 namespace tolmarin::log {
 namespace {
@@ -59,7 +60,7 @@ TEST(BackupDigest, AChangedBackupStaysAndIsNamedTheOthersComeBack) {
         w.fake.files.DeleteFile(std::string("C:\\FS95\\PILOTS\\") + name + ".STN"));
   }
   UndoReport report;
-  UndoWork(w.fake.platform, 0, w.Entries(), 0, report);
+  UndoWork(w.fake.platform, w.fake.diskErrors, w.Entries(), 0, report);
 
   EXPECT_EQ(w.fake.files.ReadFile("C:\\FS95\\PILOTS\\B.STN"), "B's own") << "an earlier build's";
   EXPECT_EQ(w.fake.files.ReadFile("C:\\FS95\\PILOTS\\C.STN"), "C's own");
@@ -70,14 +71,22 @@ TEST(BackupDigest, AChangedBackupStaysAndIsNamedTheOthersComeBack) {
   // Named without a "Disk Error" question first (a retry cannot help); the
   // backups that stay keep their folder, which is told as before.
   ASSERT_EQ(report.lines.size(), 3u);
-  EXPECT_EQ(report.lines[0], "C:\\FS95\\scenery\\world.vis was not put back: its backup " +
-                                 Backup(4) +
-                                 " was changed since it was made, so it was left where it is.");
-  EXPECT_EQ(report.lines[1], "C:\\FS95\\PILOTS\\A.STN was not put back: its backup " + Backup(1) +
-                                 " was changed since it was made, so it was left where it is.");
-  EXPECT_EQ(
-      report.lines[2].rfind(std::string("The folder ") + kBackups + " could not be removed", 0),
-      0u);
+  EXPECT_EQ(report.lines[0].trouble, UndoTrouble::kBackupChanged);
+  EXPECT_EQ(report.lines[0].path, "C:\\FS95\\scenery\\world.vis");
+  EXPECT_EQ(report.lines[0].other, Backup(4));
+  EXPECT_EQ(report.lines[1].trouble, UndoTrouble::kBackupChanged);
+  EXPECT_EQ(report.lines[2].trouble, UndoTrouble::kFolderNotRemoved);
+  EXPECT_EQ(report.lines[2].path, kBackups);
+  // As the user reads them.
+  EXPECT_EQ(ui::UndoLineText(report.lines[0], 0),
+            "C:\\FS95\\scenery\\world.vis was not put back: its backup " + Backup(4) +
+                " was changed since it was made, so it was left where it is.");
+  EXPECT_EQ(ui::UndoLineText(report.lines[1], 0),
+            "C:\\FS95\\PILOTS\\A.STN was not put back: its backup " + Backup(1) +
+                " was changed since it was made, so it was left where it is.");
+  EXPECT_EQ(ui::UndoLineText(report.lines[2], 0)
+                .rfind(std::string("The folder ") + kBackups + " could not be removed", 0),
+            0u);
   EXPECT_TRUE(w.fake.messageBoxes.Shown().empty())
       << "nobody is asked: trying again changes neither a backup nor the folder that keeps it";
 }

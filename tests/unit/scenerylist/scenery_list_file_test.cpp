@@ -13,9 +13,10 @@
 #include "scenerylist/scenery_list_format.h"
 #include "support/expect_ok.h"
 #include "support/fake_platform.h"
-#include "ui/file_step.h"
+#include "ui/list_words.h"
 #include "unit/scenerylist/raw_list.h"
 #include "unit/scenerylist/sample_lists.h"
+#include "work/file_step.h"
 
 namespace tolmarin::scenerylist {
 namespace {
@@ -36,6 +37,7 @@ class SceneryListFileTest : public ::testing::Test {
   tolmarin::testing::FakePlatform fake;
   platform::Platform& platform = fake.platform;
   SceneryList list;
+  ListRefusal refusal;
 
   void PutFile(const Bytes& bytes) { fake.files.WriteFile(kPath, AsString(bytes)); }
   std::optional<std::string> File(const std::string& path = kPath) const {
@@ -49,8 +51,9 @@ TEST_F(SceneryListFileTest, RegisterThenWritePutsTheEntryFirstAndLeavesNothingBe
   PutFile(FileOf(old));
   const auto pathsBefore = fake.files.AllPaths();
 
-  ASSERT_EQ(RegisterSceneryArea(platform, 0, kPath, list, kOurs), ListOutcome::kDone);
-  ASSERT_EQ(WriteSceneryList(platform, 0, kPath, list), ListOutcome::kDone);
+  ASSERT_EQ(RegisterSceneryArea(platform, fake.diskErrors, kPath, list, kOurs, refusal),
+            ListOutcome::kDone);
+  ASSERT_EQ(WriteSceneryList(platform, fake.diskErrors, kPath, list, refusal), ListOutcome::kDone);
 
   SceneryList expected = old;
   ASSERT_TRUE(PutSceneryArea(expected, kOurs));
@@ -70,8 +73,9 @@ TEST_F(SceneryListFileTest, AWrittenListKeepsItsAttributesAndALinkIsRefused) {
   const std::uint32_t attributes =
       platform::attr::kReadOnly | platform::attr::kHidden | platform::attr::kArchive;
   tolmarin::testing::ExpectOk(fake.files.SetAttributes(kPath, attributes));
-  ASSERT_EQ(RegisterSceneryArea(platform, 0, kPath, list, kOurs), ListOutcome::kDone);
-  ASSERT_EQ(WriteSceneryList(platform, 0, kPath, list), ListOutcome::kDone);
+  ASSERT_EQ(RegisterSceneryArea(platform, fake.diskErrors, kPath, list, kOurs, refusal),
+            ListOutcome::kDone);
+  ASSERT_EQ(WriteSceneryList(platform, fake.diskErrors, kPath, list, refusal), ListOutcome::kDone);
   EXPECT_EQ(fake.files.Attributes(kPath), attributes);
   EXPECT_TRUE(Boxes().empty());
 
@@ -80,7 +84,8 @@ TEST_F(SceneryListFileTest, AWrittenListKeepsItsAttributesAndALinkIsRefused) {
   linked.files.MakeLink(kPath, "C:\\Elsewhere\\list.vis");
   SceneryList other = RealisticList();
   PutSceneryArea(other, kOurs);
-  EXPECT_EQ(WriteSceneryList(linked.platform, 0, kPath, other), ListOutcome::kAbandoned);
+  EXPECT_EQ(WriteSceneryList(linked.platform, linked.diskErrors, kPath, other, refusal),
+            ListOutcome::kAbandoned);
   EXPECT_EQ(linked.files.ReadFile("C:\\Elsewhere\\list.vis"), AsString(FileOf(RealisticList())));
   EXPECT_EQ(linked.files.AllPaths(),
             (std::vector<std::string>{"C:\\Elsewhere", "C:\\Elsewhere\\list.vis", "C:\\FS95",
@@ -111,8 +116,9 @@ TEST_F(SceneryListFileTest, UnregisterWithoutTheEntryWritesTheSameSectionsInTheF
   SceneryList asRead;
   ASSERT_TRUE(ParseSceneryList(original, asRead).ok);
 
-  ASSERT_EQ(UnregisterSceneryArea(platform, 0, kPath, list, kOurs), ListOutcome::kDone);
-  ASSERT_EQ(WriteSceneryList(platform, 0, kPath, list), ListOutcome::kDone);
+  ASSERT_EQ(UnregisterSceneryArea(platform, fake.diskErrors, kPath, list, kOurs, refusal),
+            ListOutcome::kDone);
+  ASSERT_EQ(WriteSceneryList(platform, fake.diskErrors, kPath, list, refusal), ListOutcome::kDone);
 
   const Bytes written = AsBytes(*File());
   SceneryList reread;
@@ -128,8 +134,9 @@ TEST_F(SceneryListFileTest, UnregisterRemovesTheLastOfTwoEntriesInTheFile) {
   old.areas[++old.areaCount] = Area(7, 7, "again", kOurs.title);
   PutFile(FileOf(old));
 
-  ASSERT_EQ(UnregisterSceneryArea(platform, 0, kPath, list, kOurs), ListOutcome::kDone);
-  ASSERT_EQ(WriteSceneryList(platform, 0, kPath, list), ListOutcome::kDone);
+  ASSERT_EQ(UnregisterSceneryArea(platform, fake.diskErrors, kPath, list, kOurs, refusal),
+            ListOutcome::kDone);
+  ASSERT_EQ(WriteSceneryList(platform, fake.diskErrors, kPath, list, refusal), ListOutcome::kDone);
 
   SceneryList expected = old;
   --expected.areaCount;
@@ -139,12 +146,14 @@ TEST_F(SceneryListFileTest, UnregisterRemovesTheLastOfTwoEntriesInTheFile) {
 TEST_F(SceneryListFileTest, WithoutAFileNothingIsReadAndTheWriteMakesThe43ByteList) {
   fake.files.MakeFolders(kFolder);
   const auto pathsBefore = fake.files.AllPaths();
-  EXPECT_EQ(RegisterSceneryArea(platform, 0, kPath, list, kOurs), ListOutcome::kNoFile);
-  EXPECT_EQ(UnregisterSceneryArea(platform, 0, kPath, list, kOurs), ListOutcome::kNoFile);
+  EXPECT_EQ(RegisterSceneryArea(platform, fake.diskErrors, kPath, list, kOurs, refusal),
+            ListOutcome::kNoFile);
+  EXPECT_EQ(UnregisterSceneryArea(platform, fake.diskErrors, kPath, list, kOurs, refusal),
+            ListOutcome::kNoFile);
   EXPECT_EQ(fake.files.AllPaths(), pathsBefore);
   EXPECT_EQ(list.areaCount, 0);
 
-  ASSERT_EQ(WriteSceneryList(platform, 0, kPath, list), ListOutcome::kDone);
+  ASSERT_EQ(WriteSceneryList(platform, fake.diskErrors, kPath, list, refusal), ListOutcome::kDone);
   const Bytes written = AsBytes(*File());
   EXPECT_EQ(written, FileOf(SceneryList{}));
   EXPECT_EQ(written.size(), 43u);
@@ -178,22 +187,30 @@ std::vector<BadFile> BadFiles() {
   };
 }
 
-void ExpectOneRefusalNaming(const std::vector<platform::memory::ShownBox>& boxes,
-                            const char* reason) {
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].style, mb::kStopOk);
-  EXPECT_NE(boxes[0].text.find(kPath), std::string::npos) << boxes[0].text;
-  EXPECT_NE(boxes[0].text.find(reason), std::string::npos) << boxes[0].text;
+// The list's layer shows nothing: it gives the refusal, which the box that
+// tells it names with the file and the reason.
+void ExpectOneRefusalNaming(const std::vector<platform::memory::ShownBox>& shownByTheWork,
+                            const ListRefusal& refusal, const char* reason) {
+  EXPECT_TRUE(shownByTheWork.empty());
+  EXPECT_EQ(refusal.path, kPath);
+  platform::memory::ScriptedMessageBoxes boxes;
+  ui::ShowListRefusal(boxes, 0, refusal);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].style, mb::kStopOk);
+  EXPECT_NE(boxes.Shown()[0].text.find(kPath), std::string::npos) << boxes.Shown()[0].text;
+  EXPECT_NE(boxes.Shown()[0].text.find(reason), std::string::npos) << boxes.Shown()[0].text;
 }
 
 TEST(SceneryListFileRefusal, BadFilesAreRefusedAndLeftByteForByte) {
-  using Edit = std::function<ListOutcome(platform::Platform&, int, const std::string&, SceneryList&,
-                                         const SceneryArea&)>;
+  using Edit =
+      std::function<ListOutcome(platform::System&, work::FailureQuestion&, const std::string&,
+                                SceneryList&, const SceneryArea&, ListRefusal&)>;
   const std::vector<std::pair<const char*, Edit>> edits = {
       {"register", RegisterSceneryArea},
-      {"unregister", [](platform::Platform& platform, int language, const std::string& path,
-                        SceneryList& list, const SceneryArea& entry) {
-         return UnregisterSceneryArea(platform, language, path, list, entry);
+      {"unregister",
+       [](platform::System& platform, work::FailureQuestion& question, const std::string& path,
+          SceneryList& list, const SceneryArea& entry, ListRefusal& refusal) {
+         return UnregisterSceneryArea(platform, question, path, list, entry, refusal);
        }}};
   for (const BadFile& bad : BadFiles()) {
     for (const auto& [name, edit] : edits) {
@@ -202,9 +219,11 @@ TEST(SceneryListFileRefusal, BadFilesAreRefusedAndLeftByteForByte) {
       fake.files.WriteFile(kPath, AsString(bad.bytes));
       const auto pathsBefore = fake.files.AllPaths();
       SceneryList list = RealisticList();
+      ListRefusal refusal;
 
-      EXPECT_EQ(edit(fake.platform, 0, kPath, list, kOurs), ListOutcome::kRefused);
-      ExpectOneRefusalNaming(fake.messageBoxes.Shown(), bad.reasonHolds);
+      EXPECT_EQ(edit(fake.platform, fake.diskErrors, kPath, list, kOurs, refusal),
+                ListOutcome::kRefused);
+      ExpectOneRefusalNaming(fake.messageBoxes.Shown(), refusal, bad.reasonHolds);
       EXPECT_EQ(SectionsOf(list), SectionsOf(RealisticList()));
       EXPECT_EQ(fake.files.ReadFile(kPath), AsString(bad.bytes));
       EXPECT_EQ(fake.files.AllPaths(), pathsBefore);
@@ -219,8 +238,9 @@ TEST_F(SceneryListFileTest, AFullListTakesNoNewEntry) {
   const Bytes bytes = FileOf(full);
   PutFile(bytes);
 
-  EXPECT_EQ(RegisterSceneryArea(platform, 0, kPath, list, kOurs), ListOutcome::kRefused);
-  ExpectOneRefusalNaming(Boxes(), "128 scenery areas");
+  EXPECT_EQ(RegisterSceneryArea(platform, fake.diskErrors, kPath, list, kOurs, refusal),
+            ListOutcome::kRefused);
+  ExpectOneRefusalNaming(Boxes(), refusal, "128 scenery areas");
   EXPECT_EQ(list.areaCount, kMaxAreas);
   EXPECT_EQ(FindSceneryArea(list, kOurs), 0);
   EXPECT_EQ(File(), AsString(bytes));
@@ -233,8 +253,9 @@ TEST_F(SceneryListFileTest, AListThatCannotBeWrittenLeavesTheFileAlone) {
   list.areas[1].value1 = 400;
   const auto pathsBefore = fake.files.AllPaths();
 
-  EXPECT_EQ(WriteSceneryList(platform, 0, kPath, list), ListOutcome::kRefused);
-  ExpectOneRefusalNaming(Boxes(), "scenery area 1");
+  EXPECT_EQ(WriteSceneryList(platform, fake.diskErrors, kPath, list, refusal),
+            ListOutcome::kRefused);
+  ExpectOneRefusalNaming(Boxes(), refusal, "scenery area 1");
   EXPECT_EQ(File(), AsString(old));
   EXPECT_EQ(fake.files.AllPaths(), pathsBefore);
 }
@@ -247,11 +268,15 @@ TEST_F(SceneryListFileTest, ARefusalIsWordedWholeInTheUsersLanguage) {
   farOffset[12] = 0xFF;  // section 5
   farOffset[13] = 0xFF;
   PutFile(farOffset);
-  EXPECT_EQ(ReadSceneryList(platform, kGerman, kPath, list), ListOutcome::kRefused);
+  EXPECT_EQ(ReadSceneryList(platform, fake.diskErrors, kPath, list, refusal),
+            ListOutcome::kRefused);
+  ui::ShowListRefusal(fake.messageBoxes, kGerman, refusal);
 
   list = RealisticList();
   list.areas[2].value2 = 256;
-  EXPECT_EQ(WriteSceneryList(platform, kGerman, kPath, list), ListOutcome::kRefused);
+  EXPECT_EQ(WriteSceneryList(platform, fake.diskErrors, kPath, list, refusal),
+            ListOutcome::kRefused);
+  ui::ShowListRefusal(fake.messageBoxes, kGerman, refusal);
 
   const std::string opening = "Die Szenerieliste " + kPath + " kann nicht verarbeitet werden: ";
   const std::string closing = ".\rDie Datei wurde nicht geändert.";
@@ -312,7 +337,9 @@ WriteRun RunWrite(const std::function<void(tolmarin::testing::FakePlatform&)>& p
   const int callsBefore = fake.files.CallCount(FsOp::kAny);
   WriteRun run;
   // Giving up on the list ends the program; the caller of the write does that.
-  const ListOutcome outcome = WriteSceneryList(fake.platform, 0, kPath, list);
+  ListRefusal refusal;
+  const ListOutcome outcome =
+      WriteSceneryList(fake.platform, fake.diskErrors, kPath, list, refusal);
   run.ended = outcome == ListOutcome::kAbandoned;
   if (!run.ended) {
     EXPECT_EQ(outcome, ListOutcome::kDone);
@@ -353,7 +380,7 @@ TEST(SceneryListSafeWrite, AFailureAtAnyStepLeavesTheOldListWhole) {
       } else {
         EXPECT_EQ(run.file, AsString(NewBytes()));
       }
-      EXPECT_LE(run.boxes.size(), static_cast<std::size_t>(ui::kMaxFileStepAttempts));
+      EXPECT_LE(run.boxes.size(), static_cast<std::size_t>(work::kMaxFileStepAttempts));
       if (!fault.persistent) {
         EXPECT_FALSE(run.ended) << "a failure that goes away is retried";
         EXPECT_FALSE(run.newFile.has_value());
@@ -373,7 +400,8 @@ TEST(SceneryListSafeWrite, ACrashAnywhereLeavesTheOldOrTheCompleteNewList) {
     fake.files.CrashAfter(after);
     bool crashed = false;
     try {
-      WriteSceneryList(fake.platform, 0, kPath, list);
+      ListRefusal refusal;
+      WriteSceneryList(fake.platform, fake.diskErrors, kPath, list, refusal);
     } catch (const SimulatedCrash&) {
       crashed = true;
     }
@@ -399,7 +427,7 @@ TEST(SceneryListSafeWrite, AFailingReplaceIsTriedAFewTimesThenTheProgramStops) {
     fake.files.FailOn(FsOp::kEntryMove, "", st::kAccessDenied, 1, true);
   });
   EXPECT_TRUE(run.ended);
-  ASSERT_EQ(run.boxes.size(), static_cast<std::size_t>(ui::kMaxFileStepAttempts));
+  ASSERT_EQ(run.boxes.size(), static_cast<std::size_t>(work::kMaxFileStepAttempts));
   for (const auto& box : run.boxes) {
     EXPECT_EQ(box.text, "Path/File access error");
     EXPECT_EQ(box.style, mb::kExclamationOk);
@@ -426,8 +454,9 @@ TEST(SceneryListSafeWrite, AFullDiskStopsAtOnceOnCancelWithNothingLeftBehind) {
 TEST_F(SceneryListFileTest, AReadThatKeepsFailingIsAskedAboutAFewTimesThenStops) {
   PutFile(OldBytes());
   fake.files.FailOn(FsOp::kOpen, kPath, st::kSharingViolation, 1, true);
-  EXPECT_EQ(ReadSceneryList(platform, 0, kPath, list), ListOutcome::kAbandoned);
-  EXPECT_EQ(Boxes().size(), static_cast<std::size_t>(ui::kMaxFileStepAttempts));
+  EXPECT_EQ(ReadSceneryList(platform, fake.diskErrors, kPath, list, refusal),
+            ListOutcome::kAbandoned);
+  EXPECT_EQ(Boxes().size(), static_cast<std::size_t>(work::kMaxFileStepAttempts));
   EXPECT_EQ(list.areaCount, 0);
 
   // A failure that clears up is simply retried.
@@ -435,7 +464,8 @@ TEST_F(SceneryListFileTest, AReadThatKeepsFailingIsAskedAboutAFewTimesThenStops)
   again.files.WriteFile(kPath, AsString(OldBytes()));
   again.files.FailOn(FsOp::kRead, kPath, st::kAccessDenied, 1, false);
   SceneryList read;
-  EXPECT_EQ(ReadSceneryList(again.platform, 0, kPath, read), ListOutcome::kDone);
+  EXPECT_EQ(ReadSceneryList(again.platform, again.diskErrors, kPath, read, refusal),
+            ListOutcome::kDone);
   EXPECT_EQ(again.messageBoxes.Shown().size(), 1u);
   EXPECT_EQ(SectionsOf(read), SectionsOf(RealisticList()));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scenerylist/scenery_list_file.h"
+#include "ui/list_words.h"
 #include "unit/scenerylist/raw_list.h"
 #include "unit/scenerylist/sample_lists.h"
 
@@ -191,7 +192,7 @@ TEST(SceneryListFormat, RefusesFilesItCannotHoldAndKeepsTheListItHad) {
     SceneryList list = Untouched();
     const FormatResult result = ParseSceneryList(c.file, list);
     EXPECT_FALSE(result.ok);
-    const std::string reason = RefusalReason(result, 0);
+    const std::string reason = ui::RefusalReason(result, 0);
     EXPECT_NE(reason.find(c.reasonHolds), std::string::npos) << reason;
     EXPECT_EQ(SectionsOf(list), SectionsOf(Untouched()));
     EXPECT_EQ(list.fileLength, 4242);
@@ -325,7 +326,7 @@ TEST(SceneryListFormat, RefusesListsItCannotWriteAndProducesNothing) {
     layout.fileLength = 77;
     const FormatResult result = FormatSceneryList(list, bytes, layout);
     EXPECT_FALSE(result.ok);
-    const std::string reason = RefusalReason(result, 0);
+    const std::string reason = ui::RefusalReason(result, 0);
     EXPECT_NE(reason.find(c.reasonHolds), std::string::npos) << reason;
     EXPECT_EQ(bytes, (Bytes{9, 9}));
     EXPECT_EQ(layout.fileLength, 77);

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
 #include "platform/memory/scripted_message_boxes.h"
+#include "ui/disk_error_question.h"
+#include "ui/failure_words.h"
 
 namespace tolmarin::install {
 namespace {
@@ -86,17 +87,52 @@ TEST(RuntimeErrorFromStatus, MapsWindowsErrorsOntoTheRuntimeConditions) {
   }
 }
 
+// The work's question put as a "Disk Error": the dialog's answer becomes
+// the work's; a failure the dialog has no message for is not asked, and
+// nobody at an unattended run can mend a full disk.
+TEST(DiskErrorQuestion, PutsTheFailureToTheDialogAndTurnsItsAnswer) {
+  using work::FailureAnswer;
+  struct Case {
+    platform::Status failed;
+    int answer;
+    bool unattended;
+    FailureAnswer result;
+    std::size_t boxes;
+  };
+  const Case cases[] = {
+      {st::kDiskFull, mb::kAnswerYes, false, FailureAnswer::kNotAsked, 1},
+      {st::kDiskFull, mb::kAnswerRetry, false, FailureAnswer::kRetry, 1},
+      {st::kAccessDenied, mb::kAnswerOk, false, FailureAnswer::kRetry, 1},
+      {st::kDiskFull, mb::kAnswerIgnore, false, FailureAnswer::kGoOn, 1},
+      {st::kDiskFull, mb::kAnswerCancel, false, FailureAnswer::kGiveUp, 1},
+      {st::kDiskFull, mb::kAnswerOk, true, FailureAnswer::kGiveUp, 1},
+      {st::kFileNotFound, mb::kAnswerOk, false, FailureAnswer::kNotAsked, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.failed) + " answered " + std::to_string(c.answer));
+    struct Boxes : ScriptedMessageBoxes {
+      bool unattended = false;
+      bool Unattended() const override { return unattended; }
+    } boxes;
+    boxes.unattended = c.unattended;
+    boxes.QueueAnswer(c.answer);
+    ui::DiskErrorQuestion question(boxes);
+    EXPECT_EQ(question.Ask(c.failed), c.result);
+    EXPECT_EQ(boxes.Shown().size(), c.boxes);
+  }
+}
+
 // Every status the program makes or meets often has its own words; others
 // are named by number.
 TEST(FailureReason, NamesWhatWentWrongInTheUsersLanguage) {
-  EXPECT_EQ(files::FailureReason(files::kThroughLink, 0),
+  EXPECT_EQ(ui::FailureReason(files::kThroughLink, 0),
             "the path goes through a link to another place (a symbolic link, a junction or a mount "
             "point), "
             "which the program does not write or delete through");
-  EXPECT_EQ(files::FailureReason(st::kDiskFull, 3), files::FailureReason(st::kHandleDiskFull, 3));
-  EXPECT_NE(files::FailureReason(st::kDiskFull, 3), files::FailureReason(st::kDiskFull, 0))
+  EXPECT_EQ(ui::FailureReason(st::kDiskFull, 3), ui::FailureReason(st::kHandleDiskFull, 3));
+  EXPECT_NE(ui::FailureReason(st::kDiskFull, 3), ui::FailureReason(st::kDiskFull, 0))
       << "German, not English";
-  EXPECT_EQ(files::FailureReason(1234, 0), "Windows error 1234");
+  EXPECT_EQ(ui::FailureReason(1234, 0), "Windows error 1234");
 }
 
 }  // namespace

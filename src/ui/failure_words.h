@@ -6,8 +6,8 @@
 
 #include "platform/status.h"
 
-namespace tolmarin::files {
+namespace tolmarin::ui {
 
 std::string FailureReason(platform::Status status, int language);
 
-}  // namespace tolmarin::files
+}  // namespace tolmarin::ui

@@ -1,10 +1,10 @@
-#include "files/failure_reason.h"
+#include "ui/failure_words.h"
 
 #include "files/checked_files.h"
 #include "files/file_helpers.h"
 #include "texts/program_texts.h"
 
-namespace tolmarin::files {
+namespace tolmarin::ui {
 
 std::string FailureReason(platform::Status status, int language) {
   namespace st = platform::status;
@@ -38,15 +38,15 @@ std::string FailureReason(platform::Status status, int language) {
       return say(Text::kReasonFolderNotEmpty);
     case kBadExeFormat:
       return say(Text::kReasonNotAProgram);
-    case kThroughLink:
+    case files::kThroughLink:
       return say(Text::kReasonThroughLink);
-    case kNotProtected:
+    case files::kNotProtected:
       return say(Text::kReasonNotProtected);
-    case kNoSecretNumbers:
+    case files::kNoSecretNumbers:
       return say(Text::kReasonNoSecretNumbers);
     default:
       return texts::ProgramText(Text::kReasonSystemError, language, {std::to_string(status)});
   }
 }
 
-}  // namespace tolmarin::files
+}  // namespace tolmarin::ui

@@ -1,35 +1,32 @@
-#include "ui/file_step.h"
+#include "work/file_step.h"
 
 #include "files/checked_files.h"
-#include "files/failure_reason.h"
 #include "files/file_helpers.h"
-#include "texts/program_texts.h"
-#include "ui/file_errors.h"
 
-namespace tolmarin::ui {
+namespace tolmarin::work {
 
-StepResult RunFileStep(platform::MessageBoxes& boxes, const std::function<platform::Status()>& step,
+StepResult RunFileStep(FailureQuestion& question, const std::function<platform::Status()>& step,
                        Skipping skipping) {
   for (int attempt = 1;; ++attempt) {
     const platform::Status status = step();
     if (status == platform::status::kOk) return {};
     // A link where the step would act stays a link however often it is
-    // tried: the caller names it, and no "Disk Error" asks.
+    // tried: the caller names it, and nobody is asked.
     if (status == files::kThroughLink) return {StepEnd::kAbandoned, status};
     // Nor does a backup that no longer holds what was kept in it mend.
     if (status == files::kBackupChanged) return {StepEnd::kAbandoned, status};
-    const FileErrorResult answer = ReportFileError(boxes, RuntimeErrorFromStatus(status));
-    if (answer == file_error::kRetry && attempt < kMaxFileStepAttempts) continue;
-    if (answer == file_error::kGoOn && skipping == Skipping::kAllowed) {
+    const FailureAnswer answer = question.Ask(status);
+    if (answer == FailureAnswer::kRetry && attempt < kMaxFileStepAttempts) continue;
+    if (answer == FailureAnswer::kGoOn && skipping == Skipping::kAllowed) {
       return {StepEnd::kSkipped, status};
     }
     return {StepEnd::kAbandoned, status};
   }
 }
 
-CopyOutcome RunCopyStep(platform::MessageBoxes& boxes, const std::string& step,
+CopyOutcome RunCopyStep(FailureQuestion& question, const CopyStep& step,
                         const std::function<platform::Status()>& action) {
-  const StepResult result = RunFileStep(boxes, action);
+  const StepResult result = RunFileStep(question, action);
   if (result.end == StepEnd::kDone) return {};
   return CopyOutcome{false, step, result.status};
 }
@@ -44,11 +41,11 @@ std::string LinkOnTheWay(platform::FileSystem& files, const std::vector<std::str
   return {};
 }
 
-CopyOutcome RunCopyStepAt(platform::FileSystem& files, platform::MessageBoxes& boxes,
-                          const std::string& step, const std::vector<std::string>& paths,
+CopyOutcome RunCopyStepAt(platform::FileSystem& files, FailureQuestion& question,
+                          const CopyStep& step, const std::vector<std::string>& paths,
                           const std::function<platform::Status()>& action) {
   std::string link;
-  CopyOutcome outcome = RunCopyStep(boxes, step, [&] {
+  CopyOutcome outcome = RunCopyStep(question, step, [&] {
     const platform::Status status = action();
     if (status == platform::status::kOk) return status;
     link = LinkOnTheWay(files, paths);
@@ -58,11 +55,4 @@ CopyOutcome RunCopyStepAt(platform::FileSystem& files, platform::MessageBoxes& b
   return outcome;
 }
 
-std::string DescribeStop(const CopyOutcome& outcome, int language) {
-  const std::string reason = outcome.link.empty() ? files::FailureReason(outcome.status, language)
-                                                  : texts::ProgramText(texts::Text::kReasonLinkAt,
-                                                                       language, {outcome.link});
-  return texts::ProgramText(texts::Text::kStepStopped, language, {outcome.step, reason});
-}
-
-}  // namespace tolmarin::ui
+}  // namespace tolmarin::work
