@@ -56,11 +56,15 @@ inline void AnswerAsTheSweepsDo(testing::FakePlatform& fake) {
   });
 }
 
-// The package and a simulator with a file of the user's where a package file
-// goes, and a read-only, hidden scenery list.
+// The package, with one texture large enough that its flush begins while the
+// copy goes on, and a simulator with a file of the user's where a package
+// file goes, and a read-only, hidden scenery list.
 struct World : testing::PackageWorld {
+  static constexpr std::size_t kLargeCopy = std::size_t{256} * 1024;
+
   World() {
     AnswerAsTheSweepsDo(fake);
+    fake.files.WriteFile("D:\\Pkg\\TEXTURE\\TERRAIN.R8", testing::Bytes(kLargeCopy, 't'));
     fake.files.WriteFile("C:\\FS95\\VIDEOS\\TOUR.VID", "the user's tour",
                          platform::attr::kReadOnly | platform::attr::kArchive);
     testing::ExpectOk(fake.files.SetAttributes(
