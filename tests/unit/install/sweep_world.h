@@ -64,7 +64,8 @@ struct World : testing::PackageWorld {
 
   World() {
     AnswerAsTheSweepsDo(fake);
-    fake.files.WriteFile("D:\\Pkg\\TEXTURE\\TERRAIN.R8", testing::Bytes(kLargeCopy, 't'));
+    static const std::string large = testing::Bytes(kLargeCopy, 't');
+    fake.files.WriteFile("D:\\Pkg\\TEXTURE\\TERRAIN.R8", large);
     fake.files.WriteFile("C:\\FS95\\VIDEOS\\TOUR.VID", "the user's tour",
                          platform::attr::kReadOnly | platform::attr::kArchive);
     testing::ExpectOk(fake.files.SetAttributes(
@@ -147,12 +148,12 @@ enum class Outcome { kBefore, kComplete, kNeither };
 inline Outcome Compare(const World::State& now, const World::State& before,
                        const World::State& complete) {
   // A season change undone leaves its lines in the installation's log.
-  if (Comparable(now.files) == Comparable(before.files) &&
-      ComparableRegistry(now.registry) == ComparableRegistry(before.registry)) {
+  const FileSnapshot files = Comparable(now.files);
+  const RegistrySnapshot registry = ComparableRegistry(now.registry);
+  if (files == Comparable(before.files) && registry == ComparableRegistry(before.registry)) {
     return Outcome::kBefore;
   }
-  if (Comparable(now.files) == Comparable(complete.files) &&
-      ComparableRegistry(now.registry) == ComparableRegistry(complete.registry)) {
+  if (files == Comparable(complete.files) && registry == ComparableRegistry(complete.registry)) {
     return Outcome::kComplete;
   }
   return Outcome::kNeither;
