@@ -64,12 +64,13 @@ class CallSequence {
   void CountMutation();
 
  private:
-  int calls_ = 0;
+  // One more point a cut may follow; the planned crash once they run out.
   void CountPoint();
 
+  int calls_ = 0;
   int mutations_ = 0;
   int points_ = 0;
-  int crashCountdown_ = -1;  // points left; -1: no crash planned
+  int crashCountdown_ = -1;    // points left; -1: no crash planned
   bool flushesCount_ = false;  // whether a flush is a point toward the crash
   bool crashed_ = false;
   int failAt_ = 0;  // the call number that fails; 0: none planned
