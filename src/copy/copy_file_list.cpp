@@ -4,6 +4,7 @@
 #include <map>
 
 #include "copy/progress.h"
+#include "files/checked_files.h"
 #include "platform/letter_case.h"
 
 namespace tolmarin::copy {
@@ -21,6 +22,13 @@ std::map<std::string, std::uint64_t> FilesIn(platform::FileSystem& files,
     found[platform::AsciiUpper(entry.name)] = entry.size;
   }
   return found;
+}
+
+// The size of a copy whose source the listing missed, for the installation's
+// size; 0 when it cannot be read either.
+std::uint64_t SizeOf(platform::FileSystem& files, const std::string& path) {
+  platform::FileStamp stamp;
+  return files::StampAt(files, path, stamp) == platform::status::kOk ? stamp.size : 0;
 }
 
 }  // namespace
@@ -52,7 +60,7 @@ work::CopyOutcome CopyFileList(CopyRun& run, const std::vector<std::string>& lis
           return status;
         });
     if (!outcome.completed) return outcome;
-    if (size != sources.end()) run.bytesCopied += size->second;
+    run.bytesCopied += size != sources.end() ? size->second : SizeOf(run.platform.files, target);
   }
   return {};
 }

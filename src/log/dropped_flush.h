@@ -12,6 +12,8 @@ enum class DroppedFlush {
   kMoveLine,
   // The patched copy takes the patched file's place without its flush.
   kPatchedCopy,
+  // The copies' flush is waited for after the commit line's flush.
+  kCopiesAfterCommit,
 };
 
 void DropFlush(DroppedFlush flush);

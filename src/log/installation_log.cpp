@@ -384,6 +384,16 @@ ParsedLog ParseLog(const std::string& contents, const LogKeyLookup& keyOf) {
   return parsed;
 }
 
+bool BeginsWithHeaderLine(const std::string& contents) {
+  const std::vector<Line> lines = CompleteLines(contents);
+  if (lines.empty()) return false;
+  const std::string_view text = lines[0].text;
+  constexpr std::string_view kStart = "tolmarin-log";
+  return text.substr(0, kStart.size()) == kStart &&
+         std::none_of(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; });
+}
+
 platform::Status LogWriter::Create(platform::FileSystem& files, const std::string& path,
                                    const std::string& id, const std::string& key,
                                    std::unique_ptr<LogWriter>& writer) {

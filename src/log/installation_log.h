@@ -151,6 +151,12 @@ std::string FormatLogHeader(const std::string& id, const std::string& key);
 // be had keeps no line).
 ParsedLog ParseLog(const std::string& contents, const LogKeyLookup& keyOf);
 
+// Whether `contents` begin with a line of the form of a log's first line,
+// whoever wrote it: "tolmarin-log", then text to its line break with no
+// byte below a space but tabs. Without one they hold no line at all
+// (zeros, junk, a first line cut short).
+bool BeginsWithHeaderLine(const std::string& contents);
+
 // ERROR_DATA_CHECKSUM_ERROR: a log holds lines the program did not write.
 inline constexpr platform::Status kLogNotTrusted = 323;
 

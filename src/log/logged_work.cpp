@@ -466,11 +466,14 @@ Status LoggedWork::FlushCopies() {
 
 Status LoggedWork::Commit() {
   // What the commit says is done is on the disk before it: the copies'
-  // data, and the registry's values.
-  return InTurn([&] { return FlushCopies(); },
+  // data, and the registry's values. (A test may plant the copies' wait
+  // after the commit line's flush.)
+  const bool copiesLate = FlushDropped() == DroppedFlush::kCopiesAfterCommit;
+  const auto copiesIf = [&](bool now) { return now ? FlushCopies() : Status{st::kOk}; };
+  return InTurn([&] { return copiesIf(!copiesLate); },
                 [&] { return platform_.registry.FlushKey(platform::kHkeyLocalMachine); },
                 [&] { return Log(LogKind::kCommit, {}); }, [&] { return log_->Flush(); },
-                [&] { return log_->Close(); });
+                [&] { return copiesIf(copiesLate); }, [&] { return log_->Close(); });
 }
 
 }  // namespace tolmarin::log

@@ -73,20 +73,6 @@ bool LastWorkIs(const std::vector<LogEntry>& entries, WorkKind work, std::size_t
          entries[begin].fields[0] == WorkName(work);
 }
 
-// A log the work made whose first line never reached the disk whole: it
-// holds nothing but the start of the header the work was writing, so
-// nothing was done under it.
-bool HeaderNeverWritten(platform::Registry& registry, const std::string& id, std::string contents) {
-  // A power cut may leave the length of what was written without its
-  // bytes: zeros at the end.
-  while (!contents.empty() && contents.back() == '\0') contents.pop_back();
-  if (contents.empty()) return true;
-  std::string key;
-  if (id.empty() || FindLogKey(registry, id, key) != st::kOk) return false;
-  const std::string header = FormatLogHeader(id, key);
-  return contents.size() < header.size() && header.compare(0, contents.size(), contents) == 0;
-}
-
 // The log of work that was undone; one that cannot be deleted now is told,
 // and the next start tries again.
 bool DeleteLog(platform::FileSystem& files, const std::string& path, UndoReport& report) {
@@ -336,6 +322,15 @@ bool UndoThroughLog(platform::System& platform, work::FailureQuestion& question,
   return MarkLogUndone(platform, unfinished, log, ours && !undone, ours);
 }
 
+// What a folder the work made still holds, as of a log that is gone.
+void NoteFolderStillHolds(platform::FileSystem& files, const std::string& folder,
+                          UndoReport& report) {
+  const FolderContents holds = FolderContentsOf(files, folder);
+  if (holds.count == 0) return;
+  report.logGone = true;
+  report.notes.push_back({UndoNoteKind::kFolderHolds, {}, 0, holds});
+}
+
 // A log that was named and is gone took with it what the work had done,
 // unless the folder it made is empty: then it had done nothing there yet,
 // or all of it was put back before the log went. Nothing is left to try
@@ -344,11 +339,8 @@ void NoteLogGone(platform::FileSystem& files, const UnfinishedWork& unfinished,
                  UndoReport& report) {
   const std::string folder =
       unfinished.folder.empty() ? files::FolderOf(unfinished.log) : unfinished.folder;
-  const FolderContents holds = FolderContentsOf(files, folder);
-  if (unfinished.folder.empty() || holds.count != 0) {
-    report.logGone = true;
-    if (holds.count != 0) report.notes.push_back({UndoNoteKind::kFolderHolds, {}, 0, holds});
-  }
+  NoteFolderStillHolds(files, folder, report);
+  if (unfinished.folder.empty()) report.logGone = true;
 }
 
 }  // namespace
@@ -361,10 +353,16 @@ void AbandonWork(platform::System& platform, work::FailureQuestion& question,
   const LogRefusal refusal = unfinished.log.empty()
                                  ? LogRefusal{st::kFileNotFound}
                                  : ReadTrustedLog(platform, unfinished.log, unfinished.id, log);
-  if (refusal.status == kLogNotTrusted &&
-      HeaderNeverWritten(platform.registry, unfinished.id, log.contents)) {
+  if (refusal.status == kLogNotTrusted && !BeginsWithHeaderLine(log.contents)) {
+    // Not even its first line reached the disk (what a cut leaves of bytes
+    // never flushed: nothing, zeros, junk, a line cut short). The work
+    // flushes that line with its "begin" line before its first change, so
+    // nothing was done under it: the log goes without a word.
     if (!DeleteLog(files, unfinished.log, report)) return;
     if (!DropKey(platform.registry, unfinished.id, report)) return;
+    // Unless someone wrote over the log: the folder the work made then holds
+    // what the work did, and the user is told as of a log that is gone.
+    NoteFolderStillHolds(files, unfinished.folder, report);
   } else if (!refusal.Refused()) {
     folderWhole = unfinished.work == WorkKind::kInstall && InstallMadeFolder(log.parsed.entries);
     if (!UndoThroughLog(platform, question, unfinished, log, report)) return;

@@ -83,7 +83,10 @@ platform::Status FinishWork(platform::System& platform, WorkKind kind, LoggedWor
 // folder the work made still holds something or the work did not make it,
 // leaves nothing to go by: `report` says so (logGone) and what the folder
 // holds, once; the pointer and the log's key go, and what the work made
-// stays for the user.
+// stays for the user. A log without even its first line goes with its key,
+// and the folder the work made with it, without a word: the work changed
+// nothing before that line was flushed (unless someone wrote over the log,
+// which the folder then shows, and which is told as of a log that is gone).
 void AbandonWork(platform::System& platform, work::FailureQuestion& question,
                  const UnfinishedWork& unfinished, UndoReport& report);
 

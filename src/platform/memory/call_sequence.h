@@ -20,6 +20,11 @@ class CallSequence {
   // After `calls` further mutating calls (each fake's header says which calls
   // change something), every call throws SimulatedCrash; 0: from now on.
   void CrashAfter(int calls);
+  // The same, counting each flush (of a file, a folder, a volume or a
+  // registry key) as a point of its own: what is on the disk differs from
+  // one flush to the next, so a power cut may come between two flushes as
+  // much as between two changes.
+  void CutAfter(int points);
   // The nth call from now on (1-based, counting every call that can fail)
   // fails with `error` and changes nothing; with `persistent`, every call
   // from the nth on. A fault planned on a fake itself wins over this one.
@@ -29,12 +34,15 @@ class CallSequence {
   // changed something.
   int Calls() const;
   int Mutations() const { return mutations_; }
+  // The changes and the flushes so far: the points a power cut may follow.
+  int Points() const { return points_; }
   bool Crashed() const;
   // After a crash: the system is up again (what was written stays) and the
   // program may be started anew.
   void Restart() {
     crashed_ = false;
     crashCountdown_ = -1;
+    flushesCount_ = false;
   }
 
   // Something the test does before each call of the fakes, told which call
@@ -49,16 +57,21 @@ class CallSequence {
   }
 
   // For the fakes. Begin starts one call: it throws once crashed, counts the
-  // call (a mutating one toward the crash too) and returns the planned
-  // failure or kOk. CountMutation counts a call found to change something
-  // only on its way (a CreateKey that creates).
-  Status Begin(bool mutating);
+  // call (a mutating one toward the crash too, and a flush toward a cut) and
+  // returns the planned failure or kOk. CountMutation counts a call found to
+  // change something only on its way (a CreateKey that creates).
+  Status Begin(bool mutating, bool flush = false);
   void CountMutation();
 
  private:
+  // One more point a cut may follow; the planned crash once they run out.
+  void CountPoint();
+
   int calls_ = 0;
   int mutations_ = 0;
-  int crashCountdown_ = -1;  // mutating calls left; -1: no crash planned
+  int points_ = 0;
+  int crashCountdown_ = -1;    // points left; -1: no crash planned
+  bool flushesCount_ = false;  // whether a flush is a point toward the crash
   bool crashed_ = false;
   int failAt_ = 0;  // the call number that fails; 0: none planned
   Status failError_ = status::kOk;

@@ -87,7 +87,11 @@ std::shared_ptr<Node> CloneNode(const std::shared_ptr<Node>& node, Node* parent 
 // the disk: the length of either, and each sector holding bytes not yet on
 // the disk written back, left as the disk had it (zeros past its old end),
 // zero, or junk, each sector on its own, since a disk may write a later
-// sector before an earlier one. A byte that no write changed since stays.
+// sector before an earlier one. A byte that no write changed since stays:
+// a disk writes a sector whole or not at all, so bytes it already held are
+// never lost to a later write of the same sector. (It cannot leave the
+// unchanged bytes of such a sector with junk beside them either; the cut
+// does, which only makes the sweeps the stricter.)
 std::string UnflushedTail(const std::string& durable, const std::string& cached, std::size_t sector,
                           std::uint64_t& random) {
   const std::size_t length = NextRandom(random) % 2 == 0 ? cached.size() : durable.size();
@@ -175,7 +179,8 @@ Status MemoryFileSystem::Begin(FsOp op, bool mutating, std::initializer_list<std
     for (const std::string& path : paths) what += " " + path;
     calls_->Announce(what);
   }
-  Status planned = calls_->Begin(mutating);
+  const bool flush = op == FsOp::kFlush || op == FsOp::kFlushFolder || op == FsOp::kFlushVolume;
+  Status planned = calls_->Begin(mutating, flush);
   ++callCounts_[op];
   Status own = faults_.Check(op, paths);
   if (own == status::kOk && mutating) {

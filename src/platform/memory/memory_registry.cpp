@@ -130,7 +130,7 @@ Status MemoryRegistry::Begin(RegOp op, bool mutating, const std::vector<std::str
     for (const std::string& path : keyPaths) what += " " + path;
     calls_->Announce(what);
   }
-  Status planned = calls_->Begin(mutating);
+  Status planned = calls_->Begin(mutating, op == RegOp::kFlushKey);
   Status own = faults_.Check(op, keyPaths);
   if (own == status::kOk && (mutating || op == RegOp::kCreateKey) &&
       refusedWrites_.Check(RegOp::kAny, keyPaths) != status::kOk) {

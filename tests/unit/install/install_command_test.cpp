@@ -167,6 +167,26 @@ TEST_F(InstallSceneryTest, InstallsEverythingAndShowsTheSeasonPage) {
 
 // The system's list runs the uninstaller's own copy; whatever its folder is
 // called, start-up reads that folder back from the command line.
+// The entry's size counts every copied file, also those of a folder whose
+// listing failed once (its files are then looked at one by one).
+TEST(InstallRecord, TheSizeCountsTheFilesOfAFolderThatCouldNotBeListed) {
+  const auto kilobytes = [](bool listingFails) {
+    testing::PackageWorld w;
+    w.fake.files.WriteFile("D:\\Pkg\\TEXTURE\\TERRAIN.R8", testing::Bytes(300 * 1024, 't'));
+    w.Start();
+    if (listingFails) {
+      w.fake.files.FailOn(FsOp::kFindEntries, "D:\\Pkg\\TEXTURE\\*", st::kAccessDenied);
+    }
+    w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+    app::InstallScenery(w.app);
+    EXPECT_TRUE(w.app.state.Installed);
+    return w.fake.registry.GetString(product::kUninstallKey, "EstimatedSize").value_or("");
+  };
+  const std::string whole = kilobytes(false);
+  EXPECT_EQ(whole.substr(0, 2), "\x2d\x01") << "301 KB";
+  EXPECT_EQ(kilobytes(true), whole);
+}
+
 TEST_F(InstallSceneryTest, TheUninstallCommandNamesTheUninstallersFolderWhateverItsName) {
   struct Case {
     const char* folder;

@@ -1,5 +1,6 @@
-// The power-cut sweep: the work is cut after each of its changes, the
-// machine loses what a cut of the given kind loses, and the program starts
+// The power-cut sweep: the work is cut after each of its changes and each
+// of its flushes (what is on the disk differs from one flush to the next),
+// the machine loses what a cut of the given kind loses, and the program starts
 // again. What that start leaves must be the state before the work or the
 // complete work; no file of the user's is lost or damaged; the scenery list
 // and the scenery file are whole; no work is left pointed at; the log is
@@ -110,10 +111,8 @@ inline std::string WhatIsWrong(World& w, const Reference& reference, std::size_t
   return wrong.empty() ? wrong : wrong + "told after the cut:\n" + told;
 }
 
-// One run: the work cut after `after` changes, the power cut, a new start.
-inline std::string CutOnce(const CutSweep& sweep, const Reference& reference, int after,
-                           Outcome& outcome) {
-  World w;
+// The world a sweep's work starts in, durability tracked.
+inline void PrepareCut(World& w, const CutSweep& sweep) {
   if (sweep.work == Work::kInstall) {
     w.Start();
   } else {
@@ -125,11 +124,33 @@ inline std::string CutOnce(const CutSweep& sweep, const Reference& reference, in
     // As under Wine: the copies are flushed one by one instead.
     w.fake.files.FailOn(platform::memory::FsOp::kFlushVolume, "*", kCannotFlushVolume, 1, true);
   }
-  w.fake.calls->CrashAfter(after);
+}
+
+inline void RunWork(World& w, Work work) {
+  if (work == Work::kInstall) w.Install();
+  if (work == Work::kSeason) w.ChangeSeason(w.app);
+  if (work == Work::kUninstall) w.Uninstall(w.app);
+}
+
+// The changes and flushes of the sweep's work run whole: the points it may
+// be cut after.
+inline int PointsOf(const CutSweep& sweep) {
+  World w;
+  PrepareCut(w, sweep);
+  const int before = w.fake.calls->Points();
+  RunWork(w, sweep.work);
+  return w.fake.calls->Points() - before;
+}
+
+// One run: the work cut after `after` changes and flushes, the power cut, a
+// new start.
+inline std::string CutOnce(const CutSweep& sweep, const Reference& reference, int after,
+                           Outcome& outcome) {
+  World w;
+  PrepareCut(w, sweep);
+  w.fake.calls->CutAfter(after);
   try {
-    if (sweep.work == Work::kInstall) w.Install();
-    if (sweep.work == Work::kSeason) w.ChangeSeason(w.app);
-    if (sweep.work == Work::kUninstall) w.Uninstall(w.app);
+    RunWork(w, sweep.work);
   } catch (const platform::memory::SimulatedCrash&) {
   }
   const std::uint64_t seed = sweep.seed * 100'003 + static_cast<std::uint64_t>(after);
@@ -147,14 +168,15 @@ inline std::string CutOnce(const CutSweep& sweep, const Reference& reference, in
 
 inline SweepResult CutAfterEachChange(const CutSweep& sweep, const Reference& reference) {
   SweepResult result;
-  for (int i = 0; i < reference.changes; ++i) {
-    const int after = sweep.lastCutFirst ? reference.changes - i : i + 1;
+  const int points = PointsOf(sweep);
+  for (int i = 0; i < points; ++i) {
+    const int after = sweep.lastCutFirst ? points - i : i + 1;
     Outcome outcome = Outcome::kNeither;
     const std::string wrong = CutOnce(sweep, reference, after, outcome);
     if (!wrong.empty()) {
       result.faults.push_back("cut (" + std::string(KindName(sweep.kind)) + ", seed " +
                               std::to_string(sweep.seed) + ") after " + std::to_string(after) +
-                              " changes:\n" + wrong);
+                              " changes and flushes:\n" + wrong);
     }
     result.runs += 1;
     if (outcome == Outcome::kBefore) result.before += 1;

@@ -4,6 +4,7 @@
 // mixes of the two with gaps and junk in what was not flushed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -36,17 +37,39 @@ SweepResult SweepEveryKind(Work work, const Reference& reference, bool volumeFlu
 
 TEST(PowerCut, AnInstallIsUndoneOrCompleteAfterACutAnywhere) {
   const Reference reference = CleanInstall();
-  std::cout << "install, cut after each of " << reference.changes << " changes:\n";
+  std::cout << "install, cut after each change and flush:\n";
   const SweepResult result = SweepEveryKind(Work::kInstall, reference);
   EXPECT_GT(result.before, 0);
 }
 
 TEST(PowerCut, WhereNoVolumeCanBeFlushedEachCopyIs) {
   const Reference reference = CleanInstall();
-  std::cout << "install without a volume's flush, cut after each of " << reference.changes
-            << " changes:\n";
+  std::cout << "install without a volume's flush, cut after each change and flush:\n";
   // Only the copies' flushes differ from the sweep above: one seed is enough.
   SweepEveryKind(Work::kInstall, reference, false, 1);
+}
+
+// The sweep above reaches the flush of a large copy that begins while the
+// copy goes on: the copy is opened for it before the last copy is made.
+TEST(PowerCut, TheSweepsLargeCopyIsFlushedWhileTheCopyGoesOn) {
+  using platform::memory::FsOp;
+  const auto call = [](FsOp op, const std::string& path) {
+    return "file op " + std::to_string(static_cast<int>(op)) + " " + path;
+  };
+  World w;
+  w.Start();
+  w.fake.files.FailOn(FsOp::kFlushVolume, "*", kCannotFlushVolume, 1, true);
+  std::vector<std::string> calls;
+  w.fake.calls->Observe([&](int, const std::string& what) { calls.push_back(what); });
+  w.Install();
+  ASSERT_TRUE(w.app.state.Installed);
+  const auto first = [&](const std::string& what) {
+    return std::find(calls.begin(), calls.end(), what) - calls.begin();
+  };
+  const std::string large = "C:\\FS95\\Orvanne\\TEXTURE\\TERRAIN.R8";
+  const auto handedOver = first(call(FsOp::kOpen, large));
+  EXPECT_LT(first(call(FsOp::kCreateNew, large)), handedOver);
+  EXPECT_LT(handedOver, first(call(FsOp::kCreateNew, "C:\\FS95\\VIDEOS\\TOUR.VID")));
 }
 
 // The flushes an install makes: the scenery folder's files need none of
@@ -73,13 +96,13 @@ TEST(PowerCut, TheScenerysOwnFilesNeedNoFlushOfTheirOwn) {
 
 TEST(PowerCut, ASeasonChangeIsUndoneOrCompleteAfterACutAnywhere) {
   const Reference reference = CleanSeasonChange();
-  std::cout << "season change, cut after each of " << reference.changes << " changes:\n";
+  std::cout << "season change, cut after each change and flush:\n";
   SweepEveryKind(Work::kSeason, reference);
 }
 
 TEST(PowerCut, AnUninstallIsFinishedAfterACutAnywhere) {
   const Reference reference = CleanUninstall();
-  std::cout << "uninstall, cut after each of " << reference.changes << " changes:\n";
+  std::cout << "uninstall, cut after each change and flush:\n";
   const SweepResult result = SweepEveryKind(Work::kUninstall, reference);
   EXPECT_EQ(result.complete, result.runs);
 }

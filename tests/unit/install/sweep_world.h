@@ -56,11 +56,16 @@ inline void AnswerAsTheSweepsDo(testing::FakePlatform& fake) {
   });
 }
 
-// The package and a simulator with a file of the user's where a package file
-// goes, and a read-only, hidden scenery list.
+// The package, with one texture large enough that its flush begins while the
+// copy goes on, and a simulator with a file of the user's where a package
+// file goes, and a read-only, hidden scenery list.
 struct World : testing::PackageWorld {
+  static constexpr std::size_t kLargeCopy = std::size_t{256} * 1024;
+
   World() {
     AnswerAsTheSweepsDo(fake);
+    static const std::string large = testing::Bytes(kLargeCopy, 't');
+    fake.files.WriteFile("D:\\Pkg\\TEXTURE\\TERRAIN.R8", large);
     fake.files.WriteFile("C:\\FS95\\VIDEOS\\TOUR.VID", "the user's tour",
                          platform::attr::kReadOnly | platform::attr::kArchive);
     testing::ExpectOk(fake.files.SetAttributes(
@@ -143,12 +148,12 @@ enum class Outcome { kBefore, kComplete, kNeither };
 inline Outcome Compare(const World::State& now, const World::State& before,
                        const World::State& complete) {
   // A season change undone leaves its lines in the installation's log.
-  if (Comparable(now.files) == Comparable(before.files) &&
-      ComparableRegistry(now.registry) == ComparableRegistry(before.registry)) {
+  const FileSnapshot files = Comparable(now.files);
+  const RegistrySnapshot registry = ComparableRegistry(now.registry);
+  if (files == Comparable(before.files) && registry == ComparableRegistry(before.registry)) {
     return Outcome::kBefore;
   }
-  if (Comparable(now.files) == Comparable(complete.files) &&
-      ComparableRegistry(now.registry) == ComparableRegistry(complete.registry)) {
+  if (files == Comparable(complete.files) && registry == ComparableRegistry(complete.registry)) {
     return Outcome::kComplete;
   }
   return Outcome::kNeither;

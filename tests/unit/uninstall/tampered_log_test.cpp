@@ -152,6 +152,31 @@ TEST(TamperedLog, RecoveryActsOnlyOnTheProgramsLinesInsideTheInstallation) {
   }
 }
 
+// A log written over with bytes that are no line at all, while the install
+// had copied files: a cut cannot leave that (the log's first line is on the
+// disk before the first copy), so the user is told, as of a log that is
+// gone, what the folder holds; nothing else is touched and no start asks
+// again.
+TEST(TamperedLog, ALogWrittenOverWithJunkIsToldAsGone) {
+  World w;
+  w.Start();
+  w.fake.calls->CrashAfter(60);
+  w.fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+  EXPECT_THROW(app::InstallScenery(w.app), SimulatedCrash);
+  w.fake.calls->Restart();
+  const std::string log = w.LogOf(product::kUnfinishedKey, "Log");
+  ASSERT_FALSE(log.empty());
+  w.fake.files.WriteFile(log, std::string(300, '\x9c'));
+
+  w.StartAgain();
+  EXPECT_NE(w.AllBoxes().find("is gone"), std::string::npos) << w.AllBoxes();
+  EXPECT_NE(w.AllBoxes().find("The folder C:\\FS95\\Orvanne still holds: "), std::string::npos)
+      << w.AllBoxes();
+  EXPECT_TRUE(w.VictimUntouched());
+  EXPECT_TRUE(w.fake.files.FolderExists("C:\\FS95\\Orvanne\\TEXTURE"));
+  EXPECT_FALSE(w.fake.registry.KeyExists(product::kUnfinishedKey));
+}
+
 // A season change on a log someone added to: the added lines are named
 // once, never acted on, and cut off; the change goes through, and the next
 // one says nothing of them.
