@@ -26,10 +26,14 @@ constexpr char kVictim[] = "C:\\Victim";
 struct RaceWorld : testing::PackageWorld {
   RaceWorld() {
     AnswerAsTheSweepsDo(fake);
+    // A copy large enough to be handed to the flush while the copy goes on:
+    // it is opened again by its name, where a link may have taken its place.
+    static const std::string large = testing::Bytes(World::kLargeCopy, 't');
+    fake.files.WriteFile("D:\\Pkg\\TEXTURE\\TERRAIN.R8", large);
     // Files by the names the work writes, in the places it writes them.
-    for (const char* name :
-         {"ORV1.STN", "ORV2.STN", "TOUR.VID", "world.vis", "munich.bgl", "AREA.BGL",
-          "SCENERY\\ORV.BGL", "TEXTURE\\GRD1.R8", "Uninstall\\tolmarin.exe"}) {
+    for (const char* name : {"ORV1.STN", "ORV2.STN", "TOUR.VID", "world.vis", "munich.bgl",
+                             "AREA.BGL", "SCENERY\\ORV.BGL", "TEXTURE\\GRD1.R8",
+                             "TEXTURE\\TERRAIN.R8", "Uninstall\\tolmarin.exe"}) {
       fake.files.WriteFile(std::string(kVictim) + "\\" + name, std::string("the victim's ") + name);
     }
   }
