@@ -21,8 +21,6 @@ namespace tolmarin::install {
 
 using platform::memory::PowerCutKind;
 
-enum class Work { kInstall, kSeason, kUninstall };
-
 struct CutSweep {
   Work work = Work::kInstall;
   PowerCutKind kind = PowerCutKind::kFlushedOnly;
@@ -114,11 +112,7 @@ inline std::string WhatIsWrong(World& w, const Reference& reference, std::size_t
 inline std::string CutOnce(const CutSweep& sweep, const Reference& reference, int after,
                            Outcome& outcome) {
   World w;
-  if (sweep.work == Work::kInstall) {
-    w.Start();
-  } else {
-    w.StartInstalled();
-  }
+  w.Prepare(sweep.work);
   w.fake.files.TrackDurability();
   w.fake.registry.TrackDurability();
   if (!sweep.volumeFlushes) {
@@ -127,9 +121,7 @@ inline std::string CutOnce(const CutSweep& sweep, const Reference& reference, in
   }
   w.fake.calls->CrashAfter(after);
   try {
-    if (sweep.work == Work::kInstall) w.Install();
-    if (sweep.work == Work::kSeason) w.ChangeSeason(w.app);
-    if (sweep.work == Work::kUninstall) w.Uninstall(w.app);
+    w.Run(sweep.work);
   } catch (const platform::memory::SimulatedCrash&) {
   }
   const std::uint64_t seed = sweep.seed * 100'003 + static_cast<std::uint64_t>(after);
