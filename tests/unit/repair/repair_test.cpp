@@ -11,15 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "app/repair_command.h"
 #include "app/verify_command.h"
 #include "app/verify_words.h"
 #include "copy/install_fields.h"
 #include "log/unfinished_work.h"
+#include "platform/memory/memory_process.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
 #include "scenerylist/scenery_list_format.h"
+#include "support/elevated_copy.h"
 #include "support/expect_ok.h"
 #include "support/snapshots.h"
 #include "unit/install/install_fixture.h"
@@ -198,6 +201,46 @@ TEST(Repair, PutsBackEachDamageAndNamesWhatItCannot) {
       EXPECT_EQ(w.fake.files.ReadFile(path), installed[i++]) << path;
     }
   }
+}
+
+std::uint32_t RunTheProgram(testing::FakePlatform& fake, platform::memory::MemoryProcess& process) {
+  platform::Platform started{fake.registry,  fake.files, process,    fake.messageBoxes,
+                             fake.windowing, fake.clock, fake.random};
+  try {
+    return app::RunProgram(started);
+  } catch (const platform::memory::ProgramEnded& end) {
+    return end.exitCode;
+  }
+}
+
+// A script's run from the system list's modify command, as a standard
+// user: the copy with the rights gets the language and /S and nothing else
+// (the uninstaller's folder is no package), asks nothing, puts back what is
+// missing from the record's package and keeps the file someone changed.
+TEST(Repair, AnUnattendedRunPutsBackWhatIsMissingAndKeepsWhatWasChanged) {
+  testing::PackageWorld w;
+  w.StartInstalled();
+  const std::optional<std::string> station = w.fake.files.ReadFile(kStation);
+  testing::ExpectOk(w.fake.files.DeleteFile(kStation));
+  w.fake.files.WriteFile(kTexture, "the user's own texture");
+  w.fake.SetStandardUser(true);
+  platform::memory::MemoryProcess process(
+      "/REPAIR /S /LOG=C:\\repair.log /INSTALLDIRC:\\FS95\\Orvanne\\Uninstall");
+  process.SetProgramPath("C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe");
+  process.SetElevated(false);
+  testing::ElevatedCopies copies(w.fake, &process);
+  const std::size_t boxes = w.Boxes().size();
+  EXPECT_EQ(RunTheProgram(w.fake, process), ec::kNotAsInstalled);
+  EXPECT_EQ(w.Boxes().size(), boxes) << "unattended: no box";
+  ASSERT_EQ(process.ElevatedStarts().size(), 1u);
+  EXPECT_EQ(testing::WithoutChannel(process.ElevatedStarts()[0]),
+            "/S /LANG=eng /TOLMARIN-ELEVATED=REPAIR /TOLMARIN-CHANNEL=<channel> "
+            "/INSTALLDIR\"C:\\FS95\\Orvanne\\Uninstall\\\"");
+  EXPECT_EQ(w.fake.files.ReadFile(kStation), station);
+  EXPECT_EQ(w.fake.files.ReadFile(kTexture), "the user's own texture");
+  const std::string log = w.fake.files.ReadFile("C:\\repair.log").value_or("");
+  EXPECT_NE(log.find("were changed since they were installed and are kept"), std::string::npos)
+      << log;
 }
 
 }  // namespace
