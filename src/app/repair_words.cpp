@@ -94,8 +94,9 @@ std::string RepairQuestionText(const repair::RepairPlan& plan, const std::string
   for (const verify::Difference& d : plan.putBack) {
     (d.kind == verify::Difference::Kind::kChanged ? changed : putBack).push_back(d);
   }
+  // An empty line after the headline, as the check's report has.
   std::string text =
-      ProgramText(Text::kRepairAsk, language, {product::kProductName, folder, package});
+      ProgramText(Text::kRepairAsk, language, {product::kProductName, folder, package}) + "\r";
   text += DifferenceLines(putBack, language);
   if (!changed.empty()) {
     text += "\r\r" + ProgramText(Text::kRepairAskChanged, language) +
