@@ -224,11 +224,12 @@ class UninstallTest(InstalledSceneryTestCase):
                                           f'/INSTALLDIR{uninstaller_folder(SCENERY_FOLDER)}'),
             "QuietUninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL /S '
                                                f'/INSTALLDIR{uninstaller_folder(SCENERY_FOLDER)}'),
+            "ModifyPath": ("REG_SZ", f'"{uninstaller}" /REPAIR '
+                                     f'/INSTALLDIR{uninstaller_folder(SCENERY_FOLDER)}'),
             "DisplayVersion": ("REG_SZ", "1.00"),
             "Publisher": ("REG_SZ", "Ostrel"),
             "DisplayIcon": ("REG_SZ", uninstaller),
             "InstallLocation": ("REG_SZ", SCENERY_FOLDER),
-            "NoModify": ("REG_DWORD", "0x1"),
             "NoRepair": ("REG_DWORD", "0x1"),
         })
         self.assertEqual(size[0], "REG_DWORD")

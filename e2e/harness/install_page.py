@@ -331,12 +331,12 @@ class InstallPageTestCase(TolmarinTestCase):
             "DisplayName": ("REG_SZ", PRODUCT),
             "UninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL /INSTALLDIR{UNINSTALLER_FOLDER}'),
             "QuietUninstallString": ("REG_SZ", f'"{uninstaller}" /UNINSTALL /S /INSTALLDIR{UNINSTALLER_FOLDER}'),
+            "ModifyPath": ("REG_SZ", f'"{uninstaller}" /REPAIR /INSTALLDIR{UNINSTALLER_FOLDER}'),
             "DisplayVersion": ("REG_SZ", "1.00"),
             "Publisher": ("REG_SZ", "Ostrel"),
             "DisplayIcon": ("REG_SZ", uninstaller),
             "InstallLocation": ("REG_SZ", SCENERY_FOLDER),
             "EstimatedSize": ("REG_DWORD", hex(self.estimated_size(season))),
-            "NoModify": ("REG_DWORD", "0x1"),
             "NoRepair": ("REG_DWORD", "0x1"),
         })
         self.assertIn(PRODUCT, self.wine.uninstaller_list())

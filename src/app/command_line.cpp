@@ -23,13 +23,14 @@ constexpr std::string_view kCopysPrefix = "/TOLMARIN-";
 // What a "%" in a folder becomes on a copy's line.
 constexpr std::string_view kPercent = "<25>";
 
-constexpr std::array<std::pair<Change, std::string_view>, 6> kChanges = {{
+constexpr std::array<std::pair<Change, std::string_view>, 7> kChanges = {{
     {Change::kInstall, "INSTALL"},
     {Change::kSeason, "SEASON"},
     {Change::kUninstall, "UNINSTALL"},
     {Change::kRecover, "RECOVER"},
     {Change::kUnattended, "UNATTENDED"},
     {Change::kVerify, "VERIFY"},
+    {Change::kRepair, "REPAIR"},
 }};
 
 // Indexed by season number.
@@ -131,6 +132,8 @@ bool ReadUsersWord(const std::string& word, CommandLine& line) {
     line.silent = true;
   } else if (EqualIgnoringCase(word, "/VERIFY")) {
     line.verify = true;
+  } else if (EqualIgnoringCase(word, "/REPAIR")) {
+    line.repair = true;
   } else if (StartsWithIgnoringCase(word, kUninstall)) {
     // Found wherever it stands (ParseUsersLine).
   } else if (IsSwitch(word, "/LANG")) {
@@ -239,7 +242,7 @@ const std::vector<CopysSwitch>& CopysSwitches() {
   static const std::vector<CopysSwitch> switches = {
       {"/TOLMARIN-ELEVATED=",
        false,
-       {kInstall, kSeason, kUninstall, kRecover, kUnattended, kVerify},
+       {kInstall, kSeason, kUninstall, kRecover, kUnattended, kVerify, kRepair},
        [](const std::string& value, CommandLine& line) {
          for (const auto& [change, name] : kChanges) {
            if (value == name) line.change = change;
@@ -248,7 +251,7 @@ const std::vector<CopysSwitch>& CopysSwitches() {
        }},
       {"/TOLMARIN-CHANNEL=",
        false,
-       {kInstall, kSeason, kUninstall, kRecover, kUnattended, kVerify},
+       {kInstall, kSeason, kUninstall, kRecover, kUnattended, kVerify, kRepair},
        [](const std::string& value, CommandLine& line) {
          if (!IsChannelName(value)) return false;
          line.channel = value;
@@ -284,7 +287,7 @@ const std::vector<CopysSwitch>& CopysSwitches() {
        }},
       {"/S",
        false,
-       {kInstall, kSeason, kUninstall, kRecover, kUnattended, kVerify},
+       {kInstall, kSeason, kUninstall, kRecover, kUnattended, kVerify, kRepair},
        [](const std::string&, CommandLine& line) { return line.silent = true; }},
       {"/UNINSTALL",
        false,
@@ -292,7 +295,7 @@ const std::vector<CopysSwitch>& CopysSwitches() {
        [](const std::string&, CommandLine& line) { return line.uninstall = true; }},
       {"/LANG=",
        false,
-       {kInstall, kSeason, kUninstall, kRecover, kUnattended, kVerify},
+       {kInstall, kSeason, kUninstall, kRecover, kUnattended, kVerify, kRepair},
        [](const std::string& value, CommandLine& line) { return ReadLanguage(value, line); }},
       {"/SEASON=",
        false,
@@ -300,7 +303,7 @@ const std::vector<CopysSwitch>& CopysSwitches() {
        [](const std::string& value, CommandLine& line) { return ReadSeason(value, line); }},
       {kInstallDir,
        true,
-       {kInstall, kSeason, kUninstall, kUnattended},
+       {kInstall, kSeason, kUninstall, kUnattended, kRepair},
        [](const std::string& value, CommandLine& line) {
          line.installDir = value;
          return install::IsFullFolderPath(value, true);

@@ -4,7 +4,7 @@
 // followed directly by the package folder and "/UNINSTALL", both found
 // anywhere in the arguments in any letter case (inside a quoted argument
 // too), as they always were; the unattended switches /S, /LANG=, /SEASON=
-// and /LOG=; /VERIFY; and anything else left alone. The unquoted folder runs
+// and /LOG=; /VERIFY and /REPAIR; and anything else left alone. The unquoted folder runs
 // verbatim to the end of the arguments (a quoted one ends at its closing
 // quote); "/UNINSTALL" counts inside it too. Only a known switch with a
 // value it cannot use is refused.
@@ -32,6 +32,7 @@ enum class Change {
   kRecover,     // the work a start found unfinished
   kUnattended,  // what the unattended switches say, for a start without the rights
   kVerify,      // the check of the installation against its log
+  kRepair,      // the installation put right from its package
 };
 
 struct WindowPlace {
@@ -48,6 +49,7 @@ struct CommandLine {
   std::int16_t season = 0;                // /SEASON=WINTER: 1 to 4; 0 when not given
   std::string log;                        // /LOG=<file>; empty when not given
   bool verify = false;                    // /VERIFY: the check, which changes nothing
+  bool repair = false;                    // /REPAIR: the installation put right
   // Arguments of a user's line that are no switch of the program, left alone.
   std::vector<std::string> ignored;
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/copy_messages.h"
+#include "app/run_log.h"
 #include "files/file_helpers.h"
 #include "log/unfinished_work.h"
 #include "registry/product.h"
@@ -61,6 +62,7 @@ CompleteWhen ExpectedFor(App& app, Change change, std::int16_t season) {
     case Change::kSeason:
       return {Record::kSeason, season};
     case Change::kVerify:
+    case Change::kRepair:
       return {Record::kNever};
     case Change::kUnattended:
       if (app.commandLine.uninstall) return {Record::kGone};
@@ -185,6 +187,8 @@ std::string ChangeName(App& app, Change change) {
       return words.Say(Text::kChangeUnattended);
     case Change::kVerify:
       return words.Say(Text::kChangeVerify);
+    case Change::kRepair:
+      return words.Say(Text::kChangeRepair);
     default:
       return words.Say(Text::kChangeRecover);
   }
@@ -205,7 +209,8 @@ HandOver HandOverChange(App& app, Change change,
   line.channel = NewChannelName(app.platform.random);
   line.silent = app.commandLine.silent;
   line.uninstall = app.commandLine.uninstall && change != Change::kInstall &&
-                   change != Change::kSeason && change != Change::kVerify;
+                   change != Change::kSeason && change != Change::kVerify &&
+                   change != Change::kRepair;
   // A run handed over whole keeps its own switches; a change from the
   // window, the language the user reads.
   const bool whole = change == Change::kUnattended || change == Change::kRecover;
@@ -214,7 +219,11 @@ HandOver HandOverChange(App& app, Change change,
   // run handed over whole has made its package folder already; the copy
   // depends on no current folder of its own. The unfinished work and the
   // check need none.
-  if (change != Change::kRecover && change != Change::kVerify) {
+  // A repair takes only a package the user named; else the record's.
+  if (change == Change::kRepair && app.commandLine.installDir) {
+    line.installDir =
+        files::AddBackslash(FullPath(app.platform.files, *app.commandLine.installDir));
+  } else if (change != Change::kRecover && change != Change::kVerify && change != Change::kRepair) {
     line.installDir = app.state.SourceFolder.empty()
                           ? files::AddBackslash(app.platform.files.CurrentFolder())
                           : app.state.SourceFolder;

@@ -8,6 +8,7 @@
 #include "app/failure_boundary.h"
 #include "app/handover.h"
 #include "app/main_window_behaviour.h"
+#include "app/repair_command.h"
 #include "app/stale_entry_command.h"
 #include "app/startup.h"
 #include "app/verify_command.h"
@@ -127,8 +128,10 @@ std::uint32_t RunChange(App& app) {
     LogChangeEnd(app, change, code);
     return code;
   }
-  // The check needs no package, and changes nothing: no start-up.
+  // The check needs no package, and changes nothing; the repair finds its
+  // package itself: no start-up.
   if (change == Change::kVerify) return VerifyInstallation(app);
+  if (change == Change::kRepair) return RepairInstallation(app);
   StartUp(app);
   const bool window = !app.commandLine.silent && !app.commandLine.uninstall;
   // The copy acts only on what it finds: a change the record no longer
@@ -173,8 +176,9 @@ std::uint32_t Run(App& app, std::string refused, bool copy) {
     }
     return ec::kAlreadyRunning;
   }
-  // "/VERIFY" before any change the other switches ask for.
+  // "/VERIFY", then "/REPAIR", before any change the other switches ask for.
   if (app.commandLine.verify && !copy) return VerifyInstallation(app);
+  if (app.commandLine.repair && !copy) return RepairInstallation(app);
   if (app.commandLine.silent || copy) return RunChange(app);
   StartUp(app);
   ShowMainWindow(app);

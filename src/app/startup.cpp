@@ -121,8 +121,9 @@ log::Recovery RecoverUnfinishedWork(App& app) {
   std::string text;
   switch (recovery) {
     case log::Recovery::kUndone:
-      text = found.work == log::WorkKind::kSeason
-                 ? say(Text::kRecoveredSeason)
+      text = found.work == log::WorkKind::kSeason ? say(Text::kRecoveredSeason)
+             : found.work == log::WorkKind::kRepair
+                 ? say(Text::kRecoveredRepair)
                  : say(Text::kRecoveredInstall, {product::kProductName});
       break;
     case log::Recovery::kFinished:

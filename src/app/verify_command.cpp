@@ -19,27 +19,6 @@ namespace {
 
 namespace ec = platform::exit_code;
 
-// The record's and the entry's values as the install writes them for the
-// installation in `parts`. The day, the size and the user's choices are
-// only to be there: nothing else says what they were.
-std::vector<verify::WrittenValue> WrittenByInstall(platform::Clock& clock,
-                                                   const uninstall::InstalledParts& parts,
-                                                   const std::string& log) {
-  static const std::set<std::string> kOnlyThere = {"Season",  "Language",       "Date",
-                                                   "Version", "DisplayVersion", "EstimatedSize"};
-  install::InstallationRecord record;
-  record.installFolder = parts.installFolder;
-  record.simFolder = parts.simFolder;
-  record.sourceFolder = parts.sourceFolder;
-  record.log = log;
-  std::vector<verify::WrittenValue> written;
-  for (const install::RecordValue& value : install::RecordValues(clock, record)) {
-    written.push_back(
-        {value.key, value.name, value.type, value.bytes, kOnlyThere.count(value.name) == 0});
-  }
-  return written;
-}
-
 // The language of the message: the command line's, or the installation's.
 void TakeLanguage(App& app) {
   if (app.commandLine.language) return;
@@ -70,10 +49,37 @@ std::uint32_t VerifyHere(App& app) {
 
 }  // namespace
 
+std::vector<verify::WrittenValue> WrittenByInstall(platform::Clock& clock,
+                                                   const uninstall::InstalledParts& parts,
+                                                   const std::string& log, int season) {
+  static const std::set<std::string> kOnlyThere = {"Season",  "Language",       "Date",
+                                                   "Version", "DisplayVersion", "EstimatedSize"};
+  install::InstallationRecord record;
+  record.installFolder = parts.installFolder;
+  record.simFolder = parts.simFolder;
+  record.sourceFolder = parts.sourceFolder;
+  record.season = static_cast<std::int16_t>(season);
+  record.language = static_cast<std::int16_t>(parts.language);
+  record.log = log;
+  // The size the made files had when they were made.
+  std::uint64_t bytes = 0;
+  for (const auto& [path, stamp] : parts.stamps) bytes += stamp.size;
+  record.kilobytes = static_cast<std::uint32_t>((bytes + 1023) / 1024);
+  std::vector<verify::WrittenValue> written;
+  for (const install::RecordValue& value : install::RecordValues(clock, record)) {
+    written.push_back(
+        {value.key, value.name, value.type, value.bytes, kOnlyThere.count(value.name) == 0});
+  }
+  // Earlier installs turned the modify command off; none is to do so now.
+  written.push_back(
+      {product::kUninstallKey, "NoModify", platform::kRegDword, std::string(4, '\0'), true, true});
+  return written;
+}
+
 verify::VerifyReport CheckInstallation(platform::System& system) {
   return verify::VerifyInstallation(
       system, [&system](const uninstall::InstalledParts& parts, const std::string& log) {
-        return WrittenByInstall(system.clock, parts, log);
+        return WrittenByInstall(system.clock, parts, log, 0);
       });
 }
 

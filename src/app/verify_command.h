@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "platform/system.h"
+#include "verify/verify_installation.h"
 #include "verify/verify_report.h"
 
 namespace tolmarin::app {
@@ -17,6 +20,13 @@ namespace tolmarin::app {
 // differs (a record gone while the system's list keeps its entry
 // included), 1603 when it could not be checked.
 std::uint32_t VerifyInstallation(App& app);
+
+// The record's and the entry's values as the install writes them for the
+// installation in `parts`, with the season `season`. The day, the size and
+// the user's choices are only to be there: nothing else says what they were.
+std::vector<verify::WrittenValue> WrittenByInstall(platform::Clock& clock,
+                                                   const uninstall::InstalledParts& parts,
+                                                   const std::string& log, int season);
 
 // The check alone, as the command makes it where it holds the rights: its
 // report, nothing shown.

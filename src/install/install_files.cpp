@@ -40,6 +40,8 @@ work::CopyOutcome CopyPackageLists(copy::CopyRun& run, const std::string& simFol
   return {};
 }
 
+}  // namespace
+
 // The patch is written over a copy of the simulator's file, which then
 // takes its place in one step; the file itself is kept aside first. The
 // simulator's folder is current only for this step, as it always was.
@@ -55,8 +57,6 @@ work::CopyOutcome PatchSimulatorScenery(copy::CopyRun& run, const std::string& s
   copy::ChangeToFolder(files, sourceFolder);
   return outcome;
 }
-
-}  // namespace
 
 work::CopyOutcome InstallFiles(copy::CopyRun& run, const std::string& simFolder,
                                const std::string& destination, std::int16_t season) {

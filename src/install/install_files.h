@@ -15,4 +15,8 @@ namespace tolmarin::install {
 work::CopyOutcome InstallFiles(copy::CopyRun& run, const std::string& simFolder,
                                const std::string& destination, std::int16_t season);
 
+// Patches the simulator's "scenery\munich.bgl" with the package's
+// "mun_ptc.bin", through the log.
+work::CopyOutcome PatchSimulatorScenery(copy::CopyRun& run, const std::string& simFolder);
+
 }  // namespace tolmarin::install

@@ -22,18 +22,30 @@ RecordValue Number(const char* key, const char* name, std::uint32_t number) {
 
 }  // namespace
 
-std::string UninstallCommand(const std::string& uninstallerFolder, bool quiet) {
-  const std::string program = "\"" + uninstallerFolder + "\\tolmarin.exe\" /UNINSTALL ";
-  const std::string silent = quiet ? "/S " : "";
+namespace {
+
+// The uninstaller's copy with `switches` and the folder, in the two-quote form.
+std::string UninstallerCommand(const std::string& uninstallerFolder, const std::string& switches) {
+  const std::string program = "\"" + uninstallerFolder + "\\tolmarin.exe\" " + switches;
   if (uninstallerFolder.find('%') == std::string::npos) {
-    return program + silent + "/INSTALLDIR" + uninstallerFolder;
+    return program + "/INSTALLDIR" + uninstallerFolder;
   }
   std::string folder;
   for (char c : uninstallerFolder) {
     folder += c;
     if (c == '%') folder += "\"\"";
   }
-  return program + silent + "/INSTALLDIR\"" + folder + "\"";
+  return program + "/INSTALLDIR\"" + folder + "\"";
+}
+
+}  // namespace
+
+std::string UninstallCommand(const std::string& uninstallerFolder, bool quiet) {
+  return UninstallerCommand(uninstallerFolder, quiet ? "/UNINSTALL /S " : "/UNINSTALL ");
+}
+
+std::string RepairCommand(const std::string& uninstallerFolder) {
+  return UninstallerCommand(uninstallerFolder, "/REPAIR ");
 }
 
 std::vector<RecordValue> RecordValues(platform::Clock& clock, const InstallationRecord& record) {
@@ -52,12 +64,12 @@ std::vector<RecordValue> RecordValues(platform::Clock& clock, const Installation
       Text(kUninstallKey, "DisplayName", product::kProductName),
       Text(kUninstallKey, "UninstallString", UninstallCommand(uninstaller, false)),
       Text(kUninstallKey, "QuietUninstallString", UninstallCommand(uninstaller, true)),
+      Text(kUninstallKey, "ModifyPath", RepairCommand(uninstaller)),
       Text(kUninstallKey, "DisplayVersion", product::kDisplayVersion),
       Text(kUninstallKey, "Publisher", product::kPublisher),
       Text(kUninstallKey, "DisplayIcon", uninstaller + "\\tolmarin.exe"),
       Text(kUninstallKey, "InstallLocation", record.installFolder),
       Number(kUninstallKey, "EstimatedSize", record.kilobytes),
-      Number(kUninstallKey, "NoModify", 1),
       Number(kUninstallKey, "NoRepair", 1),
   };
 }

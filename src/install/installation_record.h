@@ -23,6 +23,11 @@ namespace tolmarin::install {
 // start-up drops the quotes, which a Windows path never holds.
 std::string UninstallCommand(const std::string& uninstallerFolder, bool quiet);
 
+// The system's list's modify command: the same copy, in the same form,
+// with "/REPAIR"; it finds the installation's package itself, as the
+// folder after "/INSTALLDIR" holds none.
+std::string RepairCommand(const std::string& uninstallerFolder);
+
 // What the record holds of one installation; the date and the version are
 // added when it is written.
 struct InstallationRecord {
@@ -44,8 +49,9 @@ struct RecordValue {
 
 // The values of the record, then those of the uninstall entry, in the order
 // they are written: the seven the program has always written and the log's
-// path; then "DisplayName", "UninstallString", "QuietUninstallString" and
-// what the system's list shows of a program.
+// path; then "DisplayName", "UninstallString", "QuietUninstallString",
+// "ModifyPath" and what the system's list shows of a program ("NoRepair":
+// its repair is the modify command's).
 std::vector<RecordValue> RecordValues(platform::Clock& clock, const InstallationRecord& record);
 
 }  // namespace tolmarin::install

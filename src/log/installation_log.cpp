@@ -188,12 +188,15 @@ const char* WorkName(WorkKind work) {
       return "season";
     case WorkKind::kUninstall:
       return "uninstall";
+    case WorkKind::kRepair:
+      return "repair";
   }
   return "";
 }
 
 bool WorkFromName(const std::string& name, WorkKind& work) {
-  for (WorkKind kind : {WorkKind::kInstall, WorkKind::kSeason, WorkKind::kUninstall}) {
+  for (WorkKind kind :
+       {WorkKind::kInstall, WorkKind::kSeason, WorkKind::kUninstall, WorkKind::kRepair}) {
     if (name == WorkName(kind)) {
       work = kind;
       return true;

@@ -87,7 +87,7 @@ enum class LogKind {
 };
 
 // What a piece of work is.
-enum class WorkKind { kInstall, kSeason, kUninstall };
+enum class WorkKind { kInstall, kSeason, kUninstall, kRepair };
 
 struct LogEntry {
   LogKind kind = LogKind::kFile;

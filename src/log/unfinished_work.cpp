@@ -195,11 +195,16 @@ Status BeginInstall(platform::System& platform, const InstallBegin& begin,
   return st::kOk;
 }
 
-Status BeginSeasonChange(platform::System& platform, int language, const std::string& installFolder,
-                         const std::string& logPath, int season, std::unique_ptr<LoggedWork>& work,
-                         UnfinishedWork& unfinished, int& untrustedLine) {
+namespace {
+
+// A piece of work added to the installation's log: a season change or a
+// repair, whose "begin" line holds `fields` after the work's name.
+Status BeginAddedWork(platform::System& platform, WorkKind kind, int language,
+                      const std::string& installFolder, const std::string& logPath,
+                      std::vector<std::string> fields, std::unique_ptr<LoggedWork>& work,
+                      UnfinishedWork& unfinished, int& untrustedLine) {
   platform::FileSystem& files = platform.files;
-  unfinished = UnfinishedWork{WorkKind::kSeason, language, {}, {}, {}};
+  unfinished = UnfinishedWork{kind, language, {}, {}, {}};
   if (!MarkUnfinished(platform.registry, unfinished)) return kPointerNotWritten;
   std::unique_ptr<LogWriter> log;
   // Only the installation's own log, as the program wrote it, is added to;
@@ -226,15 +231,30 @@ Status BeginSeasonChange(platform::System& platform, int language, const std::st
       return status;
     }
   }
-  if (Status status = log->Append(LogEntry{
-          LogKind::kBegin,
-          {WorkName(WorkKind::kSeason), std::to_string(language), std::to_string(season)}});
+  fields.insert(fields.begin(), {WorkName(kind), std::to_string(language)});
+  if (Status status = log->Append(LogEntry{LogKind::kBegin, std::move(fields)});
       status != st::kOk) {
     return status;
   }
   if (Status status = log->Flush(); status != st::kOk) return status;
   work = std::make_unique<LoggedWork>(platform, std::move(log), installFolder);
   return st::kOk;
+}
+
+}  // namespace
+
+Status BeginSeasonChange(platform::System& platform, int language, const std::string& installFolder,
+                         const std::string& logPath, int season, std::unique_ptr<LoggedWork>& work,
+                         UnfinishedWork& unfinished, int& untrustedLine) {
+  return BeginAddedWork(platform, WorkKind::kSeason, language, installFolder, logPath,
+                        {std::to_string(season)}, work, unfinished, untrustedLine);
+}
+
+Status BeginRepair(platform::System& platform, int language, const std::string& installFolder,
+                   const std::string& logPath, std::unique_ptr<LoggedWork>& work,
+                   UnfinishedWork& unfinished, int& untrustedLine) {
+  return BeginAddedWork(platform, WorkKind::kRepair, language, installFolder, logPath, {}, work,
+                        unfinished, untrustedLine);
 }
 
 // Cuts the log at `logPath` back to its last trusted line, on the disk.

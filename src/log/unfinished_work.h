@@ -71,6 +71,13 @@ platform::Status BeginSeasonChange(platform::System& platform, int language,
                                    int season, std::unique_ptr<LoggedWork>& work,
                                    UnfinishedWork& unfinished, int& untrustedLine);
 
+// Starts a repair of the installation, added to its log at `logPath` as a
+// season change is; undone, finished and recovered as one.
+platform::Status BeginRepair(platform::System& platform, int language,
+                             const std::string& installFolder, const std::string& logPath,
+                             std::unique_ptr<LoggedWork>& work, UnfinishedWork& unfinished,
+                             int& untrustedLine);
+
 // The work is complete: its commit line, the backups it no longer needs
 // dropped, and the pointer removed.
 platform::Status FinishWork(platform::System& platform, WorkKind kind, LoggedWork& work);

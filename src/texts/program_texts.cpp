@@ -131,6 +131,13 @@ constexpr Names kNames[] = {
     {Text::kVerifyPatchUnknown, "1"},
     {Text::kVerifyWhyNoLog, "1"},
     {Text::kVerifyWhyLogChanged, "1"},
+    {Text::kRepairAsk, "23"},
+    {Text::kRepairLeftNoPackage, "1"},
+    {Text::kRepairDone, "2"},
+    {Text::kRepairDonePartly, "2"},
+    {Text::kRepairNothingToDo, "2"},
+    {Text::kRepairListNotTaken, "1"},
+    {Text::kRecoveredRepairLogGone, "1"},
 };
 
 bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }

@@ -286,6 +286,23 @@ enum class Text {
   kVerifyWhyLogChanged,   // %1: the log
   kVerifyWhyRecord,       // %1: key under HKEY_LOCAL_MACHINE
   kChangeVerify,
+  // Repair: the installation put right from its package.
+  kRepairAsk,                // %1: product, %2: the scenery folder, %3: the package folder
+  kRepairAskConfirm,         //
+  kRepairAskChanged,         //
+  kRepairAskChangedConfirm,  //
+  kRepairLeftNoPackage,      // %1: the package folder
+  kRepairLeftNotOurs,        //
+  kRepairLeftKept,           //
+  kRepairDone,               // %1: product, %2: the scenery folder
+  kRepairDonePartly,         // %1: product, %2: the scenery folder
+  kRepairNothingToDo,        // %1: product, %2: the scenery folder
+  kRepairUndone,             // %1: what stopped it
+  kRepairNotUndone,          // %1: what stopped it, %2: the lines
+  kRepairListNotTaken,       // %1: list file
+  kChangeRepair,
+  kRecoveredRepair,
+  kRecoveredRepairLogGone,  // %1: the log
 
   kCount
 };

@@ -86,6 +86,9 @@ std::string LogGoneText(const log::UnfinishedWork& work, const log::UndoReport& 
   if (work.work == log::WorkKind::kSeason) {
     return texts::ProgramText(texts::Text::kRecoveredSeasonLogGone, work.language, {work.log});
   }
+  if (work.work == log::WorkKind::kRepair) {
+    return texts::ProgramText(texts::Text::kRecoveredRepairLogGone, work.language, {work.log});
+  }
   std::string holds;
   for (const log::UndoNote& note : report.notes) holds += "\r" + UndoNoteText(note, work.language);
   return texts::ProgramText(texts::Text::kRecoveredInstallLogGone, work.language,

@@ -141,10 +141,11 @@ bool ReadInstalledParts(const std::vector<LogEntry>& entries, InstalledParts& pa
       read.folderMade = f[5] == "made";
       TakeMade(entries, begin, end, read, seenFiles, seenFolders);
       TakeReplaced(entries, begin, end, read);
-    } else if (installed && ((f[0] == "season" && completed) || f[0] == "uninstall")) {
-      // So did every season change that completed; and an uninstall cut
-      // short made files and folders of its own, beside the scenery list
-      // and for its backups.
+    } else if (installed &&
+               (((f[0] == "season" || f[0] == "repair") && completed) || f[0] == "uninstall")) {
+      // So did every season change and repair that completed; and an
+      // uninstall cut short made files and folders of its own, beside the
+      // scenery list and for its backups.
       TakeMade(entries, begin, end, read, seenFiles, seenFolders);
     }
   }

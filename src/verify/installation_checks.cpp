@@ -209,7 +209,7 @@ void CheckValues(platform::Registry& registry, const std::vector<WrittenValue>& 
     std::string bytes;
     if (!registry::RegReadValue(registry, platform::kHkeyLocalMachine, value.key, value.name, type,
                                 bytes)) {
-      found.push_back({Kind::kValueMissing, value.key, value.name});
+      if (!value.mayBeAbsent) found.push_back({Kind::kValueMissing, value.key, value.name});
     } else if (value.exact && !Holds(registry, value, type, bytes)) {
       found.push_back({Kind::kValueChanged, value.key, value.name});
     }

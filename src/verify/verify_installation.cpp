@@ -1,5 +1,7 @@
 #include "verify/verify_installation.h"
 
+#include <utility>
+
 #include "log/unfinished_work.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
@@ -45,11 +47,13 @@ VerifyReport VerifyInstallation(platform::System& platform, const WrittenValues&
     report.end = VerifyEnd::kNoTrustedLog;
     return report;
   }
+  report.log = recorded.path;
   CheckMadeFiles(platform.files, parts, report.differences);
   CheckListEntry(platform.files, parts, report.differences);
   CheckPatched(platform.files, parts, report.differences);
   CheckValues(registry, written(parts, recorded.path), report.differences);
   report.end = report.differences.empty() ? VerifyEnd::kWhole : VerifyEnd::kDiffers;
+  report.parts = std::move(parts);
   return report;
 }
 

@@ -25,6 +25,7 @@ struct WrittenValue {
   std::uint32_t type = 0;
   std::string bytes;
   bool exact = true;
+  bool mayBeAbsent = false;  // a value that is right when it is not there at all
 };
 
 // The record's and the entry's values as the installation of `parts` wrote

@@ -8,6 +8,7 @@
 
 #include "platform/status.h"
 #include "scenerylist/scenery_list_file.h"
+#include "uninstall/installed_parts.h"
 #include "uninstall/removal_questions.h"
 
 namespace tolmarin::verify {
@@ -59,6 +60,9 @@ struct VerifyReport {
   std::string installFolder = {};
   std::vector<Difference> differences = {};
   uninstall::NoTrustedLog why = {};  // kNoTrustedLog
+  // kWhole, kDiffers: what the trusted log at `log` says was installed.
+  uninstall::InstalledParts parts = {};
+  std::string log = {};
 };
 
 }  // namespace tolmarin::verify

@@ -93,6 +93,9 @@ TEST(CommandLine, ReadsAUsersLine) {
       {"\"/verify /S\" /INSTALLDIRC:\\U",
        With(Line("C:\\U", false, true), [](CommandLine& l) { l.verify = true; })},
       {"/VERIFYALL", Ignoring(Line(std::nullopt), {"/VERIFYALL"})},
+      // The repair, as the system's list's modify command writes it.
+      {"/REPAIR /INSTALLDIRC:\\Orvanne\\Uninstall",
+       With(Line("C:\\Orvanne\\Uninstall"), [](CommandLine& l) { l.repair = true; })},
       // In any order, the package folder anywhere; a later value wins.
       {"/SEASON=SPRING /S /LANG=deu /LANG=fre /INSTALLDIR\"D:\\\"", With(Line("D:\\", false, true),
                                                                          [](CommandLine& l) {
@@ -171,7 +174,10 @@ TEST(CommandLine, ACopysLineReadsBackAsItWasWritten) {
   verify.channel = kChannel;
   verify.silent = true;
   verify.language = 5;
-  for (const CommandLine& line : {full, recover, deep, verify}) {
+  CommandLine repair = verify;
+  repair.change = Change::kRepair;
+  repair.installDir = "E:\\Package\\";
+  for (const CommandLine& line : {full, recover, deep, verify, repair}) {
     CommandLine read;
     std::string refused;
     const std::string text = FormatCommandLine(line);
@@ -239,6 +245,9 @@ TEST(CommandLine, ACopysLineIsRefusedWholeForAnythingTheProgramDoesNotWrite) {
       {"/TOLMARIN-ELEVATED=VERIFY" + channel + " /UNINSTALL", "/UNINSTALL"},
       {"/TOLMARIN-ELEVATED=VERIFY" + channel + " /TOLMARIN-WINDOW=1,2", "/TOLMARIN-WINDOW="},
       {"/TOLMARIN-ELEVATED=VERIFY" + channel + " /VERIFY", "/VERIFY"},
+      {"/TOLMARIN-ELEVATED=REPAIR" + channel + " /SEASON=FALL", "/SEASON="},
+      {"/TOLMARIN-ELEVATED=REPAIR" + channel + " /TOLMARIN-WINDOW=1,2", "/TOLMARIN-WINDOW="},
+      {"/TOLMARIN-ELEVATED=REPAIR" + channel + " /REPAIR", "/REPAIR"},
       // Its own switches as it writes them, and its channel.
       {"/TOLMARIN-ELEVATED=install" + channel + package, "/TOLMARIN-ELEVATED=install"},
       {"/TOLMARIN-ELEVATED=EVERYTHING" + channel, "/TOLMARIN-ELEVATED=EVERYTHING"},

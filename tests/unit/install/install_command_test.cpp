@@ -123,10 +123,14 @@ TEST_F(InstallSceneryTest, InstallsEverythingAndShowsTheSeasonPage) {
             "C:\\FS95\\Orvanne");
   EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "Publisher"), "Ostrel");
   EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "DisplayVersion"), "1.00");
-  for (const char* flag : {"NoModify", "NoRepair"}) {
-    EXPECT_EQ(fake.registry.GetType(product::kUninstallKey, flag), platform::kRegDword);
-    EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, flag), std::string("\1\0\0\0", 4));
-  }
+  // The list's modify command repairs; its repair button stays off.
+  EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "ModifyPath"),
+            "\"C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe\" /REPAIR "
+            "/INSTALLDIRC:\\FS95\\Orvanne\\Uninstall");
+  EXPECT_FALSE(fake.registry.GetString(product::kUninstallKey, "NoModify"));
+  EXPECT_EQ(fake.registry.GetType(product::kUninstallKey, "NoRepair"), platform::kRegDword);
+  EXPECT_EQ(fake.registry.GetString(product::kUninstallKey, "NoRepair"),
+            std::string("\1\0\0\0", 4));
   EXPECT_EQ(fake.registry.GetType(product::kUninstallKey, "EstimatedSize"), platform::kRegDword);
   EXPECT_NE(fake.registry.GetString(product::kUninstallKey, "EstimatedSize"), std::string(4, '\0'))
       << "the copied files, in kilobytes rounded up";

@@ -22,8 +22,6 @@ namespace tolmarin::install {
 
 using platform::memory::PowerCutKind;
 
-enum class Work { kInstall, kSeason, kUninstall };
-
 struct CutSweep {
   Work work = Work::kInstall;
   PowerCutKind kind = PowerCutKind::kFlushedOnly;
@@ -113,11 +111,7 @@ inline std::string WhatIsWrong(World& w, const Reference& reference, std::size_t
 
 // The world a sweep's work starts in, durability tracked.
 inline void PrepareCut(World& w, const CutSweep& sweep) {
-  if (sweep.work == Work::kInstall) {
-    w.Start();
-  } else {
-    w.StartInstalled();
-  }
+  w.Prepare(sweep.work);
   w.fake.files.TrackDurability();
   w.fake.registry.TrackDurability();
   if (!sweep.volumeFlushes) {
@@ -126,19 +120,13 @@ inline void PrepareCut(World& w, const CutSweep& sweep) {
   }
 }
 
-inline void RunWork(World& w, Work work) {
-  if (work == Work::kInstall) w.Install();
-  if (work == Work::kSeason) w.ChangeSeason(w.app);
-  if (work == Work::kUninstall) w.Uninstall(w.app);
-}
-
 // The changes and flushes of the sweep's work run whole: the points it may
 // be cut after.
 inline int PointsOf(const CutSweep& sweep) {
   World w;
   PrepareCut(w, sweep);
   const int before = w.fake.calls->Points();
-  RunWork(w, sweep.work);
+  w.Run(sweep.work);
   return w.fake.calls->Points() - before;
 }
 
@@ -150,7 +138,7 @@ inline std::string CutOnce(const CutSweep& sweep, const Reference& reference, in
   PrepareCut(w, sweep);
   w.fake.calls->CutAfter(after);
   try {
-    RunWork(w, sweep.work);
+    w.Run(sweep.work);
   } catch (const platform::memory::SimulatedCrash&) {
   }
   const std::uint64_t seed = sweep.seed * 100'003 + static_cast<std::uint64_t>(after);

@@ -1,4 +1,4 @@
-// Power cuts during an install, a season change and an uninstall, after
+// Power cuts during an install, a season change, a repair and an uninstall, after
 // every change (power_cut_sweep.h): with only what was flushed kept, with
 // every change of names kept and every unflushed byte lost, and seeded
 // mixes of the two with gaps and junk in what was not flushed.
@@ -98,6 +98,13 @@ TEST(PowerCut, ASeasonChangeIsUndoneOrCompleteAfterACutAnywhere) {
   const Reference reference = CleanSeasonChange();
   std::cout << "season change, cut after each change and flush:\n";
   SweepEveryKind(Work::kSeason, reference);
+}
+
+TEST(PowerCut, ARepairIsUndoneOrCompleteAfterACutAnywhere) {
+  const Reference reference = CleanRepair();
+  std::cout << "repair, cut after each of " << reference.changes << " changes:\n";
+  const SweepResult result = SweepEveryKind(Work::kRepair, reference);
+  EXPECT_GT(result.complete, 0);
 }
 
 TEST(PowerCut, AnUninstallIsFinishedAfterACutAnywhere) {

@@ -1,6 +1,7 @@
-// Sweeps over a whole install, a whole season change and a whole uninstall:
-// every call of the file system and the registry made to fail in turn (once,
-// and from then on), and a crash after every change followed by a new start.
+// Sweeps over a whole install, a whole season change, a whole repair and a
+// whole uninstall: every call of the file system and the registry made to
+// fail in turn (once, and from then on), and a crash after every change
+// followed by a new start.
 // After each, the file system and the registry are as they were before, or
 // the work is complete; never anything in between. An uninstall may also
 // stop part-way with its record kept, and a second one then completes it.
@@ -27,23 +28,15 @@ namespace {
 
 // Runs the work with the nth call failing (once, or from then on) and checks
 // what it leaves; a state in between must be one the next start mends.
-void FailEachCall(bool season, const Reference& reference, int& before, int& complete) {
+void FailEachCall(Work work, const Reference& reference, int& before, int& complete) {
   for (bool persistent : {false, true}) {
     for (int nth = 1; nth <= reference.calls; ++nth) {
       SCOPED_TRACE((persistent ? "from call " : "call ") + std::to_string(nth));
       World w;
-      if (season) {
-        w.StartInstalled();
-      } else {
-        w.Start();
-      }
+      w.Prepare(work);
       w.fake.calls->FailNth(nth, st::kAccessDenied, persistent);
       try {
-        if (season) {
-          w.ChangeSeason(w.app);
-        } else {
-          w.Install();
-        }
+        w.Run(work);
       } catch (const platform::memory::ProgramEnded&) {
         // Giving up on the scenery list ends the program, as it always did.
       }
@@ -65,22 +58,14 @@ void FailEachCall(bool season, const Reference& reference, int& before, int& com
 }
 
 // Crashes after each change, then starts the program again.
-void CrashAfterEachChange(bool season, const Reference& reference, int& before, int& complete) {
+void CrashAfterEachChange(Work work, const Reference& reference, int& before, int& complete) {
   for (int after = 0; after <= reference.changes; ++after) {
     SCOPED_TRACE("crash after " + std::to_string(after) + " changes");
     World w;
-    if (season) {
-      w.StartInstalled();
-    } else {
-      w.Start();
-    }
+    w.Prepare(work);
     w.fake.calls->CrashAfter(after);  // 0: at the first call
     try {
-      if (season) {
-        w.ChangeSeason(w.app);
-      } else {
-        w.Install();
-      }
+      w.Run(work);
     } catch (const SimulatedCrash&) {
     }
     w.StartAgain();
@@ -96,7 +81,7 @@ TEST(InstallSweep, EveryCallFailingInTurnLeavesTheStateBeforeOrTheCompleteInstal
   ASSERT_GT(reference.calls, 100);
   int before = 0;
   int complete = 0;
-  FailEachCall(false, reference, before, complete);
+  FailEachCall(Work::kInstall, reference, before, complete);
   std::cout << "install, " << reference.calls
             << " calls failed in turn, once and from then on: " << before
             << " runs left the state before, " << complete << " the complete installation\n";
@@ -108,7 +93,7 @@ TEST(InstallSweep, ACrashAfterEveryChangeIsMendedByTheNextStart) {
   const Reference reference = CleanInstall();
   int before = 0;
   int complete = 0;
-  CrashAfterEachChange(false, reference, before, complete);
+  CrashAfterEachChange(Work::kInstall, reference, before, complete);
   std::cout << "install, a crash after each of " << reference.changes << " changes: " << before
             << " starts restored the state before, " << complete
             << " found the installation complete\n";
@@ -120,7 +105,7 @@ TEST(SeasonSweep, EveryCallFailingInTurnLeavesThePreviousSeasonOrTheNewOne) {
   const Reference reference = CleanSeasonChange();
   int before = 0;
   int complete = 0;
-  FailEachCall(true, reference, before, complete);
+  FailEachCall(Work::kSeason, reference, before, complete);
   std::cout << "season change, " << reference.calls
             << " calls failed in turn, once and from then on: " << before
             << " runs left the season before, " << complete << " the new season\n";
@@ -132,10 +117,34 @@ TEST(SeasonSweep, ACrashAfterEveryChangeIsMendedByTheNextStart) {
   const Reference reference = CleanSeasonChange();
   int before = 0;
   int complete = 0;
-  CrashAfterEachChange(true, reference, before, complete);
+  CrashAfterEachChange(Work::kSeason, reference, before, complete);
   std::cout << "season change, a crash after each of " << reference.changes
             << " changes: " << before << " starts restored the season before, " << complete
             << " found the new season\n";
+  EXPECT_GT(before, 0);
+  EXPECT_GT(complete, 0);
+}
+
+TEST(RepairSweep, EveryCallFailingInTurnLeavesTheDamageOrTheRepair) {
+  const Reference reference = CleanRepair();
+  int before = 0;
+  int complete = 0;
+  FailEachCall(Work::kRepair, reference, before, complete);
+  std::cout << "repair, " << reference.calls
+            << " calls failed in turn, once and from then on: " << before
+            << " runs left the damage as it was, " << complete << " the installation repaired\n";
+  EXPECT_GT(before, 0);
+  EXPECT_GT(complete, 0);
+}
+
+TEST(RepairSweep, ACrashAfterEveryChangeIsMendedByTheNextStart) {
+  const Reference reference = CleanRepair();
+  int before = 0;
+  int complete = 0;
+  CrashAfterEachChange(Work::kRepair, reference, before, complete);
+  std::cout << "repair, a crash after each of " << reference.changes << " changes: " << before
+            << " starts put the damage back as it was, " << complete
+            << " found the installation repaired\n";
   EXPECT_GT(before, 0);
   EXPECT_GT(complete, 0);
 }

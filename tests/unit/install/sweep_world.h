@@ -4,13 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/main_window_behaviour.h"
+#include "app/repair_command.h"
 #include "app/startup.h"
+#include "copy/install_fields.h"
 #include "registry/product.h"
+#include "registry/registry_access.h"
+#include "scenerylist/scenery_list_edit.h"
+#include "scenerylist/scenery_list_format.h"
 #include "support/expect_ok.h"
 #include "support/snapshots.h"
 #include "unit/install/install_fixture.h"
@@ -56,6 +64,9 @@ inline void AnswerAsTheSweepsDo(testing::FakePlatform& fake) {
   });
 }
 
+// The work a sweep runs.
+enum class Work { kInstall, kSeason, kUninstall, kRepair };
+
 // The package, with one texture large enough that its flush begins while the
 // copy goes on, and a simulator with a file of the user's where a package
 // file goes, and a read-only, hidden scenery list.
@@ -84,6 +95,42 @@ struct World : testing::PackageWorld {
     app::InstallASeason(running);
   }
 
+  // What other programs did to the installation since: a texture and a
+  // pilots' file deleted, the list's entry removed, the simulator's file
+  // back to its own bytes, a value of the entry deleted. A repair puts back
+  // every one of them.
+  void Damage() {
+    for (const char* path : {"C:\\FS95\\Orvanne\\TEXTURE\\GRD2.R8", "C:\\FS95\\PILOTS\\ORV1.STN"}) {
+      testing::ExpectOk(fake.files.DeleteFile(path));
+    }
+    const std::string listPath = "C:\\FS95\\scenery\\world.vis";
+    const std::string bytes = fake.files.ReadFile(listPath).value();
+    scenerylist::SceneryList list;
+    ASSERT_TRUE(
+        scenerylist::ParseSceneryList(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), list)
+            .ok);
+    copy::TargetFields target;
+    target.SimFolder = testing::kSimulator;
+    target.InstallFolder = testing::kDestination;
+    copy::PrepareSceneryEntry(target);
+    scenerylist::RemoveSceneryAreaAt(list, scenerylist::FindSceneryArea(list, target.SceneryEntry));
+    std::vector<std::uint8_t> written;
+    scenerylist::ListLayout layout;
+    ASSERT_TRUE(scenerylist::FormatSceneryList(list, written, layout).ok);
+    fake.files.WriteFile(listPath, std::string(written.begin(), written.end()),
+                         platform::attr::kReadOnly | platform::attr::kHidden);
+    fake.files.WriteFile("C:\\FS95\\scenery\\munich.bgl", testing::Bytes(5000, 'm'));
+    ASSERT_TRUE(registry::RegDeleteValue(fake.registry, platform::kHkeyLocalMachine,
+                                         product::kUninstallKey, "UninstallString"));
+  }
+
+  // The repair, answered Yes.
+  void Repair(app::App& running) {
+    fake.messageBoxes.QueueAnswer(mb::kAnswerYes);
+    app::RepairInstallation(running);
+  }
+
   // A new run of the program on the same machine, after a crash or to see
   // what a start makes of what is there.
   void StartAgain() {
@@ -104,6 +151,33 @@ struct World : testing::PackageWorld {
       return false;  // it returns only when the program goes on
     } catch (const platform::memory::ProgramEnded&) {
       return true;
+    }
+  }
+
+  // The program started as the work needs it, and damaged for a repair.
+  void Prepare(Work work) {
+    if (work == Work::kInstall) {
+      Start();
+      return;
+    }
+    StartInstalled();
+    if (work == Work::kRepair) Damage();
+  }
+
+  void Run(Work work) {
+    switch (work) {
+      case Work::kInstall:
+        Install();
+        break;
+      case Work::kSeason:
+        ChangeSeason(app);
+        break;
+      case Work::kUninstall:
+        Uninstall(app);
+        break;
+      case Work::kRepair:
+        Repair(app);
+        break;
     }
   }
 
@@ -189,6 +263,21 @@ inline Reference CleanSeasonChange() {
   const int changes = w.fake.calls->Mutations();
   w.ChangeSeason(w.app);
   EXPECT_EQ(w.fake.registry.GetString(product::kRecordKey, "Season"), "2");
+  reference.calls = w.fake.calls->Calls() - calls;
+  reference.changes = w.fake.calls->Mutations() - changes;
+  reference.complete = w.Now();
+  return reference;
+}
+
+inline Reference CleanRepair() {
+  World w;
+  w.StartInstalled();
+  w.Damage();
+  Reference reference{w.Now(), {}, 0, 0};
+  const int calls = w.fake.calls->Calls();
+  const int changes = w.fake.calls->Mutations();
+  w.Repair(w.app);
+  EXPECT_EQ(w.fake.registry.GetString(product::kUninstallKey, "UninstallString").has_value(), true);
   reference.calls = w.fake.calls->Calls() - calls;
   reference.changes = w.fake.calls->Mutations() - changes;
   reference.complete = w.Now();

@@ -86,8 +86,8 @@ TEST(ProgramTexts, EveryTranslationMatchesEnglish) {
 // Text, each followed by a NUL).
 TEST(ProgramTexts, EveryTextIsAsShown) {
   constexpr std::array<std::uint64_t, texts::kProgramTextLanguages> kDigests = {
-      0x811139917ece3e7a, 0x2563f4fc933e9a82, 0x44e215d4f7eaa747, 0xeff3a0093acffb31,
-      0x3b13bfb6279a7cc7, 0xcd05803be160870b, 0x56dceee2ab30a3d7};
+      0xf01fd02a3267df92, 0x4c9ce6df004f1604, 0x7feabc09a2bfb471, 0x922eba93af3ca334,
+      0x23bdd828cfdf9f37, 0xdd203c7d69b73df2, 0x82d52fa23e098a9e};
   for (int language = 0; language < texts::kProgramTextLanguages; ++language) {
     std::uint64_t digest = 0xcbf29ce484222325;
     for (int t = 0; t < static_cast<int>(texts::Text::kCount); ++t) {
