@@ -4,6 +4,7 @@
 
 #include "app/failure_boundary.h"
 #include "app/handover.h"
+#include "app/installation_command.h"
 #include "app/repair_words.h"
 #include "app/verify_command.h"
 #include "copy/install_fields.h"
@@ -57,15 +58,6 @@ std::string RecordValueText(App& app, const char* name) {
   platform::IgnoreResult(registry::RegReadOptionalString(
       app.platform.registry, platform::kHkeyLocalMachine, product::kRecordKey, name, text));
   return text;
-}
-
-// The language of the messages: the command line's, or the installation's.
-void TakeInstallationsLanguage(App& app) {
-  if (app.commandLine.language) return;
-  if (const std::string language = RecordValueText(app, "Language"); !language.empty()) {
-    app.state.CurrentLanguage =
-        static_cast<std::int16_t>(lang::LeadingInteger(language, 0, 6).value_or(0));
-  }
 }
 
 std::uint32_t RepairExitCode(const repair::RepairOutcome& outcome) {
@@ -123,22 +115,7 @@ std::uint32_t RepairHere(App& app) {
 
 std::uint32_t RepairInstallation(App& app) {
   TakeInstallationsLanguage(app);
-  std::uint32_t code = ec::kFailed;
-  RunAtBoundary(app.platform, app.state.CurrentLanguage, false, [&] {
-    if (app.ChangesHere()) {
-      code = RepairHere(app);
-      return;
-    }
-    const HandOver handed = HandOverChange(app, Change::kRepair);
-    if (handed.status == platform::status::kCancelled) {
-      code = ec::kDeclined;
-    } else if (handed.status != platform::status::kOk) {
-      TellNotHandedOver(app, handed.status);
-    } else {
-      code = handed.exitCode;
-    }
-  });
-  return code;
+  return RunHereOrHandOver(app, Change::kRepair, [&] { return RepairHere(app); });
 }
 
 }  // namespace tolmarin::app

@@ -6,6 +6,7 @@
 
 #include "app/failure_boundary.h"
 #include "app/handover.h"
+#include "app/installation_command.h"
 #include "app/verify_words.h"
 #include "install/installation_record.h"
 #include "lang/leading_number.h"
@@ -18,17 +19,6 @@ namespace tolmarin::app {
 namespace {
 
 namespace ec = platform::exit_code;
-
-// The language of the message: the command line's, or the installation's.
-void TakeLanguage(App& app) {
-  if (app.commandLine.language) return;
-  std::string language;
-  if (registry::RegReadString(app.platform.registry, platform::kHkeyLocalMachine,
-                              product::kRecordKey, "Language", language)) {
-    app.state.CurrentLanguage =
-        static_cast<std::int16_t>(lang::LeadingInteger(language, 0, 6).value_or(0));
-  }
-}
 
 std::uint32_t VerifyHere(App& app) {
   const verify::VerifyReport report = CheckInstallation(app.platform);
@@ -84,23 +74,8 @@ verify::VerifyReport CheckInstallation(platform::System& system) {
 }
 
 std::uint32_t VerifyInstallation(App& app) {
-  TakeLanguage(app);
-  std::uint32_t code = ec::kFailed;
-  RunAtBoundary(app.platform, app.state.CurrentLanguage, false, [&] {
-    if (app.ChangesHere()) {
-      code = VerifyHere(app);
-      return;
-    }
-    const HandOver handed = HandOverChange(app, Change::kVerify);
-    if (handed.status == platform::status::kCancelled) {
-      code = ec::kDeclined;
-    } else if (handed.status != platform::status::kOk) {
-      TellNotHandedOver(app, handed.status);
-    } else {
-      code = handed.exitCode;
-    }
-  });
-  return code;
+  TakeInstallationsLanguage(app);
+  return RunHereOrHandOver(app, Change::kVerify, [&] { return VerifyHere(app); });
 }
 
 }  // namespace tolmarin::app
