@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -14,14 +13,12 @@
 #include "app/main_window_behaviour.h"
 #include "app/repair_command.h"
 #include "app/startup.h"
-#include "copy/install_fields.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
-#include "scenerylist/scenery_list_edit.h"
-#include "scenerylist/scenery_list_format.h"
 #include "support/expect_ok.h"
 #include "support/snapshots.h"
 #include "unit/install/install_fixture.h"
+#include "unit/install/scenery_list_edits.h"
 
 namespace tolmarin::install {
 
@@ -103,23 +100,7 @@ struct World : testing::PackageWorld {
     for (const char* path : {"C:\\FS95\\Orvanne\\TEXTURE\\GRD2.R8", "C:\\FS95\\PILOTS\\ORV1.STN"}) {
       testing::ExpectOk(fake.files.DeleteFile(path));
     }
-    const std::string listPath = "C:\\FS95\\scenery\\world.vis";
-    const std::string bytes = fake.files.ReadFile(listPath).value();
-    scenerylist::SceneryList list;
-    ASSERT_TRUE(
-        scenerylist::ParseSceneryList(
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), list)
-            .ok);
-    copy::TargetFields target;
-    target.SimFolder = testing::kSimulator;
-    target.InstallFolder = testing::kDestination;
-    copy::PrepareSceneryEntry(target);
-    scenerylist::RemoveSceneryAreaAt(list, scenerylist::FindSceneryArea(list, target.SceneryEntry));
-    std::vector<std::uint8_t> written;
-    scenerylist::ListLayout layout;
-    ASSERT_TRUE(scenerylist::FormatSceneryList(list, written, layout).ok);
-    fake.files.WriteFile(listPath, std::string(written.begin(), written.end()),
-                         platform::attr::kReadOnly | platform::attr::kHidden);
+    testing::RemoveOurSceneryEntry(fake, platform::attr::kReadOnly | platform::attr::kHidden);
     fake.files.WriteFile("C:\\FS95\\scenery\\munich.bgl", testing::Bytes(5000, 'm'));
     ASSERT_TRUE(registry::RegDeleteValue(fake.registry, platform::kHkeyLocalMachine,
                                          product::kUninstallKey, "UninstallString"));

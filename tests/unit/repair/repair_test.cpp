@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -15,17 +14,15 @@
 #include "app/repair_command.h"
 #include "app/verify_command.h"
 #include "app/verify_words.h"
-#include "copy/install_fields.h"
 #include "log/unfinished_work.h"
 #include "platform/memory/memory_process.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
-#include "scenerylist/scenery_list_edit.h"
-#include "scenerylist/scenery_list_format.h"
 #include "support/elevated_copy.h"
 #include "support/expect_ok.h"
 #include "support/snapshots.h"
 #include "unit/install/install_fixture.h"
+#include "unit/install/scenery_list_edits.h"
 
 namespace tolmarin::repair_test {
 
@@ -35,28 +32,9 @@ namespace ec = platform::exit_code;
 using Kind = verify::Difference::Kind;
 using platform::kHkeyLocalMachine;
 
-constexpr char kList[] = "C:\\FS95\\scenery\\world.vis";
 constexpr char kMunich[] = "C:\\FS95\\scenery\\munich.bgl";
 constexpr char kStation[] = "C:\\FS95\\PILOTS\\ORV1.STN";
 constexpr char kTexture[] = "C:\\FS95\\Orvanne\\TEXTURE\\GRD2.R8";
-
-void RemoveEntry(testing::FakePlatform& fake) {
-  const std::string bytes = fake.files.ReadFile(kList).value();
-  scenerylist::SceneryList list;
-  ASSERT_TRUE(
-      scenerylist::ParseSceneryList(
-          std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), list)
-          .ok);
-  copy::TargetFields target;
-  target.SimFolder = testing::kSimulator;
-  target.InstallFolder = testing::kDestination;
-  copy::PrepareSceneryEntry(target);
-  scenerylist::RemoveSceneryAreaAt(list, scenerylist::FindSceneryArea(list, target.SceneryEntry));
-  std::vector<std::uint8_t> written;
-  scenerylist::ListLayout layout;
-  ASSERT_TRUE(scenerylist::FormatSceneryList(list, written, layout).ok);
-  fake.files.WriteFile(kList, std::string(written.begin(), written.end()));
-}
 
 std::vector<Kind> KindsOf(const std::vector<verify::Difference>& differences) {
   std::vector<Kind> kinds;
@@ -107,7 +85,7 @@ TEST(Repair, PutsBackEachDamageAndNamesWhatItCannot) {
        ec::kNotAsInstalled,
        {Kind::kChanged}},
       {"the list's entry removed",
-       [](testing::PackageWorld& w) { RemoveEntry(w.fake); },
+       [](testing::PackageWorld& w) { testing::RemoveOurSceneryEntry(w.fake); },
        kAnswerYes,
        ec::kDone,
        {}},
@@ -149,7 +127,7 @@ TEST(Repair, PutsBackEachDamageAndNamesWhatItCannot) {
       {"two at once: a texture deleted and the list's entry removed",
        [](testing::PackageWorld& w) {
          testing::ExpectOk(w.fake.files.DeleteFile(kTexture));
-         RemoveEntry(w.fake);
+         testing::RemoveOurSceneryEntry(w.fake);
        },
        kAnswerYes,
        ec::kDone,
@@ -157,7 +135,7 @@ TEST(Repair, PutsBackEachDamageAndNamesWhatItCannot) {
       {"without the medium: the entry comes back, the texture is named",
        [](testing::PackageWorld& w) {
          testing::ExpectOk(w.fake.files.DeleteFile(kTexture));
-         RemoveEntry(w.fake);
+         testing::RemoveOurSceneryEntry(w.fake);
          w.fake.files.SetDriveReady('D', false);
        },
        kAnswerYes,

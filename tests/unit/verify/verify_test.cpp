@@ -7,24 +7,22 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "app/main_window_behaviour.h"
 #include "app/verify_command.h"
 #include "app/verify_words.h"
-#include "copy/install_fields.h"
 #include "log/unfinished_work.h"
 #include "platform/memory/memory_process.h"
 #include "registry/product.h"
 #include "registry/registry_access.h"
 #include "scenerylist/scenery_list_edit.h"
-#include "scenerylist/scenery_list_format.h"
 #include "support/elevated_copy.h"
 #include "support/expect_ok.h"
 #include "support/snapshots.h"
 #include "unit/install/install_fixture.h"
+#include "unit/install/scenery_list_edits.h"
 
 namespace tolmarin::verify {
 
@@ -39,34 +37,12 @@ namespace ec = platform::exit_code;
 using Kind = Difference::Kind;
 using platform::kHkeyLocalMachine;
 
-constexpr char kList[] = "C:\\FS95\\scenery\\world.vis";
+constexpr const char* kList = testing::kSceneryListPath;
 constexpr char kMunich[] = "C:\\FS95\\scenery\\munich.bgl";
 constexpr char kStation[] = "C:\\FS95\\PILOTS\\ORV1.STN";
 constexpr char kTexture[] = "C:\\FS95\\Orvanne\\TEXTURE\\GRD2.R8";
 
-std::string Title() {
-  copy::TargetFields target;
-  target.SimFolder = testing::kSimulator;
-  target.InstallFolder = testing::kDestination;
-  copy::PrepareSceneryEntry(target);
-  return target.SceneryEntry.title;
-}
-
-// The scenery list changed as another program would: read, edited, written.
-void EditList(testing::FakePlatform& fake,
-              const std::function<void(scenerylist::SceneryList&)>& edit) {
-  const std::string bytes = fake.files.ReadFile(kList).value();
-  scenerylist::SceneryList list;
-  ASSERT_TRUE(
-      scenerylist::ParseSceneryList(
-          std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), list)
-          .ok);
-  edit(list);
-  std::vector<std::uint8_t> written;
-  scenerylist::ListLayout layout;
-  ASSERT_TRUE(scenerylist::FormatSceneryList(list, written, layout).ok);
-  fake.files.WriteFile(kList, std::string(written.begin(), written.end()));
-}
+std::string Title() { return testing::OurSceneryEntry().title; }
 
 scenerylist::SceneryArea& Ours(scenerylist::SceneryList& list) {
   scenerylist::SceneryArea entry;
@@ -121,24 +97,19 @@ TEST(Verify, FindsEachDamageAndChangesNothing) {
        VerifyEnd::kDiffers,
        {File(Kind::kLink, kStation)}},
       {"the list's entry removed",
-       [](testing::PackageWorld& w) {
-         EditList(w.fake, [](scenerylist::SceneryList& list) {
-           scenerylist::SceneryArea entry;
-           entry.title = Title();
-           scenerylist::RemoveSceneryAreaAt(list, scenerylist::FindSceneryArea(list, entry));
-         });
-       },
+       [](testing::PackageWorld& w) { testing::RemoveOurSceneryEntry(w.fake); },
        VerifyEnd::kDiffers,
        {Difference{Kind::kEntryMissing, kList, title}}},
       {"the list's entry pointing elsewhere",
        [](testing::PackageWorld& w) {
-         EditList(w.fake, [](scenerylist::SceneryList& list) { Ours(list).path = "C:\\Other\\*"; });
+         testing::EditSceneryList(
+             w.fake, [](scenerylist::SceneryList& list) { Ours(list).path = "C:\\Other\\*"; });
        },
        VerifyEnd::kDiffers,
        {Difference{Kind::kEntryChanged, kList, title}}},
       {"another scenery put first, before the installation's entry",
        [](testing::PackageWorld& w) {
-         EditList(w.fake, [](scenerylist::SceneryList& list) {
+         testing::EditSceneryList(w.fake, [](scenerylist::SceneryList& list) {
            scenerylist::PutSceneryArea(list, {1, 1, "C:\\Other\\*", "Another"});
          });
        },
@@ -175,7 +146,7 @@ TEST(Verify, FindsEachDamageAndChangesNothing) {
       {"two at once: a texture deleted and the list's entry removed",
        [](testing::PackageWorld& w) {
          Delete(w.fake, kTexture);
-         EditList(w.fake, [](scenerylist::SceneryList& list) {
+         testing::EditSceneryList(w.fake, [](scenerylist::SceneryList& list) {
            scenerylist::SceneryArea entry;
            entry.title = Title();
            scenerylist::RemoveSceneryAreaAt(list, scenerylist::FindSceneryArea(list, entry));
