@@ -38,6 +38,15 @@ class KeyboardTest(InstallPageTestCase):
             self.assertLess(time.monotonic(), deadline, f"{title!r} still shown")
             time.sleep(0.1)
 
+    def wait_focused(self, title, name, timeout=30):
+        """Waits until the area called name has the focus again: the window gets
+        it back from a closed box a moment later, and a Tab pressed before then
+        goes elsewhere, a user's as well as a test's."""
+        deadline = time.monotonic() + timeout
+        while not any(area[0] == name and area[3] for area in self.areas(title)):
+            self.assertLess(time.monotonic(), deadline, f"{name!r} never had the focus back")
+            time.sleep(0.1)
+
     def areas(self, title):
         """(name, role, selected, focused) of each area a screen reader finds, in Tab order."""
         return [(a["name"], a["role"], "selected" in a["state"], "focused" in a["state"])
@@ -82,6 +91,7 @@ class KeyboardTest(InstallPageTestCase):
         self.assert_season_textures(target)
 
         # The credits, and Esc closes them.
+        self.wait_focused(f"{m[22]} {name}", name)
         self.keys(window, *["Tab"] * (LOGO_PLACE - SEASON_ORDER.index(target)), "Return")
         self.desktop.wait_title(window, m[29])
         self.keys(window, "Return")
@@ -90,6 +100,7 @@ class KeyboardTest(InstallPageTestCase):
         self.wait_gone(m[1])
 
         # The trash can, just before the logo: the uninstall ends the program.
+        self.wait_focused(m[29], m[29])
         self.keys(window, "shift+Tab", "Return")
         self.desktop.wait_title(window, m[27])
         self.keys(window, "Return")
