@@ -12,6 +12,8 @@ import json
 import re
 import time
 
+from . import processes
+
 POLL_SECONDS = 0.1
 # How long an answered dialog may stay before it is answered again.
 ANSWER_AGAIN_SECONDS = 3
@@ -91,8 +93,22 @@ class Desktop:
                                      f"window {title!r} appeared; visible: {self.visible_titles()!r}")
             if time.monotonic() > deadline:
                 raise AssertionError(f"no window {title!r} within {timeout} s; visible: "
-                                     f"{self.visible_titles()!r}")
+                                     f"{self.visible_titles()!r}" + self._session_report(process))
             time.sleep(POLL_SECONDS)
+
+    def _session_report(self, process):
+        """What the session held when a started program showed no window: its
+        processes and Wine's own windows, for a failure that is rare and read
+        only in a test's output."""
+        if process is None:
+            return ""
+        lines = processes.prefix_process_states(self.prefix.path)
+        try:
+            lines += [f"window {w['exe']} {w['class']} {w['title']!r} visible={w['visible']}"
+                      for w in self.list_windows()]
+        except (RuntimeError, TimeoutError, ValueError) as error:
+            lines.append(f"windows: {error}")
+        return "".join(f"\n  {line}" for line in lines)
 
     def wait_title(self, window, expected, timeout=10):
         """Waits until the X window's title is expected; returns it."""

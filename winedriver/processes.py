@@ -132,12 +132,8 @@ def run(args, env, cwd, timeout, check=True, popen_args=None):
     return completed
 
 
-def prefix_programs(prefix, name):
-    """Ids of the processes of a Wine prefix whose command line names a program, read from /proc.
-
-    A copy the program starts with the "runas" verb is no child of it on the host.
-    """
-    found = []
+def _prefix_processes(prefix):
+    """(id, command line) of each process of a Wine prefix, read from /proc."""
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
@@ -145,9 +141,34 @@ def prefix_programs(prefix, name):
             with open(f"/proc/{entry}/environ", "rb") as f:
                 environment = f.read().split(b"\0")
             with open(f"/proc/{entry}/cmdline", "rb") as f:
-                command = f.read().lower()
+                command = f.read()
         except OSError:
             continue  # gone meanwhile, or not ours to read
-        if b"WINEPREFIX=" + prefix.encode() in environment and name.lower().encode() in command:
-            found.append(int(entry))
-    return found
+        if b"WINEPREFIX=" + prefix.encode() in environment:
+            yield int(entry), command
+
+
+def prefix_programs(prefix, name):
+    """Ids of the processes of a Wine prefix whose command line names a program.
+
+    A copy the program starts with the "runas" verb is no child of it on the host.
+    """
+    return [pid for pid, command in _prefix_processes(prefix) if name.lower().encode() in command.lower()]
+
+
+def prefix_process_states(prefix):
+    """A line per process of a Wine prefix: id, state, what it waits in, command line.
+
+    For the report of a program that never showed its window."""
+    lines = []
+    for pid, command in _prefix_processes(prefix):
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+            with open(f"/proc/{pid}/wchan") as f:
+                waits_in = f.read().strip() or "-"
+        except OSError:
+            continue
+        shown = command.replace(b"\0", b" ").decode("utf-8", "replace").strip()
+        lines.append(f"{pid} {state} {waits_in} {shown[:100]}")
+    return lines
