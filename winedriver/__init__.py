@@ -16,9 +16,9 @@ killed (processes.py, reaper.py). It knows nothing of the program it runs.
 """
 
 from .account import Account, AccountError
-from .desktop import LEFT, MIDDLE, RIGHT, Desktop
+from .desktop import LEFT, MIDDLE, RIGHT, Desktop, NoWindowShown
 from .display import Display, DisplayError, pixel
 from .prefix import HostLinkError, WinePrefix, inside, pristine_prefix, stop_wineserver
 
-__all__ = ["Account", "AccountError", "LEFT", "MIDDLE", "RIGHT", "Desktop", "Display", "DisplayError",
-           "pixel", "HostLinkError", "WinePrefix", "inside", "pristine_prefix", "stop_wineserver"]
+__all__ = ["Account", "AccountError", "LEFT", "MIDDLE", "RIGHT", "Desktop", "NoWindowShown", "Display",
+           "DisplayError", "pixel", "HostLinkError", "WinePrefix", "inside", "pristine_prefix", "stop_wineserver"]

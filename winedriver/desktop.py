@@ -23,6 +23,10 @@ MESSAGE_BOX_CLASS = "#32770"
 LEFT, MIDDLE, RIGHT = 1, 2, 3
 
 
+class NoWindowShown(AssertionError):
+    """A started program still runs but has shown no window in its time."""
+
+
 def ere_escape(text):
     """text as a POSIX extended regular expression that matches it literally."""
     return re.sub(r"([.\[\](){}*+?|^$\\])", r"\\\1", text)
@@ -92,8 +96,9 @@ class Desktop:
                 raise AssertionError(f"{process.name} ended (code {process.returncode}) before a "
                                      f"window {title!r} appeared; visible: {self.visible_titles()!r}")
             if time.monotonic() > deadline:
-                raise AssertionError(f"no window {title!r} within {timeout} s; visible: "
-                                     f"{self.visible_titles()!r}" + self._session_report(process))
+                failure = NoWindowShown if process is not None else AssertionError
+                raise failure(f"no window {title!r} within {timeout} s; visible: "
+                              f"{self.visible_titles()!r}" + self._session_report(process))
             time.sleep(POLL_SECONDS)
 
     def _session_report(self, process):
