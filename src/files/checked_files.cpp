@@ -1,6 +1,7 @@
 #include "files/checked_files.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -167,14 +168,13 @@ namespace {
 // only while it still has that size and last-write time.
 Status DeleteCheckedFile(platform::FileEntry& entry, const platform::FileStamp* unchanged) {
   std::uint32_t attributes = 0;
-  if (Status status = entry.Attributes(attributes); status != st::kOk) return status;
+  platform::FileStamp now;
+  const Status looked = unchanged != nullptr ? entry.AttributesAndStamp(attributes, now)
+                                             : entry.Attributes(attributes);
+  if (looked != st::kOk) return looked;
   if ((attributes & platform::attr::kReparsePoint) != 0) return kThroughLink;
   if ((attributes & platform::attr::kDirectory) != 0) return st::kAccessDenied;
-  if (unchanged != nullptr) {
-    platform::FileStamp now;
-    if (Status status = entry.Stamp(now); status != st::kOk) return status;
-    if (now != *unchanged) return kChangedSince;
-  }
+  if (unchanged != nullptr && now != *unchanged) return kChangedSince;
   if ((attributes & platform::attr::kReadOnly) != 0) {
     if (Status status = entry.SetAttributes(attributes & ~platform::attr::kReadOnly);
         status != st::kOk) {
@@ -256,12 +256,22 @@ Status FlushFolderOf(platform::FileSystem& files, const std::string& path) {
 }
 
 Status FlushFoldersOf(platform::FileSystem& files, const std::vector<std::string>& paths) {
-  std::set<std::string> folders;
-  Status result = st::kOk;
+  // A drive's folders in the order their paths came; a path without a
+  // drive letter is a volume of its own.
+  std::map<std::string, std::vector<std::string>> byVolume;
   for (const std::string& path : paths) {
-    if (!folders.insert(platform::AsciiUpper(FolderOf(path))).second) continue;
-    const Status flushed = FlushFolderOf(files, path);
-    if (result == st::kOk) result = flushed;
+    const bool onDrive = path.size() >= 2 && path[1] == ':';
+    byVolume[platform::AsciiUpper(onDrive ? path.substr(0, 2) : FolderOf(path))].push_back(
+        FolderOf(path));
+  }
+  Status result = st::kOk;
+  for (const auto& [volume, folders] : byVolume) {
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+      const Status flushed = files.FlushFolder(*folder);
+      if (IsMissing(flushed) || flushed == kNotAFolder) continue;  // gone: an earlier one
+      if (result == st::kOk) result = flushed;
+      break;
+    }
   }
   return result;
 }

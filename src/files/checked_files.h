@@ -99,8 +99,10 @@ platform::Status RemoveFolderTree(platform::FileSystem& files, const std::string
 // folder's entries: names made, moved or deleted there). A folder that is
 // gone has nothing left to push (kOk).
 platform::Status FlushFolderOf(platform::FileSystem& files, const std::string& path);
-// The same for the folder of each of `paths`, each folder once; the first
-// failure is returned, and every folder is tried.
+// The same for the folders of all of `paths`. By the journal rule
+// (platform/file_system.h) one folder's flush puts every earlier change of
+// names on its volume on the disk: one folder is flushed a volume, the last
+// named that is still there. The first failure is returned.
 platform::Status FlushFoldersOf(platform::FileSystem& files, const std::vector<std::string>& paths);
 
 platform::Status SetAttributesAt(platform::FileSystem& files, const std::string& path,

@@ -95,6 +95,12 @@ class FileEntry {
   virtual Status ReadProtection(Protection& protection) = 0;
   // Its size and last-write time, as GetFileInformationByHandle gives them.
   virtual Status Stamp(FileStamp& stamp) = 0;
+  // Attributes and Stamp at once, for a backend that reads both in fewer
+  // calls than the two make; the first failure of the two.
+  virtual Status AttributesAndStamp(std::uint32_t& attributes, FileStamp& stamp) {
+    const Status looked = Attributes(attributes);
+    return looked != status::kOk ? looked : Stamp(stamp);
+  }
 };
 
 // An open binary file with a byte position. Closing happens on destruction

@@ -173,9 +173,17 @@ TEST_F(HandleContract, AnOpenFileIsChangedThroughItsHandle) {
   EXPECT_EQ(Read("dest\\kept.txt"), "abcXY");
 }
 
+// The stamp, checked to read the same with the attributes in one look.
 FileStamp StampOf(FileEntry& entry) {
   FileStamp stamp;
   EXPECT_EQ(entry.Stamp(stamp), status::kOk);
+  std::uint32_t alone = 0;
+  std::uint32_t together = 0;
+  FileStamp withAttributes;
+  EXPECT_EQ(entry.Attributes(alone), status::kOk);
+  EXPECT_EQ(entry.AttributesAndStamp(together, withAttributes), status::kOk);
+  EXPECT_EQ(together, alone);
+  EXPECT_EQ(withAttributes, stamp);
   return stamp;
 }
 

@@ -232,16 +232,22 @@ Status HandleMoveInto(HANDLE handle, FileEntry& folder, const std::string& name,
 // The same size and time GetFileInformationByHandle gives, from the basic
 // and standard information alone: it would also ask for the volume's serial
 // number, which costs Wine most of a millisecond for each file stamped.
-Status HandleStamp(HANDLE handle, FileStamp& stamp) {
+Status HandleAttributesAndStamp(HANDLE handle, std::uint32_t& attributes, FileStamp& stamp) {
   FILE_BASIC_INFO basic{};
   FILE_STANDARD_INFO standard{};
   if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) ||
       !GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard)) {
     return LastError();
   }
+  attributes = basic.FileAttributes;
   stamp.size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
   stamp.lastWrite = static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart);
   return status::kOk;
+}
+
+Status HandleStamp(HANDLE handle, FileStamp& stamp) {
+  std::uint32_t attributes = 0;
+  return HandleAttributesAndStamp(handle, attributes, stamp);
 }
 
 Status HandleProtection(HANDLE handle, Protection& protection) {
@@ -328,5 +334,9 @@ Status Win32FileEntry::ReadProtection(Protection& protection) {
 }
 
 Status Win32FileEntry::Stamp(FileStamp& stamp) { return HandleStamp(handle_.Get(), stamp); }
+
+Status Win32FileEntry::AttributesAndStamp(std::uint32_t& attributes, FileStamp& stamp) {
+  return HandleAttributesAndStamp(handle_.Get(), attributes, stamp);
+}
 
 }  // namespace tolmarin::platform::win32

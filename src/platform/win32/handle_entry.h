@@ -46,6 +46,8 @@ Status HandleMoveInto(HANDLE handle, FileEntry& folder, const std::string& name,
                       bool nameChecked = false);
 Status HandleProtection(HANDLE handle, Protection& protection);
 Status HandleStamp(HANDLE handle, FileStamp& stamp);
+// Both from the same two queries HandleStamp makes.
+Status HandleAttributesAndStamp(HANDLE handle, std::uint32_t& attributes, FileStamp& stamp);
 
 // kLandedElsewhere (ERROR_STOPPED_ON_SYMLINK) unless the path `handle` is
 // known by leads to the handle's own object. Wine carries out a rename and
@@ -67,6 +69,7 @@ class Win32FileEntry : public FileEntry, public HandleOwner {
   Status MoveInto(FileEntry& folder, const std::string& name, bool replace) override;
   Status ReadProtection(Protection& protection) override;
   Status Stamp(FileStamp& stamp) override;
+  Status AttributesAndStamp(std::uint32_t& attributes, FileStamp& stamp) override;
   HANDLE NativeHandle() const override { return handle_.Get(); }
 
  private:

@@ -466,9 +466,11 @@ Status Win32FileSystem::FlushFolder(const std::string& path) {
   const KernelHandle folder(CreateFileW(wide.c_str(), GENERIC_WRITE, shareAll, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!folder) return LastError();
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (!GetFileInformationByHandle(folder.Get(), &information)) return LastError();
-  if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+  std::uint32_t attributes = 0;
+  if (const Status looked = HandleAttributes(folder.Get(), attributes); looked != status::kOk) {
+    return looked;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     return ERROR_DIRECTORY;  // what the memory backend answers for a file
   }
   return Result(FlushFileBuffers(folder.Get()));
