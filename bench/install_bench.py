@@ -501,6 +501,7 @@ class Bench:
         # Since the program runs with the user's own rights, the change and its
         # last message are a copy's that the program started with administrator
         # rights: the box is found by its title alone.
+        handover = self.handover_seconds()
         box = self.desktop.wait_message_box(messages[14])
         if not box["text"].startswith(messages[17]):
             raise RuntimeError(f"the install did not complete: {box['text']!r}")
@@ -521,8 +522,9 @@ class Bench:
         self.desktop.press_button(box["hwnd"], "OK")
         remover.wait(60)
         self.removed_all(case)
-        return {"install": install, **phases, "handback": handback, "dark": dark, "uninstall": uninstall,
-                "startup": startup, "memory": peak}
+        return {"install": install, **phases, **({"handover": handover} if handover is not None else {}),
+                "handback": handback, "dark": dark, "uninstall": uninstall, "startup": startup,
+                "memory": peak}
 
     def program_pids(self):
         """The unix ids of the prefix's processes of the program: the user's and its copies."""
@@ -564,6 +566,7 @@ class Bench:
     def answer_and_wait(self, question, title, process):
         """Answers Yes; seconds until the next window of the same title shows (self.span: both ends)."""
         began = time.time()
+        self.pressed_since_boot = time.clock_gettime(time.CLOCK_BOOTTIME)
         started = time.perf_counter()
         self.desktop.key(question, "y")
         while not [w for w in self.desktop.find_windows(title) if w != question]:
@@ -572,6 +575,21 @@ class Bench:
             time.sleep(POLL)
         self.span = (began, time.time())
         return time.perf_counter() - started
+
+    def handover_seconds(self):
+        """Seconds from the Yes to the start of the copy with administrator rights,
+        while that copy still shows its last box; None when the change ran in
+        the program itself. From the copy's start time on the host (/proc, to
+        the system's clock tick: 10 ms)."""
+        starts = []
+        for pid in prefix_programs(self.wine.path, "/tolmarin-elevated="):
+            try:
+                with open(f"/proc/{pid}/stat") as f:
+                    ticks = int(f.read().rsplit(")", 1)[1].split()[19])
+            except (OSError, ValueError, IndexError):
+                continue
+            starts.append(ticks / os.sysconf("SC_CLK_TCK"))
+        return min(starts) - self.pressed_since_boot if starts else None
 
     def nsis_args(self, silent):
         setup = f"{INSTALLER_DRIVE.upper()}:\\setup.exe"
@@ -696,7 +714,9 @@ class Bench:
 
 
 MEASURES = (("install", "whole install, s"), ("copy", "copy phase, s"),
-            ("before", "install before the first copy, s"), ("after", "install after the last copy, s"),
+            ("before", "install before the first copy, s"),
+            ("handover", "of it: Yes to the start of the copy with administrator rights, s"),
+            ("after", "install after the last copy, s"),
             ("handback", "copy's last box gone to the user's window again, s"),
             ("dark", "no window of the program meanwhile, s"),
             ("uninstall", "whole uninstall, s"),
