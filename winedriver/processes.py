@@ -23,9 +23,14 @@ class Process:
         self.log_path = log_path
         self.lines = []
         self._condition = threading.Condition()
-        self._log = open(log_path, "ab")
+        self._how = (env, cwd, read_lines, popen_args)
+        self._start()
+
+    def _start(self):
+        env, cwd, read_lines, popen_args = self._how
+        self._log = open(self.log_path, "ab")
         self._popen = subprocess.Popen(
-            args, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+            self.args, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
             stdout=subprocess.PIPE if read_lines else self._log, stderr=self._log, **(popen_args or {}))
         self.pid = self._popen.pid
         self.started = time.monotonic()
@@ -34,6 +39,13 @@ class Process:
         if read_lines:
             self._reader = threading.Thread(target=self._read, daemon=True)
             self._reader.start()
+
+    def restart(self):
+        """Kills it and starts the same command again, in place: whoever holds
+        this object holds the new process."""
+        self.kill()
+        self.lines = []
+        self._start()
 
     def _read(self):
         for raw in self._popen.stdout:

@@ -15,7 +15,8 @@ import shutil
 import unittest
 
 from demo import program
-from winedriver import Account, Desktop, Display, WinePrefix, inside, pristine_prefix, stop_wineserver
+from winedriver import (Account, Desktop, Display, NoWindowShown, WinePrefix, inside, pristine_prefix,
+                        stop_wineserver)
 from winedriver.prefix import remove_prefix
 
 from .config import Config
@@ -131,11 +132,21 @@ class TolmarinTestCase(WineTestCase):
                                extra_env=self.tolmarin_env)
 
     def wait_main_window(self, title, process, language=0, timeout=30):
-        """Waits for the main window's title, answering the language question on the way."""
+        """Waits for the main window's title, answering the language question on the way.
+
+        Seen in two of about ten runs of the whole test command, with the
+        scenarios and a build sharing two cores: a program started in a new
+        Wine session runs and shows no window for minutes. What the session
+        held is printed, and the program is started once more, in place.
+        """
         name = self.language_name(language)
-        return self.desktop.wait_window(
-            title, timeout=timeout, process=process,
-            answer={LANGUAGE_DIALOG_TITLE: lambda desktop: desktop.press_button(LANGUAGE_DIALOG_TITLE, name)})
+        answer = {LANGUAGE_DIALOG_TITLE: lambda desktop: desktop.press_button(LANGUAGE_DIALOG_TITLE, name)}
+        try:
+            return self.desktop.wait_window(title, timeout=timeout, process=process, answer=answer)
+        except NoWindowShown as hung:
+            print(f"\n{self.id()}: {hung}\nstarted once more")
+            process.restart()
+            return self.desktop.wait_window(title, timeout=timeout, process=process, answer=answer)
 
     def close_tolmarin(self, process, window_title, timeout=15):
         """Closes the program through its main window, as the close box does."""

@@ -19,7 +19,6 @@ import time
 
 from demo import make_demo_simulator, program
 from demo.program import RECORD_KEY, UNINSTALL_KEY
-from winedriver import NoWindowShown
 
 from .case import TolmarinTestCase
 
@@ -196,19 +195,8 @@ class InstalledSceneryTestCase(TolmarinTestCase):
 
         The title is set before the language is asked, so it is the first language's.
         """
-        args = args or ("/INSTALLDIRD:\\",)
-        process = self.start_tolmarin(*args)
-        try:
-            window = self.wait_main_window(self.english[6], process, language)
-        except NoWindowShown as hung:
-            # Seen in two of about ten runs of the whole test command, with
-            # the scenarios and a build sharing two cores: the first program
-            # of a new Wine session runs and shows no window for minutes.
-            # What the session held is printed; the program starts once more.
-            print(f"\n{self.id()}: {hung}\nstarted once more")
-            process.kill()
-            process = self.start_tolmarin(*args)
-            window = self.wait_main_window(self.english[6], process, language)
+        process = self.start_tolmarin(*(args or ("/INSTALLDIRD:\\",)))
+        window = self.wait_main_window(self.english[6], process, language)
         return process, window
 
     def confirm_install(self, process, window, language=0, scenery_folder=SCENERY_FOLDER):
