@@ -437,6 +437,14 @@ class Bench:
             raise RuntimeError(f"{process.name} ended with code {code}; see {process.log_path}")
         return elapsed, peak
 
+    @staticmethod
+    def settle():
+        """Puts everything written so far on the disk (the host's sync) before an
+        uninstall is timed: on a user's machine the installed files reached the
+        disk long before, and a contender that did not flush them would
+        otherwise delete files still only in memory, which costs less."""
+        os.sync()
+
     # The contenders. Each returns {measure: seconds or MB}.
 
     def run_cp(self, case):
@@ -449,6 +457,7 @@ class Bench:
             os.makedirs(destination, exist_ok=True)
             subprocess.run(["cp", "-r", os.path.join(case["package"], source) + "/.", destination], check=True)
         copied = time.perf_counter() - started
+        self.settle()
         started = time.perf_counter()
         self.remove(target)
         return {"install": copied, "copy": copied, "uninstall": time.perf_counter() - started}
@@ -465,6 +474,7 @@ class Bench:
         # Deepest first, so each folder is empty when it is removed.
         folders = sorted({to for _, to in case["pairs"] if to not in KEPT_BY_UNINSTALL},
                          key=lambda t: -t.count("\\"))
+        self.settle()
         uninstall, _ = self.run_to_end([self.loop, "/DELETE", *[f"{base}\\{t}" for t in folders]],
                                        "copy_loop-delete")
         return {"install": whole, **phases, "uninstall": uninstall, "memory": peak}
@@ -513,6 +523,7 @@ class Bench:
 
         # The uninstall as the system's list starts it, from the Uninstall copy.
         title = messages[27]
+        self.settle()
         remover = self.wine.start(["uninstaller", "--remove", PRODUCT], name="uninstaller")
         question = self.desktop.wait_window(title, timeout=60, process=remover)
         uninstall = self.answer_and_wait(question, title, remover)
@@ -522,7 +533,10 @@ class Bench:
         self.desktop.press_button(box["hwnd"], "OK")
         remover.wait(60)
         self.removed_all(case)
-        return {"install": install, **phases, **({"handover": handover} if handover is not None else {}),
+        # The hand-over: from the Yes to the copy's start, and from there to its first file.
+        if handover is not None:
+            phases |= {"handover": handover, "copy-start": phases["before"] - handover}
+        return {"install": install, **phases,
                 "handback": handback, "dark": dark, "uninstall": uninstall, "startup": startup,
                 "memory": peak}
 
@@ -604,6 +618,7 @@ class Bench:
         self.make_simulator()
         install, peak = self.run_to_end(self.nsis_args(True), "nsis-setup")
         phases = copy_phases(self.copied_paths(case), *self.span)
+        self.settle()
         uninstall, _ = self.run_to_end(self.uninst_args(True), "nsis-uninst")
         self.removed_all(case)
         return {"install": install, **phases, "uninstall": uninstall, "memory": peak}
@@ -622,6 +637,7 @@ class Bench:
         install = time.perf_counter() - pressed
         phases = copy_phases(self.copied_paths(case), began, time.time())
 
+        self.settle()
         process, started = self.start(self.uninst_args(False), "nsis-uninst")
         memory = PeakMemory(process.pid)
         _, page = self.first_window(process, started)
@@ -639,6 +655,7 @@ class Bench:
         msi = f"{INSTALLER_DRIVE.upper()}:\\package.msi"
         install, peak = self.run_to_end(["msiexec", "/i", msi, "/qn", f"SIMDIR={SIMULATOR}\\"], "msiexec-i")
         phases = copy_phases(self.copied_paths(case), *self.span)
+        self.settle()
         uninstall, _ = self.run_to_end(["msiexec", "/x", msi, "/qn"], "msiexec-x")
         self.removed_all(case)
         return {"install": install, **phases, "uninstall": uninstall, "memory": peak}
@@ -716,6 +733,7 @@ class Bench:
 MEASURES = (("install", "whole install, s"), ("copy", "copy phase, s"),
             ("before", "install before the first copy, s"),
             ("handover", "of it: Yes to the start of the copy with administrator rights, s"),
+            ("copy-start", "of it: that copy's start to its first file, s"),
             ("after", "install after the last copy, s"),
             ("handback", "copy's last box gone to the user's window again, s"),
             ("dark", "no window of the program meanwhile, s"),
