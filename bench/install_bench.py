@@ -42,7 +42,15 @@ is the span of the copied files' change times (first to last), with the
 time before the first copy and after the last one; start-up is from the
 start of the process to its first visible window (xdotool); peak memory
 is the Wine process's VmHWM (/proc). The package files are read once
-before the rounds, so every run finds them in the host's cache.
+before the rounds, so every run finds them in the host's cache. Before
+each uninstall is timed, everything written is put on the disk (sync), as
+on a user's machine long after the install. tolmarin's time before its
+first copy is also split at the start of the copy with administrator
+rights (its start time in /proc).
+
+What the flushes cost: build tolmarin.exe apart with
+-DTOLMARIN_BENCH_NO_FLUSH=ON (every flush skipped; for the bench only, never
+shipped) and give it as an --earlier build.
 
 At the end the tables are printed and a picture of them is written
 (bench/last-run.svg, or --chart SVG): each package, measure and contender,
