@@ -24,6 +24,19 @@ inline std::string WithoutChannel(std::string arguments) {
   return arguments;
 }
 
+// The whole program on the fake's machine, started as `process` says (its
+// arguments, its rights); the exit code it ends with, by returning or by
+// ExitProcess.
+inline std::uint32_t RunTheProgram(FakePlatform& fake, platform::memory::MemoryProcess& process) {
+  platform::Platform started{fake.registry,  fake.files, process,    fake.messageBoxes,
+                             fake.windowing, fake.clock, fake.random};
+  try {
+    return app::RunProgram(started);
+  } catch (const platform::memory::ProgramEnded& end) {
+    return end.exitCode;
+  }
+}
+
 class ElevatedCopies {
  public:
   // For the starts `starter` asks for (the fake's own process unless given).

@@ -181,16 +181,6 @@ TEST(Repair, PutsBackEachDamageAndNamesWhatItCannot) {
   }
 }
 
-std::uint32_t RunTheProgram(testing::FakePlatform& fake, platform::memory::MemoryProcess& process) {
-  platform::Platform started{fake.registry,  fake.files, process,    fake.messageBoxes,
-                             fake.windowing, fake.clock, fake.random};
-  try {
-    return app::RunProgram(started);
-  } catch (const platform::memory::ProgramEnded& end) {
-    return end.exitCode;
-  }
-}
-
 // A script's run from the system list's modify command, as a standard
 // user: the copy with the rights gets the language and /S and nothing else
 // (the uninstaller's folder is no package), asks nothing, puts back what is
@@ -208,7 +198,7 @@ TEST(Repair, AnUnattendedRunPutsBackWhatIsMissingAndKeepsWhatWasChanged) {
   process.SetElevated(false);
   testing::ElevatedCopies copies(w.fake, &process);
   const std::size_t boxes = w.Boxes().size();
-  EXPECT_EQ(RunTheProgram(w.fake, process), ec::kNotAsInstalled);
+  EXPECT_EQ(testing::RunTheProgram(w.fake, process), ec::kNotAsInstalled);
   EXPECT_EQ(w.Boxes().size(), boxes) << "unattended: no box";
   ASSERT_EQ(process.ElevatedStarts().size(), 1u);
   EXPECT_EQ(testing::WithoutChannel(process.ElevatedStarts()[0]),

@@ -214,16 +214,6 @@ std::vector<std::string> LogLines(testing::FakePlatform& fake) {
   return lines;
 }
 
-std::uint32_t RunTheProgram(testing::FakePlatform& fake, platform::memory::MemoryProcess& process) {
-  platform::Platform started{fake.registry,  fake.files, process,    fake.messageBoxes,
-                             fake.windowing, fake.clock, fake.random};
-  try {
-    return app::RunProgram(started);
-  } catch (const platform::memory::ProgramEnded& end) {
-    return end.exitCode;
-  }
-}
-
 // The whole program as a script starts it, from a folder that is no
 // package (the medium may be gone): the report in the log, no box, and the
 // exit code; with a standard user's rights, the check is made by the copy
@@ -263,7 +253,7 @@ TEST(Verify, AnUnattendedRunTellsTheReportInItsLogAndEndsWithItsCode) {
     const std::size_t boxes = w.fake.messageBoxes.Shown().size();
     const platform::memory::FileSnapshot files = w.fake.files.Snapshot();
     const platform::memory::RegistrySnapshot registry = w.fake.registry.Snapshot();
-    EXPECT_EQ(RunTheProgram(w.fake, process), c.code);
+    EXPECT_EQ(testing::RunTheProgram(w.fake, process), c.code);
     EXPECT_EQ(w.fake.messageBoxes.Shown().size(), boxes) << "unattended: no box";
     platform::memory::FileSnapshot after = w.fake.files.Snapshot();
     after.erase(kRunLog);
@@ -295,7 +285,7 @@ TEST(Verify, AUsersRunShowsTheReportInOneBox) {
   process.SetProgramPath("C:\\FS95\\Orvanne\\Uninstall\\tolmarin.exe");
   const int windows = w.fake.windowing.WindowCount();
   const std::size_t boxes = w.fake.messageBoxes.Shown().size();
-  EXPECT_EQ(RunTheProgram(w.fake, process), ec::kNotAsInstalled);
+  EXPECT_EQ(testing::RunTheProgram(w.fake, process), ec::kNotAsInstalled);
   EXPECT_EQ(w.fake.windowing.WindowCount(), windows);
   ASSERT_EQ(w.fake.messageBoxes.Shown().size(), boxes + 1);
   const platform::memory::ShownBox& box = w.fake.messageBoxes.Shown().back();
