@@ -107,7 +107,7 @@ class Desktop:
         only in a test's output."""
         if process is None:
             return ""
-        lines = processes.prefix_process_states(self.prefix.path)
+        lines = processes.prefix_process_states(self.prefix.path) + [self.display.window_manager_state()]
         try:
             lines += [f"window {w['exe']} {w['class']} {w['title']!r} visible={w['visible']}"
                       for w in self.list_windows()]

@@ -185,6 +185,7 @@ class Display:
         return None
 
     def _start_window_manager(self, log_dir, timeout):
+        self._log_dir = log_dir
         # openbox keeps its cache and session files below HOME: a folder of the display's own.
         home = os.path.join(log_dir, "openbox-home")
         os.makedirs(home, exist_ok=True)
@@ -195,11 +196,37 @@ class Display:
                                      stdin=subprocess.DEVNULL, stdout=log, stderr=log)
         key = reaper.register(lambda: stop_process(popen))
         self._servers.append((popen, key))
+        self._window_manager = popen
         deadline = time.monotonic() + timeout
         while not window_manager_running(self.name):
             if popen.poll() is not None or time.monotonic() > deadline:
                 raise DisplayError(f"openbox did not start on {self.name}; see {log_dir}/openbox.log")
             time.sleep(0.05)
+
+    def window_manager_state(self):
+        """The private display's openbox as processes.process_state gives it, or why not."""
+        popen = getattr(self, "_window_manager", None)
+        if popen is None:
+            return "window manager: not ours"
+        return f"window manager: {processes.process_state(popen.pid) or f'{popen.pid} ended'}"
+
+    def restart_window_manager(self, timeout=15):
+        """Ends the private display's openbox and starts another on it.
+
+        A window asks the window manager to map it, so a window manager that
+        stopped answering leaves every new window of every program unshown,
+        while Wine holds them shown. The windows already there are taken over
+        by the new one."""
+        popen = getattr(self, "_window_manager", None)
+        if popen is None:
+            return
+        for index, (server, key) in enumerate(self._servers):
+            if server is popen:
+                del self._servers[index]
+                stop_process(server)
+                reaper.forget(key)
+                break
+        self._start_window_manager(self._log_dir, timeout)
 
     def stop(self):
         """Stops the window manager, then the server, each by its process id."""

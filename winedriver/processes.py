@@ -168,19 +168,29 @@ def prefix_programs(prefix, name):
     return [pid for pid, command in _prefix_processes(prefix) if name.lower().encode() in command.lower()]
 
 
+def process_state(pid):
+    """"<id> <state> <what it waits in> cpu=<seconds>" of a process, from /proc; None once it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        with open(f"/proc/{pid}/wchan") as f:
+            waits_in = f.read().strip() or "-"
+    except OSError:
+        return None
+    # User and system time, the 14th and 15th fields of stat (here after the name).
+    cpu = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    return f"{pid} {fields[0]} {waits_in} cpu={cpu:.2f}s"
+
+
 def prefix_process_states(prefix):
-    """A line per process of a Wine prefix: id, state, what it waits in, command line.
+    """A line per process of a Wine prefix: its state (process_state) and command line.
 
     For the report of a program that never showed its window."""
     lines = []
     for pid, command in _prefix_processes(prefix):
-        try:
-            with open(f"/proc/{pid}/stat") as f:
-                state = f.read().rsplit(")", 1)[1].split()[0]
-            with open(f"/proc/{pid}/wchan") as f:
-                waits_in = f.read().strip() or "-"
-        except OSError:
+        state = process_state(pid)
+        if state is None:
             continue
         shown = command.replace(b"\0", b" ").decode("utf-8", "replace").strip()
-        lines.append(f"{pid} {state} {waits_in} {shown[:100]}")
+        lines.append(f"{state} {shown[:100]}")
     return lines

@@ -134,17 +134,21 @@ class TolmarinTestCase(WineTestCase):
     def wait_main_window(self, title, process, language=0, timeout=30):
         """Waits for the main window's title, answering the language question on the way.
 
-        Seen in two of about ten runs of the whole test command, with the
-        scenarios and a build sharing two cores: a program started in a new
-        Wine session runs and shows no window for minutes. What the session
-        held is printed, and the program is started once more, in place.
+        Seen in three of about a dozen runs of the whole test command, with
+        the scenarios and a build sharing two cores: a program runs and shows
+        no window, while Wine holds its window shown, and every later test on
+        the same display fails alike, its screen never changing again. The
+        display's window manager had stopped mapping windows. What the
+        session held is printed, the window manager is started again, and so
+        is the program, in place.
         """
         name = self.language_name(language)
         answer = {LANGUAGE_DIALOG_TITLE: lambda desktop: desktop.press_button(LANGUAGE_DIALOG_TITLE, name)}
         try:
             return self.desktop.wait_window(title, timeout=timeout, process=process, answer=answer)
         except NoWindowShown as hung:
-            print(f"\n{self.id()}: {hung}\nstarted once more")
+            print(f"\n{self.id()}: {hung}\nthe window manager and the program started once more")
+            self.display.restart_window_manager()
             process.restart()
             return self.desktop.wait_window(title, timeout=timeout, process=process, answer=answer)
 
