@@ -10,6 +10,7 @@ every window of the session, with the exact texts of their controls.
 
 import json
 import re
+import subprocess
 import time
 
 from . import processes
@@ -37,6 +38,7 @@ class Desktop:
         self.prefix = prefix
         self.display = display
         self.winhelper = winhelper
+        self._server = None  # winhelper serve, started at the first look
 
     # X windows, by title.
 
@@ -149,8 +151,39 @@ class Desktop:
 
     # Win32 windows, through winhelper.
 
+    # What winhelper's serve mode answers: the looks a wait repeats ten times a
+    # second, and the presses between them.
+    SERVED = ("list", "click", "close")
+
     def _helper(self, *args, check=True):
-        return self.prefix.run([self.winhelper, *args], timeout=30, check=check)
+        if args[0] not in self.SERVED:
+            return self.prefix.run([self.winhelper, *args], timeout=30, check=check)
+        completed = self._served(args)
+        if check and completed.returncode != 0:
+            raise RuntimeError(f"winhelper {' '.join(args)} failed with code {completed.returncode}: "
+                               f"{completed.stderr.decode('utf-8', 'replace').strip()}")
+        return completed
+
+    def _served(self, args, timeout=30):
+        """Asks one winhelper, kept running in the session, instead of starting one per look:
+        under Wine each start costs about as much as the test's own program does.
+        A server the session ended is started again."""
+        for attempt in (1, 2):
+            if self._server is None or not self._server.running():
+                self._server = self.prefix.start([self.winhelper, "serve"], name="winhelper-serve",
+                                                 read_lines=True, write_lines=True)
+            try:
+                self._server.send_line("\t".join(args))
+                answer = self._server.next_line(timeout)
+                break
+            except (BrokenPipeError, RuntimeError):  # it ended on the way
+                if attempt == 2:
+                    raise
+                self._server = None
+        if not isinstance(answer, dict):
+            raise RuntimeError(f"winhelper serve answered {answer!r}")
+        return subprocess.CompletedProcess(["winhelper", *args], answer["code"], answer["out"].encode("utf-8"),
+                                           answer["err"].encode("utf-8"))
 
     def list_windows(self):
         """Every top-level window of the session, as winhelper describes it."""

@@ -396,7 +396,7 @@ class WinePrefix:
 
     # Programs.
 
-    def start(self, args, cwd=None, name=None, read_lines=False, extra_env=None):
+    def start(self, args, cwd=None, name=None, read_lines=False, extra_env=None, write_lines=False):
         """Starts `wine args...` without waiting; cwd is a host folder on a mapped drive."""
         cwd = cwd or self.drives["c"]
         self.windows_path(cwd)  # raises when Wine could not start there
@@ -404,7 +404,8 @@ class WinePrefix:
         name = name or os.path.basename(args[0].replace("\\", "/"))
         log = os.path.join(self.logs, f"{name}.{len(self._processes) + 1}.log")
         process = processes.Process(["wine", *args], env=self.env(extra_env), cwd=cwd, log_path=log,
-                                    read_lines=read_lines, name=name, popen_args=self.account.popen_args())
+                                    read_lines=read_lines, name=name, popen_args=self.account.popen_args(),
+                                    write_lines=write_lines)
         self._processes.append(process)
         return process
 

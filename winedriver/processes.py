@@ -14,23 +14,26 @@ class Process:
     """One started process. Output goes to a log file, or is read line by line.
 
     With read_lines, every stdout line is kept in .lines (parsed as JSON when
-    it is JSON), so a test can wait for a line without the pipe filling up.
+    it is JSON), so a test can wait for a line without the pipe filling up;
+    with write_lines, send_line writes a line to its stdin.
     """
 
-    def __init__(self, args, env, cwd, log_path, read_lines=False, name=None, popen_args=None):
+    def __init__(self, args, env, cwd, log_path, read_lines=False, name=None, popen_args=None,
+                 write_lines=False):
         self.name = name or args[0]
         self.args = list(args)
         self.log_path = log_path
         self.lines = []
+        self._taken = 0  # lines next_line returned
         self._condition = threading.Condition()
-        self._how = (env, cwd, read_lines, popen_args)
+        self._how = (env, cwd, read_lines, popen_args, write_lines)
         self._start()
 
     def _start(self):
-        env, cwd, read_lines, popen_args = self._how
+        env, cwd, read_lines, popen_args, write_lines = self._how
         self._log = open(self.log_path, "ab")
         self._popen = subprocess.Popen(
-            self.args, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+            self.args, env=env, cwd=cwd, stdin=subprocess.PIPE if write_lines else subprocess.DEVNULL,
             stdout=subprocess.PIPE if read_lines else self._log, stderr=self._log, **(popen_args or {}))
         self.pid = self._popen.pid
         self.started = time.monotonic()
@@ -45,6 +48,7 @@ class Process:
         this object holds the new process."""
         self.kill()
         self.lines = []
+        self._taken = 0
         self._start()
 
     def _read(self):
@@ -59,6 +63,26 @@ class Process:
                 self._condition.notify_all()
         with self._condition:
             self._condition.notify_all()
+
+    def next_line(self, timeout):
+        """The first output line (read_lines) no earlier call returned, once it is there."""
+        deadline = time.monotonic() + timeout
+        with self._condition:
+            while len(self.lines) <= self._taken:
+                remaining = deadline - time.monotonic()
+                if remaining <= 0:
+                    raise TimeoutError(f"{self.name}: no output line within {timeout} s")
+                if self._popen.poll() is not None and not self._reader.is_alive():
+                    raise RuntimeError(f"{self.name} ended (code {self._popen.returncode}) before "
+                                       f"its next output line")
+                self._condition.wait(min(remaining, 0.2))
+            self._taken += 1
+            return self.lines[self._taken - 1]
+
+    def send_line(self, text):
+        """Writes a line to the process's stdin (write_lines)."""
+        self._popen.stdin.write(text.encode("utf-8") + b"\n")
+        self._popen.stdin.flush()
 
     def wait_line(self, predicate, timeout):
         """Returns the first line for which predicate is true; fails after timeout."""

@@ -13,6 +13,9 @@
 //   winhelper accessible <window>       what a screen reader finds in the window's controls, as
 //                                       JSON
 //   winhelper idle                      waits until killed
+//   winhelper serve                     answers list, click and close read from stdin, one a
+//                                       line, its arguments separated by tabs, until stdin
+//                                       ends: each answer one JSON line {"code", "out", "err"}
 //   winhelper run <program> <arguments> runs a program, the arguments as one text, in
 //                                       the current folder; waits and prints its exit code
 //
@@ -200,10 +203,30 @@ std::string WindowJson(HWND window, bool visible) {
   return json + "]}";
 }
 
+// What a served command prints, kept for its answer; null when a command
+// runs on its own and prints to the process's own output.
+struct Captured {
+  std::string out;
+  std::string err;
+};
+Captured* captured = nullptr;
+
 void Print(const std::string& line) {
+  if (captured != nullptr) {
+    captured->out += line + "\n";
+    return;
+  }
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+}
+
+void PrintError(const std::string& line) {
+  if (captured != nullptr) {
+    captured->err += line + "\n";
+    return;
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 int List() {
@@ -327,13 +350,12 @@ HWND FindButton(HWND window, const std::string& button) {
 int Click(const std::string& windowName, const std::string& button) {
   HWND window = FindTopLevel(windowName);
   if (!window) {
-    std::fprintf(stderr, "winhelper: no window %s\n", windowName.c_str());
+    PrintError("winhelper: no window " + windowName);
     return 2;
   }
   HWND target = FindButton(window, button);
   if (!target) {
-    std::fprintf(stderr, "winhelper: no button %s in window %s\n", button.c_str(),
-                 windowName.c_str());
+    PrintError("winhelper: no button " + button + " in window " + windowName);
     return 3;
   }
   // Posted, not sent: the click may open a modal box, and a sent message
@@ -345,7 +367,7 @@ int Click(const std::string& windowName, const std::string& button) {
 int Close(const std::string& windowName) {
   HWND window = FindTopLevel(windowName);
   if (!window) {
-    std::fprintf(stderr, "winhelper: no window %s\n", windowName.c_str());
+    PrintError("winhelper: no window " + windowName);
     return 2;
   }
   PostMessageW(window, WM_CLOSE, 0, 0);
@@ -544,11 +566,49 @@ int Idle() {
   for (;;) Sleep(INFINITE);
 }
 
+// The looks a test repeats many times a second while it waits, answered by
+// one process: a program started for each look costs Wine a process start.
+int Serve() {
+  std::string line;
+  for (int c = std::getchar(); c != EOF; c = std::getchar()) {
+    if (c != '\n') {
+      line += static_cast<char>(c);
+      continue;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> args = {"winhelper"};
+    for (std::size_t start = 0;;) {
+      const std::size_t tab = line.find('\t', start);
+      args.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    line.clear();
+    Captured answer;
+    captured = &answer;
+    int code = 1;
+    if (args[1] == "list" && args.size() == 2) {
+      code = List();
+    } else if (args[1] == "click" && args.size() == 4) {
+      code = Click(args[2], args[3]);
+    } else if (args[1] == "close" && args.size() == 3) {
+      code = Close(args[2]);
+    } else {
+      PrintError("winhelper: serve answers list, click and close");
+    }
+    captured = nullptr;
+    Print("{\"code\": " + std::to_string(code) + ", \"out\": " + JsonString(answer.out) +
+          ", \"err\": " + JsonString(answer.err) + "}");
+  }
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: winhelper list | watch [ms] | click <window> <button> | close <window> |\n"
                "       window <title> [width height] | msgbox <style> <title> <text> | cwd |\n"
-               "       read <path> | accessible <window> | idle | run <program> <arguments>\n");
+               "       read <path> | accessible <window> | idle | serve |\n"
+               "       run <program> <arguments>\n");
   return 1;
 }
 
@@ -558,6 +618,7 @@ int Run(const std::vector<std::string>& args) {
   if (command == "list" && args.size() == 2) return List();
   if (command == "cwd" && args.size() == 2) return CurrentFolder();
   if (command == "idle" && args.size() == 2) return Idle();
+  if (command == "serve" && args.size() == 2) return Serve();
   if (command == "read" && args.size() == 3) return ReadFileCommand(args[2]);
   if (command == "accessible" && args.size() == 3) return Accessible(args[2]);
   if (command == "run" && args.size() == 4) return RunCommand(args[2], args[3]);
