@@ -108,9 +108,11 @@ class RollbackTest(InstallPageTestCase):
         m = self.english
         question = self.yes_by_key(process, window)
         started = time.monotonic()
+        # A look is a program started on the host: a tenth of a second apart, as
+        # every wait looks, so that they leave the install the processor.
         while not [w for w in self.desktop.find_windows(m[14]) if w != question]:
             self.assertTrue(process.running(), "the program ended during the install")
-            time.sleep(0.01)
+            time.sleep(0.1)
         seconds = time.monotonic() - started
         done = self.box(m[14], process, ["OK"])
         self.assertEqual(done["text"], self.completion(self.today))

@@ -69,10 +69,11 @@ class Desktop:
         dialog titles to callables, each called when that dialog shows on the
         way (a language question, a folder dialog), and again while it stays:
         a press that reaches a dialog still being made, as on a busy machine,
-        can be lost.
+        can be lost. The window is returned once none of those dialogs shows.
         """
         answer = dict(answer or {})
         answered = {}
+        refused = None  # the last press that found its dialog gone or not yet made
         deadline = time.monotonic() + timeout
         if process is not None:
             # A process's first window waits for the start of Wine too, which
@@ -81,26 +82,32 @@ class Desktop:
             deadline = max(deadline, process.started + START_SECONDS)
         while True:
             found = self.find_windows(title)
-            if found:
+            # A dialog to answer still on the screen comes first: the window
+            # under a modal one shows, but takes no input until it is answered.
+            shown = [dialog for dialog in answer if self.find_windows(dialog)]
+            if found and not shown:
                 return found[0]
-            for dialog, respond in answer.items():
+            for dialog in shown:
                 if time.monotonic() - answered.get(dialog, -ANSWER_AGAIN_SECONDS) < ANSWER_AGAIN_SECONDS:
                     continue
-                if self.find_windows(dialog):
-                    try:
-                        respond(self)
-                    except RuntimeError:
-                        if dialog not in answered:
-                            raise
-                        # Answered before, and gone since it was seen: the first answer took.
-                    answered[dialog] = time.monotonic()
+                try:
+                    answer[dialog](self)
+                except RuntimeError as error:
+                    # The screen showed it, Wine no longer (or not yet) knows it: looked at again.
+                    refused = error
+                    continue
+                answered[dialog] = time.monotonic()
             if process is not None and not process.running():
                 raise AssertionError(f"{process.name} ended (code {process.returncode}) before a "
                                      f"window {title!r} appeared; visible: {self.visible_titles()!r}")
             if time.monotonic() > deadline:
+                pressed = f"; the last press refused: {refused}" if refused else ""
+                if found:
+                    raise AssertionError(f"window {title!r} shown, but {shown!r} still there after "
+                                         f"{timeout} s{pressed}")
                 failure = NoWindowShown if process is not None else AssertionError
                 raise failure(f"no window {title!r} within {timeout} s; visible: "
-                              f"{self.visible_titles()!r}" + self._session_report(process))
+                              f"{self.visible_titles()!r}{pressed}" + self._session_report(process))
             time.sleep(POLL_SECONDS)
 
     def _session_report(self, process):

@@ -9,6 +9,8 @@ Only +, -, *, / and sqrt are used on floats (no libm trigonometry), so the
 output is the same on every IEEE-754 machine and every Python 3.
 """
 
+import functools
+
 PI = 3.141592653589793
 SS = 4  # sub-samples per pixel along each axis; coverage() relies on 4
 
@@ -66,6 +68,8 @@ def gradient(stops, t):
 
 # ---------------------------------------------------------------- noise
 
+# Neighbouring samples share their lattice points: each is worked out once.
+@functools.lru_cache(maxsize=None)
 def hash01(ix, iy, seed):
     """A well-mixed value in [0, 1) for integer lattice point (ix, iy)."""
     h = (ix * 374761393 + iy * 668265263 + seed * 2246822519) & 0xFFFFFFFF
