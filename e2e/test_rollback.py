@@ -146,7 +146,10 @@ class RollbackTest(InstallPageTestCase):
                     self.desktop.screenshot(shot)
                 self.answer(box, "OK")
             if self.desktop.find_windows(LANGUAGE_DIALOG_TITLE):
-                self.desktop.press_button(LANGUAGE_DIALOG_TITLE, self.language_name(0))
+                try:
+                    self.desktop.press_button(LANGUAGE_DIALOG_TITLE, self.language_name(0))
+                except RuntimeError:
+                    pass  # on the screen still, in Wine gone already (or not yet made): looked at again
             shown = [title for title in pages if self.desktop.find_windows(title)]
             if shown:
                 return process, told, pages[shown[0]], shown[0]
