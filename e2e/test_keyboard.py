@@ -77,9 +77,11 @@ class KeyboardTest(InstallPageTestCase):
         sounds = {path: entry for path, entry in self.simulator_listing().items()
                   if path.upper().startswith("ADV\\WAV\\") and path not in before}
 
-        # Another season: the focus is on winter, the first area of the page.
+        # Another season: the focus is on winter, the first area of the page,
+        # once the window has it back from the copy that made the change.
         target = 2 if today == 1 else 1
         name = m[SEASON_MESSAGES[target]]
+        self.wait_focused(season_title, m[SEASON_MESSAGES[SEASON_ORDER[0]]])
         self.keys(window, *["Tab"] * SEASON_ORDER.index(target), "Return")
         self.desktop.wait_title(window, f"{m[22]} {name}")
         self.desktop.screenshot(f"{self.test_dir}/season-focused-by-key.png", window)
