@@ -183,6 +183,11 @@ class Desktop:
                 self._server.send_line("\t".join(args))
                 answer = self._server.next_line(timeout)
                 break
+            except TimeoutError:
+                # Its late answer would be taken for the next question's.
+                self._server.kill()
+                self._server = None
+                raise
             except (BrokenPipeError, RuntimeError):  # it ended on the way
                 if attempt == 2:
                     raise
