@@ -15,6 +15,7 @@ source file and line it is in.
 import collections
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -30,6 +31,19 @@ def folder_of(path):
     return "/".join(parts[:depth])
 
 
+UNITY_INCLUDE = re.compile(r'^#include "(.+)"', re.MULTILINE)
+
+
+def sources_of(entry):
+    """The entry for each source it compiles: a unit the build made of
+    several sources (CMake's unity_N_cxx.cxx) stands for each of them."""
+    path = entry["file"]
+    if not re.fullmatch(r"unity_\d+_cxx\.cxx", os.path.basename(path)):
+        return [entry]
+    with open(path) as f:
+        return [dict(entry, file=source, unit=path) for source in UNITY_INCLUDE.findall(f.read())]
+
+
 def unit_command(entry, unit, output):
     """The entry's compile command, for `unit` instead of its own source."""
     words = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
@@ -42,7 +56,7 @@ def unit_command(entry, unit, output):
         if word in ("-o", "-MF", "-MT", "-MQ"):
             skip = True
             continue
-        if word in ("-c", "-MD", "-MMD") or word == entry["file"]:
+        if word in ("-c", "-MD", "-MMD") or word in (entry["file"], entry.get("unit")):
             continue
         kept.append(word)
     return {"directory": entry["directory"], "file": unit,
@@ -56,7 +70,7 @@ def main():
         print(f"check_tidy: {commands} is missing; configure the native preset first", file=sys.stderr)
         return 2
     groups = collections.defaultdict(list)
-    for entry in json.load(open(commands)):
+    for entry in (source for listed in json.load(open(commands)) for source in sources_of(listed)):
         path = os.path.realpath(entry["file"])
         if path.startswith(os.path.join(TOP, "src") + os.sep) or path.startswith(os.path.join(TOP, "tools") + os.sep):
             groups[folder_of(path)].append(entry)

@@ -8,14 +8,13 @@
 
 #include "platform/letter_case.h"
 #include "platform/win32/access_lists.h"
+#include "platform/win32/last_error.h"
 #include "platform/win32/late_bound.h"
 #include "platform/win32/wide.h"
 
 namespace tolmarin::platform::win32 {
 
 namespace {
-
-Status LastError() { return static_cast<Status>(GetLastError()); }
 
 // ERROR_STOPPED_ON_SYMLINK: a move that landed elsewhere than asked.
 constexpr Status kLandedElsewhere = 681;

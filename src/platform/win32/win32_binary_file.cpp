@@ -3,14 +3,9 @@
 #include <utility>
 
 #include "platform/win32/bench_flushes.h"
+#include "platform/win32/last_error.h"
 
 namespace tolmarin::platform::win32 {
-
-namespace {
-
-Status LastError() { return static_cast<Status>(GetLastError()); }
-
-}  // namespace
 
 Win32BinaryFile::Win32BinaryFile(KernelHandle handle) : handle_(std::move(handle)) {}
 

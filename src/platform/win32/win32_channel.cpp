@@ -1,5 +1,6 @@
 #include "platform/win32/win32_channel.h"
 
+#include "platform/win32/last_error.h"
 #include "platform/win32/late_bound.h"
 #include "platform/win32/wide.h"
 
@@ -18,11 +19,6 @@ constexpr DWORD kRejectRemoteClients = 0x00000008;  // PIPE_REJECT_REMOTE_CLIENT
 // How long the copy waits for a pipe another client holds for a moment.
 constexpr DWORD kBusyWaitMs = 2000;
 constexpr int kBusyTries = 5;
-
-Status LastError() {
-  const DWORD error = GetLastError();
-  return error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE;
-}
 
 using PipeProcessId = BOOL(WINAPI*)(HANDLE, PULONG);
 

@@ -8,6 +8,7 @@
 #include "platform/win32/access_lists.h"
 #include "platform/win32/bench_flushes.h"
 #include "platform/win32/handle_entry.h"
+#include "platform/win32/last_error.h"
 #include "platform/win32/late_bound.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide.h"
@@ -18,8 +19,6 @@
 namespace tolmarin::platform::win32 {
 
 namespace {
-
-Status LastError() { return static_cast<Status>(GetLastError()); }
 
 Status Result(BOOL ok) { return ok ? status::kOk : LastError(); }
 

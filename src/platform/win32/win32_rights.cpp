@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/win32/last_error.h"
 #include "platform/win32/late_bound.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide.h"
@@ -16,11 +17,6 @@
 namespace tolmarin::platform::win32 {
 
 namespace {
-
-Status LastError() {
-  const DWORD error = GetLastError();
-  return error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE;
-}
 
 KernelHandle OwnToken() {
   HANDLE token = nullptr;
