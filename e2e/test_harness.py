@@ -155,6 +155,18 @@ class DisplayTest(unittest.TestCase):
             display.stop()
         self.assertFalse(display_in_use(number))
 
+    def test_a_number_another_server_holds_is_not_taken(self):
+        # Two starts at once may try the same number: the one whose server
+        # lost must not take the winner's display for its own.
+        number = next(n for n in range(400, 600) if not display_in_use(n))
+        folder = os.path.join(Config.from_environment().work_dir, "runs", "test_harness.DisplayTest")
+        display = Display.start_private(folder, (number, number))
+        try:
+            self.assertIsNone(Display._start_xvfb(number, folder, timeout=15))  # pylint: disable=protected-access
+            self.assertTrue(window_manager_running(display.name))
+        finally:
+            display.stop()
+
     def test_the_range_is_read_or_refused_with_a_reason(self):
         cases = {"": (90, 299), "100-149": (100, 149), " 120 ": (120, 120)}
         for text, expected in cases.items():

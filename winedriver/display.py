@@ -41,6 +41,15 @@ def display_range(environ=os.environ):
     return first, last
 
 
+def lock_holder(number):
+    """The process id in the display's lock file, or None."""
+    try:
+        with open(f"/tmp/.X{number}-lock") as f:
+            return int(f.read().strip())
+    except (OSError, ValueError):
+        return None
+
+
 def display_in_use(number):
     """True unless display number is free. A lock left by a server that is gone
     does not count: Xvfb takes such a display over."""
@@ -175,7 +184,10 @@ class Display:
         while time.monotonic() < deadline:
             if popen.poll() is not None:
                 break  # another server took the number first
-            if os.path.exists(f"/tmp/.X11-unix/X{number}") and display_reachable(f":{number}"):
+            # Two starts may try the same number at once: the display is ours
+            # only if the lock names our server (the other one ends).
+            if (lock_holder(number) == popen.pid and os.path.exists(f"/tmp/.X11-unix/X{number}")
+                    and display_reachable(f":{number}")):
                 display = cls(f":{number}")
                 display._servers.append((popen, key))
                 return display

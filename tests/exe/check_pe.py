@@ -352,12 +352,16 @@ def check_debug_copy(exe, debug, check):
 
 
 def our_source_files(source_dir):
-    """{file name: its folder below source_dir} of our .cpp and .c files."""
+    """{file name: its folder below source_dir} of our .cpp and .c files, and
+    of the unit the build compiles each folder's sources as
+    (unity_tolmarin_<folder>_cxx.cxx, the folder's slashes as "_")."""
     files = {}
     for folder, _, names in os.walk(source_dir):
+        relative = os.path.relpath(folder, source_dir)
         for name in names:
             if name.endswith((".cpp", ".c")):
-                files[name] = os.path.relpath(folder, source_dir)
+                files[name] = relative
+                files[f"unity_tolmarin_{relative.replace(os.sep, '_')}_cxx.cxx"] = relative
     return files
 
 

@@ -36,9 +36,9 @@ UNITY_INCLUDE = re.compile(r'^#include "(.+)"', re.MULTILINE)
 
 def sources_of(entry):
     """The entry for each source it compiles: a unit the build made of
-    several sources (CMake's unity_N_cxx.cxx) stands for each of them."""
+    several sources (CMake's unity_*_cxx.cxx) stands for each of them."""
     path = entry["file"]
-    if not re.fullmatch(r"unity_\d+_cxx\.cxx", os.path.basename(path)):
+    if not re.fullmatch(r"unity_\w+_cxx\.cxx", os.path.basename(path)):
         return [entry]
     with open(path) as f:
         return [dict(entry, file=source, unit=path) for source in UNITY_INCLUDE.findall(f.read())]
