@@ -162,7 +162,7 @@ class DisplayTest(unittest.TestCase):
         folder = os.path.join(Config.from_environment().work_dir, "runs", "test_harness.DisplayTest")
         display = Display.start_private(folder, (number, number))
         try:
-            self.assertIsNone(Display._start_xvfb(number, folder, timeout=15))  # pylint: disable=protected-access
+            self.assertIsNone(Display._start_xvfb(number, folder, timeout=15))
             self.assertTrue(window_manager_running(display.name))
         finally:
             display.stop()
