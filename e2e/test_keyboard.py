@@ -38,21 +38,6 @@ class KeyboardTest(InstallPageTestCase):
             self.assertLess(time.monotonic(), deadline, f"{title!r} still shown")
             time.sleep(0.1)
 
-    def wait_focused(self, title, name, timeout=30):
-        """Waits until the area called name has the focus again: the window gets
-        it back from a closed box a moment later, and a Tab pressed before then
-        goes elsewhere, a user's as well as a test's."""
-        deadline = time.monotonic() + timeout
-        while not any(area[0] == name and area[3] for area in self.areas(title)):
-            self.assertLess(time.monotonic(), deadline, f"{name!r} never had the focus back")
-            time.sleep(0.1)
-
-    def areas(self, title):
-        """(name, role, selected, focused) of each area a screen reader finds, in Tab order."""
-        return [(a["name"], a["role"], "selected" in a["state"], "focused" in a["state"])
-                for a in self.desktop.accessible(title)
-                if a.get("class") == "TolmarinArea" and "invisible" not in a["state"]]
-
     def test_install_season_change_credits_and_uninstall_with_keys_only(self):
         m = self.english
         self.make_simulator()

@@ -6,6 +6,7 @@ import subprocess
 import unittest
 
 from harness import LANGUAGE_DIALOG_TITLE, TolmarinTestCase
+from harness.install_page import SEASON_MESSAGES
 
 SIMULATOR_FOLDER = "C:\\FS95"
 # The page's picture in the client area: inside the picture box, which sits
@@ -104,12 +105,17 @@ class LargeTextTest(LargeTextCase):
         title = f"{self.english[22]} {self.english[8]}"
         window = self.desktop.wait_window(title, process=process)
         self.desktop.screenshot(f"{self.test_dir}/season-page-192-dpi.png", window)
-        self.press_logo_twice_for_credits(window, process)
+        self.press_logo_twice_for_credits(window, process, title)
         self.close_tolmarin(process, self.english[29])
 
-    def press_logo_twice_for_credits(self, window, process):
+    def press_logo_twice_for_credits(self, window, process, title):
         """The credits at 192: their picture grows with the main window's."""
-        self.desktop.key(window, "shift+Tab", "Return", "Return")
+        # From winter, the page's first area, once the window has the focus,
+        # back to the logo, the last.
+        self.wait_focused(title, self.english[SEASON_MESSAGES[1]])
+        self.desktop.key(window, "shift+Tab", "Return")
+        self.desktop.wait_title(window, self.english[29])
+        self.desktop.key(window, "Return")
         credits = self.desktop.wait_window(self.english[1], process=process)
         shot = self.desktop.screenshot(f"{self.test_dir}/credits-192-dpi.png", credits)
         width = int(subprocess.run(["identify", "-format", "%w", shot], capture_output=True,

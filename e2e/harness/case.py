@@ -12,6 +12,7 @@ when it passes and kept for a look when it fails.
 import json
 import os
 import shutil
+import time
 import unittest
 
 from demo import program
@@ -121,6 +122,21 @@ class TolmarinTestCase(WineTestCase):
 
     def language_name(self, language=0):
         return program.language_name(self.package_dir, language)
+
+    def areas(self, title):
+        """(name, role, selected, focused) of each area a screen reader finds, in Tab order."""
+        return [(a["name"], a["role"], "selected" in a["state"], "focused" in a["state"])
+                for a in self.desktop.accessible(title)
+                if a.get("class") == "TolmarinArea" and "invisible" not in a["state"]]
+
+    def wait_focused(self, title, name, timeout=30):
+        """Waits until the area called name has the focus: a window gets it a
+        moment after it shows, or after a box over it closes, and a key
+        pressed before then goes elsewhere, a user's as well as a test's."""
+        deadline = time.monotonic() + timeout
+        while not any(area[0] == name and area[3] for area in self.areas(title)):
+            self.assertLess(time.monotonic(), deadline, f"{name!r} never had the focus")
+            time.sleep(0.1)
 
     # What tolmarin.exe gets in its environment besides Wine's own (a system locale).
     tolmarin_env = {}
