@@ -42,7 +42,8 @@ def display_range(environ=os.environ):
 
 
 def lock_holder(number):
-    """The process id in the display's lock file, or None."""
+    """The process id in the display's lock file; None when there is none, or
+    none to read yet."""
     try:
         with open(f"/tmp/.X{number}-lock") as f:
             return int(f.read().strip())
@@ -53,13 +54,11 @@ def lock_holder(number):
 def display_in_use(number):
     """True unless display number is free. A lock left by a server that is gone
     does not count: Xvfb takes such a display over."""
-    try:
-        with open(f"/tmp/.X{number}-lock") as f:
-            pid = int(f.read().strip())
-    except FileNotFoundError:
+    if not os.path.exists(f"/tmp/.X{number}-lock"):
         return os.path.exists(f"/tmp/.X11-unix/X{number}")
-    except (OSError, ValueError):
-        return True
+    pid = lock_holder(number)
+    if pid is None:
+        return True  # a lock that cannot be read is held all the same
     try:
         os.kill(pid, 0)
     except ProcessLookupError:
