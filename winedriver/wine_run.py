@@ -101,6 +101,11 @@ def main(argv):
     key = reaper.register(lambda: popen.poll() is None and popen.kill())
     code = popen.wait()
     reaper.forget(key)
+    if code != 0:
+        # A test whose cases all passed can still fail here, once the program
+        # or Wine has ended badly: the code says which.
+        print(f"wine-run: {os.path.basename(program)} ended with code {code} ({code & 0xFFFFFFFF:#x})",
+              file=sys.stderr)
     return code
 
 
